@@ -1,0 +1,26 @@
+#pragma once
+
+#include "caller.h"
+#include "context.h"
+
+#include <string>
+
+namespace backend {
+
+enum class KeyCheck { ok, missing, invalid };
+
+// The apikey header must be the anonymous or the service key.
+KeyCheck checkApiKey(const BackendContext &context, const std::string &apikey);
+
+struct BearerResult {
+    enum class Kind { none, anonKey, serviceKey, user, malformed, badSignature, expired };
+    Kind kind = Kind::none;
+    Caller caller;
+};
+
+// Reads "Authorization: Bearer ..." (the anonymous key, the service key or a user's access token).
+BearerResult resolveBearer(const BackendContext &context, const std::string &authorization);
+// The caller for the table interface: the bearer's role, else the apikey's.
+Caller callerFromKey(const BackendContext &context, const std::string &apikey);
+
+} // namespace backend

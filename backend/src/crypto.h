@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Thin wrappers over OpenSSL: random bytes, digests, base64url and password hashing.
+namespace backend::crypto {
+
+std::string randomBytes(std::size_t count);
+// Random text of `count` bytes of entropy, base64url without padding.
+std::string randomToken(std::size_t count = 24);
+std::string uuidV4();
+bool isUuid(std::string_view text);
+
+std::string sha256(std::string_view data);
+std::string sha256Hex(std::string_view data);
+std::string hmacSha256(std::string_view key, std::string_view data);
+
+std::string base64UrlEncode(std::string_view data);
+std::optional<std::string> base64UrlDecode(std::string_view text);
+std::string base64Encode(std::string_view data);
+
+// "pbkdf2-sha256$<iterations>$<salt b64>$<hash b64>"
+std::string hashPassword(std::string_view password, int iterations);
+bool verifyPassword(std::string_view password, std::string_view stored);
+
+bool constantTimeEquals(std::string_view a, std::string_view b);
+
+} // namespace backend::crypto

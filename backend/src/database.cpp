@@ -1,0 +1,188 @@
+#include "database.h"
+
+#include <sqlite3.h>
+
+namespace backend {
+
+bool DbError::isUniqueViolation() const
+{
+    return _code == SQLITE_CONSTRAINT_UNIQUE || _code == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
+
+bool DbError::isForeignKeyViolation() const
+{
+    return _code == SQLITE_CONSTRAINT_FOREIGNKEY;
+}
+
+bool DbError::isNotNullViolation() const
+{
+    return _code == SQLITE_CONSTRAINT_NOTNULL;
+}
+
+Statement::Statement(sqlite3 *db, const std::string &sql) : _db(db)
+{
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &_stmt, nullptr) != SQLITE_OK) {
+        throw DbError(sqlite3_extended_errcode(db), std::string(sqlite3_errmsg(db)) + " in: " + sql);
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(_stmt);
+}
+
+void Statement::bind(int index, const SqlValue &value)
+{
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::nullptr_t>(value)) {
+        rc = sqlite3_bind_null(_stmt, index);
+    } else if (const auto *i = std::get_if<std::int64_t>(&value)) {
+        rc = sqlite3_bind_int64(_stmt, index, *i);
+    } else if (const auto *d = std::get_if<double>(&value)) {
+        rc = sqlite3_bind_double(_stmt, index, *d);
+    } else {
+        const auto &s = std::get<std::string>(value);
+        rc = sqlite3_bind_text(_stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) {
+        throw DbError(rc, sqlite3_errmsg(_db));
+    }
+}
+
+void Statement::bindAll(const std::vector<SqlValue> &values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        bind(static_cast<int>(i + 1), values[i]);
+    }
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(_stmt);
+    if (rc == SQLITE_ROW) {
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    throw DbError(sqlite3_extended_errcode(_db), sqlite3_errmsg(_db));
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(_stmt);
+}
+
+std::string Statement::columnName(int index) const
+{
+    return sqlite3_column_name(_stmt, index);
+}
+
+SqlValue Statement::column(int index) const
+{
+    switch (sqlite3_column_type(_stmt, index)) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(_stmt, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(_stmt, index);
+    case SQLITE_NULL:
+        return nullptr;
+    default:
+        return columnText(index);
+    }
+}
+
+std::int64_t Statement::columnInt(int index) const
+{
+    return sqlite3_column_int64(_stmt, index);
+}
+
+std::string Statement::columnText(int index) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(_stmt, index));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, index))) : std::string();
+}
+
+bool Statement::columnIsNull(int index) const
+{
+    return sqlite3_column_type(_stmt, index) == SQLITE_NULL;
+}
+
+Database::Database(const std::string &path)
+{
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        const std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw DbError(SQLITE_CANTOPEN, "cannot open " + path + ": " + message);
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, 5000);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA foreign_keys=ON");
+    exec("PRAGMA synchronous=NORMAL");
+}
+
+Database::~Database()
+{
+    sqlite3_close(_db);
+}
+
+void Database::exec(const std::string &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DbError(sqlite3_extended_errcode(_db), message);
+    }
+}
+
+std::vector<std::vector<SqlValue>> Database::query(const std::string &sql, const std::vector<SqlValue> &values)
+{
+    Statement statement(_db, sql);
+    statement.bindAll(values);
+    std::vector<std::vector<SqlValue>> rows;
+    while (statement.step()) {
+        std::vector<SqlValue> row;
+        row.reserve(static_cast<std::size_t>(statement.columnCount()));
+        for (int i = 0; i < statement.columnCount(); ++i) {
+            row.push_back(statement.column(i));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int Database::run(const std::string &sql, const std::vector<SqlValue> &values)
+{
+    Statement statement(_db, sql);
+    statement.bindAll(values);
+    while (statement.step()) {
+    }
+    return sqlite3_changes(_db);
+}
+
+Transaction::Transaction(Database &db) : _db(db)
+{
+    _db.exec("BEGIN IMMEDIATE");
+}
+
+Transaction::~Transaction()
+{
+    if (!_done) {
+        try {
+            _db.exec("ROLLBACK");
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    _db.exec("COMMIT");
+    _done = true;
+}
+
+} // namespace backend

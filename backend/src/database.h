@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace backend {
+
+// One value bound to or read from a statement.
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+
+// A failed statement. `code` is SQLite's extended result code.
+class DbError : public std::runtime_error {
+public:
+    DbError(int code, const std::string &message) : std::runtime_error(message), _code(code) {}
+    int code() const { return _code; }
+    bool isUniqueViolation() const;
+    bool isForeignKeyViolation() const;
+    bool isNotNullViolation() const;
+
+private:
+    int _code;
+};
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const std::string &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(int index, const SqlValue &value);
+    void bindAll(const std::vector<SqlValue> &values);
+    // True while a row is available.
+    bool step();
+    int columnCount() const;
+    std::string columnName(int index) const;
+    SqlValue column(int index) const;
+    std::int64_t columnInt(int index) const;
+    std::string columnText(int index) const;
+    bool columnIsNull(int index) const;
+
+private:
+    sqlite3 *_db;
+    sqlite3_stmt *_stmt = nullptr;
+};
+
+// One SQLite connection (WAL, foreign keys on). Not thread safe: the server guards it with one mutex.
+class Database {
+public:
+    explicit Database(const std::string &path);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void exec(const std::string &sql);
+    // Runs a statement with bound values and returns every row.
+    std::vector<std::vector<SqlValue>> query(const std::string &sql, const std::vector<SqlValue> &values = {});
+    // Runs a statement with bound values and returns the number of changed rows.
+    int run(const std::string &sql, const std::vector<SqlValue> &values = {});
+    sqlite3 *handle() const { return _db; }
+
+private:
+    sqlite3 *_db = nullptr;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    void commit();
+
+private:
+    Database &_db;
+    bool _done = false;
+};
+
+} // namespace backend

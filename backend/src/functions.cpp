@@ -1,0 +1,425 @@
+#include "functions.h"
+
+#include "access.h"
+#include "api_error.h"
+#include "url_encoding.h"
+#include "crypto.h"
+#include "feedback_rules.h"
+#include "summaries.h"
+#include "time_util.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace backend {
+
+namespace {
+
+std::string text(const Json &body, const char *key)
+{
+    return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
+}
+
+std::string lower(std::string value)
+{
+    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+    return value;
+}
+
+std::string trim(const std::string &value)
+{
+    const auto begin = value.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) {
+        return {};
+    }
+    return value.substr(begin, value.find_last_not_of(" \t\r\n") - begin + 1);
+}
+
+bool validEmail(const std::string &email)
+{
+    const auto at = email.find('@');
+    const auto dot = at == std::string::npos ? at : email.find('.', at);
+    return at != std::string::npos && at > 0 && dot != std::string::npos && dot > at + 1 && dot + 1 < email.size()
+           && email.find('@', at + 1) == std::string::npos
+           && std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
+}
+
+class Functions {
+public:
+    Functions(BackendContext &context, const std::string &authorization)
+        : _context(context), _db(*context.db), _authorization(authorization)
+    {
+    }
+
+    HttpReply run(const std::string &name, const std::string &body)
+    {
+        // The platform checks the bearer before any function runs.
+        if (_authorization.empty()) {
+            return HttpReply::json(401, Json{{"code", 401}, {"message", "Missing authorization header"}});
+        }
+        const BearerResult bearer = resolveBearer(_context, _authorization);
+        if (bearer.kind == BearerResult::Kind::none || bearer.kind == BearerResult::Kind::malformed
+            || bearer.kind == BearerResult::Kind::badSignature || bearer.kind == BearerResult::Kind::expired) {
+            return HttpReply::json(401, Json{{"code", 401}, {"message", "Invalid JWT"}});
+        }
+        _caller = bearer.caller;
+        _body = body.empty() ? Json::object() : Json::parse(body, nullptr, false);
+        if (_body.is_discarded() || !_body.is_object()) {
+            return HttpReply::json(400, Json{{"error", "Body must be a JSON object"}});
+        }
+        try {
+            if (name == "account-request-email-change") {
+                return requestEmailChange();
+            }
+            if (name == "account-verify-email-change") {
+                return verifyEmailChange();
+            }
+            if (name == "account-complete-email-change") {
+                return completeEmailChange();
+            }
+            if (name == "account-request-account-deletion") {
+                return requestAccountDeletion();
+            }
+            if (name == "account-complete-account-deletion") {
+                return completeAccountDeletion();
+            }
+            if (name == "dashboard-issue-theme") {
+                return issueTheme();
+            }
+            if (name == "summary-generate-weekly-trigger") {
+                return weeklyTrigger();
+            }
+        } catch (const ApiError &error) {
+            return HttpReply::json(error.status, error.body);
+        }
+        return HttpReply::json(404, Json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
+    }
+
+private:
+    void requireUser()
+    {
+        if (!_caller.isUser()) {
+            throw functionError(401, "Not authenticated");
+        }
+        if (_db.query("SELECT 1 FROM users WHERE id = ?", {_caller.userId}).empty()) {
+            throw functionError(401, "User not found");
+        }
+    }
+
+    std::string emailOf(const std::string &userId)
+    {
+        const auto rows = _db.query("SELECT email FROM users WHERE id = ?", {userId});
+        return rows.empty() ? std::string() : std::get<std::string>(rows[0][0]);
+    }
+
+    std::string issueToken(const std::string &userId, const std::string &kind, const std::string &payload)
+    {
+        const std::string token = crypto::randomToken(24);
+        const std::int64_t now = _context.nowMicros();
+        _db.run("UPDATE one_time_tokens SET used_at = ? WHERE user_id = ? AND kind = ? AND used_at IS NULL",
+                {now, userId, kind});
+        _db.run("INSERT INTO one_time_tokens (token_hash, user_id, kind, payload, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?)",
+                {crypto::sha256Hex(token), userId, kind, payload, now, now + _context.config.linkLifetime * kMicrosPerSecond});
+        return token;
+    }
+
+    struct Spent {
+        std::string userId;
+        std::string payload;
+    };
+
+    // Spends a link token once; an unknown, used or expired token fails.
+    Spent spendToken(const std::string &token, const std::string &kind)
+    {
+        if (trim(token).empty()) {
+            throw functionError(400, "Missing token");
+        }
+        const std::string hash = crypto::sha256Hex(token);
+        const auto rows = _db.query("SELECT user_id, payload, expires_at, used_at FROM one_time_tokens WHERE token_hash = ? "
+                                    "AND kind = ?",
+                                    {hash, kind});
+        if (rows.empty() || !std::holds_alternative<std::nullptr_t>(rows[0][3])
+            || std::get<std::int64_t>(rows[0][2]) < _context.nowMicros()) {
+            throw functionError(400, "invalid_or_expired_token");
+        }
+        _db.run("UPDATE one_time_tokens SET used_at = ? WHERE token_hash = ?", {_context.nowMicros(), hash});
+        Spent spent{std::get<std::string>(rows[0][0]), {}};
+        if (const auto *payload = std::get_if<std::string>(&rows[0][1])) {
+            spent.payload = *payload;
+        }
+        return spent;
+    }
+
+    std::string portal(const std::string &path, const std::string &token) const
+    {
+        return _context.settings.siteUrl + path + "?token=" + percentEncode(token);
+    }
+
+    HttpReply requestEmailChange()
+    {
+        requireUser();
+        Transaction transaction(_db);
+        const std::string token = issueToken(_caller.userId, "account_email_change_request", "");
+        _context.sendMail("email_change_request", emailOf(_caller.userId), "Change your e-mail address",
+                          portal("/email-change", token), token, crypto::sha256Hex(token), _caller.userId);
+        transaction.commit();
+        return HttpReply::json(200, Json{{"success", true}});
+    }
+
+    HttpReply verifyEmailChange()
+    {
+        const std::string newEmail = lower(trim(text(_body, "newEmail")));
+        if (!validEmail(newEmail)) {
+            throw functionError(400, "invalid_email");
+        }
+        Transaction transaction(_db);
+        const Spent spent = spendToken(text(_body, "token"), "account_email_change_request");
+        if (newEmail == emailOf(spent.userId)) {
+            throw functionError(400, "same_email");
+        }
+        if (!_db.query("SELECT 1 FROM users WHERE email = ?", {newEmail}).empty()) {
+            throw functionError(409, "email_in_use");
+        }
+        const std::string token = issueToken(spent.userId, "account_email_change_confirm", newEmail);
+        _db.run("UPDATE users SET new_email = ?, email_change_sent_at = ? WHERE id = ?",
+                {newEmail, _context.nowMicros(), spent.userId});
+        _context.sendMail("email_change_confirm", newEmail, "Confirm your new e-mail address",
+                          portal("/complete-email-change", token), token, crypto::sha256Hex(token), spent.userId);
+        transaction.commit();
+        return HttpReply::json(200, Json{{"success", true}});
+    }
+
+    HttpReply completeEmailChange()
+    {
+        Transaction transaction(_db);
+        const Spent spent = spendToken(text(_body, "token"), "account_email_change_confirm");
+        if (!_db.query("SELECT 1 FROM users WHERE email = ? AND id <> ?", {spent.payload, spent.userId}).empty()) {
+            throw functionError(409, "email_in_use");
+        }
+        _db.run("UPDATE users SET email = ?, new_email = NULL, updated_at = ? WHERE id = ?",
+                {spent.payload, _context.nowMicros(), spent.userId});
+        transaction.commit();
+        return HttpReply::json(200, Json{{"success", true}, {"email", spent.payload}});
+    }
+
+    HttpReply requestAccountDeletion()
+    {
+        requireUser();
+        Transaction transaction(_db);
+        const std::string token = issueToken(_caller.userId, "account_deletion", "");
+        _context.sendMail("account_deletion", emailOf(_caller.userId), "Confirm the deletion of your account",
+                          portal("/verify-delete-account", token), token, crypto::sha256Hex(token), _caller.userId);
+        transaction.commit();
+        return HttpReply::json(200, Json{{"success", true}});
+    }
+
+    HttpReply completeAccountDeletion()
+    {
+        Transaction transaction(_db);
+        const Spent spent = spendToken(text(_body, "token"), "account_deletion");
+        _db.run("DELETE FROM users WHERE id = ?", {spent.userId});
+        transaction.commit();
+        return HttpReply::json(200, Json{{"deletedUserId", spent.userId}});
+    }
+
+    std::string ownedRestaurant()
+    {
+        requireUser();
+        const std::string restaurantId = lower(text(_body, "restaurantId"));
+        if (!crypto::isUuid(restaurantId)) {
+            throw functionError(400, "restaurantId is required");
+        }
+        if (_db.query("SELECT 1 FROM restaurants WHERE id = ? AND owner_id = ?", {restaurantId, _caller.userId}).empty()) {
+            throw functionError(403, "forbidden");
+        }
+        return restaurantId;
+    }
+
+    HttpReply issueTheme()
+    {
+        const std::string restaurantId = ownedRestaurant();
+        const std::string period = text(_body, "period");
+        const std::string category = text(_body, "category");
+        const std::string fingerprint = text(_body, "fingerprint");
+        static const std::map<std::string, std::int64_t> kPeriods = {
+            {"daily", 86400}, {"weekly", 604800}, {"monthly", 2592000}, {"allTime", 0}};
+        if (!kPeriods.count(period) || !isCategory(category)) {
+            throw functionError(400, "invalid_request");
+        }
+        const auto cached = _db.query("SELECT headline, description FROM issue_theme_cache WHERE restaurant_id = ? AND "
+                                      "period = ? AND category = ? AND fingerprint = ?",
+                                      {restaurantId, period, category, fingerprint});
+        if (!cached.empty()) {
+            return HttpReply::json(200, Json{{"headline", std::get<std::string>(cached[0][0])},
+                                             {"description", std::get<std::string>(cached[0][1])},
+                                             {"cached", true}});
+        }
+        const std::int64_t seconds = kPeriods.at(period);
+        const std::int64_t since = seconds == 0 ? std::numeric_limits<std::int64_t>::min()
+                                                : _context.nowMicros() - seconds * kMicrosPerSecond;
+        std::vector<FeedbackRow> evidence;
+        std::vector<std::string> quotes;
+        std::set<std::string> seen;
+        double ratingSum = 0;
+        for (const auto &row : _db.query(std::string("SELECT ") + feedbackColumnsSql()
+                                             + " FROM feedbacks WHERE restaurant_id = ? AND created_at >= ? ORDER BY "
+                                               "created_at DESC, id DESC",
+                                         {restaurantId, since})) {
+            const FeedbackRow feedback = readFeedbackRow(row);
+            if (!hasNegativeIssueSignal(feedback, category)) {
+                continue;
+            }
+            evidence.push_back(feedback);
+            ratingSum += static_cast<double>(feedback.rating);
+            const std::string quote = evidenceQuote(feedback, category);
+            if (!quote.empty() && seen.insert(lower(quote)).second) {
+                quotes.push_back(quote);
+            }
+        }
+        if (quotes.size() < 2) {
+            return HttpReply::json(422, Json{{"error", "insufficient_evidence"},
+                                             {"evidenceCount", static_cast<std::int64_t>(quotes.size())}});
+        }
+        static const std::set<std::string> kStopWords = {
+            "the", "and", "was", "were", "with", "that", "this", "for", "but", "not", "too", "very", "our", "had", "have",
+            "they", "their", "there", "from", "what", "when", "again", "just", "really", "über", "eine", "einen", "einem",
+            "der", "die", "das", "und", "war", "waren", "nicht", "sehr", "mit", "aber", "auch", "noch", "viel", "zu",
+            "les", "des", "une", "est", "était", "pour", "pas", "trop", "très", "avec", "mais", "los", "las", "una",
+            "muy", "pero", "para", "con", "della", "delle", "molto", "troppo", "anche", "sono", "erano", "nach", "wir"};
+        std::map<std::string, int> counts;
+        for (const std::string &quote : quotes) {
+            std::set<std::string> inQuote;
+            std::string word;
+            const auto flush = [&]() {
+                if (word.size() >= 4 && !kStopWords.count(word) && inQuote.insert(word).second) {
+                    ++counts[word];
+                }
+                word.clear();
+            };
+            for (unsigned char c : lower(quote)) {
+                if (std::isalpha(c) || c >= 0x80) {
+                    word += static_cast<char>(c);
+                } else {
+                    flush();
+                }
+            }
+            flush();
+        }
+        std::string keyword;
+        int best = 0;
+        for (const auto &[word, count] : counts) {
+            if (count > best) {
+                best = count;
+                keyword = word;
+            }
+        }
+        std::string categoryLabel = category;
+        categoryLabel[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(categoryLabel[0])));
+        const std::string headline = keyword.empty() || best < 2
+                                         ? categoryLabel + " complaints from " + std::to_string(evidence.size()) + " guests"
+                                         : categoryLabel + ": guests keep mentioning \"" + keyword + "\"";
+        char average[16];
+        std::snprintf(average, sizeof average, "%.1f", ratingSum / static_cast<double>(evidence.size()));
+        const std::string description = std::to_string(evidence.size()) + " guests raised " + category
+                                        + " issues in this period (average rating " + average + "). For example: \""
+                                        + quotes.front() + "\"";
+        _db.run("INSERT OR REPLACE INTO issue_theme_cache (restaurant_id, period, category, fingerprint, headline, "
+                "description, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {restaurantId, period, category, fingerprint, headline, description, _context.nowMicros()});
+        return HttpReply::json(200, Json{{"headline", headline}, {"description", description}, {"cached", false}});
+    }
+
+    HttpReply weeklyTrigger()
+    {
+        const std::string restaurantId = ownedRestaurant();
+        std::string weekday = "monday";
+        std::int64_t minutes = 540;
+        const auto settings = _db.query("SELECT weekly_summary_weekday, weekly_summary_time_minutes FROM user_settings "
+                                        "WHERE user_id = (SELECT owner_id FROM restaurants WHERE id = ?)",
+                                        {restaurantId});
+        if (!settings.empty()) {
+            if (const auto *w = std::get_if<std::string>(&settings[0][0])) {
+                weekday = lower(*w);
+            }
+            if (const auto *m = std::get_if<std::int64_t>(&settings[0][1])) {
+                minutes = *m;
+            } else if (const auto *t = std::get_if<std::string>(&settings[0][1])) {
+                try {
+                    minutes = std::stoll(*t);
+                } catch (...) {
+                }
+            }
+        }
+        const std::int64_t now = _context.nowMicros();
+        const SummaryWindow current = currentSummaryWeek(now, weekday, minutes);
+        const SummaryWindow previous = previousSummaryWeek(current);
+        Transaction transaction(_db);
+        int generated = 0;
+        int skipped = 0;
+        Json results = Json::array();
+        // The finished week: written once.
+        {
+            Json result{{"periodType", "weekly"}, {"periodStart", previous.startDate}};
+            if (!_db.query("SELECT 1 FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'weekly' AND period_start = ?",
+                           {restaurantId, previous.startDate})
+                     .empty()) {
+                result["reason"] = "already_generated";
+                ++skipped;
+            } else if (writeSummary(_db, restaurantId, "weekly", previous, _context.nextTimestamp(), crypto::uuidV4())) {
+                result["reason"] = "generated";
+                ++generated;
+            } else {
+                result["reason"] = "no_feedback_in_period";
+                ++skipped;
+            }
+            results.push_back(result);
+        }
+        // The week in progress: rewritten whenever new feedback arrived.
+        {
+            SummaryWindow upToNow = current;
+            upToNow.end = now + 1;
+            Json result{{"periodType", "current_weekly"}, {"periodStart", current.startDate}};
+            const std::int64_t count = countFeedback(_db, restaurantId, upToNow.start, upToNow.end);
+            const auto existing = _db.query("SELECT feedback_count FROM ai_summaries WHERE restaurant_id = ? AND "
+                                            "period_type = 'current_weekly' AND period_start = ? ORDER BY created_at DESC LIMIT 1",
+                                            {restaurantId, current.startDate});
+            if (count == 0) {
+                result["reason"] = "no_feedback_in_period";
+                ++skipped;
+            } else if (!existing.empty() && existing[0][0] == SqlValue(count)) {
+                result["reason"] = "already_generated";
+                ++skipped;
+            } else {
+                _db.run("DELETE FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'current_weekly' AND period_start = ?",
+                        {restaurantId, current.startDate});
+                writeSummary(_db, restaurantId, "current_weekly", upToNow, _context.nextTimestamp(), crypto::uuidV4());
+                result["reason"] = "generated";
+                ++generated;
+            }
+            results.push_back(result);
+        }
+        transaction.commit();
+        return HttpReply::json(200, Json{{"success", true}, {"generatedCount", generated}, {"skippedCount", skipped},
+                                         {"failedCount", 0}, {"results", results}});
+    }
+
+    BackendContext &_context;
+    Database &_db;
+    std::string _authorization;
+    Caller _caller;
+    Json _body;
+};
+
+} // namespace
+
+HttpReply handleFunction(BackendContext &context, const std::string &name, const std::string &authorization,
+                         const std::string &body)
+{
+    return Functions(context, authorization).run(name, body);
+}
+
+} // namespace backend

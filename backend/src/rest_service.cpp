@@ -1,0 +1,498 @@
+#include "rest_service.h"
+
+#include "api_error.h"
+#include "crypto.h"
+#include "rest_sql.h"
+#include "schema.h"
+#include "time_util.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace backend {
+
+namespace {
+
+constexpr long long kMaxRows = 1000;
+
+std::string afterLastDot(const std::string &text)
+{
+    const std::size_t dot = text.rfind('.');
+    return dot == std::string::npos ? text : text.substr(dot + 1);
+}
+
+ApiError notSingle(std::size_t count)
+{
+    return pgError(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                   "The result contains " + std::to_string(count) + " rows");
+}
+
+ApiError permissionDenied(const Caller &caller, const Table &table, bool rowPolicy)
+{
+    const int status = caller.isUser() ? 403 : 401;
+    if (rowPolicy) {
+        return pgError(status, "42501", "new row violates row-level security policy for table \"" + table.name + "\"");
+    }
+    return pgError(status, "42501", "permission denied for table " + table.name);
+}
+
+Json parseBody(const std::string &body)
+{
+    auto value = Json::parse(body, nullptr, false);
+    if (value.is_discarded() || body.empty()) {
+        throw pgError(400, "PGRST102", "Empty or invalid json");
+    }
+    return value;
+}
+
+std::string contentRange(long long offset, std::size_t count, std::optional<long long> total)
+{
+    const std::string totalText = total ? std::to_string(*total) : "*";
+    if (count == 0) {
+        return "*/" + totalText;
+    }
+    return std::to_string(offset) + "-" + std::to_string(offset + static_cast<long long>(count) - 1) + "/" + totalText;
+}
+
+Json readRowsByRowid(Database &db, const Table &table, const OutputColumns &columns,
+                     const std::vector<std::int64_t> &rowids)
+{
+    Json rows = Json::array();
+    const std::string sql = "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name) + " WHERE rowid = ?";
+    for (std::int64_t rowid : rowids) {
+        for (const auto &row : db.query(sql, {rowid})) {
+            rows.push_back(rowToJson(columns, row));
+        }
+    }
+    return rows;
+}
+
+// Validated values of one body object, by column name.
+std::map<std::string, SqlValue> bodyValues(const Table &table, const Json &object, const std::vector<std::string> &only)
+{
+    std::map<std::string, SqlValue> values;
+    if (!object.is_object()) {
+        throw pgError(400, "PGRST102", "Empty or invalid json", "All object keys must match");
+    }
+    if (!only.empty()) {
+        for (const std::string &name : only) {
+            const Column *column = table.column(name);
+            if (!column) {
+                throw pgError(400, "PGRST204", "Could not find the '" + name + "' column of '" + table.name
+                                                   + "' in the schema cache");
+            }
+            if (object.contains(name)) {
+                values[name] = jsonToSql(table, *column, object.at(name));
+            } else {
+                values[name] = nullptr;
+            }
+        }
+        return values;
+    }
+    for (const auto &[key, value] : object.items()) {
+        const Column *column = table.column(key);
+        if (!column) {
+            throw pgError(400, "PGRST204",
+                          "Could not find the '" + key + "' column of '" + table.name + "' in the schema cache");
+        }
+        values[key] = jsonToSql(table, *column, value);
+    }
+    return values;
+}
+
+void fillDefaults(BackendContext &context, const Table &table, std::map<std::string, SqlValue> &values,
+                  std::int64_t now)
+{
+    for (const Column &column : table.columns) {
+        if (values.count(column.name)) {
+            continue;
+        }
+        switch (column.defaultKind) {
+        case ColumnDefault::uuid:
+            values[column.name] = crypto::uuidV4();
+            break;
+        case ColumnDefault::now:
+            values[column.name] = now;
+            break;
+        case ColumnDefault::value:
+            values[column.name] = column.defaultValue;
+            break;
+        case ColumnDefault::none:
+            break;
+        }
+    }
+    (void)context;
+}
+
+std::int64_t insertRow(Database &db, const Table &table, const std::map<std::string, SqlValue> &values)
+{
+    std::string names;
+    std::string marks;
+    std::vector<SqlValue> binds;
+    for (const Column &column : table.columns) {
+        const auto it = values.find(column.name);
+        if (it == values.end()) {
+            continue;
+        }
+        names += (names.empty() ? "" : ", ") + quoteIdentifier(column.name);
+        marks += marks.empty() ? "?" : ", ?";
+        binds.push_back(it->second);
+    }
+    db.run("INSERT INTO " + quoteIdentifier(table.name) + " (" + names + ") VALUES (" + marks + ")", binds);
+    return std::get<std::int64_t>(db.query("SELECT last_insert_rowid()").at(0).at(0));
+}
+
+void updateRow(Database &db, const Table &table, std::int64_t rowid, const std::map<std::string, SqlValue> &values)
+{
+    if (values.empty()) {
+        return;
+    }
+    std::string sets;
+    std::vector<SqlValue> binds;
+    for (const Column &column : table.columns) {
+        const auto it = values.find(column.name);
+        if (it == values.end()) {
+            continue;
+        }
+        sets += (sets.empty() ? "" : ", ") + quoteIdentifier(column.name) + " = ?";
+        binds.push_back(it->second);
+    }
+    binds.emplace_back(rowid);
+    db.run("UPDATE " + quoteIdentifier(table.name) + " SET " + sets + " WHERE rowid = ?", binds);
+}
+
+SqlValue policyValueOf(Database &db, const Table &table, std::int64_t rowid)
+{
+    const auto rows = db.query("SELECT " + quoteIdentifier(table.policyColumn) + " FROM " + quoteIdentifier(table.name)
+                                   + " WHERE rowid = ?",
+                               {rowid});
+    return rows.empty() ? SqlValue(nullptr) : rows[0][0];
+}
+
+std::vector<std::int64_t> matchingRowids(Database &db, const Table &table, const Caller &caller, const RestQuery &query)
+{
+    std::vector<SqlValue> binds;
+    const std::string visible = visibilitySql(table, caller, binds);
+    const std::string where = filtersSql(table, query.filters, binds);
+    std::string sql = "SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE (" + visible + ") AND (" + where + ")";
+    const std::string order = orderSql(table, query.order);
+    sql += " ORDER BY " + (order.empty() ? std::string("rowid") : order + ", rowid");
+    std::vector<std::int64_t> rowids;
+    for (const auto &row : db.query(sql, binds)) {
+        rowids.push_back(std::get<std::int64_t>(row[0]));
+    }
+    return rowids;
+}
+
+HttpReply handleRead(BackendContext &context, const Caller &caller, const Table &table, const RestQuery &query,
+                     const RestRequest &request, const Preferences &prefs)
+{
+    Database &db = *context.db;
+    const OutputColumns columns = resolveSelect(table, query.select);
+    std::vector<SqlValue> binds;
+    const std::string visible = visibilitySql(table, caller, binds);
+    const std::string where = filtersSql(table, query.filters, binds);
+    const std::string from = " FROM " + quoteIdentifier(table.name) + " WHERE (" + visible + ") AND (" + where + ")";
+    const std::string order = orderSql(table, query.order);
+
+    long long offset = query.offset.value_or(0);
+    std::optional<long long> limit = query.limit;
+    // Row ranges in a Range header. (The HTTP library in front answers 416 itself for ranges that are not
+    // byte ranges, so in practice clients page with limit and offset.)
+    if (!query.offset && !query.limit && !request.range.empty()) {
+        const auto range = parseRangeHeader(request.range);
+        if (!range) {
+            throw pgError(416, "PGRST103", "Requested range not satisfiable", "Invalid Range header");
+        }
+        offset = range->first;
+        if (range->second) {
+            limit = *range->second - range->first + 1;
+        }
+    }
+    const long long effectiveLimit = std::min(limit.value_or(kMaxRows), kMaxRows);
+
+    std::optional<long long> total;
+    if (prefs.countExact) {
+        total = std::get<std::int64_t>(db.query("SELECT COUNT(*)" + from, binds).at(0).at(0));
+        if (offset > 0 && offset >= *total && !(limit && *limit == 0)) {
+            throw pgError(416, "PGRST103", "Requested range not satisfiable",
+                          "An offset of " + std::to_string(offset) + " was requested, but there are only "
+                              + std::to_string(*total) + " rows.");
+        }
+    }
+    std::vector<SqlValue> pageBinds = binds;
+    pageBinds.emplace_back(static_cast<std::int64_t>(effectiveLimit));
+    pageBinds.emplace_back(static_cast<std::int64_t>(offset));
+    const std::string sql = "SELECT " + columnListSql(columns) + from + " ORDER BY "
+                            + (order.empty() ? std::string("rowid") : order + ", rowid") + " LIMIT ? OFFSET ?";
+    Json rows = Json::array();
+    for (const auto &row : db.query(sql, pageBinds)) {
+        rows.push_back(rowToJson(columns, row));
+    }
+    const bool single = wantsSingleObject(request.accept);
+    HttpReply reply = rowsReply(200, rows, single);
+    reply.headers["Content-Range"] = contentRange(offset, rows.size(), total);
+    if (!single && total && static_cast<long long>(rows.size()) < *total) {
+        reply.status = 206;
+    }
+    if (request.method == "HEAD") {
+        reply.body.clear();
+    }
+    return reply;
+}
+
+HttpReply writeReply(int status, const Json &rows, const RestRequest &request, const Preferences &prefs)
+{
+    const bool single = wantsSingleObject(request.accept);
+    if (single && rows.size() != 1) {
+        throw notSingle(rows.size());
+    }
+    HttpReply reply;
+    if (prefs.returning == ReturnPreference::representation) {
+        reply = rowsReply(status, rows, single);
+    } else {
+        reply = HttpReply::empty(request.method == "POST" ? status : 204);
+    }
+    reply.headers["Content-Range"] = rows.empty() ? "*/*" : "0-" + std::to_string(rows.size() - 1) + "/*";
+    if (!prefs.applied.empty()) {
+        std::string applied;
+        for (const auto &p : prefs.applied) {
+            applied += (applied.empty() ? "" : ", ") + p;
+        }
+        reply.headers["Preference-Applied"] = applied;
+    }
+    return reply;
+}
+
+HttpReply handleInsert(BackendContext &context, const Caller &caller, const Table &table, const RestQuery &query,
+                       const RestRequest &request, const Preferences &prefs)
+{
+    Database &db = *context.db;
+    if (!caller.isService() && (table.policy == Policy::publicRead || !caller.isUser())) {
+        throw permissionDenied(caller, table, false);
+    }
+    const Json body = parseBody(request.body);
+    std::vector<Json> objects;
+    if (body.is_array()) {
+        for (const auto &item : body) {
+            objects.push_back(item);
+        }
+    } else {
+        objects.push_back(body);
+    }
+    const bool upsert = prefs.resolution != ResolutionPreference::none;
+    std::vector<std::string> conflictColumns = query.onConflict;
+    if (upsert && conflictColumns.empty()) {
+        conflictColumns = table.uniqueKeys.front();
+    }
+    if (upsert && !table.hasUniqueKey(conflictColumns)) {
+        throw pgError(400, "42P10", "there is no unique or exclusion constraint matching the ON CONFLICT specification");
+    }
+    const OutputColumns columns = resolveSelect(table, query.select);
+    Transaction transaction(db);
+    std::vector<std::int64_t> rowids;
+    bool inserted = false;
+    const std::int64_t now = context.nextTimestamp();
+    for (const Json &object : objects) {
+        std::map<std::string, SqlValue> values = bodyValues(table, object, query.columns);
+        if (upsert) {
+            std::string where;
+            std::vector<SqlValue> binds;
+            bool complete = true;
+            for (const std::string &name : conflictColumns) {
+                const auto it = values.find(name);
+                if (it == values.end() || std::holds_alternative<std::nullptr_t>(it->second)) {
+                    complete = false;
+                    break;
+                }
+                where += (where.empty() ? "" : " AND ") + quoteIdentifier(name) + " = ?";
+                binds.push_back(it->second);
+            }
+            if (complete) {
+                const auto existing = db.query("SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE " + where, binds);
+                if (!existing.empty()) {
+                    const std::int64_t rowid = std::get<std::int64_t>(existing[0][0]);
+                    if (!rowAllowed(db, table, caller, policyValueOf(db, table, rowid))) {
+                        throw permissionDenied(caller, table, true);
+                    }
+                    if (prefs.resolution == ResolutionPreference::ignoreDuplicates) {
+                        continue;
+                    }
+                    if (!table.policyColumn.empty() && values.count(table.policyColumn)
+                        && !rowAllowed(db, table, caller, values[table.policyColumn])) {
+                        throw permissionDenied(caller, table, true);
+                    }
+                    try {
+                        updateRow(db, table, rowid, values);
+                    } catch (const DbError &error) {
+                        throw mapDbError(error, table.name);
+                    }
+                    rowids.push_back(rowid);
+                    continue;
+                }
+            }
+        }
+        fillDefaults(context, table, values, now);
+        if (!table.policyColumn.empty() && !rowAllowed(db, table, caller, values[table.policyColumn])) {
+            throw permissionDenied(caller, table, true);
+        }
+        try {
+            rowids.push_back(insertRow(db, table, values));
+        } catch (const DbError &error) {
+            throw mapDbError(error, table.name);
+        }
+        inserted = true;
+    }
+    const Json rows = readRowsByRowid(db, table, columns, rowids);
+    HttpReply reply = writeReply(upsert && !inserted && !rowids.empty() ? 200 : 201, rows, request, prefs);
+    transaction.commit();
+    return reply;
+}
+
+HttpReply handleUpdate(BackendContext &context, const Caller &caller, const Table &table, const RestQuery &query,
+                       const RestRequest &request, const Preferences &prefs)
+{
+    Database &db = *context.db;
+    if (!caller.isService() && (table.policy == Policy::publicRead || !caller.isUser())) {
+        throw permissionDenied(caller, table, false);
+    }
+    const Json body = parseBody(request.body);
+    if (!body.is_object()) {
+        throw pgError(400, "PGRST102", "Empty or invalid json", "A PATCH body must be one object");
+    }
+    const std::map<std::string, SqlValue> values = bodyValues(table, body, query.columns);
+    const OutputColumns columns = resolveSelect(table, query.select);
+    Transaction transaction(db);
+    const std::vector<std::int64_t> rowids = matchingRowids(db, table, caller, query);
+    for (std::int64_t rowid : rowids) {
+        try {
+            updateRow(db, table, rowid, values);
+        } catch (const DbError &error) {
+            throw mapDbError(error, table.name);
+        }
+        if (!table.policyColumn.empty() && values.count(table.policyColumn)
+            && !rowAllowed(db, table, caller, policyValueOf(db, table, rowid))) {
+            throw permissionDenied(caller, table, true);
+        }
+    }
+    const Json rows = readRowsByRowid(db, table, columns, rowids);
+    HttpReply reply = writeReply(200, rows, request, prefs);
+    transaction.commit();
+    return reply;
+}
+
+HttpReply handleDelete(BackendContext &context, const Caller &caller, const Table &table, const RestQuery &query,
+                       const RestRequest &request, const Preferences &prefs)
+{
+    Database &db = *context.db;
+    if (!caller.isService() && (table.policy == Policy::publicRead || !caller.isUser())) {
+        throw permissionDenied(caller, table, false);
+    }
+    const OutputColumns columns = resolveSelect(table, query.select);
+    Transaction transaction(db);
+    const std::vector<std::int64_t> rowids = matchingRowids(db, table, caller, query);
+    const Json rows = readRowsByRowid(db, table, columns, rowids);
+    for (std::int64_t rowid : rowids) {
+        try {
+            db.run("DELETE FROM " + quoteIdentifier(table.name) + " WHERE rowid = ?", {rowid});
+        } catch (const DbError &error) {
+            throw mapDbError(error, table.name);
+        }
+    }
+    HttpReply reply = writeReply(200, rows, request, prefs);
+    transaction.commit();
+    return reply;
+}
+
+} // namespace
+
+bool wantsSingleObject(const std::string &accept)
+{
+    return accept.find("application/vnd.pgrst.object+json") != std::string::npos;
+}
+
+HttpReply rowsReply(int status, const Json &rows, bool single)
+{
+    if (single) {
+        if (rows.size() != 1) {
+            throw notSingle(rows.size());
+        }
+        HttpReply reply = HttpReply::json(status, rows[0]);
+        reply.contentType = "application/vnd.pgrst.object+json; charset=utf-8";
+        return reply;
+    }
+    return HttpReply::json(status, rows);
+}
+
+ApiError mapDbError(const DbError &error, const std::string &table)
+{
+    const std::string message = error.what();
+    const std::size_t colon = message.find(':');
+    std::string columnsText = colon == std::string::npos ? std::string() : message.substr(colon + 1);
+    std::vector<std::string> names;
+    std::string current;
+    for (char c : columnsText + ",") {
+        if (c == ',') {
+            const std::size_t start = current.find_first_not_of(' ');
+            if (start != std::string::npos) {
+                names.push_back(afterLastDot(current.substr(start)));
+            }
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    std::string joined;
+    for (const auto &n : names) {
+        joined += (joined.empty() ? "" : ", ") + n;
+    }
+    if (error.isUniqueViolation()) {
+        std::string constraint = table;
+        for (const auto &n : names) {
+            constraint += "_" + n;
+        }
+        constraint += names.size() == 1 && names[0] == "id" ? "_pkey" : "_key";
+        return pgError(409, "23505", "duplicate key value violates unique constraint \"" + constraint + "\"",
+                       "Key (" + joined + ") already exists.");
+    }
+    if (error.isForeignKeyViolation()) {
+        return pgError(409, "23503", "insert or update on table \"" + table + "\" violates foreign key constraint",
+                       "A referenced row is not present.");
+    }
+    if (error.isNotNullViolation()) {
+        return pgError(400, "23502", "null value in column \"" + joined + "\" of relation \"" + table
+                                         + "\" violates not-null constraint");
+    }
+    return pgError(500, "XX000", "internal error");
+}
+
+HttpReply handleRest(BackendContext &context, const Caller &caller, const RestRequest &request)
+{
+    const Table *table = findTable(request.table);
+    if (!table) {
+        throw pgError(404, "PGRST205", "Could not find the table 'public." + request.table + "' in the schema cache");
+    }
+    RestQuery query;
+    try {
+        query = parseRestQuery(request.params);
+    } catch (const QueryParseError &error) {
+        throw pgError(400, "PGRST100", error.what(), error.details);
+    }
+    const Preferences prefs = parsePreferences(request.prefer);
+    if (request.method == "GET" || request.method == "HEAD") {
+        return handleRead(context, caller, *table, query, request, prefs);
+    }
+    if (request.method == "POST") {
+        return handleInsert(context, caller, *table, query, request, prefs);
+    }
+    if (request.method == "PATCH") {
+        return handleUpdate(context, caller, *table, query, request, prefs);
+    }
+    if (request.method == "DELETE") {
+        return handleDelete(context, caller, *table, query, request, prefs);
+    }
+    throw pgError(405, "PGRST117", "Unsupported HTTP method: " + request.method);
+}
+
+} // namespace backend

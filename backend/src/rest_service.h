@@ -1,0 +1,36 @@
+#pragma once
+
+#include "caller.h"
+#include "context.h"
+#include "http_reply.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace backend {
+
+class ApiError;
+class DbError;
+
+struct RestRequest {
+    std::string method; // GET, HEAD, POST, PATCH, DELETE
+    std::string table;
+    std::vector<std::pair<std::string, std::string>> params;
+    std::string body;
+    std::string accept;
+    std::vector<std::string> prefer;
+    std::string range;
+};
+
+// Serves /rest/v1/<table> for the caller: reads, inserts, upserts, updates and deletes under row security.
+HttpReply handleRest(BackendContext &context, const Caller &caller, const RestRequest &request);
+
+// Turns a constraint failure into the database's error answer.
+ApiError mapDbError(const DbError &error, const std::string &table);
+// Whether the Accept header asks for one object instead of an array.
+bool wantsSingleObject(const std::string &accept);
+// Answers a JSON array of rows as an array or, when asked for, as exactly one object (406 otherwise).
+HttpReply rowsReply(int status, const Json &rows, bool single);
+
+} // namespace backend

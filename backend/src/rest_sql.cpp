@@ -1,0 +1,158 @@
+#include "rest_sql.h"
+
+#include "api_error.h"
+
+namespace backend {
+
+namespace {
+
+const Column &requireColumn(const Table &table, const std::string &name)
+{
+    const Column *column = table.column(name);
+    if (!column) {
+        throw pgError(400, "42703", "column " + table.name + "." + name + " does not exist");
+    }
+    return *column;
+}
+
+} // namespace
+
+OutputColumns resolveSelect(const Table &table, const std::vector<SelectItem> &select)
+{
+    OutputColumns out;
+    if (select.empty()) {
+        for (const Column &c : table.columns) {
+            out.emplace_back(c.name, &c);
+        }
+        return out;
+    }
+    for (const SelectItem &item : select) {
+        if (item.column == "*") {
+            for (const Column &c : table.columns) {
+                out.emplace_back(c.name, &c);
+            }
+            continue;
+        }
+        out.emplace_back(item.alias, &requireColumn(table, item.column));
+    }
+    return out;
+}
+
+std::string columnListSql(const OutputColumns &columns)
+{
+    std::string sql;
+    for (const auto &[alias, column] : columns) {
+        if (!sql.empty()) {
+            sql += ", ";
+        }
+        sql += quoteIdentifier(column->name);
+    }
+    return sql.empty() ? "1" : sql;
+}
+
+Json rowToJson(const OutputColumns &columns, const std::vector<SqlValue> &row)
+{
+    Json out = Json::object();
+    for (std::size_t i = 0; i < columns.size() && i < row.size(); ++i) {
+        out[columns[i].first] = sqlToJson(*columns[i].second, row[i]);
+    }
+    return out;
+}
+
+std::string visibilitySql(const Table &table, const Caller &caller, std::vector<SqlValue> &binds)
+{
+    if (caller.isService() || table.policy == Policy::publicRead) {
+        return "1";
+    }
+    if (!caller.isUser()) {
+        return "0";
+    }
+    binds.emplace_back(caller.userId);
+    if (table.policy == Policy::ownerColumn) {
+        return quoteIdentifier(table.policyColumn) + " = ?";
+    }
+    return quoteIdentifier(table.policyColumn) + " IN (SELECT \"id\" FROM \"restaurants\" WHERE \"owner_id\" = ?)";
+}
+
+std::string filtersSql(const Table &table, const std::vector<Filter> &filters, std::vector<SqlValue> &binds)
+{
+    std::string sql;
+    for (const Filter &filter : filters) {
+        const Column &column = requireColumn(table, filter.column);
+        const std::string name = quoteIdentifier(column.name);
+        std::string condition;
+        switch (filter.op) {
+        case FilterOp::is:
+            if (filter.value == "null" || filter.value == "unknown") {
+                condition = name + " IS NULL";
+            } else {
+                condition = name + (filter.value == "true" ? " = 1" : " = 0");
+            }
+            break;
+        case FilterOp::in: {
+            if (filter.list.empty()) {
+                condition = "0";
+                break;
+            }
+            condition = name + " IN (";
+            for (std::size_t i = 0; i < filter.list.size(); ++i) {
+                condition += i == 0 ? "?" : ", ?";
+                binds.push_back(textToSql(table, column, filter.list[i]));
+            }
+            condition += ")";
+            break;
+        }
+        default: {
+            if (column.type == ColumnType::json) {
+                throw pgError(400, "42883", "operator does not exist: jsonb = unknown", nullptr,
+                              "No operator matches the given name and argument types.");
+            }
+            static const char *kOps[] = {" = ?", " <> ?", " > ?", " >= ?", " < ?", " <= ?"};
+            condition = name + kOps[static_cast<int>(filter.op)];
+            binds.push_back(textToSql(table, column, filter.value));
+            break;
+        }
+        }
+        if (filter.negated) {
+            condition = "NOT (" + condition + ")";
+        }
+        sql += sql.empty() ? condition : " AND " + condition;
+    }
+    return sql.empty() ? "1" : sql;
+}
+
+std::string orderSql(const Table &table, const std::vector<OrderItem> &order)
+{
+    std::string sql;
+    for (const OrderItem &item : order) {
+        const Column &column = requireColumn(table, item.column);
+        if (!sql.empty()) {
+            sql += ", ";
+        }
+        const bool nullsFirst = item.nullsFirst.value_or(item.descending);
+        sql += quoteIdentifier(column.name) + (item.descending ? " DESC" : " ASC")
+               + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+    }
+    return sql;
+}
+
+bool rowAllowed(Database &db, const Table &table, const Caller &caller, const SqlValue &policyValue)
+{
+    if (caller.isService()) {
+        return true;
+    }
+    if (!caller.isUser() || table.policy == Policy::publicRead) {
+        return false;
+    }
+    const auto *value = std::get_if<std::string>(&policyValue);
+    if (!value) {
+        return false;
+    }
+    if (table.policy == Policy::ownerColumn) {
+        return *value == caller.userId;
+    }
+    return !db.query("SELECT 1 FROM \"restaurants\" WHERE \"id\" = ? AND \"owner_id\" = ?", {*value, caller.userId})
+                .empty();
+}
+
+} // namespace backend

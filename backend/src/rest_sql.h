@@ -1,0 +1,32 @@
+#pragma once
+
+#include "caller.h"
+#include "rest_query.h"
+#include "schema.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Builds SQL text for the table interface. Only whitelisted names go into the text; every value is a bound
+// parameter appended to `binds`.
+namespace backend {
+
+using OutputColumns = std::vector<std::pair<std::string, const Column *>>;
+
+// The columns to return for a select list (empty or "*" = all, in table order). Unknown names throw 42703.
+OutputColumns resolveSelect(const Table &table, const std::vector<SelectItem> &select);
+std::string columnListSql(const OutputColumns &columns);
+Json rowToJson(const OutputColumns &columns, const std::vector<SqlValue> &row);
+
+// The row-security condition for the caller ("1" for the service role, "0" when nothing is visible).
+std::string visibilitySql(const Table &table, const Caller &caller, std::vector<SqlValue> &binds);
+// The filters ANDed ("1" when there are none).
+std::string filtersSql(const Table &table, const std::vector<Filter> &filters, std::vector<SqlValue> &binds);
+// ORDER BY clause (without the keywords) or "" when there is no order.
+std::string orderSql(const Table &table, const std::vector<OrderItem> &order);
+
+// Whether a new or changed row with this policy value may be written by the caller.
+bool rowAllowed(Database &db, const Table &table, const Caller &caller, const SqlValue &policyValue);
+
+} // namespace backend

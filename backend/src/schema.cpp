@@ -1,0 +1,565 @@
+#include "schema.h"
+
+#include "api_error.h"
+#include "crypto.h"
+#include "time_util.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace backend {
+
+namespace {
+
+Column col(std::string name, ColumnType type, bool nullable = true)
+{
+    Column c;
+    c.name = std::move(name);
+    c.type = type;
+    c.nullable = nullable;
+    return c;
+}
+
+Column idColumn()
+{
+    Column c = col("id", ColumnType::uuid, false);
+    c.defaultKind = ColumnDefault::uuid;
+    return c;
+}
+
+Column nowColumn(std::string name)
+{
+    Column c = col(std::move(name), ColumnType::timestamp, false);
+    c.defaultKind = ColumnDefault::now;
+    return c;
+}
+
+Column withDefault(Column c, SqlValue value)
+{
+    c.defaultKind = ColumnDefault::value;
+    c.defaultValue = std::move(value);
+    return c;
+}
+
+std::vector<Table> buildTables()
+{
+    using T = ColumnType;
+    std::vector<Table> tables;
+
+    tables.push_back({"restaurants",
+                      {idColumn(), col("owner_id", T::uuid, false), col("name", T::text, false), col("logo_url", T::text),
+                       col("settings", T::json), col("locked_at", T::timestamp), nowColumn("created_at"),
+                       nowColumn("updated_at")},
+                      {{"id"}},
+                      Policy::ownerColumn,
+                      "owner_id"});
+
+    Column token = col("qr_code_token", T::uuid, false);
+    token.defaultKind = ColumnDefault::uuid;
+    tables.push_back({"restaurant_tables",
+                      {idColumn(), col("restaurant_id", T::uuid, false), col("label", T::text, false), token,
+                       nowColumn("created_at")},
+                      {{"id"}, {"qr_code_token"}},
+                      Policy::viaRestaurant,
+                      "restaurant_id"});
+
+    tables.push_back({"user_settings",
+                      {col("user_id", T::uuid, false), withDefault(col("language", T::text, false), std::string("en-US")),
+                       withDefault(col("newsletter_subscribed", T::boolean, false), std::int64_t{0}),
+                       withDefault(col("email_weekly_summary", T::boolean, false), std::int64_t{1}),
+                       withDefault(col("email_critical_alerts", T::boolean, false), std::int64_t{1}),
+                       withDefault(col("weekly_summary_weekday", T::text, false), std::string("monday")),
+                       withDefault(col("weekly_summary_time_minutes", T::loose, false), std::int64_t{540}),
+                       withDefault(col("timezone", T::text, false), std::string()),
+                       withDefault(col("critical_rating_threshold", T::loose, false), std::int64_t{2}),
+                       col("selected_restaurant_id", T::uuid), nowColumn("updated_at")},
+                      {{"user_id"}},
+                      Policy::ownerColumn,
+                      "user_id"});
+
+    tables.push_back({"app_versions",
+                      {idColumn(), col("platform", T::text, false), col("version", T::text, false),
+                       col("build_number", T::loose), withDefault(col("is_public", T::boolean, false), std::int64_t{0}),
+                       col("released_at", T::timestamp), col("release_notes", T::text), col("download_url", T::text),
+                       nowColumn("created_at")},
+                      {{"id"}},
+                      Policy::publicRead,
+                      ""});
+
+    std::vector<Column> urlColumns = {idColumn(), col("key", T::text, false)};
+    for (const char *language : {"en", "de", "fr", "es", "it", "nl", "pt", "pl", "tr", "cs", "da", "sv", "nb", "fi",
+                                 "el", "hu", "ro", "ru", "uk", "ja", "zh", "ko", "ar"}) {
+        urlColumns.push_back(col(std::string("url_") + language, T::text));
+    }
+    urlColumns.push_back(withDefault(col("is_active", T::boolean, false), std::int64_t{1}));
+    urlColumns.push_back(nowColumn("created_at"));
+    tables.push_back({"app_urls", urlColumns, {{"id"}}, Policy::publicRead, ""});
+
+    tables.push_back({"feedbacks",
+                      {idColumn(), col("restaurant_id", T::uuid, false), col("table_id", T::uuid),
+                       col("rating", T::integer, false), col("comment", T::text), col("ip_hash", T::text),
+                       col("tags", T::json), col("negative_tags", T::json), col("ai_analysis", T::json),
+                       nowColumn("created_at")},
+                      {{"id"}},
+                      Policy::viaRestaurant,
+                      "restaurant_id"});
+
+    tables.push_back({"restaurant_feedback_filter_presets",
+                      {idColumn(), col("restaurant_id", T::uuid, false), col("name", T::text),
+                       withDefault(col("filters", T::json, false), std::string("{}")), nowColumn("created_at"),
+                       nowColumn("updated_at")},
+                      {{"id"}},
+                      Policy::viaRestaurant,
+                      "restaurant_id"});
+
+    tables.push_back({"ai_summaries",
+                      {idColumn(), col("restaurant_id", T::uuid, false), col("period_type", T::text, false),
+                       col("period_start", T::date, false), col("period_end", T::date, false),
+                       col("summary_text", T::text), col("topics", T::json), col("highlights", T::json),
+                       col("avg_rating", T::real), col("feedback_count", T::integer), nowColumn("created_at")},
+                      {{"id"}},
+                      Policy::viaRestaurant,
+                      "restaurant_id"});
+
+    tables.push_back({"restaurant_qr_designs",
+                      {idColumn(), col("restaurant_id", T::uuid, false), col("name", T::text),
+                       withDefault(col("design", T::json, false), std::string("{}")),
+                       withDefault(col("is_default", T::boolean), std::int64_t{0}), nowColumn("created_at"),
+                       nowColumn("updated_at")},
+                      {{"id"}},
+                      Policy::viaRestaurant,
+                      "restaurant_id"});
+    return tables;
+}
+
+std::string typeName(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::uuid:
+        return "uuid";
+    case ColumnType::text:
+        return "text";
+    case ColumnType::integer:
+        return "integer";
+    case ColumnType::real:
+        return "numeric";
+    case ColumnType::boolean:
+        return "boolean";
+    case ColumnType::json:
+        return "jsonb";
+    case ColumnType::timestamp:
+        return "timestamp with time zone";
+    case ColumnType::date:
+        return "date";
+    case ColumnType::loose:
+        return "text";
+    }
+    return "text";
+}
+
+ApiError invalidInput(const Column &column, const std::string &text)
+{
+    const std::string code = column.type == ColumnType::timestamp || column.type == ColumnType::date ? "22007" : "22P02";
+    return pgError(400, code, "invalid input syntax for type " + typeName(column.type) + ": \"" + text + "\"");
+}
+
+std::optional<std::int64_t> parseInteger(const std::string &text)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::size_t pos = 0;
+    try {
+        const long long value = std::stoll(text, &pos);
+        if (pos != text.size()) {
+            return std::nullopt;
+        }
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> parseReal(const std::string &text)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::size_t pos = 0;
+    try {
+        const double value = std::stod(text, &pos);
+        if (pos != text.size() || !std::isfinite(value)) {
+            return std::nullopt;
+        }
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+} // namespace
+
+const Column *Table::column(std::string_view wanted) const
+{
+    for (const Column &c : columns) {
+        if (c.name == wanted) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+bool Table::hasUniqueKey(const std::vector<std::string> &wanted) const
+{
+    auto sortedWanted = wanted;
+    std::sort(sortedWanted.begin(), sortedWanted.end());
+    for (auto key : uniqueKeys) {
+        std::sort(key.begin(), key.end());
+        if (key == sortedWanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<Table> &restTables()
+{
+    static const std::vector<Table> tables = buildTables();
+    return tables;
+}
+
+const Table *findTable(std::string_view name)
+{
+    for (const Table &t : restTables()) {
+        if (t.name == name) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+std::string quoteIdentifier(std::string_view name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string schemaSql()
+{
+    return R"SQL(
+CREATE TABLE IF NOT EXISTS users (
+  id TEXT PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE,
+  encrypted_password TEXT,
+  email_confirmed_at INTEGER,
+  confirmation_sent_at INTEGER,
+  recovery_sent_at INTEGER,
+  email_change_sent_at INTEGER,
+  new_email TEXT,
+  last_sign_in_at INTEGER,
+  user_metadata TEXT NOT NULL DEFAULT '{}',
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sessions (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at INTEGER NOT NULL,
+  refreshed_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS refresh_tokens (
+  token_hash TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
+  revoked_at INTEGER,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS one_time_tokens (
+  token_hash TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  kind TEXT NOT NULL,
+  payload TEXT,
+  flow_state_id TEXT,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  used_at INTEGER
+);
+CREATE TABLE IF NOT EXISTS flow_states (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  code_challenge TEXT NOT NULL,
+  code_challenge_method TEXT NOT NULL,
+  auth_code TEXT UNIQUE,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS restaurants (
+  id TEXT PRIMARY KEY,
+  owner_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  logo_url TEXT,
+  settings TEXT,
+  locked_at INTEGER,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS restaurant_tables (
+  id TEXT PRIMARY KEY,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  label TEXT NOT NULL,
+  qr_code_token TEXT NOT NULL UNIQUE,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS user_settings (
+  user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  language TEXT NOT NULL,
+  newsletter_subscribed INTEGER NOT NULL,
+  email_weekly_summary INTEGER NOT NULL,
+  email_critical_alerts INTEGER NOT NULL,
+  weekly_summary_weekday TEXT NOT NULL,
+  weekly_summary_time_minutes NOT NULL,
+  timezone TEXT NOT NULL,
+  critical_rating_threshold NOT NULL,
+  selected_restaurant_id TEXT REFERENCES restaurants(id) ON DELETE SET NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS app_versions (
+  id TEXT PRIMARY KEY,
+  platform TEXT NOT NULL,
+  version TEXT NOT NULL,
+  build_number,
+  is_public INTEGER NOT NULL,
+  released_at INTEGER,
+  release_notes TEXT,
+  download_url TEXT,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS app_urls (
+  id TEXT PRIMARY KEY,
+  key TEXT NOT NULL,
+  url_en TEXT, url_de TEXT, url_fr TEXT, url_es TEXT, url_it TEXT, url_nl TEXT, url_pt TEXT, url_pl TEXT,
+  url_tr TEXT, url_cs TEXT, url_da TEXT, url_sv TEXT, url_nb TEXT, url_fi TEXT, url_el TEXT, url_hu TEXT,
+  url_ro TEXT, url_ru TEXT, url_uk TEXT, url_ja TEXT, url_zh TEXT, url_ko TEXT, url_ar TEXT,
+  is_active INTEGER NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS feedbacks (
+  id TEXT PRIMARY KEY,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  table_id TEXT REFERENCES restaurant_tables(id) ON DELETE SET NULL,
+  rating INTEGER NOT NULL,
+  comment TEXT,
+  ip_hash TEXT,
+  tags TEXT,
+  negative_tags TEXT,
+  ai_analysis TEXT,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS feedbacks_restaurant_created ON feedbacks(restaurant_id, created_at, id);
+CREATE TABLE IF NOT EXISTS restaurant_feedback_filter_presets (
+  id TEXT PRIMARY KEY,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  name TEXT,
+  filters TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS ai_summaries (
+  id TEXT PRIMARY KEY,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  period_type TEXT NOT NULL,
+  period_start TEXT NOT NULL,
+  period_end TEXT NOT NULL,
+  summary_text TEXT,
+  topics TEXT,
+  highlights TEXT,
+  avg_rating REAL,
+  feedback_count INTEGER,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS restaurant_qr_designs (
+  id TEXT PRIMARY KEY,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  name TEXT,
+  design TEXT NOT NULL,
+  is_default INTEGER,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS issue_theme_cache (
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  period TEXT NOT NULL,
+  category TEXT NOT NULL,
+  fingerprint TEXT NOT NULL,
+  headline TEXT NOT NULL,
+  description TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (restaurant_id, period, category, fingerprint)
+);
+)SQL";
+}
+
+SqlValue jsonToSql(const Table &table, const Column &column, const Json &value)
+{
+    if (value.is_null()) {
+        return nullptr;
+    }
+    const auto asText = [&]() { return value.is_string() ? value.get<std::string>() : value.dump(); };
+    switch (column.type) {
+    case ColumnType::json:
+        return value.dump();
+    case ColumnType::text:
+        return asText();
+    case ColumnType::loose:
+        if (value.is_number_integer()) {
+            return value.get<std::int64_t>();
+        }
+        if (value.is_number()) {
+            return value.get<double>();
+        }
+        if (value.is_boolean()) {
+            return static_cast<std::int64_t>(value.get<bool>() ? 1 : 0);
+        }
+        return asText();
+    case ColumnType::integer:
+        if (value.is_number_integer()) {
+            return value.get<std::int64_t>();
+        }
+        if (value.is_number_float()) {
+            const double d = value.get<double>();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) {
+                return static_cast<std::int64_t>(d);
+            }
+        }
+        if (value.is_string()) {
+            return textToSql(table, column, value.get<std::string>());
+        }
+        throw invalidInput(column, asText());
+    case ColumnType::real:
+        if (value.is_number()) {
+            return value.get<double>();
+        }
+        if (value.is_string()) {
+            return textToSql(table, column, value.get<std::string>());
+        }
+        throw invalidInput(column, asText());
+    case ColumnType::boolean:
+        if (value.is_boolean()) {
+            return static_cast<std::int64_t>(value.get<bool>() ? 1 : 0);
+        }
+        if (value.is_string()) {
+            return textToSql(table, column, value.get<std::string>());
+        }
+        throw invalidInput(column, asText());
+    case ColumnType::uuid:
+    case ColumnType::timestamp:
+    case ColumnType::date:
+        if (!value.is_string()) {
+            throw invalidInput(column, asText());
+        }
+        return textToSql(table, column, value.get<std::string>());
+    }
+    return nullptr;
+}
+
+SqlValue textToSql(const Table &, const Column &column, const std::string &text)
+{
+    switch (column.type) {
+    case ColumnType::text:
+    case ColumnType::json:
+        return text;
+    case ColumnType::loose:
+        if (const auto i = parseInteger(text)) {
+            return *i;
+        }
+        return text;
+    case ColumnType::uuid:
+        if (!crypto::isUuid(text)) {
+            throw invalidInput(column, text);
+        }
+        return lower(text);
+    case ColumnType::integer:
+        if (const auto i = parseInteger(text)) {
+            return *i;
+        }
+        throw invalidInput(column, text);
+    case ColumnType::real:
+        if (const auto d = parseReal(text)) {
+            return *d;
+        }
+        throw invalidInput(column, text);
+    case ColumnType::boolean: {
+        const std::string l = lower(text);
+        if (l == "true" || l == "t" || l == "1" || l == "yes" || l == "on") {
+            return std::int64_t{1};
+        }
+        if (l == "false" || l == "f" || l == "0" || l == "no" || l == "off") {
+            return std::int64_t{0};
+        }
+        throw invalidInput(column, text);
+    }
+    case ColumnType::timestamp:
+        if (const auto micros = parseTimestamp(text)) {
+            return *micros;
+        }
+        throw invalidInput(column, text);
+    case ColumnType::date:
+        if (const auto days = parseDate(text)) {
+            return formatDate(*days);
+        }
+        throw invalidInput(column, text);
+    }
+    return text;
+}
+
+Json sqlToJson(const Column &column, const SqlValue &value)
+{
+    if (std::holds_alternative<std::nullptr_t>(value)) {
+        return nullptr;
+    }
+    switch (column.type) {
+    case ColumnType::json: {
+        const auto *text = std::get_if<std::string>(&value);
+        if (!text) {
+            return nullptr;
+        }
+        auto parsed = Json::parse(*text, nullptr, false);
+        return parsed.is_discarded() ? Json(*text) : parsed;
+    }
+    case ColumnType::boolean:
+        if (const auto *i = std::get_if<std::int64_t>(&value)) {
+            return *i != 0;
+        }
+        return nullptr;
+    case ColumnType::timestamp:
+        if (const auto *i = std::get_if<std::int64_t>(&value)) {
+            return formatTimestamp(*i);
+        }
+        return nullptr;
+    default:
+        break;
+    }
+    if (const auto *i = std::get_if<std::int64_t>(&value)) {
+        if (column.type == ColumnType::real) {
+            return static_cast<double>(*i);
+        }
+        return *i;
+    }
+    if (const auto *d = std::get_if<double>(&value)) {
+        return *d;
+    }
+    return std::get<std::string>(value);
+}
+
+} // namespace backend

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "database.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The whitelist of tables and columns served under /rest/v1. No table or column name reaches SQL text
+// unless it is found here.
+namespace backend {
+
+using Json = nlohmann::ordered_json;
+
+enum class ColumnType {
+    uuid,
+    text,
+    integer,
+    real,
+    boolean,
+    json,
+    timestamp, // integer microseconds UTC
+    date,      // text yyyy-MM-dd
+    loose,     // a number or a text, kept as sent (columns that hold digits as text in older rows)
+};
+
+enum class ColumnDefault { none, uuid, now, value };
+
+struct Column {
+    std::string name;
+    ColumnType type = ColumnType::text;
+    bool nullable = true;
+    ColumnDefault defaultKind = ColumnDefault::none;
+    SqlValue defaultValue = nullptr;
+};
+
+// Who may see and change a row.
+enum class Policy {
+    ownerColumn,   // `policyColumn` equals the caller's user id
+    viaRestaurant, // `restaurant_id` names a restaurant the caller owns
+    publicRead,    // everyone reads, only the service role writes
+};
+
+struct Table {
+    std::string name;
+    std::vector<Column> columns;
+    std::vector<std::vector<std::string>> uniqueKeys; // the primary key first
+    Policy policy = Policy::publicRead;
+    std::string policyColumn;
+
+    const Column *column(std::string_view name) const;
+    bool hasUniqueKey(const std::vector<std::string> &columns) const;
+};
+
+const std::vector<Table> &restTables();
+const Table *findTable(std::string_view name);
+
+// CREATE statements of every table, internal ones (users, sessions, tokens...) included.
+std::string schemaSql();
+
+// Conversions between JSON values, query-string values and stored values. They throw ApiError (22P02 and
+// friends) for values that do not fit the column.
+SqlValue jsonToSql(const Table &table, const Column &column, const Json &value);
+SqlValue textToSql(const Table &table, const Column &column, const std::string &text);
+Json sqlToJson(const Column &column, const SqlValue &value);
+
+std::string quoteIdentifier(std::string_view name);
+
+} // namespace backend

@@ -1,0 +1,364 @@
+#include "server.h"
+
+#include "access.h"
+#include "api_error.h"
+#include "auth_service.h"
+#include "crash_reports.h"
+#include "functions.h"
+#include "procedures.h"
+#include "rest_service.h"
+#include "storage.h"
+#include "time_util.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+
+namespace backend {
+
+namespace {
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::map<std::string, std::string> headerMap(const httplib::Request &request)
+{
+    std::map<std::string, std::string> headers;
+    for (const auto &[key, value] : request.headers) {
+        headers[lower(key)] = value;
+    }
+    return headers;
+}
+
+std::string percentDecode(const std::string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+                   && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The query string of the request target, decoded, in its order. (Form bodies never count as parameters.)
+std::vector<std::pair<std::string, std::string>> queryParams(const httplib::Request &request)
+{
+    std::vector<std::pair<std::string, std::string>> params;
+    const auto question = request.target.find('?');
+    if (question == std::string::npos) {
+        return params;
+    }
+    std::string query = request.target.substr(question + 1);
+    const auto hash = query.find('#');
+    if (hash != std::string::npos) {
+        query.resize(hash);
+    }
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        const auto end = std::min(query.find('&', start), query.size());
+        const std::string part = query.substr(start, end - start);
+        if (!part.empty()) {
+            const auto eq = part.find('=');
+            params.emplace_back(percentDecode(part.substr(0, eq)),
+                                eq == std::string::npos ? std::string() : percentDecode(part.substr(eq + 1)));
+        }
+        start = end + 1;
+    }
+    return params;
+}
+
+std::vector<std::pair<std::string, std::string>> paramList(const httplib::Request &request)
+{
+    std::vector<std::pair<std::string, std::string>> params;
+    for (const auto &[key, value] : queryParams(request)) {
+        if (key != "apikey") {
+            params.emplace_back(key, value);
+        }
+    }
+    return params;
+}
+
+std::string queryParam(const httplib::Request &request, const std::string &name)
+{
+    for (const auto &[key, value] : queryParams(request)) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return {};
+}
+
+std::string headerValue(const std::map<std::string, std::string> &headers, const std::string &name)
+{
+    const auto it = headers.find(name);
+    return it == headers.end() ? std::string() : it->second;
+}
+
+std::string apiKeyOf(const httplib::Request &request, const std::map<std::string, std::string> &headers)
+{
+    std::string key = headerValue(headers, "apikey");
+    if (key.empty()) {
+        key = queryParam(request, "apikey");
+    }
+    return key;
+}
+
+void requireApiKey(const BackendContext &context, const std::string &apikey)
+{
+    switch (checkApiKey(context, apikey)) {
+    case KeyCheck::ok:
+        return;
+    case KeyCheck::missing:
+        throw ApiError(401, Json{{"message", "No API key found in request"},
+                                 {"hint", "No `apikey` request header or url param was found."}});
+    case KeyCheck::invalid:
+        throw ApiError(401, Json{{"message", "Invalid API key"},
+                                 {"hint", "Double check your Supabase `anon` or `service_role` API key."}});
+    }
+}
+
+// The caller of the table interface, from the bearer or else the apikey.
+Caller restCaller(const BackendContext &context, const std::string &apikey, const std::string &authorization)
+{
+    const BearerResult bearer = resolveBearer(context, authorization);
+    switch (bearer.kind) {
+    case BearerResult::Kind::none:
+        return callerFromKey(context, apikey);
+    case BearerResult::Kind::anonKey:
+    case BearerResult::Kind::serviceKey:
+    case BearerResult::Kind::user:
+        return bearer.caller;
+    case BearerResult::Kind::expired: {
+        ApiError error = pgError(401, "PGRST303", "JWT expired");
+        error.headers["WWW-Authenticate"] = "Bearer error=\"invalid_token\", error_description=\"JWT expired\"";
+        throw error;
+    }
+    case BearerResult::Kind::malformed:
+    case BearerResult::Kind::badSignature: {
+        ApiError error = pgError(401, "PGRST301", bearer.kind == BearerResult::Kind::malformed
+                                                      ? "JWSError (CompactDecodeError Invalid number of parts)"
+                                                      : "JWSError JWSInvalidSignature");
+        error.headers["WWW-Authenticate"] = "Bearer error=\"invalid_token\", error_description=\"invalid signature\"";
+        throw error;
+    }
+    }
+    return callerFromKey(context, apikey);
+}
+
+bool startsWith(const std::string &text, const std::string &prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+Server::Server(BackendContext &context) : _context(context), _http(std::make_unique<httplib::Server>())
+{
+    _http->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    _http->set_payload_max_length(32 * 1024 * 1024);
+    const auto handler = [this](const httplib::Request &request, httplib::Response &response) {
+        dispatch(request, response);
+    };
+    _http->Get(".*", handler);
+    _http->Post(".*", handler);
+    _http->Put(".*", handler);
+    _http->Patch(".*", handler);
+    _http->Delete(".*", handler);
+    _http->Options(".*", handler);
+}
+
+Server::~Server() = default;
+
+int Server::bind(int port)
+{
+    if (port == 0) {
+        return _http->bind_to_any_port("127.0.0.1");
+    }
+    return _http->bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+bool Server::serve()
+{
+    return _http->listen_after_bind();
+}
+
+void Server::stop()
+{
+    _stopping = true;
+    {
+        std::lock_guard lock(_pauseMutex);
+    }
+    _pauseWake.notify_all();
+    _http->stop();
+}
+
+void Server::pause(std::int64_t milliseconds)
+{
+    std::unique_lock lock(_pauseMutex);
+    _pauseWake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping.load(); });
+}
+
+void Server::dispatch(const httplib::Request &request, httplib::Response &response)
+{
+    std::optional<Injection> injection;
+    const bool control = startsWith(request.path, "/__test/");
+    if (_context.settings.testControls && !control) {
+        std::lock_guard lock(_context.mutex);
+        Json entry;
+        entry["id"] = _controls.nextRequestId++;
+        entry["method"] = request.method;
+        entry["path"] = request.path;
+        const auto question = request.target.find('?');
+        entry["query"] = question == std::string::npos ? std::string() : request.target.substr(question + 1);
+        Json params = Json::array();
+        for (const auto &[key, value] : queryParams(request)) {
+            params.push_back(Json::array({key, value}));
+        }
+        entry["params"] = params;
+        Json headers = Json::object();
+        for (const auto &[key, value] : request.headers) {
+            headers[lower(key)] = value;
+        }
+        entry["headers"] = headers;
+        entry["body"] = request.body;
+        entry["received_at"] = formatTimestamp(_context.nowMicros());
+        _controls.requests.push_back(entry);
+        if (_controls.requests.size() > 20000) {
+            _controls.requests.erase(_controls.requests.begin(), _controls.requests.begin() + 10000);
+        }
+        injection = _controls.take(request.method, request.path);
+    }
+    if (injection && injection->delayMs > 0) {
+        pause(injection->delayMs);
+    }
+    HttpReply reply;
+    if (injection && injection->status) {
+        reply.status = *injection->status;
+        reply.body = injection->body;
+        reply.contentType = injection->contentType;
+        reply.headers = injection->headers;
+    } else {
+        std::lock_guard lock(_context.mutex);
+        try {
+            reply = route(request);
+        } catch (const ApiError &error) {
+            reply = HttpReply::json(error.status, error.body);
+            reply.headers = error.headers;
+        } catch (const DbError &error) {
+            std::fprintf(stderr, "[error] %s %s: %s\n", request.method.c_str(), request.path.c_str(), error.what());
+            reply = HttpReply::json(500, Json{{"code", "XX000"}, {"message", "internal error"}, {"details", nullptr},
+                                              {"hint", nullptr}});
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "[error] %s %s: %s\n", request.method.c_str(), request.path.c_str(), error.what());
+            reply = HttpReply::json(500, Json{{"message", "internal error"}});
+        }
+    }
+    response.status = reply.status;
+    for (const auto &[key, value] : reply.headers) {
+        response.set_header(key, value);
+    }
+    if (!reply.body.empty() || !reply.contentType.empty()) {
+        response.set_content(reply.body, reply.contentType.empty() ? "application/octet-stream" : reply.contentType);
+    }
+}
+
+HttpReply Server::route(const httplib::Request &request)
+{
+    const std::string &path = request.path;
+    const auto headers = headerMap(request);
+    if (startsWith(path, "/__test/")) {
+        if (!_context.settings.testControls) {
+            return HttpReply::json(404, Json{{"message", "not found"}});
+        }
+        std::map<std::string, std::string> params;
+        for (const auto &[key, value] : queryParams(request)) {
+            params[key] = value;
+        }
+        return handleTestControl(_context, _controls, request.method, path, params, request.body);
+    }
+    if (request.method == "OPTIONS") {
+        HttpReply reply = HttpReply::empty(204);
+        reply.headers["Allow"] = "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS";
+        return reply;
+    }
+    if (startsWith(path, "/auth/v1/")) {
+        AuthRequest auth;
+        auth.method = request.method;
+        auth.path = path.substr(8);
+        auth.params = paramList(request);
+        auth.headers = headers;
+        auth.body = request.body;
+        const bool open = request.method == "GET" && (auth.path == "/verify" || auth.path == "/callback"
+                                                      || auth.path == "/authorize" || auth.path == "/health");
+        if (!open) {
+            requireApiKey(_context, apiKeyOf(request, headers));
+        }
+        return handleAuth(_context, auth);
+    }
+    if (startsWith(path, "/rest/v1/")) {
+        const std::string apikey = apiKeyOf(request, headers);
+        requireApiKey(_context, apikey);
+        const Caller caller = restCaller(_context, apikey, headerValue(headers, "authorization"));
+        const std::string rest = path.substr(9);
+        if (startsWith(rest, "rpc/")) {
+            if (request.method != "POST") {
+                throw pgError(405, "PGRST101", "Only POST is served for these functions");
+            }
+            return handleProcedure(_context, caller, rest.substr(4), request.body, headerValue(headers, "accept"));
+        }
+        RestRequest rr;
+        rr.method = request.method;
+        rr.table = rest;
+        rr.params = paramList(request);
+        rr.body = request.body;
+        rr.accept = headerValue(headers, "accept");
+        rr.range = headerValue(headers, "range");
+        for (const auto &[key, value] : request.headers) {
+            if (lower(key) == "prefer") {
+                rr.prefer.push_back(value);
+            }
+        }
+        return handleRest(_context, caller, rr);
+    }
+    if (startsWith(path, "/functions/v1/")) {
+        if (request.method != "POST") {
+            return HttpReply::json(405, Json{{"error", "method not allowed"}});
+        }
+        return handleFunction(_context, path.substr(14), headerValue(headers, "authorization"), request.body);
+    }
+    if (startsWith(path, "/storage/v1/object/public/")) {
+        if (request.method != "GET" && request.method != "HEAD") {
+            return HttpReply::json(405, Json{{"statusCode", "405"}, {"error", "method_not_allowed"}, {"message", "Method not allowed"}});
+        }
+        HttpReply reply = handlePublicObject(_context, path.substr(26));
+        return reply;
+    }
+    if (startsWith(path, "/api/") && request.method == "POST") {
+        const std::string rest = path.substr(5);
+        const auto slash = rest.find('/');
+        if (slash != std::string::npos && rest.substr(slash) == "/envelope/") {
+            const std::string key = queryParam(request, "sentry_key");
+            return handleEnvelope(_context, rest.substr(0, slash), headers, key, request.body);
+        }
+    }
+    if (path == "/" || path == "/health") {
+        return HttpReply::json(200, Json{{"status", "ok"}});
+    }
+    return HttpReply::json(404, Json{{"message", "no route for " + request.method + " " + path}});
+}
+
+} // namespace backend

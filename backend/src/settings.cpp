@@ -1,0 +1,186 @@
+#include "settings.h"
+
+#include "crypto.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace backend {
+
+namespace {
+
+std::string env(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string defaultDataDir()
+{
+    std::string base = env("XDG_DATA_HOME");
+    if (base.empty()) {
+        const std::string home = env("HOME");
+        base = (home.empty() ? std::string(".") : home) + "/.local/share";
+    }
+    return base + "/quenlar-backend";
+}
+
+} // namespace
+
+bool parseArguments(const std::vector<std::string> &args, Settings &settings, std::string &error)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        const auto next = [&](std::string &out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string value;
+        if (arg == "--port") {
+            if (!next(value)) {
+                return false;
+            }
+            try {
+                settings.port = std::stoi(value);
+            } catch (...) {
+                settings.port = -1;
+            }
+            if (settings.port < 0 || settings.port > 65535) {
+                error = "bad port: " + value;
+                return false;
+            }
+        } else if (arg == "--db") {
+            if (!next(settings.dbPath)) {
+                return false;
+            }
+        } else if (arg == "--data-dir") {
+            if (!next(settings.dataDir)) {
+                return false;
+            }
+        } else if (arg == "--storage") {
+            if (!next(settings.storageDir)) {
+                return false;
+            }
+        } else if (arg == "--settings") {
+            if (!next(settings.settingsPath)) {
+                return false;
+            }
+        } else if (arg == "--site-url") {
+            if (!next(settings.siteUrl)) {
+                return false;
+            }
+        } else if (arg == "--seed") {
+            if (!next(value)) {
+                return false;
+            }
+            if (value != "demo") {
+                error = "unknown seed: " + value + " (only \"demo\")";
+                return false;
+            }
+            settings.seedDemo = true;
+        } else if (arg == "--demo-password") {
+            if (!next(settings.demoPassword)) {
+                return false;
+            }
+        } else if (arg == "--password-iterations") {
+            if (!next(value)) {
+                return false;
+            }
+            try {
+                settings.passwordIterations = std::stoi(value);
+            } catch (...) {
+                settings.passwordIterations = 0;
+            }
+            if (settings.passwordIterations < 1000) {
+                error = "--password-iterations must be at least 1000";
+                return false;
+            }
+        } else if (arg == "--reset") {
+            settings.reset = true;
+        } else if (arg == "--test-controls") {
+            settings.testControls = true;
+        } else {
+            error = "unknown argument: " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+void resolveSettings(Settings &settings)
+{
+    if (settings.dataDir.empty()) {
+        settings.dataDir = defaultDataDir();
+    }
+    std::filesystem::create_directories(settings.dataDir);
+    if (settings.dbPath.empty()) {
+        settings.dbPath = settings.dataDir + "/backend.sqlite3";
+    }
+    if (settings.storageDir.empty()) {
+        settings.storageDir = settings.dataDir + "/storage";
+    }
+    if (settings.settingsPath.empty()) {
+        settings.settingsPath = settings.dataDir + "/settings.json";
+    }
+    std::filesystem::create_directories(settings.storageDir);
+
+    nlohmann::json stored = nlohmann::json::object();
+    if (std::ifstream in(settings.settingsPath); in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        stored = nlohmann::json::parse(text.str(), nullptr, false);
+        if (!stored.is_object()) {
+            throw std::runtime_error("settings file is not a JSON object: " + settings.settingsPath);
+        }
+    }
+    bool changed = false;
+    const auto pick = [&](std::string &target, const char *envName, const char *key, const std::string &prefix) {
+        target = env(envName);
+        if (!target.empty()) {
+            return;
+        }
+        if (stored.contains(key) && stored[key].is_string() && !stored[key].get<std::string>().empty()) {
+            target = stored[key].get<std::string>();
+            return;
+        }
+        target = prefix + crypto::randomToken(32);
+        stored[key] = target;
+        changed = true;
+    };
+    pick(settings.jwtSecret, "QUENLAR_BACKEND_JWT_SECRET", "jwt_secret", "");
+    pick(settings.anonKey, "QUENLAR_BACKEND_ANON_KEY", "anon_key", "anon_");
+    pick(settings.serviceKey, "QUENLAR_BACKEND_SERVICE_KEY", "service_key", "service_");
+    if (const std::string password = env("QUENLAR_BACKEND_DEMO_PASSWORD"); !password.empty()) {
+        settings.demoPassword = password;
+    }
+    if (changed) {
+        const std::string temp = settings.settingsPath + ".tmp";
+        const std::string text = stored.dump(2) + "\n";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) {
+            throw std::runtime_error("cannot write " + temp);
+        }
+        ::fchmod(fd, 0600);
+        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        if (!written) {
+            throw std::runtime_error("cannot write " + temp);
+        }
+        std::filesystem::rename(temp, settings.settingsPath);
+    }
+}
+
+} // namespace backend

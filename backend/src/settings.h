@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace backend {
+
+// Start-up settings from the command line, the environment and the settings file.
+struct Settings {
+    int port = 54321;
+    std::string dataDir;
+    std::string dbPath;
+    std::string storageDir;
+    std::string settingsPath;
+    std::string siteUrl; // the web portal; mailed links and redirects default to it
+    std::string jwtSecret;
+    std::string anonKey;
+    std::string serviceKey;
+    std::string demoEmail = "owner@demo.quenlar.test";
+    std::string demoPassword = "quenlar-demo-owner";
+    bool seedDemo = false;
+    bool reset = false;
+    bool testControls = false;
+    int passwordIterations = 120000;
+};
+
+// Parses the command line; prints usage and returns false on a bad argument.
+bool parseArguments(const std::vector<std::string> &args, Settings &settings, std::string &error);
+// Fills the folders' defaults and reads or creates the secrets (environment first, then the settings file;
+// missing ones are generated and written to the file with mode 0600).
+void resolveSettings(Settings &settings);
+
+} // namespace backend

@@ -1,0 +1,203 @@
+#include "summaries.h"
+
+#include "feedback_rules.h"
+#include "time_util.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace backend {
+
+namespace {
+
+int weekdayIndex(const std::string &weekday)
+{
+    static const char *kNames[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+    for (int i = 0; i < 7; ++i) {
+        if (weekday == kNames[i]) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+std::string label(const std::string &category)
+{
+    if (category == "food") {
+        return "Food";
+    }
+    if (category == "drinks") {
+        return "Drinks";
+    }
+    if (category == "service") {
+        return "Service";
+    }
+    if (category == "atmosphere") {
+        return "Atmosphere";
+    }
+    return "Value for money";
+}
+
+std::string lowerLabel(const std::string &category)
+{
+    std::string text = label(category);
+    text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string shortQuote(const std::string &text)
+{
+    if (text.size() <= 90) {
+        return text;
+    }
+    std::size_t cut = 90;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return text.substr(0, cut) + "…";
+}
+
+} // namespace
+
+SummaryWindow currentSummaryWeek(std::int64_t now, const std::string &weekday, std::int64_t minutes)
+{
+    minutes = std::clamp<std::int64_t>(minutes, 0, 1439);
+    const std::int64_t today = now >= 0 ? now / kMicrosPerDay : (now - kMicrosPerDay + 1) / kMicrosPerDay;
+    const int todayIndex = static_cast<int>(((today + 3) % 7 + 7) % 7); // 1970-01-01 was a Thursday
+    const int back = (todayIndex - weekdayIndex(weekday) + 7) % 7;
+    std::int64_t start = (today - back) * kMicrosPerDay + minutes * 60 * kMicrosPerSecond;
+    if (start > now) {
+        start -= 7 * kMicrosPerDay;
+    }
+    SummaryWindow window;
+    window.start = start;
+    window.end = start + 7 * kMicrosPerDay;
+    window.startDate = formatDate(start / kMicrosPerDay);
+    window.endDate = formatDate(start / kMicrosPerDay + 6);
+    return window;
+}
+
+SummaryWindow previousSummaryWeek(const SummaryWindow &week)
+{
+    SummaryWindow window;
+    window.start = week.start - 7 * kMicrosPerDay;
+    window.end = week.start;
+    window.startDate = formatDate(window.start / kMicrosPerDay);
+    window.endDate = formatDate(window.start / kMicrosPerDay + 6);
+    return window;
+}
+
+std::int64_t countFeedback(Database &db, const std::string &restaurantId, std::int64_t start, std::int64_t end)
+{
+    return std::get<std::int64_t>(db.query("SELECT COUNT(*) FROM feedbacks WHERE restaurant_id = ? AND created_at >= ? "
+                                           "AND created_at < ?",
+                                           {restaurantId, start, end})
+                                      .at(0)
+                                      .at(0));
+}
+
+std::optional<std::string> writeSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
+                                        const SummaryWindow &window, std::int64_t createdAt, const std::string &id)
+{
+    std::vector<FeedbackRow> rows;
+    for (const auto &row : db.query(std::string("SELECT ") + feedbackColumnsSql()
+                                        + " FROM feedbacks WHERE restaurant_id = ? AND created_at >= ? AND created_at < ? "
+                                          "ORDER BY created_at, id",
+                                    {restaurantId, window.start, window.end})) {
+        rows.push_back(readFeedbackRow(row));
+    }
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    double ratingSum = 0;
+    for (const auto &row : rows) {
+        ratingSum += static_cast<double>(row.rating);
+    }
+    const double average = std::round(ratingSum / static_cast<double>(rows.size()) * 100.0) / 100.0;
+
+    struct CategoryTally {
+        std::string category;
+        int mentions = 0;
+        int positive = 0;
+        int negative = 0;
+        std::string quote;
+    };
+    std::vector<CategoryTally> tallies;
+    for (const char *category : kCategories) {
+        CategoryTally tally{category};
+        for (const auto &row : rows) {
+            if (!isRelevant(row, category)) {
+                continue;
+            }
+            ++tally.mentions;
+            const Verdict verdict = verdictFor(row, category);
+            if (listHas(row.tags, category) || verdict.polarity == "positive") {
+                ++tally.positive;
+            }
+            if (hasNegativeIssueSignal(row, category)) {
+                ++tally.negative;
+                if (tally.quote.empty()) {
+                    tally.quote = evidenceQuote(row, category);
+                }
+            }
+        }
+        if (tally.mentions > 0) {
+            tallies.push_back(tally);
+        }
+    }
+    std::stable_sort(tallies.begin(), tallies.end(),
+                     [](const CategoryTally &a, const CategoryTally &b) { return a.mentions > b.mentions; });
+
+    Json topics = Json::array();
+    Json highlights = Json::array();
+    for (const auto &tally : tallies) {
+        const std::string polarity = tally.negative == 0 ? "positive"
+                                     : tally.positive == 0 ? "negative"
+                                                           : (tally.positive >= 2 * tally.negative ? "positive"
+                                                              : tally.negative >= 2 * tally.positive ? "negative"
+                                                                                                     : "mixed");
+        topics.push_back(Json{{"label", label(tally.category)}, {"category", tally.category},
+                              {"polarity", polarity}, {"mention_count", tally.mentions}});
+        const double share = static_cast<double>(tally.negative) / static_cast<double>(rows.size());
+        if (tally.negative >= 2) {
+            std::string summary = std::to_string(tally.negative) + " guests were unhappy with the " + lowerLabel(tally.category);
+            if (!tally.quote.empty()) {
+                summary += ": \"" + shortQuote(tally.quote) + "\"";
+            }
+            highlights.push_back(Json{{"summary", summary}, {"type", "problem"},
+                                      {"severity", share >= 0.3 ? "high" : share >= 0.15 ? "medium" : "low"},
+                                      {"category", tally.category}});
+        } else if (tally.positive >= 3) {
+            highlights.push_back(Json{{"summary", "Guests praise the " + lowerLabel(tally.category)
+                                                      + "; make more of it in your menu and service."},
+                                      {"type", "opportunity"},
+                                      {"severity", "low"},
+                                      {"category", tally.category}});
+        }
+    }
+    char averageText[16];
+    std::snprintf(averageText, sizeof averageText, "%.1f", average);
+    std::string text = std::to_string(rows.size()) + (rows.size() == 1 ? " guest" : " guests")
+                       + " left feedback in this period, with an average rating of " + averageText + ".";
+    if (!tallies.empty()) {
+        text += " Most discussed: " + lowerLabel(tallies[0].category);
+        if (tallies.size() > 1) {
+            text += " and " + lowerLabel(tallies[1].category);
+        }
+        text += ".";
+    }
+    const auto worst = std::max_element(tallies.begin(), tallies.end(), [](const CategoryTally &a, const CategoryTally &b) {
+        return a.negative < b.negative;
+    });
+    if (worst != tallies.end() && worst->negative > 0) {
+        text += " The most frequent complaint concerned the " + lowerLabel(worst->category) + ".";
+    }
+    db.run("INSERT INTO ai_summaries (id, restaurant_id, period_type, period_start, period_end, summary_text, topics, "
+           "highlights, avg_rating, feedback_count, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+           {id, restaurantId, periodType, window.startDate, window.endDate, text, topics.dump(), highlights.dump(), average,
+            static_cast<std::int64_t>(rows.size()), createdAt});
+    return id;
+}
+
+} // namespace backend

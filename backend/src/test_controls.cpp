@@ -1,0 +1,175 @@
+#include "test_controls.h"
+
+#include "auth_service.h"
+#include "seed.h"
+#include "time_util.h"
+
+namespace backend {
+
+namespace {
+
+HttpReply badRequest(const std::string &message)
+{
+    return HttpReply::json(400, Json{{"error", message}});
+}
+
+std::string paramOf(const std::map<std::string, std::string> &params, const std::string &name)
+{
+    const auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
+} // namespace
+
+std::optional<Injection> ControlState::take(const std::string &method, const std::string &path)
+{
+    for (auto it = injections.begin(); it != injections.end(); ++it) {
+        if (!it->method.empty() && it->method != method) {
+            continue;
+        }
+        const bool prefix = !it->path.empty() && it->path.back() == '*';
+        const bool matches = prefix ? path.rfind(it->path.substr(0, it->path.size() - 1), 0) == 0 : path == it->path;
+        if (!matches) {
+            continue;
+        }
+        Injection found = *it;
+        if (it->remaining > 0 && --it->remaining == 0) {
+            injections.erase(it);
+        }
+        return found;
+    }
+    return std::nullopt;
+}
+
+HttpReply handleTestControl(BackendContext &context, ControlState &controls, const std::string &method,
+                            const std::string &path, const std::map<std::string, std::string> &params,
+                            const std::string &body)
+{
+    Json input = Json::object();
+    if (!body.empty()) {
+        input = Json::parse(body, nullptr, false);
+        if (input.is_discarded() || !input.is_object()) {
+            return badRequest("body must be a JSON object");
+        }
+    }
+    if (path == "/__test/keys" && method == "GET") {
+        return HttpReply::json(200, Json{{"anon_key", context.settings.anonKey},
+                                         {"service_key", context.settings.serviceKey},
+                                         {"jwt_secret", context.settings.jwtSecret},
+                                         {"base_url", context.baseUrl}});
+    }
+    if (path == "/__test/outbox") {
+        if (method == "DELETE") {
+            context.outbox.clear();
+            return HttpReply::empty(204);
+        }
+        const std::string to = paramOf(params, "to");
+        Json mails = Json::array();
+        for (const Json &mail : context.outbox) {
+            if (to.empty() || mail["to"] == to) {
+                mails.push_back(mail);
+            }
+        }
+        return HttpReply::json(200, mails);
+    }
+    if (path == "/__test/requests") {
+        if (method == "DELETE") {
+            controls.requests.clear();
+            return HttpReply::empty(204);
+        }
+        const std::string wanted = paramOf(params, "path");
+        Json list = Json::array();
+        for (const Json &entry : controls.requests) {
+            if (wanted.empty() || entry["path"] == wanted) {
+                list.push_back(entry);
+            }
+        }
+        return HttpReply::json(200, list);
+    }
+    if (path == "/__test/crash-events") {
+        if (method == "DELETE") {
+            context.crashEvents.clear();
+            return HttpReply::empty(204);
+        }
+        return HttpReply::json(200, Json(context.crashEvents));
+    }
+    if (path == "/__test/inject") {
+        if (method == "DELETE") {
+            controls.injections.clear();
+            return HttpReply::empty(204);
+        }
+        if (method != "POST" || !input.contains("path") || !input["path"].is_string()) {
+            return badRequest("inject needs {\"path\": ...}");
+        }
+        Injection injection;
+        injection.id = controls.nextInjectionId++;
+        injection.path = input["path"].get<std::string>();
+        injection.method = input.value("method", "");
+        injection.delayMs = input.value("delay_ms", std::int64_t{0});
+        if (input.contains("status") && input["status"].is_number_integer()) {
+            injection.status = input["status"].get<int>();
+        }
+        if (input.contains("body")) {
+            injection.body = input["body"].is_string() ? input["body"].get<std::string>() : input["body"].dump();
+        }
+        injection.contentType = input.value("content_type", injection.contentType);
+        if (input.contains("headers") && input["headers"].is_object()) {
+            for (const auto &[key, value] : input["headers"].items()) {
+                injection.headers[key] = value.is_string() ? value.get<std::string>() : value.dump();
+            }
+        }
+        injection.remaining = input.value("times", std::int64_t{-1});
+        if (injection.remaining == 0) {
+            return badRequest("times must be positive or -1");
+        }
+        controls.injections.push_back(injection);
+        return HttpReply::json(200, Json{{"id", injection.id}});
+    }
+    if (path == "/__test/config" && method == "POST") {
+        RuntimeConfig &config = context.config;
+        config.confirmationRequired = input.value("confirmation_required", config.confirmationRequired);
+        config.accessTokenLifetime = input.value("access_token_lifetime", config.accessTokenLifetime);
+        config.sessionLifetime = input.value("session_lifetime", config.sessionLifetime);
+        config.refreshReuseInterval = input.value("refresh_reuse_interval", config.refreshReuseInterval);
+        config.linkLifetime = input.value("link_lifetime", config.linkLifetime);
+        return HttpReply::json(200, Json{{"confirmation_required", config.confirmationRequired},
+                                         {"access_token_lifetime", config.accessTokenLifetime},
+                                         {"session_lifetime", config.sessionLifetime},
+                                         {"refresh_reuse_interval", config.refreshReuseInterval},
+                                         {"link_lifetime", config.linkLifetime}});
+    }
+    if (path == "/__test/clock") {
+        if (method == "POST") {
+            const double seconds = input.value("advance_seconds", 0.0);
+            context.clockOffsetMicros += static_cast<std::int64_t>(seconds * 1e6);
+        }
+        return HttpReply::json(200, Json{{"now", formatTimestamp(context.nowMicros())},
+                                         {"offset_seconds", static_cast<double>(context.clockOffsetMicros) / 1e6}});
+    }
+    if (path == "/__test/users" && method == "POST") {
+        const std::string email = input.value("email", "");
+        const std::string password = input.value("password", "");
+        if (email.empty() || password.empty()) {
+            return badRequest("users needs email and password");
+        }
+        const Json metadata = input.contains("user_metadata") ? input["user_metadata"] : Json::object();
+        try {
+            const std::string id = createUser(context, email, password, metadata, input.value("confirmed", true));
+            return HttpReply::json(201, Json{{"id", id}, {"email", email}});
+        } catch (const DbError &) {
+            return HttpReply::json(409, Json{{"error", "user already exists"}});
+        }
+    }
+    if (path == "/__test/reset" && method == "POST") {
+        context.resetDatabase();
+        controls.requests.clear();
+        controls.injections.clear();
+        if (input.value("seed", "") == "demo") {
+            seedDemo(context);
+        }
+        return HttpReply::empty(204);
+    }
+    return HttpReply::json(404, Json{{"error", "unknown test control " + method + " " + path}});
+}
+
+} // namespace backend

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "context.h"
+#include "http_reply.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+// A scripted answer or delay for one route.
+struct Injection {
+    std::int64_t id = 0;
+    std::string method;      // empty: any method
+    std::string path;        // exact path, or a prefix when it ends in '*'
+    std::int64_t delayMs = 0;
+    std::optional<int> status;
+    std::string body;
+    std::string contentType = "application/json; charset=utf-8";
+    std::map<std::string, std::string> headers;
+    std::int64_t remaining = -1; // -1: every matching request
+};
+
+// What the test controls keep beside the context. Guarded by the context's mutex.
+struct ControlState {
+    std::vector<Json> requests;
+    std::vector<Injection> injections;
+    std::int64_t nextInjectionId = 1;
+    std::int64_t nextRequestId = 1;
+
+    // The first injection for the request, consuming one use of it.
+    std::optional<Injection> take(const std::string &method, const std::string &path);
+};
+
+// Serves /__test/... (only when the server runs with --test-controls).
+HttpReply handleTestControl(BackendContext &context, ControlState &controls, const std::string &method,
+                            const std::string &path, const std::map<std::string, std::string> &params,
+                            const std::string &body);
+
+} // namespace backend

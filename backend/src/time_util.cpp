@@ -1,0 +1,209 @@
+#include "time_util.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace backend {
+
+std::int64_t daysFromCivil(int year, unsigned month, unsigned day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto yoe = static_cast<unsigned>(year - era * 400);
+    const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void civilFromDays(std::int64_t days, int &year, unsigned &month, unsigned &day)
+{
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = doy - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 3 : mp - 9;
+    year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+namespace {
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) {
+        --q;
+    }
+    return q;
+}
+
+bool readDigits(std::string_view text, std::size_t &pos, std::size_t count, int &out)
+{
+    if (pos + count > text.size()) {
+        return false;
+    }
+    int value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = text[pos + i];
+        if (!std::isdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    pos += count;
+    out = value;
+    return true;
+}
+
+bool validDate(int year, int month, int day)
+{
+    if (month < 1 || month > 12 || day < 1) {
+        return false;
+    }
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int max = month == 2 && leap ? 29 : kDays[month - 1];
+    return day <= max;
+}
+
+} // namespace
+
+std::string formatDate(std::int64_t days)
+{
+    int y = 0;
+    unsigned m = 0;
+    unsigned d = 0;
+    civilFromDays(days, y, m, d);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", y, m, d);
+    return buffer;
+}
+
+std::string formatTimestamp(std::int64_t micros)
+{
+    const std::int64_t days = floorDiv(micros, kMicrosPerDay);
+    std::int64_t rest = micros - days * kMicrosPerDay;
+    const auto hours = static_cast<int>(rest / (3600 * kMicrosPerSecond));
+    rest %= 3600 * kMicrosPerSecond;
+    const auto minutes = static_cast<int>(rest / (60 * kMicrosPerSecond));
+    rest %= 60 * kMicrosPerSecond;
+    const auto seconds = static_cast<int>(rest / kMicrosPerSecond);
+    auto fraction = static_cast<int>(rest % kMicrosPerSecond);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%sT%02d:%02d:%02d", formatDate(days).c_str(), hours, minutes, seconds);
+    std::string out = buffer;
+    if (fraction != 0) {
+        char frac[16];
+        std::snprintf(frac, sizeof frac, ".%06d", fraction);
+        std::string f = frac;
+        while (f.back() == '0') {
+            f.pop_back();
+        }
+        out += f;
+    }
+    out += "+00:00";
+    return out;
+}
+
+std::optional<std::int64_t> parseDate(std::string_view text)
+{
+    std::size_t pos = 0;
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    if (!readDigits(text, pos, 4, y) || pos >= text.size() || text[pos++] != '-' || !readDigits(text, pos, 2, m)
+        || pos >= text.size() || text[pos++] != '-' || !readDigits(text, pos, 2, d) || !validDate(y, m, d)) {
+        return std::nullopt;
+    }
+    if (pos != text.size() && text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ') {
+        return std::nullopt;
+    }
+    return daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
+}
+
+std::optional<std::int64_t> parseTimestamp(std::string_view text)
+{
+    std::size_t pos = 0;
+    int y = 0;
+    int mo = 0;
+    int d = 0;
+    if (!readDigits(text, pos, 4, y) || pos >= text.size() || text[pos++] != '-' || !readDigits(text, pos, 2, mo)
+        || pos >= text.size() || text[pos++] != '-' || !readDigits(text, pos, 2, d) || !validDate(y, mo, d)) {
+        return std::nullopt;
+    }
+    std::int64_t micros = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * kMicrosPerDay;
+    if (pos == text.size()) {
+        return micros;
+    }
+    if (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ') {
+        return std::nullopt;
+    }
+    ++pos;
+    int h = 0;
+    int mi = 0;
+    int s = 0;
+    if (!readDigits(text, pos, 2, h) || pos >= text.size() || text[pos++] != ':' || !readDigits(text, pos, 2, mi)) {
+        return std::nullopt;
+    }
+    if (pos < text.size() && text[pos] == ':') {
+        ++pos;
+        if (!readDigits(text, pos, 2, s)) {
+            return std::nullopt;
+        }
+    }
+    if (h > 24 || mi > 59 || s > 60 || (h == 24 && (mi != 0 || s != 0))) {
+        return std::nullopt;
+    }
+    std::int64_t fraction = 0;
+    if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
+        ++pos;
+        std::size_t digits = 0;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+            if (digits < 6) {
+                fraction = fraction * 10 + (text[pos] - '0');
+            }
+            ++digits;
+            ++pos;
+        }
+        if (digits == 0) {
+            return std::nullopt;
+        }
+        for (std::size_t i = digits; i < 6; ++i) {
+            fraction *= 10;
+        }
+    }
+    micros += (static_cast<std::int64_t>(h) * 3600 + mi * 60 + s) * kMicrosPerSecond + fraction;
+    if (pos == text.size()) {
+        return micros;
+    }
+    const char zone = text[pos];
+    if ((zone == 'Z' || zone == 'z') && pos + 1 == text.size()) {
+        return micros;
+    }
+    if (zone != '+' && zone != '-') {
+        return std::nullopt;
+    }
+    ++pos;
+    int zh = 0;
+    int zm = 0;
+    if (!readDigits(text, pos, 2, zh)) {
+        return std::nullopt;
+    }
+    if (pos < text.size()) {
+        if (text[pos] == ':') {
+            ++pos;
+        }
+        if (!readDigits(text, pos, 2, zm)) {
+            return std::nullopt;
+        }
+    }
+    if (pos != text.size() || zh > 15 || zm > 59) {
+        return std::nullopt;
+    }
+    const std::int64_t offset = (static_cast<std::int64_t>(zh) * 3600 + zm * 60) * kMicrosPerSecond;
+    return zone == '+' ? micros - offset : micros + offset;
+}
+
+} // namespace backend

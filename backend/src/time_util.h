@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Time stamps are kept as integer microseconds since 1970-01-01 UTC everywhere in the server, so that
+// comparisons (feed cursors, range filters) are exact.
+namespace backend {
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+std::int64_t daysFromCivil(int year, unsigned month, unsigned day);
+void civilFromDays(std::int64_t days, int &year, unsigned &month, unsigned &day);
+
+// Written the way the hosted database writes timestamptz values: "2026-03-07T09:05:00.123456+00:00",
+// trailing zeros of the fraction dropped, no fraction at all on whole seconds.
+std::string formatTimestamp(std::int64_t micros);
+// "2026-03-07"
+std::string formatDate(std::int64_t days);
+// ISO 8601 date or date-time with optional fraction (any number of digits, cut to microseconds) and
+// optional zone ("Z", "+HH", "+HH:MM", "+HHMM"). A value without zone is read as UTC, the server's zone.
+std::optional<std::int64_t> parseTimestamp(std::string_view text);
+// "yyyy-MM-dd" or the date part of a date-time.
+std::optional<std::int64_t> parseDate(std::string_view text);
+
+constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+constexpr std::int64_t kMicrosPerDay = 86'400 * kMicrosPerSecond;
+
+} // namespace backend

@@ -1,0 +1,72 @@
+#include "data/shared_preferences/shared_prefs_data_source.h"
+
+#include "platform/errors/z_exception.h"
+#include "utils/quenlar_logger.h"
+
+#include <QSettings>
+
+ZSharedPrefsDataSource::ZSharedPrefsDataSource() = default;
+
+ZSharedPrefsDataSource::ZSharedPrefsDataSource(QString path) : _path(std::move(path)) {}
+
+ZSharedPrefsDataSource::~ZSharedPrefsDataSource() = default;
+
+QCoro::Task<void> ZSharedPrefsDataSource::initialize(const QuenlarLogger &logger)
+{
+    logger.d(QStringLiteral("ZSharedPrefsDataSource.initialize: start"));
+    auto prefs = _path.isEmpty()
+                     ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                   QStringLiteral("Quenlar"), QStringLiteral("Quenlar"))
+                     : std::make_unique<QSettings>(_path, QSettings::IniFormat);
+    if (prefs->status() != QSettings::NoError)
+        throw ZStateError(QStringLiteral("The preference store could not be read."));
+    _prefs = std::move(prefs);
+    logger.d(QStringLiteral("ZSharedPrefsDataSource.initialize: done"));
+    co_return;
+}
+
+std::optional<QString> ZSharedPrefsDataSource::getString(const QString &key) const
+{
+    if (!_prefs)
+        throw ZStateError(QStringLiteral("ZSharedPrefsDataSource used before initialize."));
+    const QVariant value = _prefs->value(key);
+    if (!value.isValid() || value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<int> ZSharedPrefsDataSource::getInt(const QString &key) const
+{
+    if (!_prefs)
+        throw ZStateError(QStringLiteral("ZSharedPrefsDataSource used before initialize."));
+    const QVariant value = _prefs->value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    bool ok = false;
+    // INI files give every value back as text; a stored integer reads back as its digits.
+    const int number = value.toString().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+QCoro::Task<bool> ZSharedPrefsDataSource::setString(const QString &key, const QString &value)
+{
+    co_return _write(key, value);
+}
+
+QCoro::Task<bool> ZSharedPrefsDataSource::setInt(const QString &key, int value)
+{
+    co_return _write(key, value);
+}
+
+bool ZSharedPrefsDataSource::_write(const QString &key, const QVariant &value)
+{
+    if (!_prefs)
+        throw ZStateError(QStringLiteral("ZSharedPrefsDataSource used before initialize."));
+    if (!_prefs->isWritable())
+        return false;
+    _prefs->setValue(key, value);
+    _prefs->sync();
+    return _prefs->status() == QSettings::NoError;
+}

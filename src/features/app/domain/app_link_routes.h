@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// How a link handed to the program becomes a route of the router. The link's parts are read as the URI parser
+// gives them: scheme and host in lower case, path, query and fragment percent-encoded.
+
+// A "quenlar:" link through the custom-scheme rule, every other link through the web rule.
+QString routeFromIncomingLink(const QUrl &link);
+
+// The route without its query and fragment (also when their separators are percent-encoded): the only form of a
+// route that may be logged, since tokens travel in link queries.
+QString appLinkPathForLogging(const QString &route);

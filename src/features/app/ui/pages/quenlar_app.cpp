@@ -1,0 +1,43 @@
+#include "features/app/ui/pages/quenlar_app.h"
+
+#include "features/app/domain/app_update_providers.h"
+#include "platform/state/provider_container.h"
+#include "providers/data_providers.h"
+#include "platform/state/watch.h"
+#include "ui/design/design.h"
+#include "ui/locale/locale_notifier.h"
+#include "ui/theme/theme_controller.h"
+#include "ui/theme/theme_mode_notifier.h"
+#include "ui/locale/strings/general_strings.h"
+#include "utils/quenlar_logger.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget(parent), _container(container)
+{
+    _container.read(loggerProvider)->d(QStringLiteral("QuenlarApp.build: start"));
+    setObjectName(QStringLiteral("quenlarApp"));
+    setWindowTitle(en(ZGeneralStrings::appName));
+    resize(1280, 800);
+
+    // The desktop updater checks its feed from start on, on its own schedule.
+    _container.read(desktopAutoUpdaterProvider);
+    // The locale holder applies the stored or the system language as soon as it exists.
+    _container.read(localeNotifierProvider);
+    // The theme follows the theme mode holder (and the operating system while the mode is "system").
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        _design = _container.read(designProvider);
+        auto *theme = new ZThemeController(*app, *_design, nullptr, this);
+        zWatch(this, _container, themeModeNotifierProvider, [theme](ThemeMode mode) { theme->setMode(mode); });
+    }
+
+    _layout = new QVBoxLayout(this);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    auto *name = new QLabel(en(ZGeneralStrings::appName), this);
+    name->setObjectName(QStringLiteral("appName"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setTextFormat(Qt::PlainText);
+    _layout->addWidget(name);
+}

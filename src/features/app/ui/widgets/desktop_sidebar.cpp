@@ -1,0 +1,114 @@
+#include "features/app/ui/widgets/desktop_sidebar.h"
+
+#include "features/app/ui/widgets/sidebar_destination.h"
+#include "platform/state/watch.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/strings/general_strings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+DesktopSidebar::DesktopSidebar(ZProviderContainer &container, QList<ShellTab> tabs, int selectedIndex,
+    std::function<void(int)> onSelect, QWidget *parent)
+    : QFrame(parent), _onSelect(std::move(onSelect)), _selectedIndex(selectedIndex), _footLayout(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("desktopSidebar"));
+    ZStyleVariant::set(this, ZStyleVariant::sidebar);
+    setFixedWidth(sidebarWidth);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("appLogo"));
+    logo->setFixedSize(48, 48);
+    logo->setScaledContents(true);
+    logo->setPixmap(QPixmap(QStringLiteral(":/assets/app/app_icon.png")));
+    header->addWidget(logo);
+    // The product's name is the same in every locale.
+    auto *name = new QLabel(en(ZGeneralStrings::appName), this);
+    name->setTextFormat(Qt::PlainText);
+    name->setObjectName(QStringLiteral("sidebarAppName"));
+    name->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; background: transparent;"));
+    header->addWidget(name, 1);
+    layout->addLayout(header);
+    layout->addSpacing(28);
+
+    for (int i = 0; i < tabs.size(); ++i) {
+        auto *destination = new SidebarDestination(tabs[i], i == selectedIndex, this);
+        destination->setObjectName(QStringLiteral("sidebarDestination%1").arg(i));
+        connect(destination, &QPushButton::clicked, this, [this, i] {
+            // The entry's checked state follows the location, not the click.
+            setSelectedIndex(_selectedIndex);
+            if (_onSelect)
+                _onSelect(i);
+        });
+        _destinations.append(destination);
+        layout->addWidget(destination);
+        layout->addSpacing(8);
+    }
+    layout->addStretch(1);
+    _footLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(_footLayout);
+
+    (void)container;
+    showFoot(false);
+}
+
+void DesktopSidebar::setTabs(const QList<ShellTab> &tabs)
+{
+    for (int i = 0; i < tabs.size() && i < _destinations.size(); ++i)
+        _destinations[i]->setTab(tabs[i]);
+}
+
+void DesktopSidebar::setSelectedIndex(int index)
+{
+    _selectedIndex = index;
+    for (int i = 0; i < _destinations.size(); ++i)
+        _destinations[i]->setSelected(i == index);
+}
+
+void DesktopSidebar::showFoot(bool hasRestaurant)
+{
+    if (_foot && _footShowsSwitcher == hasRestaurant)
+        return;
+    if (_foot) {
+        _footLayout->removeWidget(_foot);
+        _foot->deleteLater();
+    }
+    _footShowsSwitcher = hasRestaurant;
+    _foot = buildPlaceholderCard();
+    _footLayout->addWidget(_foot);
+}
+
+QWidget *DesktopSidebar::buildPlaceholderCard()
+{
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("sidebarRestaurantPlaceholder"));
+    ZStyleVariant::set(card, ZStyleVariant::tile);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(4);
+    auto *title = new QLabel(::tr(ZGeneralStrings::yourRestaurantPlaceholder), card);
+    title->setTextFormat(Qt::PlainText);
+    title->setObjectName(QStringLiteral("sidebarPlaceholderTitle"));
+    ZStyleVariant::setProperty(title, ZStyleVariant::textStyleProperty, "titleSmall");
+    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    auto *subtitle = new QLabel(::tr(ZGeneralStrings::ownerDashboardSidebar), card);
+    subtitle->setObjectName(QStringLiteral("sidebarPlaceholderSubtitle"));
+    subtitle->setTextFormat(Qt::PlainText);
+    ZStyleVariant::setProperty(subtitle, ZStyleVariant::textStyleProperty, "bodySmall");
+    ZStyleVariant::setProperty(subtitle, ZStyleVariant::toneProperty, "secondary");
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    ZLocaleState::bindTexts(card, [title, subtitle] {
+        title->setText(::tr(ZGeneralStrings::yourRestaurantPlaceholder));
+        subtitle->setText(::tr(ZGeneralStrings::ownerDashboardSidebar));
+    });
+    return card;
+}

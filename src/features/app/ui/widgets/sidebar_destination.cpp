@@ -1,0 +1,76 @@
+#include "features/app/ui/widgets/sidebar_destination.h"
+
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+constexpr int destinationIconSize = 20;
+}
+
+SidebarDestination::SidebarDestination(ShellTab tab, bool selected, QWidget *parent)
+    : QPushButton(parent), _tab(std::move(tab)), _icon(new QLabel(this)), _title(new QLabel(this))
+{
+    setCheckable(true);
+    setChecked(selected);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    ZStyleVariant::set(this, ZStyleVariant::sidebarItem);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(12);
+    _icon->setFixedSize(destinationIconSize, destinationIconSize);
+    _icon->setObjectName(QStringLiteral("sidebarDestinationIcon"));
+    _title->setObjectName(QStringLiteral("sidebarDestinationTitle"));
+    for (QWidget *part : {static_cast<QWidget *>(_icon), static_cast<QWidget *>(_title)})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(_icon);
+    layout->addWidget(_title, 1);
+    setMinimumHeight(destinationIconSize + 24);
+    connect(this, &QPushButton::toggled, this, [this] { refresh(); });
+    refresh();
+}
+
+void SidebarDestination::setTab(ShellTab tab)
+{
+    _tab = std::move(tab);
+    refresh();
+}
+
+void SidebarDestination::setSelected(bool selected)
+{
+    setChecked(selected);
+    refresh();
+}
+
+QString SidebarDestination::title() const
+{
+    return _tab.title;
+}
+
+void SidebarDestination::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        refresh();
+}
+
+void SidebarDestination::refresh()
+{
+    const bool selected = isChecked();
+    const QColor iconColor = selected ? ZColors::primary(this) : ZColors::textSecondary(this);
+    const QColor titleColor = selected ? ZColors::primary(this) : ZColors::textPrimary(this);
+    _icon->setPixmap(ZIcons::pixmap(_tab.icon, iconColor, destinationIconSize));
+    _title->setTextFormat(Qt::PlainText);
+    _title->setText(_tab.title);
+    _title->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px; font-weight: %1; color: %2;")
+                              .arg(selected ? 700 : 500)
+                              .arg(titleColor.name()));
+    setAccessibleName(_tab.title);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "features/authentication/domain/auth_state.h"
+#include "platform/backend/auth_state_change.h"
+#include "platform/backend/auth_user.h"
+#include "platform/state/notifier.h"
+#include "platform/state/notifier_provider.h"
+#include "platform/state/provider.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+
+class QuenlarLogger;
+class ZAuthenticationRepository;
+
+// The application's signed-in state. It follows the backend's authentication events, runs the account
+// operations of the pages, brings the interface language in line with the signed-in user's profile after every
+// sign-in, and writes the first settings row of a new account.
+//
+// Every operation reports its failure once (ZAppError::report, under "AuthNotifier.<operation> failed") and
+// rethrows it unchanged; pages show ZAppError::message of it. Overlapping operations are not serialised: each
+// sets the state when its own step completes. Results that arrive after the holder was rebuilt are dropped.
+class AuthNotifier : public ZNotifier<ZAuthState> {
+public:
+    ZAuthState build() override;
+
+    // loading, then authenticated or unauthenticated by session. Bounded by authOperationTimeoutProvider ("Sign in
+    // timed out"); after any failure the local session is cleared, also when a timed-out request answers late.
+    QCoro::Task<void> signIn(QString email, QString password);
+    // loading, then by session. When the backend signs the new user in at once, the language is applied and the
+    // settings row written (the full default row when there is none, else language and newsletter only).
+    QCoro::Task<void> signUp(QString email, QString password, QString name, QString localeTag, bool newsletterConsent);
+    // loading, then unauthenticated in every case.
+    QCoro::Task<void> signOut();
+    QCoro::Task<void> resetPassword(QString email);
+    QCoro::Task<void> updatePassword(QString newPassword);
+    QCoro::Task<void> verifyPasswordRecoveryToken(QString tokenHash);
+    QCoro::Task<void> requestEmailChange(QString localeTag);
+    QCoro::Task<void> requestEmailChangeVerification(QString token, QString newEmail, QString localeTag);
+    QCoro::Task<void> completeEmailChange(QString token, QString localeTag);
+    QCoro::Task<void> requestAccountDeletion(QString localeTag);
+    // unauthenticated when the deleted account is the signed-in one (signed out, a failed sign-out ignored),
+    // else by session.
+    QCoro::Task<void> completeAccountDeletion(QString token);
+
+    // The language of the user metadata: "language", else "locale"; only a text counts, and a "language" that is
+    // present but no text gives none.
+    static std::optional<QString> _metadataLanguage(const ZAuthUser &user);
+
+private:
+    void _onAuthStateChanged(const ZAuthStateChange &change);
+    QCoro::Task<void> _hydrateLanguageFromProfile(QString source);
+    bool _isLanguageHydrationCurrent(const std::shared_ptr<ZAuthenticationRepository> &repository,
+                                     const QString &userId, int generation) const;
+    static bool _isCurrentUserSession(const std::shared_ptr<ZAuthenticationRepository> &repository,
+                                      const QString &userId);
+    QCoro::Task<void> _persistSignupLanguage(std::shared_ptr<ZAuthenticationRepository> repository, QString localeTag,
+                                             bool newsletterConsent);
+    QCoro::Task<void> _clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticationRepository> repository,
+                                                          std::chrono::milliseconds timeout);
+    // A sign-in that clears the session it brings when it ends after the caller gave up on it, unless a newer
+    // sign-in started meanwhile.
+    static QCoro::Task<void> _signInUnlessAbandoned(std::shared_ptr<ZAuthenticationRepository> repository,
+                                                    QString email, QString password,
+                                                    std::shared_ptr<bool> abandoned,
+                                                    std::shared_ptr<const int> latestSignIn, int signInNumber);
+    // Awaits `work`, reports its failure under `context` and rethrows it.
+    QCoro::Task<void> _reported(QString context, QCoro::Task<void> work);
+    std::shared_ptr<ZAuthenticationRepository> _repository();
+    std::shared_ptr<QuenlarLogger> _log();
+    ZAuthState _bySession(const std::shared_ptr<ZAuthenticationRepository> &repository) const;
+    std::chrono::milliseconds _operationTimeout();
+    void _setStateIfAlive(ZAuthState state);
+
+    std::unique_ptr<QObject> _authEventsContext;
+    QMetaObject::Connection _authEventsSubscription;
+    int _languageHydrationGeneration = 0;
+    std::shared_ptr<int> _signInCounter = std::make_shared<int>(0);
+};
+
+// Lives as long as the container (not disposed automatically).
+extern const ZNotifierProvider<AuthNotifier> authNotifierProvider;
+// The time-out of a sign-in and of the session cleanup after a failed one; zero or less means 15 seconds.
+extern const ZProvider<std::chrono::milliseconds> authOperationTimeoutProvider;

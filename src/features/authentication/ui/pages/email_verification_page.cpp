@@ -1,0 +1,146 @@
+#include "features/authentication/ui/pages/email_verification_page.h"
+
+#include "data/supabase/supabase_data_source.h"
+#include "features/authentication/data/authentication_repository.h"
+#include "features/authentication/ui/locale/authentication_strings.h"
+#include "features/authentication/ui/widgets/auth_frame.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/backend/auth_client.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/provider_container.h"
+#include "providers/data_providers.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/message_toast.h"
+#include "utils/app_error.h"
+#include "utils/quenlar_logger.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using enum ZAuthenticationStrings;
+
+EmailVerificationPage::EmailVerificationPage(ZProviderContainer &container, ZRouterEngine &router,
+                                             std::optional<QString> email, QWidget *parent)
+    : QWidget(parent), _container(container), _router(router), _email(std::move(email)), _frame(new AuthFrame(this)),
+      _message(new QLabel), _resendButton(new ZButton({}, ZButton::Variant::filled)),
+      _backButton(new ZButton({}, ZButton::Variant::text))
+{
+    setObjectName(QStringLiteral("emailVerificationPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_frame);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("emailVerificationContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("emailVerificationCard"));
+    ZStyleVariant::set(card, ZStyleVariant::tile);
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(24, 24, 24, 24);
+    cardLayout->setSpacing(14);
+    auto *icon = new QLabel;
+    icon->setObjectName(QStringLiteral("emailVerificationIcon"));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(ZIcons::pixmap(QStringLiteral("mark_email_unread"), ZColors::primary(this), 56));
+    cardLayout->addWidget(icon);
+    _message->setObjectName(QStringLiteral("emailVerificationMessage"));
+    // The address comes from a link: never read as markup.
+    _message->setTextFormat(Qt::PlainText);
+    _message->setWordWrap(true);
+    _message->setAlignment(Qt::AlignHCenter);
+    ZStyleVariant::setProperty(_message, ZStyleVariant::textStyleProperty, "bodyLarge");
+    cardLayout->addWidget(_message);
+    column->addWidget(card);
+
+    _resendButton->setObjectName(QStringLiteral("emailVerificationResendButton"));
+    _resendButton->setIcon(ZIcons::icon(QStringLiteral("refresh"), Qt::white));
+    connect(_resendButton, &QPushButton::clicked, this,
+            [this] { fireAndForget(_resend(), QStringLiteral("EmailVerificationPage._resend")); });
+    column->addWidget(_resendButton);
+
+    _backButton->setObjectName(QStringLiteral("emailVerificationBackButton"));
+    connect(_backButton, &QPushButton::clicked, this,
+            [this] { fireAndForget(_backToSignIn(), QStringLiteral("EmailVerificationPage._backToSignIn")); });
+    column->addWidget(_backButton);
+
+    _frame->setContent(content);
+    ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
+}
+
+QString EmailVerificationPage::trimmedEmail() const
+{
+    return _email.value_or(QString()).trimmed();
+}
+
+void EmailVerificationPage::_applyTexts()
+{
+    _frame->setTitle(::tr(emailVerificationCheckTitle));
+    _frame->setSubtitle(::tr(verifyAddressSubtitle));
+    _frame->setBadge(::tr(verificationRequiredBadge));
+    _frame->setHeroTitle(::tr(oneLastStepHero));
+    _frame->setHeroDescription(::tr(confirmEmailHeroDescription));
+    const QString address = trimmedEmail();
+    _message->setText(address.isEmpty() ? ::tr(verificationLinkSentGeneric)
+                                        : ::trArgs(verificationLinkSentWithEmail, {{QStringLiteral("email"), address}}));
+    _resendButton->setText(::tr(resendVerificationEmailButton));
+    _backButton->setText(::tr(backToSignIn));
+}
+
+QCoro::Task<void> EmailVerificationPage::_resend()
+{
+    QPointer<EmailVerificationPage> self(this);
+    ZProviderContainer &container = _container;
+    const QString address = trimmedEmail();
+    const auto toast = ZMessageToast(*container.read(loggerProvider));
+    if (address.isEmpty()) {
+        toast.showError(this, ::tr(cannotResendEmailToast));
+        co_return;
+    }
+    const auto dataSource = container.read(supabaseDataSourceProvider);
+    const QString redirect = container.read(authenticationRepositoryProvider)->_appActionUrl(QStringLiteral("/verify-email"));
+    std::exception_ptr failure;
+    try {
+        co_await dataSource->auth().resend(ZOtpType::signup, address, redirect);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (self)
+            toast.showSuccess(this, ::tr(verificationEmailResent));
+        co_return;
+    }
+    co_await ZAppError::report(container, failure, QString(), QStringLiteral("EmailVerificationPage.resend failed"));
+    if (self)
+        toast.showError(this, ZAppError::message(failure, ::tr(resendVerificationFailed)));
+}
+
+QCoro::Task<void> EmailVerificationPage::_backToSignIn()
+{
+    QPointer<EmailVerificationPage> self(this);
+    ZProviderContainer &container = _container;
+    const auto dataSource = container.read(supabaseDataSourceProvider);
+    std::exception_ptr failure;
+    try {
+        co_await dataSource->auth().signOut();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (self)
+            _router.go(QStringLiteral("/login"));
+        co_return;
+    }
+    co_await ZAppError::report(container, failure, QString(), QStringLiteral("EmailVerificationPage.signOut failed"));
+    if (self)
+        ZMessageToast(*container.read(loggerProvider)).showError(this, ZAppError::message(failure, ::tr(signOutFailedToast)));
+}

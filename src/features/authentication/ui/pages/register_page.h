@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/locale/app_locale.h"
+#include "ui/widgets/form.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class AuthFrame;
+class QCheckBox;
+class QLabel;
+class ZButton;
+class ZProviderContainer;
+class ZRouterEngine;
+class ZTextField;
+
+// The registration page at /register: name, e-mail address, password with confirmation, the newsletter choice and
+// the acceptance of the terms and the privacy policy, whose links open in the external browser. Signs up through
+// AuthNotifier with the interface's language. With a session it goes to "/"; when the address must be confirmed
+// first it goes to /verify-email?email=<address>.
+class RegisterPage : public QWidget {
+    Q_OBJECT
+public:
+    // Where the legal pages live for a locale, and how an address is opened in the external browser.
+    struct LegalLinks {
+        std::function<QCoro::Task<QUrl>(ZAppLocale)> termsUrl;
+        std::function<QCoro::Task<QUrl>(ZAppLocale)> privacyUrl;
+        std::function<QCoro::Task<bool>(QUrl)> launch;
+    };
+
+    RegisterPage(ZProviderContainer &container, ZRouterEngine &router, LegalLinks legalLinks = {},
+                 QWidget *parent = nullptr);
+
+    AuthFrame *frame() const { return _frame; }
+    bool termsAccepted() const;
+
+private:
+    QCoro::Task<void> _submit();
+    QCoro::Task<void> _openLegalLink(std::function<QCoro::Task<QUrl>(ZAppLocale)> address);
+    void _onLegalLinkActivated(const QString &link);
+    void _applyTexts();
+    void _setLoading(bool loading);
+
+    ZProviderContainer &_container;
+    ZRouterEngine &_router;
+    LegalLinks _legalLinks;
+    AuthFrame *_frame;
+    ZTextField *_nameField;
+    ZTextField *_emailField;
+    ZTextField *_passwordField;
+    ZTextField *_confirmPasswordField;
+    QCheckBox *_newsletterCheckBox;
+    QCheckBox *_termsCheckBox;
+    QLabel *_legalText;
+    ZButton *_submitButton;
+    QLabel *_haveAccountLabel;
+    ZButton *_loginButton;
+    ZForm _form;
+    bool _loading = false;
+};

@@ -1,0 +1,113 @@
+#include "features/authentication/ui/widgets/auth_hero_panel.h"
+
+#include "features/authentication/ui/locale/authentication_strings.h"
+#include "features/authentication/ui/widgets/auth_hero_point.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/app_logo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+AuthHeroPanel::AuthHeroPanel(QWidget *parent)
+    : QWidget(parent), _titleLabel(new QLabel(this)), _descriptionLabel(new QLabel(this))
+{
+    setObjectName(QStringLiteral("authHeroPanel"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 36, 40, 36);
+    layout->setSpacing(0);
+
+    auto *brand = new QHBoxLayout;
+    brand->setSpacing(14);
+    brand->addWidget(new ZAppLogo(48, 12, this));
+    // The product's name is the same in every locale.
+    auto *appName = new QLabel(en(ZGeneralStrings::appName), this);
+    appName->setObjectName(QStringLiteral("authHeroAppName"));
+    appName->setTextFormat(Qt::PlainText);
+    appName->setProperty("textStyle", QStringLiteral("titleLarge"));
+    appName->setStyleSheet(QStringLiteral("color: #ffffff; font-weight: 700; background: transparent;"));
+    brand->addWidget(appName, 1);
+    layout->addLayout(brand);
+    layout->addSpacing(40);
+    layout->addStretch(1);
+
+    _titleLabel->setObjectName(QStringLiteral("authHeroTitle"));
+    _titleLabel->setProperty("textStyle", QStringLiteral("displaySmall"));
+    _titleLabel->setStyleSheet(QStringLiteral("color: #ffffff; font-weight: 700; background: transparent;"));
+    _descriptionLabel->setObjectName(QStringLiteral("authHeroDescription"));
+    _descriptionLabel->setProperty("textStyle", QStringLiteral("bodyLarge"));
+    // 86 % white.
+    _descriptionLabel->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 219); background: transparent;"));
+    for (QLabel *label : {_titleLabel, _descriptionLabel}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+    }
+    layout->addWidget(_titleLabel);
+    layout->addSpacing(16);
+    layout->addWidget(_descriptionLabel);
+    layout->addSpacing(32);
+
+    auto *liveFeedback = new AuthHeroPoint(this);
+    liveFeedback->setObjectName(QStringLiteral("authHeroPointLiveFeedback"));
+    auto *clarity = new AuthHeroPoint(this);
+    clarity->setObjectName(QStringLiteral("authHeroPointOperationalClarity"));
+    layout->addWidget(liveFeedback);
+    layout->addSpacing(20);
+    layout->addWidget(clarity);
+    layout->addSpacing(40);
+    layout->addStretch(1);
+
+    ZLocaleState::bindTexts(this, [this, liveFeedback, clarity] {
+        using enum ZAuthenticationStrings;
+        liveFeedback->setTexts(::tr(heroLiveFeedbackTitle), ::tr(heroLiveFeedbackSubtitle));
+        clarity->setTexts(::tr(heroOperationalClarityTitle), ::tr(heroOperationalClaritySubtitle));
+        applyTexts();
+    });
+}
+
+void AuthHeroPanel::setTitle(const std::optional<QString> &title)
+{
+    _title = title;
+    applyTexts();
+}
+
+void AuthHeroPanel::setDescription(const std::optional<QString> &description)
+{
+    _description = description;
+    applyTexts();
+}
+
+QString AuthHeroPanel::titleText() const
+{
+    return _titleLabel->text();
+}
+
+QString AuthHeroPanel::descriptionText() const
+{
+    return _descriptionLabel->text();
+}
+
+void AuthHeroPanel::applyTexts()
+{
+    _titleLabel->setText(_title.value_or(::tr(ZAuthenticationStrings::heroDefaultTitle)));
+    _descriptionLabel->setText(_description.value_or(::tr(ZAuthenticationStrings::heroDefaultDescription)));
+}
+
+void AuthHeroPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    QLinearGradient gradient(box.topLeft(), box.bottomRight());
+    gradient.setColorAt(0, QColor(0x0F, 0x4B, 0xCF));
+    gradient.setColorAt(1, QColor(0x2D, 0x78, 0xF6));
+    QPainterPath path;
+    path.addRoundedRect(box, kCornerRadius, kCornerRadius);
+    painter.fillPath(path, gradient);
+}

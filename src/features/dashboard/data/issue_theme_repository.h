@@ -1,0 +1,29 @@
+#pragma once
+
+#include "utils/bounded_http_client_handle.h"
+
+#include <chrono>
+#include <memory>
+
+class QuenlarLogger;
+class ZBoundedHttpClient;
+class ZSupabaseDataSource;
+
+// The biggest-issue theme of the dashboard, from the edge function dashboard-issue-theme. It keeps the data
+// source, the logger and the HTTP client (a private one with its defaults when none is given, closed with the
+// repository); its request time-out is fixed at 30 seconds. Its operations arrive with the dashboard.
+class ZIssueThemeRepository {
+public:
+    static constexpr std::chrono::seconds kRequestTimeout{30};
+
+    ZIssueThemeRepository(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger,
+                          std::shared_ptr<ZBoundedHttpClient> httpClient = nullptr);
+
+    const std::shared_ptr<ZBoundedHttpClient> &httpClient() const { return _httpClient.get(); }
+    bool ownsHttpClient() const { return _httpClient.isOwned(); }
+
+private:
+    std::shared_ptr<ZSupabaseDataSource> _dataSource;
+    std::shared_ptr<QuenlarLogger> _logger;
+    ZBoundedHttpClientHandle _httpClient;
+};

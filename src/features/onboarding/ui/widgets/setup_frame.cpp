@@ -1,0 +1,421 @@
+#include "features/onboarding/ui/widgets/setup_frame.h"
+
+#include "features/onboarding/ui/locale/onboarding_strings.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRowCount = 3;
+constexpr int kContentMaxWidth = 1240;
+constexpr int kSideMargin = 24;
+constexpr int kVerticalSpace = 32;
+constexpr int kShadowReach = 38;
+
+QString rgba(const QColor &color, double opacity = 1.0)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(color.alphaF() * opacity, 'f', 3));
+}
+
+QString white(double opacity) { return rgba(QColor(Qt::white), opacity); }
+
+QLabel *styledLabel(const char *textStyle, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, textStyle);
+    return label;
+}
+
+// The texts of the side panel's rows, in step order.
+struct StepRowTexts {
+    ZOnboardingStrings title;
+    ZOnboardingStrings subtitle;
+};
+constexpr StepRowTexts kRowTexts[kRowCount] = {
+    {ZOnboardingStrings::restaurantDetailsStepRowTitle, ZOnboardingStrings::restaurantDetailsStepRowSubtitle},
+    {ZOnboardingStrings::tableSetupStepRowTitle, ZOnboardingStrings::tableSetupStepRowSubtitle},
+    {ZOnboardingStrings::readyToLaunchStepRowTitle, ZOnboardingStrings::readyToLaunchStepRowSubtitle},
+};
+
+} // namespace
+
+QLabel *SetupFrame::logo(int size, int radius, QWidget *parent)
+{
+    const QImage source(QStringLiteral(":/assets/app/app_icon.png"));
+    const qreal ratio = 2.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
+        painter.setClipPath(clip);
+        painter.drawImage(QRectF(0, 0, size, size), source);
+    }
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("setupLogo"));
+    label->setFixedSize(size, size);
+    label->setPixmap(pixmap);
+    return label;
+}
+
+SetupFrame::SetupFrame(int currentStep, int totalSteps, const QString &title, const QString &subtitle,
+                       QWidget *child, std::function<void()> onBack, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SetupFrame"));
+    setAttribute(Qt::WA_StyledBackground, true);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("setupFrameScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(_scroll);
+
+    _content = new QWidget;
+    _content->setObjectName(QStringLiteral("setupFrameContent"));
+    auto *column = new QVBoxLayout(_content);
+    // The card's shadow reaches 38 pixels below it; that room replaces the space below the content.
+    column->setContentsMargins(kSideMargin, kVerticalSpace, kSideMargin, 0);
+    column->setSpacing(0);
+
+    auto *constraint = new QWidget(_content);
+    constraint->setObjectName(QStringLiteral("setupFrameConstraint"));
+    constraint->setMaximumWidth(kContentMaxWidth);
+    _row = new QHBoxLayout(constraint);
+    _row->setContentsMargins(0, 0, 0, kShadowReach);
+    _row->setSpacing(24);
+    _sidePanel = buildSidePanel();
+    _card = buildCard(child);
+    _row->addWidget(_sidePanel, 1);
+    _row->addWidget(_card, 0);
+    // Centred and at most kContentMaxWidth wide; below that as wide as the window allows.
+    auto *centre = new QHBoxLayout;
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch(0);
+    centre->addWidget(constraint, 1);
+    centre->addStretch(0);
+    column->addLayout(centre);
+    column->addStretch(1);
+    _scroll->setWidget(_content);
+
+    setStep(currentStep, totalSteps, title, subtitle, std::move(onBack));
+    applyColors();
+    updateLayoutMode();
+}
+
+SetupFrame::~SetupFrame() = default;
+
+QFrame *SetupFrame::buildSidePanel()
+{
+    auto *panel = new QFrame;
+    panel->setObjectName(QStringLiteral("_SetupSidePanel"));
+    panel->setStyleSheet(QStringLiteral(
+        "QFrame#_SetupSidePanel { border-radius: 32px; border: none;"
+        " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0F4BCF, stop:1 #2D78F6); }"
+        "QFrame#_SetupSidePanel QLabel { background: transparent; }"
+        "QProgressBar#setupProgressBar { border: none; border-radius: 5px; background: %1; min-height: 10px;"
+        " max-height: 10px; }"
+        "QProgressBar#setupProgressBar::chunk { border-radius: 5px; background: white; }")
+                             .arg(white(0.20)));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(logo(48, 12, panel));
+    _setupLabel = new QLabel(panel);
+    _setupLabel->setObjectName(QStringLiteral("_SetupLabel"));
+    _setupLabel->setTextFormat(Qt::PlainText);
+    _setupLabel->setStyleSheet(QStringLiteral("color: white; font-size: 22px; font-weight: 700;"));
+    header->addWidget(_setupLabel, 1);
+    column->addLayout(header);
+    column->addStretch(1);
+
+    _headline = styledLabel("displaySmall", panel);
+    _headline->setObjectName(QStringLiteral("setupWorkflowHeadline"));
+    _headline->setStyleSheet(QStringLiteral("color: white; font-weight: 700;"));
+    column->addWidget(_headline);
+    column->addSpacing(18);
+    _subheadline = styledLabel("bodyLarge", panel);
+    _subheadline->setObjectName(QStringLiteral("setupWorkflowSubheadline"));
+    _subheadline->setStyleSheet(QStringLiteral("color: %1;").arg(white(0.82)));
+    column->addWidget(_subheadline);
+    column->addSpacing(28);
+
+    _progress = new QProgressBar(panel);
+    _progress->setObjectName(QStringLiteral("setupProgressBar"));
+    _progress->setTextVisible(false);
+    _progress->setFixedHeight(10);
+    column->addWidget(_progress);
+    column->addSpacing(24);
+
+    for (int index = 0; index < kRowCount; ++index) {
+        if (index > 0)
+            column->addSpacing(14);
+        QWidget *row = buildStepRow(index);
+        row->setParent(panel);
+        column->addWidget(row);
+        _stepRows.append(row);
+    }
+    column->addStretch(1);
+    return panel;
+}
+
+QWidget *SetupFrame::buildStepRow(int index)
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("_StepRow%1").arg(index));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    auto *badge = new QLabel(row);
+    badge->setObjectName(QStringLiteral("stepBadge"));
+    badge->setFixedSize(28, 28);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setTextFormat(Qt::PlainText);
+    layout->addWidget(badge, 0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(4);
+    auto *title = styledLabel("titleSmall", row);
+    title->setObjectName(QStringLiteral("stepTitle"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(white(0.96)));
+    auto *subtitle = styledLabel("bodyMedium", row);
+    subtitle->setObjectName(QStringLiteral("stepSubtitle"));
+    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(white(0.74)));
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    layout->addLayout(texts, 1);
+    return row;
+}
+
+QFrame *SetupFrame::buildCard(QWidget *child)
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("_SetupCard"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(0);
+
+    _backButton = new QToolButton(card);
+    _backButton->setObjectName(QStringLiteral("setupBackButton"));
+    _backButton->setFixedSize(40, 40);
+    _backButton->setIconSize(QSize(22, 22));
+    _backButton->setCursor(Qt::PointingHandCursor);
+    connect(_backButton, &QToolButton::clicked, this, [this] {
+        if (_onBack) {
+            // Copy first: the action may hand this frame a new step and so a new action.
+            const std::function<void()> action = _onBack;
+            action();
+        }
+    });
+    column->addWidget(_backButton, 0, Qt::AlignLeft);
+    _backGap = new QWidget(card);
+    _backGap->setFixedHeight(20);
+    column->addWidget(_backGap);
+
+    _pill = new QLabel(card);
+    _pill->setObjectName(QStringLiteral("setupStepPill"));
+    _pill->setTextFormat(Qt::PlainText);
+    column->addWidget(_pill, 0, Qt::AlignLeft);
+    column->addSpacing(18);
+
+    _titleLabel = styledLabel("headlineMedium", card);
+    _titleLabel->setObjectName(QStringLiteral("setupTitle"));
+    _titleLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    column->addWidget(_titleLabel);
+    column->addSpacing(8);
+    _subtitleLabel = styledLabel("bodyLarge", card);
+    _subtitleLabel->setObjectName(QStringLiteral("setupSubtitle"));
+    ZStyleVariant::setProperty(_subtitleLabel, ZStyleVariant::toneProperty, "secondary");
+    column->addWidget(_subtitleLabel);
+    column->addSpacing(28);
+
+    if (child) {
+        child->setParent(card);
+        column->addWidget(child);
+    }
+    column->addStretch(1);
+    return card;
+}
+
+void SetupFrame::setStep(int currentStep, int totalSteps, const QString &title, const QString &subtitle,
+                         std::function<void()> onBack)
+{
+    _currentStep = currentStep;
+    _totalSteps = totalSteps > 0 ? totalSteps : 1;
+    _title = title;
+    _subtitle = subtitle;
+    _onBack = std::move(onBack);
+    refreshTexts();
+}
+
+void SetupFrame::refreshTexts()
+{
+    _setupLabel->setText(::tr(ZOnboardingStrings::quenlarSetupLabel));
+    _headline->setText(::tr(ZOnboardingStrings::setupWorkflowHeadline));
+    _subheadline->setText(::tr(ZOnboardingStrings::setupWorkflowSubheadline));
+
+    // Progress (currentStep + 1) / total, kept within the bar.
+    _progress->setRange(0, _totalSteps);
+    _progress->setValue(std::clamp(_currentStep + 1, 0, _totalSteps));
+
+    _backButton->setVisible(static_cast<bool>(_onBack));
+    _backGap->setVisible(static_cast<bool>(_onBack));
+    _pill->setText(::trArgs(ZOnboardingStrings::stepProgressLabel,
+                            {{QStringLiteral("step"), QString::number(_currentStep + 1)},
+                             {QStringLiteral("total"), QString::number(_totalSteps)}}));
+    _titleLabel->setText(_title);
+    _subtitleLabel->setText(_subtitle);
+    _subtitleLabel->setVisible(!_subtitle.isEmpty());
+    refreshStepRows();
+}
+
+void SetupFrame::refreshStepRows()
+{
+    for (int index = 0; index < _stepRows.size(); ++index) {
+        QWidget *row = _stepRows[index];
+        row->findChild<QLabel *>(QStringLiteral("stepTitle"))->setText(::tr(kRowTexts[index].title));
+        row->findChild<QLabel *>(QStringLiteral("stepSubtitle"))->setText(::tr(kRowTexts[index].subtitle));
+
+        auto *badge = row->findChild<QLabel *>(QStringLiteral("stepBadge"));
+        const char *state = index < _currentStep ? "done" : index == _currentStep ? "current" : "upcoming";
+        badge->setProperty("stepState", QString::fromLatin1(state));
+        const double background = index < _currentStep ? 1.0 : index == _currentStep ? 0.28 : 0.18;
+        const double foreground = index > _currentStep ? 0.80 : 1.0;
+        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px; color: %2; font-weight: 700;")
+                                 .arg(white(background), white(foreground)));
+        if (index < _currentStep) {
+            badge->setText(QString());
+            badge->setPixmap(ZIcons::pixmap(QStringLiteral("check"), ZColors::primary(this), 16));
+        } else {
+            badge->setPixmap(QPixmap());
+            badge->setText(QString::number(index + 1));
+        }
+    }
+}
+
+void SetupFrame::applyColors()
+{
+    const QString page = rgba(ZColors::pageBackground(this));
+    setStyleSheet(QStringLiteral("QWidget#SetupFrame, QWidget#setupFrameContent { background: %1; }"
+                                 "QScrollArea#setupFrameScroll { background: %1; border: none; }")
+                      .arg(page));
+    _card->setStyleSheet(QStringLiteral("QFrame#_SetupCard { background: %1; border: 1px solid %2;"
+                                        " border-radius: 28px; }"
+                                        "QToolButton#setupBackButton { background: %3; border: none;"
+                                        " border-radius: 20px; }"
+                                        "QLabel#setupStepPill { background: %4; color: %5; font-weight: 700;"
+                                        " padding: 6px 12px; border-radius: 14px; }")
+                             .arg(rgba(ZColors::panelSurface(this)), rgba(ZColors::border(this)),
+                                  rgba(ZColors::cardSurface(this)), rgba(ZColors::primarySoft(this)),
+                                  rgba(ZColors::primary(this))));
+    _backButton->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
+
+    if (ZColors::isDark(this)) {
+        _card->setGraphicsEffect(nullptr);
+    } else if (!_card->graphicsEffect()) {
+        auto *shadow = new QGraphicsDropShadowEffect(_card);
+        shadow->setColor(QColor(0x0D, 0x1B, 0x2A, 0x12));
+        shadow->setOffset(0, 14);
+        shadow->setBlurRadius(24);
+        _card->setGraphicsEffect(shadow);
+    }
+    refreshStepRows();
+}
+
+void SetupFrame::updateLayoutMode()
+{
+    const QWidget *top = window();
+    const bool wide = top && top->width() >= wideWindowWidth;
+    _wide = wide;
+    _sidePanel->setVisible(wide);
+    if (wide)
+        _card->setFixedWidth(cardWidth);
+    else {
+        _card->setMinimumWidth(0);
+        _card->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    // At least as tall as the visible area minus the space above and below.
+    _content->setMinimumHeight(std::max(0, _scroll->viewport()->height()));
+}
+
+void SetupFrame::watchWindow()
+{
+    QWidget *top = window();
+    if (top == _watchedWindow)
+        return;
+    if (_watchedWindow)
+        _watchedWindow->removeEventFilter(this);
+    _watchedWindow = top;
+    if (top && top != this)
+        top->installEventFilter(this);
+}
+
+bool SetupFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _watchedWindow && event->type() == QEvent::Resize)
+        updateLayoutMode();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SetupFrame::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        if (_card && !_inApplyColors) {
+            _inApplyColors = true;
+            applyColors();
+            _inApplyColors = false;
+        }
+    } else if (event->type() == QEvent::ParentChange) {
+        watchWindow();
+        updateLayoutMode();
+    }
+}
+
+void SetupFrame::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    watchWindow();
+    applyColors();
+    updateLayoutMode();
+}
+
+void SetupFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateLayoutMode();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/locale/localized_texts.h"
+#include "ui/locale/translatable_mixin.h"
+
+#include <optional>
+
+// Texts of the settings area and the update offer.
+enum class ZSettingsStrings {
+    settingsTitle,
+    newVersionAvailable, // {version}: the latest build's version text; {build}: its build number
+    update,
+};
+
+std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key);

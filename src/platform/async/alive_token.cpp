@@ -1,0 +1,1 @@
+#include "platform/async/alive_token.h"

@@ -1,0 +1,542 @@
+#include "platform/backend/auth_client.h"
+
+#include "platform/backend/backend_error_parser.h"
+#include "platform/backend/pkce.h"
+#include "platform/errors/auth_exceptions.h"
+#include "platform/errors/z_exception.h"
+
+#include <QCoroSignal>
+
+namespace {
+
+using ordered_json = nlohmann::ordered_json;
+
+QString otpTypeName(ZOtpType type)
+{
+    switch (type) {
+    case ZOtpType::signup:
+        return QStringLiteral("signup");
+    case ZOtpType::recovery:
+        return QStringLiteral("recovery");
+    case ZOtpType::email:
+        return QStringLiteral("email");
+    }
+    return {};
+}
+
+QString redirectQuery(const QString &redirectTo)
+{
+    if (redirectTo.isEmpty())
+        return {};
+    return QStringLiteral("?redirect_to=") + QString::fromLatin1(QUrl::toPercentEncoding(redirectTo));
+}
+
+[[noreturn]] void throwClosed()
+{
+    throw ZStateError(QStringLiteral("The backend client was shut down during the request."));
+}
+
+// One request to the authentication service. `bearer` is the user's access token; empty sends the anonymous key.
+// The answer's JSON (null for an empty body) when the status is 200-299; a typed authentication failure otherwise.
+// Only the method and path are logged: bodies carry passwords, tokens and verifiers.
+QCoro::Task<nlohmann::json> authRequest(std::shared_ptr<ZBackendContext> context, QByteArray method, QString path,
+                                        std::optional<ordered_json> body, QByteArray bearer)
+{
+    ZHttpRequest request;
+    request.method = method;
+    request.url = context->url(QStringLiteral("/auth/v1") + path);
+    request.setHeader("apikey", context->anonKey);
+    request.setHeader("Authorization", QByteArrayLiteral("Bearer ") + (bearer.isEmpty() ? context->anonKey : bearer));
+    request.setHeader("Accept", "application/json");
+    request.setHeader("X-Supabase-Api-Version", "2024-01-01");
+    if (body) {
+        request.setHeader("Content-Type", "application/json");
+        request.body = QByteArray::fromStdString(body->dump());
+    }
+    const QString what = QString::fromLatin1(method) + QLatin1Char(' ') + request.url.path();
+    context->log(ZBackendLogLevel::debug, QStringLiteral("Auth request %1").arg(what));
+
+    std::exception_ptr transportError;
+    ZHttpResponse response;
+    try {
+        response = co_await context->transport->fetch(std::move(request));
+    } catch (...) {
+        transportError = std::current_exception();
+    }
+    if (transportError) {
+        if (isProgrammingError(transportError))
+            std::rethrow_exception(transportError);
+        context->log(ZBackendLogLevel::debug,
+                     QStringLiteral("Auth request %1 did not complete: %2").arg(what, errorTypeName(transportError)));
+        std::rethrow_exception(ZBackendErrorParser::authTransportError(transportError));
+    }
+
+    const int status = response.statusCode();
+    if (status < 200 || status > 299) {
+        context->log(ZBackendLogLevel::debug, QStringLiteral("Auth request %1 failed (HTTP %2)").arg(what).arg(status));
+        std::rethrow_exception(ZBackendErrorParser::authError(response));
+    }
+    if (response.body.trimmed().isEmpty())
+        co_return nlohmann::json();
+    auto json = nlohmann::json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
+    if (json.is_discarded())
+        throw AuthUnknownException(QStringLiteral("The authentication service answered with a body that is not JSON"),
+                                   status);
+    co_return json;
+}
+
+ZAuthResponse parseAuthResponse(const nlohmann::json &json, qint64 nowSeconds)
+{
+    ZAuthResponse response;
+    response.session = ZAuthSession::fromJson(json, nowSeconds);
+    if (response.session) {
+        response.user = response.session->user;
+        return response;
+    }
+    response.user = ZAuthUser::fromJson(json);
+    return response;
+}
+
+ZAuthSession requireSession(const ZAuthResponse &response, const char *call)
+{
+    if (!response.session)
+        throw AuthUnknownException(QStringLiteral("The %1 answer holds no session").arg(QLatin1String(call)));
+    return *response.session;
+}
+
+} // namespace
+
+ZAuthClient::ZAuthClient(std::shared_ptr<ZBackendContext> context, Options options, QObject *parent)
+    : QObject(parent), _context(std::move(context)), _options(std::move(options))
+{
+    connect(&_ticker, &QTimer::timeout, this, [this] {
+        // Detached on purpose: the check catches every failure itself and guards its object.
+        [[maybe_unused]] auto check = runAutoRefreshCheck();
+    });
+}
+
+ZAuthClient::~ZAuthClient() = default;
+
+QCoro::Task<void> ZAuthClient::initialize()
+{
+    QPointer<ZAuthClient> self(this);
+    auto store = _options.secretStore;
+    std::optional<ZAuthSession> restored;
+    if (store) {
+        const ZSecretReadResult stored = co_await store->read(_options.storageKey);
+        if (!self)
+            co_return;
+        if (stored.status == ZSecretStoreStatus::unavailable) {
+            noteStoreFailure(QStringLiteral("read"), stored.errorText);
+        } else if (stored.status == ZSecretStoreStatus::ok) {
+            const auto json = nlohmann::json::parse(stored.value.cbegin(), stored.value.cend(), nullptr, false);
+            restored = ZAuthSession::fromJson(json, _context->nowSeconds());
+            if (!restored) {
+                _context->log(ZBackendLogLevel::warning,
+                              QStringLiteral("The stored backend session is unreadable and was removed"));
+                co_await store->remove(_options.storageKey);
+                if (!self)
+                    co_return;
+            }
+        }
+    } else {
+        _persistent = false;
+    }
+
+    if (restored) {
+        setSession(restored);
+        if (restored->isExpired(_context->nowSeconds())) {
+            _context->log(ZBackendLogLevel::debug, QStringLiteral("The stored backend session expired; refreshing"));
+            try {
+                co_await refreshWith(false);
+            } catch (const std::exception &) {
+                // refreshWith ended the session if the service refused it; a network failure keeps it for the
+                // automatic refresh to try again.
+                if (self)
+                    _context->log(ZBackendLogLevel::warning,
+                                  QStringLiteral("Refreshing the stored backend session failed: %1")
+                                      .arg(errorTypeName(std::current_exception())));
+            }
+            if (!self)
+                co_return;
+        }
+    }
+    _context->log(ZBackendLogLevel::debug,
+                  QStringLiteral("Backend session restored: %1").arg(_session ? QStringLiteral("yes") : QStringLiteral("no")));
+    announce(ZAuthChangeEvent::initialSession);
+    if (_options.autoRefresh)
+        startAutoRefresh();
+}
+
+QCoro::Task<ZAuthResponse> ZAuthClient::signInWithPassword(QString email, QString password)
+{
+    QPointer<ZAuthClient> self(this);
+    ordered_json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
+    const auto json = co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=password"),
+                                           std::move(body), {});
+    if (!self)
+        throwClosed();
+    ZAuthResponse response = parseAuthResponse(json, _context->nowSeconds());
+    co_await applySession(requireSession(response, "sign-in"), ZAuthChangeEvent::signedIn);
+    co_return response;
+}
+
+QCoro::Task<ZAuthResponse> ZAuthClient::signUp(QString email, QString password, nlohmann::ordered_json data,
+                                               QString emailRedirectTo)
+{
+    QPointer<ZAuthClient> self(this);
+    const QByteArray challenge = co_await createCodeChallenge();
+    if (!self)
+        throwClosed();
+    ordered_json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
+    body["data"] = data.is_null() ? ordered_json::object() : std::move(data);
+    body["code_challenge"] = challenge.toStdString();
+    body["code_challenge_method"] = "s256";
+    const auto json = co_await authRequest(_context, "POST", QStringLiteral("/signup") + redirectQuery(emailRedirectTo),
+                                           std::move(body), {});
+    if (!self)
+        throwClosed();
+    ZAuthResponse response = parseAuthResponse(json, _context->nowSeconds());
+    if (response.session)
+        co_await applySession(response.session, ZAuthChangeEvent::signedIn);
+    co_return response;
+}
+
+QCoro::Task<void> ZAuthClient::signOut()
+{
+    QPointer<ZAuthClient> self(this);
+    std::exception_ptr failure;
+    if (_session) {
+        try {
+            co_await authRequest(_context, "POST", QStringLiteral("/logout?scope=local"), std::nullopt,
+                                 _session->accessToken);
+        } catch (const AuthApiException &e) {
+            // The server no longer knows the session (or the token): the local sign-out goes on all the same.
+            const int status = e.statusCode().value_or(0);
+            if (status != 401 && status != 403 && status != 404)
+                failure = std::current_exception();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            throwClosed();
+    }
+    co_await applySession(std::nullopt, ZAuthChangeEvent::signedOut);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> ZAuthClient::resetPasswordForEmail(QString email, QString redirectTo)
+{
+    QPointer<ZAuthClient> self(this);
+    const QByteArray challenge = co_await createCodeChallenge();
+    if (!self)
+        throwClosed();
+    ordered_json body = {{"email", email.toStdString()},
+                         {"code_challenge", challenge.toStdString()},
+                         {"code_challenge_method", "s256"}};
+    co_await authRequest(_context, "POST", QStringLiteral("/recover") + redirectQuery(redirectTo), std::move(body), {});
+}
+
+QCoro::Task<ZAuthResponse> ZAuthClient::verifyOtp(ZOtpType type, QString tokenHash)
+{
+    QPointer<ZAuthClient> self(this);
+    ordered_json body = {{"type", otpTypeName(type).toStdString()}, {"token_hash", tokenHash.toStdString()}};
+    const auto json = co_await authRequest(_context, "POST", QStringLiteral("/verify"), std::move(body), {});
+    if (!self)
+        throwClosed();
+    ZAuthResponse response = parseAuthResponse(json, _context->nowSeconds());
+    if (response.session)
+        co_await applySession(response.session, type == ZOtpType::recovery ? ZAuthChangeEvent::passwordRecovery
+                                                                           : ZAuthChangeEvent::signedIn);
+    co_return response;
+}
+
+QCoro::Task<void> ZAuthClient::resend(ZOtpType type, QString email, QString redirectTo)
+{
+    ordered_json body = {{"type", otpTypeName(type).toStdString()}, {"email", email.toStdString()}};
+    co_await authRequest(_context, "POST", QStringLiteral("/resend") + redirectQuery(redirectTo), std::move(body), {});
+}
+
+QCoro::Task<ZAuthUser> ZAuthClient::updateUser(ZUserAttributes attributes)
+{
+    QPointer<ZAuthClient> self(this);
+    if (!_session)
+        throw AuthSessionMissingException();
+    if (_session->isExpired(_context->nowSeconds())) {
+        co_await refreshSession();
+        if (!self)
+            throwClosed();
+        if (!_session)
+            throw AuthSessionMissingException();
+    }
+    ordered_json body = ordered_json::object();
+    if (attributes.email)
+        body["email"] = attributes.email->toStdString();
+    if (attributes.password)
+        body["password"] = attributes.password->toStdString();
+    if (attributes.data)
+        body["data"] = *attributes.data;
+    if (attributes.email) {
+        const QByteArray challenge = co_await createCodeChallenge();
+        if (!self)
+            throwClosed();
+        body["code_challenge"] = challenge.toStdString();
+        body["code_challenge_method"] = "s256";
+    }
+    const quint64 generation = _sessionGeneration;
+    const auto json = co_await authRequest(_context, "PUT", QStringLiteral("/user"), std::move(body),
+                                           _session->accessToken);
+    if (!self)
+        throwClosed();
+    auto user = ZAuthUser::fromJson(json);
+    if (!user)
+        throw AuthUnknownException(QStringLiteral("The user update answer holds no user"));
+    if (_session && generation == _sessionGeneration) {
+        ZAuthSession updated = *_session;
+        updated.user = *user;
+        co_await applySession(updated, ZAuthChangeEvent::userUpdated);
+    }
+    co_return *user;
+}
+
+QCoro::Task<ZAuthSession> ZAuthClient::refreshSession() { return refreshWith(true); }
+
+QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
+{
+    QPointer<ZAuthClient> self(this);
+    if (_refreshing) {
+        co_await qCoro(this, &ZAuthClient::refreshSettled);
+        if (!self)
+            throwClosed();
+        if (_lastRefreshError)
+            std::rethrow_exception(_lastRefreshError);
+        if (!_session)
+            throw AuthSessionMissingException();
+        co_return *_session;
+    }
+    if (!_session || _session->refreshToken.isEmpty())
+        throw AuthSessionMissingException();
+
+    _refreshing = true;
+    _lastRefreshError = nullptr;
+    const quint64 generation = _sessionGeneration;
+    std::optional<ZAuthSession> refreshed;
+    std::exception_ptr failure;
+    try {
+        ordered_json body = {{"refresh_token", _session->refreshToken.toStdString()}};
+        const auto json = co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=refresh_token"),
+                                               std::move(body), {});
+        if (self)
+            refreshed = requireSession(parseAuthResponse(json, _context->nowSeconds()), "refresh");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        throwClosed();
+
+    const bool current = generation == _sessionGeneration;
+    if (current && refreshed) {
+        setSession(refreshed);
+        co_await persistSession();
+        if (!self)
+            throwClosed();
+        if (announceRefresh && generation == _sessionGeneration)
+            announce(ZAuthChangeEvent::tokenRefreshed);
+    } else if (current && failure && !isAuthRetryableFetchFailure(failure) && isAuthFailure(failure)) {
+        // The service refused the refresh token: the session is over.
+        _context->log(ZBackendLogLevel::info,
+                      QStringLiteral("The backend refused the refresh token (%1); signing out locally")
+                          .arg(errorTypeName(failure)));
+        setSession(std::nullopt);
+        co_await persistSession();
+        if (!self)
+            throwClosed();
+        if (announceRefresh)
+            announce(ZAuthChangeEvent::signedOut);
+    }
+    _refreshing = false;
+    _lastRefreshError = failure;
+    Q_EMIT refreshSettled();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return *refreshed;
+}
+
+QCoro::Task<ZAuthSession> ZAuthClient::exchangeCodeForSession(QString code)
+{
+    QPointer<ZAuthClient> self(this);
+    const QByteArray verifier = co_await takeCodeVerifier();
+    if (!self)
+        throwClosed();
+    if (verifier.isEmpty())
+        throw AuthPKCEGrantCodeExchangeError(QStringLiteral("Code verifier could not be found in local storage."));
+    ordered_json body = {{"auth_code", code.toStdString()}, {"code_verifier", verifier.toStdString()}};
+    const auto json = co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=pkce"), std::move(body), {});
+    if (!self)
+        throwClosed();
+    ZAuthSession session = requireSession(parseAuthResponse(json, _context->nowSeconds()), "code exchange");
+    _codeVerifier.clear();
+    if (_persistent && _options.secretStore) {
+        auto store = _options.secretStore;
+        co_await store->remove(verifierKey());
+        if (!self)
+            throwClosed();
+    }
+    co_await applySession(session, ZAuthChangeEvent::signedIn);
+    co_return session;
+}
+
+std::optional<ZAuthUser> ZAuthClient::currentUser() const
+{
+    if (!_session)
+        return std::nullopt;
+    return _session->user;
+}
+
+QMetaObject::Connection ZAuthClient::subscribe(QObject *context,
+                                               std::function<void(const ZAuthStateChange &)> listener)
+{
+    auto shared = std::make_shared<std::function<void(const ZAuthStateChange &)>>(std::move(listener));
+    auto logger = _context;
+    auto deliver = [shared, logger](const ZAuthStateChange &change) {
+        try {
+            (*shared)(change);
+        } catch (...) {
+            logger->log(ZBackendLogLevel::error, QStringLiteral("An authentication listener failed: %1")
+                                                     .arg(errorText(std::current_exception())));
+        }
+    };
+    auto connection = connect(this, &ZAuthClient::authStateChanged, context, deliver);
+    if (_lastEvent) {
+        const ZAuthStateChange latest = *_lastEvent;
+        const quint64 serial = _eventSerial;
+        QPointer<ZAuthClient> self(this);
+        QTimer::singleShot(0, context, [self, latest, serial, connection, deliver] {
+            // A listener that already received a newer event, or that was disconnected, gets no replay.
+            if (!self || self->_eventSerial != serial || !connection)
+                return;
+            deliver(latest);
+        });
+    }
+    return connection;
+}
+
+void ZAuthClient::startAutoRefresh()
+{
+    _ticker.setInterval(_options.autoRefreshTick);
+    _ticker.start();
+}
+
+void ZAuthClient::stopAutoRefresh() { _ticker.stop(); }
+
+QCoro::Task<void> ZAuthClient::runAutoRefreshCheck()
+{
+    if (!_session || !_session->expiresAt || _refreshing)
+        co_return;
+    const qint64 expiresInMs = *_session->expiresAt * 1000 - _context->nowMs();
+    if (expiresInMs > qint64(_options.autoRefreshTicks) * _options.autoRefreshTick.count())
+        co_return;
+    auto context = _context;
+    try {
+        co_await refreshSession();
+    } catch (...) {
+        context->log(ZBackendLogLevel::warning, QStringLiteral("The automatic session refresh failed: %1")
+                                                    .arg(errorTypeName(std::current_exception())));
+    }
+}
+
+QCoro::Task<void> ZAuthClient::applySession(std::optional<ZAuthSession> session,
+                                            std::optional<ZAuthChangeEvent> event)
+{
+    QPointer<ZAuthClient> self(this);
+    setSession(std::move(session));
+    ++_sessionGeneration;
+    const quint64 generation = _sessionGeneration;
+    co_await persistSession();
+    if (!self)
+        throwClosed();
+    // A sign-in or sign-out that came in while this one was stored announces itself; this one stays quiet.
+    if (event && generation == _sessionGeneration)
+        announce(*event);
+}
+
+QCoro::Task<void> ZAuthClient::persistSession()
+{
+    _persistDirty = true;
+    // One writer at a time, and it always writes the newest state: a write that overtook an older one could
+    // otherwise leave a signed-out session in the store.
+    if (_persistRunning || !_persistent || !_options.secretStore)
+        co_return;
+    _persistRunning = true;
+    QPointer<ZAuthClient> self(this);
+    auto store = _options.secretStore;
+    const QString key = _options.storageKey;
+    while (self && self->_persistDirty && self->_persistent) {
+        self->_persistDirty = false;
+        ZSecretReadResult result;
+        if (self->_session) {
+            const QByteArray value = QByteArray::fromStdString(self->_session->toJson().dump());
+            result = co_await store->write(key, value);
+        } else {
+            result = co_await store->remove(key);
+        }
+        if (self && result.status == ZSecretStoreStatus::unavailable)
+            self->noteStoreFailure(QStringLiteral("write"), result.errorText);
+    }
+    if (self)
+        self->_persistRunning = false;
+}
+
+QCoro::Task<QByteArray> ZAuthClient::createCodeChallenge()
+{
+    QPointer<ZAuthClient> self(this);
+    const QByteArray verifier = ZPkce::generateVerifier();
+    _codeVerifier = verifier;
+    if (_persistent && _options.secretStore) {
+        auto store = _options.secretStore;
+        const ZSecretReadResult result = co_await store->write(verifierKey(), verifier);
+        if (self && result.status == ZSecretStoreStatus::unavailable)
+            noteStoreFailure(QStringLiteral("write"), result.errorText);
+    }
+    co_return ZPkce::challenge(verifier);
+}
+
+QCoro::Task<QByteArray> ZAuthClient::takeCodeVerifier()
+{
+    if (!_codeVerifier.isEmpty() || !_persistent || !_options.secretStore)
+        co_return _codeVerifier;
+    QPointer<ZAuthClient> self(this);
+    auto store = _options.secretStore;
+    const ZSecretReadResult result = co_await store->read(verifierKey());
+    if (self && result.status == ZSecretStoreStatus::unavailable)
+        noteStoreFailure(QStringLiteral("read"), result.errorText);
+    co_return result.status == ZSecretStoreStatus::ok ? result.value : QByteArray();
+}
+
+void ZAuthClient::setSession(std::optional<ZAuthSession> session)
+{
+    _session = std::move(session);
+    _context->accessToken = _session ? _session->accessToken : QByteArray();
+}
+
+void ZAuthClient::announce(ZAuthChangeEvent event)
+{
+    _lastEvent = ZAuthStateChange{event, _session};
+    ++_eventSerial;
+    _context->log(ZBackendLogLevel::debug,
+                  QStringLiteral("Auth event %1").arg(ZAuthStateChange::eventName(event)));
+    const ZAuthStateChange change = *_lastEvent;
+    Q_EMIT authStateChanged(change);
+}
+
+void ZAuthClient::noteStoreFailure(const QString &what, const QString &reason)
+{
+    if (!_persistent)
+        return;
+    _persistent = false;
+    _context->log(ZBackendLogLevel::warning,
+                  QStringLiteral("The credential store failed to %1 (%2); the backend session is kept in memory only "
+                                 "and a new sign-in is needed at the next start")
+                      .arg(what, reason));
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/backend/auth_response.h"
+#include "platform/backend/auth_state_change.h"
+#include "platform/backend/backend_context.h"
+#include "platform/backend/secret_store.h"
+#include "platform/backend/user_attributes.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+enum class ZOtpType { signup, recovery, email };
+
+// The authentication half of the backend client (/auth/v1): sign-in, sign-up, sign-out, recovery, one-time-token
+// verification, user updates, token refresh and the PKCE code exchange. The session lives in memory and in the
+// secret store under `storageKey` (the PKCE verifier under `storageKey` + "-code-verifier"); when the secret store
+// does not answer, both stay in memory only and a warning is logged. Every change of the session is announced
+// with authStateChanged; subscribe() also hands a new listener the latest event.
+//
+// Failures: AuthApiException / AuthWeakPasswordException / AuthUnknownException for answers of the service,
+// AuthRetryableFetchException when a request did not complete (5xx, transport failure, time-out),
+// AuthSessionMissingException when an operation needs a session and there is none.
+class ZAuthClient : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        std::shared_ptr<ZSecretStore> secretStore;
+        QString storageKey;
+        bool autoRefresh = true;
+        // The session is checked every tick and refreshed once it expires within `autoRefreshTicks` ticks.
+        std::chrono::milliseconds autoRefreshTick = std::chrono::seconds(30);
+        int autoRefreshTicks = 3;
+    };
+
+    ZAuthClient(std::shared_ptr<ZBackendContext> context, Options options, QObject *parent = nullptr);
+    ~ZAuthClient() override;
+
+    // Restores the stored session (refreshing it when it has expired), announces initialSession and starts the
+    // automatic refresh. Never fails for store or network trouble: those are logged.
+    QCoro::Task<void> initialize();
+
+    QCoro::Task<ZAuthResponse> signInWithPassword(QString email, QString password);
+    // `data` becomes the user metadata; `emailRedirectTo` the address of the confirmation link (empty: the
+    // backend's default). A session in the answer signs the user in; a bare user means "confirm your e-mail".
+    QCoro::Task<ZAuthResponse> signUp(QString email, QString password,
+                                      nlohmann::ordered_json data = nlohmann::ordered_json::object(),
+                                      QString emailRedirectTo = {});
+    // Signs out this device. The local session is removed and signedOut announced in every case, also when the
+    // server no longer knows the session; a request that did not complete is rethrown afterwards.
+    QCoro::Task<void> signOut();
+    QCoro::Task<void> resetPasswordForEmail(QString email, QString redirectTo = {});
+    // Verifies a one-time token by its hash. A session in the answer is stored; recovery announces
+    // passwordRecovery, the other types signedIn.
+    QCoro::Task<ZAuthResponse> verifyOtp(ZOtpType type, QString tokenHash);
+    QCoro::Task<void> resend(ZOtpType type, QString email, QString redirectTo = {});
+    // Changes the signed-in user (an expired session is refreshed first) and announces userUpdated.
+    QCoro::Task<ZAuthUser> updateUser(ZUserAttributes attributes);
+    // Exchanges the refresh token for a new session and announces tokenRefreshed. Concurrent calls share one
+    // request (a refresh token is good for one use). A refresh token the service refuses ends the session
+    // (signedOut).
+    QCoro::Task<ZAuthSession> refreshSession();
+    // Exchanges the code of an e-mail link for a session with the stored PKCE verifier; announces signedIn.
+    QCoro::Task<ZAuthSession> exchangeCodeForSession(QString code);
+
+    std::optional<ZAuthSession> currentSession() const { return _session; }
+    std::optional<ZAuthUser> currentUser() const;
+    std::optional<ZAuthStateChange> lastEvent() const { return _lastEvent; }
+    // True while sessions reach the secret store; false once it failed to answer (memory only).
+    bool isPersistent() const { return _persistent; }
+    const QString &storageKey() const { return _options.storageKey; }
+
+    // Calls `listener` for every event while `context` lives, and once, on the next loop turn, with the latest
+    // event so far (unless a newer one reached it first). Disconnect the result to stop.
+    QMetaObject::Connection subscribe(QObject *context, std::function<void(const ZAuthStateChange &)> listener);
+
+    void startAutoRefresh();
+    void stopAutoRefresh();
+    // One check of the automatic refresh (what every tick runs). Never fails.
+    QCoro::Task<void> runAutoRefreshCheck();
+
+Q_SIGNALS:
+    void authStateChanged(const ZAuthStateChange &change);
+    // Emitted when a refresh request ends; callers that joined it wait for this.
+    void refreshSettled();
+
+private:
+    QCoro::Task<ZAuthSession> refreshWith(bool announce);
+    QCoro::Task<void> applySession(std::optional<ZAuthSession> session, std::optional<ZAuthChangeEvent> event);
+    QCoro::Task<void> persistSession();
+    QCoro::Task<QByteArray> createCodeChallenge();
+    QCoro::Task<QByteArray> takeCodeVerifier();
+    void setSession(std::optional<ZAuthSession> session);
+    void announce(ZAuthChangeEvent event);
+    void noteStoreFailure(const QString &what, const QString &reason);
+    QString verifierKey() const { return _options.storageKey + QStringLiteral("-code-verifier"); }
+
+    std::shared_ptr<ZBackendContext> _context;
+    Options _options;
+    std::optional<ZAuthSession> _session;
+    std::optional<ZAuthStateChange> _lastEvent;
+    quint64 _eventSerial = 0;
+    // Counts sign-ins and sign-outs, so that a refresh that ends after one of them is dropped.
+    quint64 _sessionGeneration = 0;
+    QByteArray _codeVerifier;
+    bool _persistent = true;
+    bool _persistRunning = false;
+    bool _persistDirty = false;
+    bool _refreshing = false;
+    std::exception_ptr _lastRefreshError;
+    QTimer _ticker;
+};

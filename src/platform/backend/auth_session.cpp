@@ -1,0 +1,62 @@
+#include "platform/backend/auth_session.h"
+
+#include "platform/backend/jwt.h"
+
+namespace {
+
+QByteArray stringMember(const nlohmann::json &json, const char *name)
+{
+    const auto it = json.find(name);
+    if (it == json.end() || !it->is_string())
+        return {};
+    return QByteArray::fromStdString(it->get<std::string>());
+}
+
+} // namespace
+
+std::optional<ZAuthSession> ZAuthSession::fromJson(const nlohmann::json &json, qint64 nowSeconds)
+{
+    if (!json.is_object())
+        return std::nullopt;
+    ZAuthSession session;
+    session.accessToken = stringMember(json, "access_token");
+    if (session.accessToken.isEmpty())
+        return std::nullopt;
+    const auto user = json.find("user");
+    if (user == json.end())
+        return std::nullopt;
+    auto parsedUser = ZAuthUser::fromJson(*user);
+    if (!parsedUser)
+        return std::nullopt;
+    session.user = std::move(*parsedUser);
+    session.refreshToken = stringMember(json, "refresh_token");
+    if (const auto type = stringMember(json, "token_type"); !type.isEmpty())
+        session.tokenType = QString::fromUtf8(type);
+    session.expiresIn = ZJwt::numericDate(json, "expires_in").value_or(0);
+    session.expiresAt = ZJwt::expiry(session.accessToken);
+    if (!session.expiresAt)
+        session.expiresAt = ZJwt::numericDate(json, "expires_at");
+    if (!session.expiresAt && session.expiresIn > 0)
+        session.expiresAt = nowSeconds + session.expiresIn;
+    return session;
+}
+
+nlohmann::json ZAuthSession::toJson() const
+{
+    nlohmann::json json = nlohmann::json::object();
+    json["access_token"] = accessToken.toStdString();
+    json["token_type"] = tokenType.toStdString();
+    json["expires_in"] = expiresIn;
+    if (expiresAt)
+        json["expires_at"] = *expiresAt;
+    json["refresh_token"] = refreshToken.toStdString();
+    json["user"] = user.raw;
+    return json;
+}
+
+bool ZAuthSession::isExpired(qint64 nowSeconds) const
+{
+    if (!expiresAt)
+        return false;
+    return nowSeconds + expiryMarginSeconds >= *expiresAt;
+}

@@ -1,0 +1,311 @@
+#include "platform/backend/postgrest_query_builder.h"
+
+#include "platform/backend/backend_error_parser.h"
+#include "platform/backend/postgrest_encoding.h"
+#include "platform/errors/postgrest_exception.h"
+#include "platform/errors/z_exception.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QByteArray objectMediaType = QByteArrayLiteral("application/vnd.pgrst.object+json");
+
+std::optional<qint64> totalFromContentRange(const QByteArray &contentRange)
+{
+    const qsizetype slash = contentRange.lastIndexOf('/');
+    if (slash < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 total = contentRange.mid(slash + 1).trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(total) : std::nullopt;
+}
+
+nlohmann::json decodeBody(const ZHttpResponse &response)
+{
+    if (response.body.trimmed().isEmpty())
+        return nullptr;
+    auto json = nlohmann::json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
+    if (json.is_discarded())
+        throw ZFormatException(QStringLiteral("The table interface answered HTTP %1 with a body that is not JSON")
+                                   .arg(response.statusCode()));
+    return json;
+}
+
+// The row count named in a PGRST116 details text ("The result contains 0 rows", "Results contain 0 rows, ...").
+std::optional<int> rowCountInDetails(const QString &details)
+{
+    static const QRegularExpression pattern(QStringLiteral("(\\d+) rows?"));
+    const auto match = pattern.match(details);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+PostgrestException notOneRow(qsizetype rows)
+{
+    return PostgrestException(QStringLiteral("JSON object requested, multiple (or no) rows returned"),
+                              QStringLiteral("PGRST116"), QStringLiteral("The result contains %1 rows").arg(rows),
+                              {}, 406);
+}
+
+QCoro::Task<ZPostgrestResponse> executeRequest(std::shared_ptr<ZBackendContext> context, ZHttpRequest request,
+                                               bool countExact)
+{
+    const ZHttpResponse response = co_await ZPostgrestQueryBuilder::send(context, std::move(request));
+    ZPostgrestResponse result;
+    result.status = response.statusCode();
+    result.data = decodeBody(response);
+    if (countExact)
+        result.count = totalFromContentRange(response.head.header("content-range"));
+    co_return result;
+}
+
+QCoro::Task<nlohmann::json> singleRequest(std::shared_ptr<ZBackendContext> context, ZHttpRequest request)
+{
+    const ZHttpResponse response = co_await ZPostgrestQueryBuilder::send(context, std::move(request));
+    nlohmann::json row = decodeBody(response);
+    if (!row.is_object())
+        throw ZFormatException(QStringLiteral("The table interface answered a single-row request without an object"));
+    co_return row;
+}
+
+QCoro::Task<std::optional<nlohmann::json>> maybeSingleRead(std::shared_ptr<ZBackendContext> context,
+                                                           ZHttpRequest request)
+{
+    const ZHttpResponse response = co_await ZPostgrestQueryBuilder::send(context, std::move(request));
+    const nlohmann::json rows = decodeBody(response);
+    if (!rows.is_array())
+        throw ZFormatException(QStringLiteral("The table interface answered a row request without an array"));
+    if (rows.empty())
+        co_return std::nullopt;
+    if (rows.size() > 1)
+        throw notOneRow(qsizetype(rows.size()));
+    co_return rows.front();
+}
+
+// Writes ask for the object form; the server rolls back and answers PGRST116 when the count is not one.
+// Zero rows means "none" here; any other count stays a failure.
+QCoro::Task<std::optional<nlohmann::json>> maybeSingleWrite(std::shared_ptr<ZBackendContext> context,
+                                                            ZHttpRequest request)
+{
+    std::optional<nlohmann::json> row;
+    try {
+        row = co_await singleRequest(context, std::move(request));
+    } catch (const PostgrestException &e) {
+        if (e.code() != QLatin1String("PGRST116") || rowCountInDetails(e.details()) != 0)
+            throw;
+    }
+    co_return row;
+}
+
+} // namespace
+
+ZPostgrestQueryBuilder::ZPostgrestQueryBuilder(std::shared_ptr<ZBackendContext> context, const QString &table)
+    : _context(std::move(context)), _table(table)
+{
+    ZPostgrestEncoding::requireIdentifier(table, QStringLiteral("table"));
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::select(const QString &columns)
+{
+    setParam("select", ZPostgrestEncoding::columnList(columns, QStringLiteral("columns")).toUtf8());
+    _selected = true;
+    return *this;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::eq(const QString &column, const ZFilterValue &value)
+{
+    return addFilter(column, ZPostgrestEncoding::filter("eq", value));
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::gte(const QString &column, const ZFilterValue &value)
+{
+    return addFilter(column, ZPostgrestEncoding::filter("gte", value));
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::lte(const QString &column, const ZFilterValue &value)
+{
+    return addFilter(column, ZPostgrestEncoding::filter("lte", value));
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::in_(const QString &column, const QList<ZFilterValue> &values)
+{
+    return addFilter(column, ZPostgrestEncoding::inFilter(values));
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::order(const QString &column, ZSortDirection direction,
+                                                      ZNullsPlacement nulls)
+{
+    ZPostgrestEncoding::requireIdentifier(column, QStringLiteral("column"));
+    _orders << column.toUtf8() + (direction == ZSortDirection::ascending ? ".asc" : ".desc")
+                   + (nulls == ZNullsPlacement::nullsLast ? ".nullslast" : ".nullsfirst");
+    setParam("order", _orders.join(','));
+    return *this;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::limit(qint64 count)
+{
+    if (count < 0)
+        throw ZArgumentError(QStringLiteral("count"), QStringLiteral("Must not be negative."), QString::number(count));
+    setParam("limit", QByteArray::number(count));
+    return *this;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::range(qint64 from, qint64 to)
+{
+    if (from < 0)
+        throw ZArgumentError(QStringLiteral("from"), QStringLiteral("Must not be negative."), QString::number(from));
+    if (to < from)
+        throw ZArgumentError(QStringLiteral("to"), QStringLiteral("Must not be less than from."), QString::number(to));
+    setParam("offset", QByteArray::number(from));
+    setParam("limit", QByteArray::number(to - from + 1));
+    return *this;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::countExact()
+{
+    _countExact = true;
+    return *this;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::insert(const nlohmann::ordered_json &rows)
+{
+    startWrite(Operation::insert);
+    _body = rows;
+    return *this;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::update(const nlohmann::ordered_json &values)
+{
+    startWrite(Operation::update);
+    _body = values;
+    return *this;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::upsert(const nlohmann::ordered_json &rows, const QString &onConflict,
+                                                       bool ignoreDuplicates)
+{
+    startWrite(Operation::upsert);
+    _body = rows;
+    _ignoreDuplicates = ignoreDuplicates;
+    if (!onConflict.isEmpty())
+        setParam("on_conflict", ZPostgrestEncoding::columnList(onConflict, QStringLiteral("onConflict")).toUtf8());
+    return *this;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::delete_()
+{
+    startWrite(Operation::remove);
+    return *this;
+}
+
+QCoro::Task<ZPostgrestResponse> ZPostgrestQueryBuilder::execute() const
+{
+    return executeRequest(_context, buildRequest(Cardinality::list), _countExact);
+}
+
+QCoro::Task<nlohmann::json> ZPostgrestQueryBuilder::single() const
+{
+    return singleRequest(_context, buildRequest(Cardinality::single));
+}
+
+QCoro::Task<std::optional<nlohmann::json>> ZPostgrestQueryBuilder::maybeSingle() const
+{
+    if (isWrite())
+        return maybeSingleWrite(_context, buildRequest(Cardinality::single));
+    return maybeSingleRead(_context, buildRequest(Cardinality::list));
+}
+
+ZHttpRequest ZPostgrestQueryBuilder::buildRequest(Cardinality cardinality) const
+{
+    ZHttpRequest request;
+    switch (_operation) {
+    case Operation::read:
+        request.method = "GET";
+        break;
+    case Operation::insert:
+    case Operation::upsert:
+        request.method = "POST";
+        break;
+    case Operation::update:
+        request.method = "PATCH";
+        break;
+    case Operation::remove:
+        request.method = "DELETE";
+        break;
+    }
+
+    QByteArray query;
+    for (const auto &[key, value] : _params) {
+        if (!query.isEmpty())
+            query += '&';
+        query += key + '=' + value;
+    }
+    QUrl url(_context->baseUrl + QStringLiteral("/rest/v1/") + _table, QUrl::StrictMode);
+    if (!query.isEmpty())
+        url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    request.url = url;
+
+    request.setHeader("apikey", _context->anonKey);
+    request.setHeader("Authorization", _context->bearer());
+    request.setHeader("Accept", cardinality == Cardinality::single ? objectMediaType : "application/json");
+    if (_operation == Operation::read)
+        request.setHeader("Accept-Profile", _context->schema);
+    else
+        request.setHeader("Content-Profile", _context->schema);
+
+    QList<QByteArray> prefer;
+    if (_operation == Operation::upsert)
+        prefer << (_ignoreDuplicates ? "resolution=ignore-duplicates" : "resolution=merge-duplicates");
+    if (isWrite())
+        prefer << (_selected ? "return=representation" : "return=minimal");
+    if (_countExact)
+        prefer << "count=exact";
+    if (!prefer.isEmpty())
+        request.setHeader("Prefer", prefer.join(','));
+
+    if (_body) {
+        request.setHeader("Content-Type", "application/json");
+        request.body = QByteArray::fromStdString(_body->dump());
+    }
+    return request;
+}
+
+QCoro::Task<ZHttpResponse> ZPostgrestQueryBuilder::send(std::shared_ptr<ZBackendContext> context, ZHttpRequest request)
+{
+    const QString what = QString::fromLatin1(request.method) + QLatin1Char(' ') + request.url.path();
+    context->log(ZBackendLogLevel::debug, QStringLiteral("Backend request %1").arg(what));
+    ZHttpResponse response = co_await context->transport->fetch(std::move(request));
+    const int status = response.statusCode();
+    if (status < 200 || status > 299) {
+        context->log(ZBackendLogLevel::debug, QStringLiteral("Backend request %1 failed (HTTP %2)").arg(what).arg(status));
+        std::rethrow_exception(ZBackendErrorParser::postgrestError(response));
+    }
+    co_return response;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::addFilter(const QString &column, QByteArray value)
+{
+    ZPostgrestEncoding::requireIdentifier(column, QStringLiteral("column"));
+    _params.append({column.toUtf8(), std::move(value)});
+    return *this;
+}
+
+void ZPostgrestQueryBuilder::setParam(const QByteArray &key, const QByteArray &value)
+{
+    for (auto &param : _params) {
+        if (param.first == key) {
+            param.second = value;
+            return;
+        }
+    }
+    _params.append({key, value});
+}
+
+void ZPostgrestQueryBuilder::startWrite(Operation operation)
+{
+    if (_operation != Operation::read)
+        throw ZStateError(QStringLiteral("A table request can hold only one write."));
+    _operation = operation;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/router/router_state.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// One route of the route tree. Top-level paths are absolute ("/feedback"); children are relative to their
+// parent ("restaurants", ":id", "help/app-info"). A segment written ":name" matches any non-empty segment and
+// becomes the path parameter "name". The builder returns a new page widget; the router view owns it.
+struct ZRoute {
+    using Builder = std::function<QWidget *(const ZRouterState &state)>;
+
+    QString path;
+    Builder builder;
+    std::vector<ZRoute> children;
+    // The builder picks its page by the host width: the page is rebuilt whenever the width crosses one of the
+    // router's breakpoints, while the location stays.
+    bool widthDependent = false;
+};

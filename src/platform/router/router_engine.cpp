@@ -1,0 +1,177 @@
+#include "platform/router/router_engine.h"
+
+#include "platform/errors/z_exception.h"
+
+#include <QStringList>
+
+ZRouterEngine::ZRouterEngine(ZRouterConfig config, QObject *parent)
+    : QObject(parent)
+    , _config(std::move(config))
+    , _matcher(_config.routes)
+{
+    if (_config.redirectLimit < 0)
+        throw ZArgumentError(QStringLiteral("redirectLimit"), QStringLiteral("Must not be negative."),
+            QString::number(_config.redirectLimit));
+}
+
+ZRouterState ZRouterEngine::currentState() const
+{
+    return _stack.empty() ? ZRouterState{} : _stack.back().state;
+}
+
+QString ZRouterEngine::currentLocation() const
+{
+    return _stack.empty() ? QString() : _stack.back().state.fullLocation;
+}
+
+void ZRouterEngine::start()
+{
+    navigate(_config.initialLocation, Mode::Go);
+}
+
+void ZRouterEngine::go(const QString &location)
+{
+    navigate(location, Mode::Go);
+}
+
+void ZRouterEngine::push(const QString &location)
+{
+    navigate(location, Mode::Push);
+}
+
+bool ZRouterEngine::pop()
+{
+    if (!canPop())
+        return false;
+    const QString previous = currentLocation();
+    _stack.pop_back();
+    publish(previous);
+    return true;
+}
+
+void ZRouterEngine::refresh()
+{
+    if (_stack.empty() || _stack.back().isError())
+        return;
+    navigate(currentLocation(), Mode::Refresh);
+}
+
+void ZRouterEngine::navigate(const QString &requested, Mode mode)
+{
+    ZRouteMatcher::Location location = ZRouteMatcher::parse(requested);
+    std::optional<std::vector<ZRouteMatcher::Step>> chain = _matcher.match(location);
+    QStringList visited{location.location};
+    bool redirected = false;
+    QString error;
+    while (chain && _config.redirect) {
+        const std::optional<QString> target = _config.redirect(leafState(location, chain->back()));
+        if (!target)
+            break;
+        const ZRouteMatcher::Location next = ZRouteMatcher::parse(*target);
+        if (next.location == location.location)
+            break;
+        visited.append(next.location);
+        if (visited.indexOf(next.location) != visited.size() - 1) {
+            error = QStringLiteral("Redirect loop detected: ") + visited.join(QStringLiteral(" => "));
+            break;
+        }
+        if (visited.size() - 1 > _config.redirectLimit) {
+            error = QStringLiteral("Too many redirects: ") + visited.join(QStringLiteral(" => "));
+            break;
+        }
+        redirected = true;
+        location = next;
+        chain = _matcher.match(location);
+    }
+    if (mode == Mode::Refresh && !redirected && error.isEmpty())
+        return;
+    // A redirect replaces the stack, whatever the navigation asked for.
+    const bool pushing = mode == Mode::Push && !redirected;
+    if (error.isEmpty() && !chain)
+        error = QStringLiteral("Page not found: ") + location.location;
+
+    const QString previous = currentLocation();
+    if (!error.isEmpty()) {
+        ZRouterStackEntry entry = errorEntry(location.location, error);
+        if (pushing)
+            _stack.push_back(std::move(entry));
+        else
+            _stack = {std::move(entry)};
+    } else if (pushing) {
+        for (ZRouterStackEntry &entry : entriesFor(location, *chain, true)) {
+            entry.id = _nextId++;
+            _stack.push_back(std::move(entry));
+        }
+    } else {
+        replaceStack(entriesFor(location, *chain, false));
+    }
+    publish(previous);
+}
+
+std::vector<ZRouterStackEntry> ZRouterEngine::entriesFor(const ZRouteMatcher::Location &location,
+    const std::vector<ZRouteMatcher::Step> &chain, bool leafOnly)
+{
+    std::vector<ZRouterStackEntry> entries;
+    for (std::size_t i = leafOnly ? chain.size() - 1 : 0; i < chain.size(); ++i) {
+        const ZRouteMatcher::Step &step = chain[i];
+        ZRouterStackEntry entry;
+        entry.route = step.route;
+        entry.shell = step.shell;
+        if (i + 1 == chain.size()) {
+            entry.state = leafState(location, step);
+        } else {
+            entry.state.fullLocation = step.matchedLocation;
+            entry.state.matchedLocation = step.matchedLocation;
+            entry.state.fullPath = step.fullPath;
+            entry.state.pathParameters = step.pathParameters;
+            entry.state.pageKey = step.matchedLocation;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+ZRouterState ZRouterEngine::leafState(const ZRouteMatcher::Location &location, const ZRouteMatcher::Step &leaf) const
+{
+    ZRouterState state;
+    state.fullLocation = location.location;
+    state.matchedLocation = leaf.matchedLocation;
+    state.fullPath = leaf.fullPath;
+    state.pathParameters = leaf.pathParameters;
+    state.queryParameters = location.query;
+    // The query is part of the page's identity: a page is only ever built from one state.
+    state.pageKey = location.location;
+    return state;
+}
+
+ZRouterStackEntry ZRouterEngine::errorEntry(const QString &location, const QString &error)
+{
+    ZRouterStackEntry entry;
+    entry.id = _nextId++;
+    entry.state.fullLocation = location;
+    entry.state.matchedLocation = ZRouteMatcher::parse(location).path;
+    entry.state.pageKey = QStringLiteral("error:") + location;
+    entry.state.error = error;
+    return entry;
+}
+
+void ZRouterEngine::replaceStack(std::vector<ZRouterStackEntry> entries)
+{
+    // Pages that stay at the same depth with the same route and key keep their id, and so their widget.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ZRouterStackEntry &entry = entries[i];
+        const bool kept = i < _stack.size() && _stack[i].route == entry.route && _stack[i].shell == entry.shell
+            && _stack[i].state.pageKey == entry.state.pageKey
+            && (i == 0 || entries[i - 1].id == _stack[i - 1].id);
+        entry.id = kept ? _stack[i].id : _nextId++;
+    }
+    _stack = std::move(entries);
+}
+
+void ZRouterEngine::publish(const QString &previousLocation)
+{
+    // Emitted last, so that a listener that navigates finds a consistent stack.
+    Q_EMIT stackChanged();
+    if (currentLocation() != previousLocation)
+        Q_EMIT locationChanged(currentLocation());
+}

@@ -1,0 +1,1 @@
+#include "platform/state/listen_options.h"

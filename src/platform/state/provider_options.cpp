@@ -1,0 +1,1 @@
+#include "platform/state/provider_options.h"

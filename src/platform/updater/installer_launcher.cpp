@@ -1,0 +1,3 @@
+#include "platform/updater/installer_launcher.h"
+
+ZInstallerLauncher::~ZInstallerLauncher() = default;

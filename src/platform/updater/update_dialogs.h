@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/updater/update_user_interface.h"
+
+
+// The updater's own windows: non-modal message boxes over the active window (no nested event loop).
+class ZUpdateDialogs final : public ZUpdateUserInterface {
+public:
+    QCoro::Task<bool> confirmInstall(ZAppcastItem item, QString installedVersion) override;
+    void showUpToDate(const QString &installedVersion) override;
+    void showFailure(const QString &message) override;
+};

@@ -1,0 +1,3 @@
+#include "platform/updater/update_transport.h"
+
+ZUpdateTransport::~ZUpdateTransport() = default;

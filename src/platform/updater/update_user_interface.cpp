@@ -1,0 +1,3 @@
+#include "platform/updater/update_user_interface.h"
+
+ZUpdateUserInterface::~ZUpdateUserInterface() = default;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/design/brightness.h"
+
+#include <QColor>
+
+class QPalette;
+class QWidget;
+
+// The named colours that pages use where the palette has no role for a colour. Each getter gives the dark value
+// when the context is shown in the dark theme, else the light value. The context is any widget (its window's
+// palette decides); a null context reads the application palette.
+class ZColors {
+public:
+    static bool isDark(const QWidget *context);
+    static bool isDark(const QPalette &palette);
+    static ZBrightness brightness(const QWidget *context);
+
+    static QColor primary(const QWidget *context);
+    static QColor primarySoft(const QWidget *context);
+    static QColor pageBackground(const QWidget *context);
+    static QColor cardSurface(const QWidget *context);
+    static QColor panelSurface(const QWidget *context);
+    static QColor border(const QWidget *context);
+    static QColor textPrimary(const QWidget *context);
+    static QColor textSecondary(const QWidget *context);
+    static QColor positive(const QWidget *context);
+
+    static QColor primary(ZBrightness brightness);
+    static QColor primarySoft(ZBrightness brightness);
+    static QColor pageBackground(ZBrightness brightness);
+    static QColor cardSurface(ZBrightness brightness);
+    static QColor panelSurface(ZBrightness brightness);
+    static QColor border(ZBrightness brightness);
+    static QColor textPrimary(ZBrightness brightness);
+    static QColor textSecondary(ZBrightness brightness);
+    static QColor positive(ZBrightness brightness);
+
+    // `overlay` at `opacity` (0 to 1) laid over an opaque `base`, flattened: the colour of a state layer.
+    static QColor blend(const QColor &base, const QColor &overlay, double opacity);
+    // `color` with its alpha set to `opacity` (0 to 1).
+    static QColor withOpacity(QColor color, double opacity);
+};

@@ -1,0 +1,85 @@
+#include "ui/design/design.h"
+
+#include "platform/errors/z_exception.h"
+#include "ui/design/fonts.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+QCoro::Task<void> ZDesign::initialize(DebugSink debug)
+{
+    auto log = [&debug](const QString &line) {
+        if (debug)
+            debug(line);
+    };
+    log(QStringLiteral("ZDesign.initialize: building the light and dark themes"));
+    if (_lightTheme || _darkTheme)
+        throw ZStateError(QStringLiteral("The design system is already initialized."));
+    if (!ZFonts::ensureLoaded()) {
+        throw ZStateError(QStringLiteral("The font family \"Inter\" could not be loaded from the program's resources (%1).")
+                              .arg(ZFonts::failedFiles().join(QStringLiteral(", "))));
+    }
+    _lightTheme = ZTheme::build(ZBrightness::light, ZFonts::interFamily());
+    _darkTheme = ZTheme::build(ZBrightness::dark, ZFonts::interFamily());
+    log(QStringLiteral("ZDesign.initialize: themes ready (font family %1)").arg(ZFonts::interFamily()));
+    co_return;
+}
+
+const ZTheme &ZDesign::lightTheme() const
+{
+    if (!_lightTheme)
+        throw ZStateError(QStringLiteral("The light theme is not built yet."));
+    return *_lightTheme;
+}
+
+const ZTheme &ZDesign::darkTheme() const
+{
+    if (!_darkTheme)
+        throw ZStateError(QStringLiteral("The dark theme is not built yet."));
+    return *_darkTheme;
+}
+
+const ZTheme &ZDesign::theme(ZBrightness brightness) const
+{
+    return brightness == ZBrightness::dark ? darkTheme() : lightTheme();
+}
+
+namespace {
+
+std::optional<QPalette> &keptPlatformPalette()
+{
+    static std::optional<QPalette> palette;
+    return palette;
+}
+
+} // namespace
+
+std::optional<QPalette> ZDesign::platformPalette()
+{
+    return keptPlatformPalette();
+}
+
+void ZDesign::apply(QApplication &app, ZBrightness brightness) const
+{
+    const ZTheme &chosen = theme(brightness);
+    if (!keptPlatformPalette())
+        keptPlatformPalette() = QApplication::palette();
+    if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(chosen.baseFont());
+    QApplication::setPalette(chosen.palette);
+    // A new application style sheet re-polishes every widget; the explicit pass below also covers widgets
+    // whose own polish was skipped because they were hidden, and repaints what is on screen now.
+    app.setStyleSheet(chosen.styleSheet);
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            window->update();
+    }
+}

@@ -1,0 +1,69 @@
+#include "ui/design/fonts.h"
+
+#include <QFontDatabase>
+
+#include <array>
+
+namespace {
+
+struct FontState {
+    bool attempted = false;
+    bool interLoaded = false;
+    QString iconFamily;
+    QStringList failed;
+};
+
+FontState &state()
+{
+    static FontState s;
+    return s;
+}
+
+constexpr std::array kInterFiles{
+    ":/fonts/Inter-Regular.otf",
+    ":/fonts/Inter-Medium.otf",
+    ":/fonts/Inter-SemiBold.otf",
+    ":/fonts/Inter-Bold.otf",
+};
+constexpr const char *kIconFile = ":/fonts/MaterialIcons-Regular.ttf";
+
+QStringList addFont(const QString &file, QStringList &failed)
+{
+    const int id = QFontDatabase::addApplicationFont(file);
+    if (id < 0) {
+        failed << file;
+        return {};
+    }
+    return QFontDatabase::applicationFontFamilies(id);
+}
+
+} // namespace
+
+bool ZFonts::ensureLoaded()
+{
+    FontState &s = state();
+    if (s.attempted)
+        return s.interLoaded;
+    s.attempted = true;
+    bool interFound = false;
+    for (const char *file : kInterFiles) {
+        if (addFont(QString::fromLatin1(file), s.failed).contains(interFamily()))
+            interFound = true;
+    }
+    s.interLoaded = interFound && QFontDatabase::hasFamily(interFamily());
+    const QStringList iconFamilies = addFont(QString::fromLatin1(kIconFile), s.failed);
+    if (!iconFamilies.isEmpty())
+        s.iconFamily = iconFamilies.first();
+    return s.interLoaded;
+}
+
+QString ZFonts::iconFamily()
+{
+    ensureLoaded();
+    return state().iconFamily;
+}
+
+QStringList ZFonts::failedFiles()
+{
+    return state().failed;
+}

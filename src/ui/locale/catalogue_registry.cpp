@@ -1,0 +1,27 @@
+#include "ui/locale/catalogue_registry.h"
+
+#include "features/authentication/ui/locale/authentication_strings.h"
+#include "features/dashboard/ui/locale/dashboard_strings.h"
+#include "features/feedback/ui/locale/feedback_strings.h"
+#include "features/insights/ui/locale/insights_strings.h"
+#include "features/onboarding/ui/locale/onboarding_strings.h"
+#include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/restaurant/ui/locale/restaurant_strings.h"
+#include "features/settings/ui/locale/settings_strings.h"
+#include "ui/locale/strings/general_strings.h"
+
+const QList<ZCatalogueInfo> &ZCatalogueRegistry::catalogues()
+{
+    static const QList<ZCatalogueInfo> all = {
+        ZCatalogueInfo::of<ZGeneralStrings>(QStringLiteral("ZGeneralStrings")),
+        ZCatalogueInfo::of<ZRestaurantStrings>(QStringLiteral("ZRestaurantStrings")),
+        ZCatalogueInfo::of<ZFeedbackStrings>(QStringLiteral("ZFeedbackStrings")),
+        ZCatalogueInfo::of<ZDashboardStrings>(QStringLiteral("ZDashboardStrings")),
+        ZCatalogueInfo::of<ZInsightsStrings>(QStringLiteral("ZInsightsStrings")),
+        ZCatalogueInfo::of<ZQrCodesStrings>(QStringLiteral("ZQrCodesStrings")),
+        ZCatalogueInfo::of<ZSettingsStrings>(QStringLiteral("ZSettingsStrings")),
+        ZCatalogueInfo::of<ZOnboardingStrings>(QStringLiteral("ZOnboardingStrings")),
+        ZCatalogueInfo::of<ZAuthenticationStrings>(QStringLiteral("ZAuthenticationStrings")),
+    };
+    return all;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/locale/localized_texts.h"
+#include "ui/locale/translatable_mixin.h"
+
+#include <optional>
+
+// Words that many pages share: the application name, common buttons, the general error fallback, field hints and
+// the age and date texts of feedback. The application name is read with en().
+enum class ZGeneralStrings {
+    appName,
+    save,
+    cancel,
+    delete_, // "delete" is a C++ keyword
+    retry,
+    emailPlaceholder,
+    yourRestaurantPlaceholder,
+    ownerDashboardSidebar,
+    add,
+    create,
+    tryAgainInMoment,
+    refresh,
+    relativeMinutesAgo, // {n}: whole minutes
+    relativeHoursAgo,   // {n}: whole hours
+    relativeDaysAgo,    // {n}: whole days
+    dateAtTime,         // {day}, {month} without leading zero, {year} four digits, {hour}, {minute} two digits
+};
+
+std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key);

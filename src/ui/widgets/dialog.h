@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDialog>
+
+// Opens dialogs without a nested event loop. show() opens the dialog window-modal with open() and resolves when
+// it is accepted or rejected (or destroyed, which counts as rejected), so code after the co_await runs on the
+// ordinary event loop and a page's "am I still shown" check afterwards means what it says:
+//
+//     auto *dialog = new RestaurantNameDialog(this);   // deleted on close
+//     const QPointer<QWidget> self(this);
+//     const int result = co_await ZDialog::show(dialog);
+//     if (!self || result != QDialog::Accepted)
+//         co_return;
+//
+// The dialog is given Qt::WA_DeleteOnClose unless `deleteOnClose` is false; then the caller owns it and may read
+// its values after the await (guard it with a QPointer).
+class ZDialog {
+public:
+    static QCoro::Task<int> show(QDialog *dialog, bool deleteOnClose = true);
+};

@@ -1,0 +1,43 @@
+#include "ui/widgets/elided_label.h"
+
+#include <QEvent>
+
+ZElidedLabel::ZElidedLabel(const QString &text, QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setFullText(text);
+}
+
+void ZElidedLabel::setFullText(const QString &text)
+{
+    _fullText = text;
+    refresh();
+    updateGeometry();
+}
+
+QSize ZElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void ZElidedLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    refresh();
+}
+
+void ZElidedLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        refresh();
+}
+
+void ZElidedLabel::refresh()
+{
+    const int available = contentsRect().width();
+    const QString shown = fontMetrics().elidedText(_fullText, Qt::ElideRight, qMax(0, available));
+    _elided = shown != _fullText;
+    setToolTip(_elided ? _fullText : QString());
+    if (shown != QLabel::text())
+        QLabel::setText(shown);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line plain-text label that cuts its text with an ellipsis when it is wider than the space it gets. text()
+// keeps the full text; the tool tip shows it while it is cut.
+class ZElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ZElidedLabel(const QString &text = {}, QWidget *parent = nullptr);
+
+    void setFullText(const QString &text);
+    QString fullText() const { return _fullText; }
+    bool isElided() const { return _elided; }
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refresh();
+
+    QString _fullText;
+    bool _elided = false;
+};

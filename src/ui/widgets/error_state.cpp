@@ -1,0 +1,84 @@
+#include "ui/widgets/error_state.h"
+
+#include "ui/design/color_scheme.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+#include "ui/widgets/button.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kIconSize = 56;
+
+ZColorScheme schemeOf(const QWidget *context)
+{
+    return ZColors::isDark(context) ? ZColorScheme::dark() : ZColorScheme::light();
+}
+
+} // namespace
+
+ZErrorState::ZErrorState(const QString &title, const QString &message, const QString &buttonLabel,
+                         std::function<void()> onRetry, QWidget *parent)
+    : QWidget(parent), _icon(new QLabel(this)), _title(new QLabel(title, this)), _message(new QLabel(message, this)),
+      _button(new ZButton(buttonLabel, ZButton::Variant::filled, this)), _onRetry(std::move(onRetry))
+{
+    setObjectName(QStringLiteral("errorState"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch(1);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    _icon->setObjectName(QStringLiteral("errorStateIcon"));
+    _icon->setFixedSize(kIconSize, kIconSize);
+    column->addWidget(_icon, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+
+    _title->setObjectName(QStringLiteral("errorStateTitle"));
+    _title->setTextFormat(Qt::PlainText);
+    _title->setAlignment(Qt::AlignHCenter);
+    _title->setWordWrap(true);
+    ZStyleVariant::setProperty(_title, ZStyleVariant::textStyleProperty, "titleMedium");
+    column->addWidget(_title);
+    column->addSpacing(8);
+
+    _message->setObjectName(QStringLiteral("errorStateMessage"));
+    _message->setTextFormat(Qt::PlainText);
+    _message->setAlignment(Qt::AlignHCenter);
+    _message->setWordWrap(true);
+    ZStyleVariant::setProperty(_message, ZStyleVariant::textStyleProperty, "bodyMedium");
+    column->addWidget(_message);
+    column->addSpacing(20);
+
+    _button->setObjectName(QStringLiteral("errorStateRetryButton"));
+    column->addWidget(_button, 0, Qt::AlignHCenter);
+    connect(_button, &QPushButton::clicked, this, [this] {
+        if (_onRetry)
+            _onRetry();
+    });
+
+    outer->addLayout(column);
+    outer->addStretch(1);
+    applyColors();
+}
+
+void ZErrorState::applyColors()
+{
+    const ZColorScheme scheme = schemeOf(this);
+    _icon->setPixmap(ZIcons::pixmap(QStringLiteral("error_outline"), scheme.error, kIconSize));
+    // Title bold; the message in the scheme's on-surface-variant colour.
+    _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    const QColor messageColor = scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
+    _message->setStyleSheet(QStringLiteral("color: %1;").arg(messageColor.name(QColor::HexRgb)));
+}
+
+void ZErrorState::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
+}

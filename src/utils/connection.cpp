@@ -1,0 +1,52 @@
+#include "utils/connection.h"
+
+#include "utils/quenlar_logger.h"
+
+namespace {
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+} // namespace
+
+ZConnection::ZConnection(QObject *parent) : QObject(parent) {}
+
+QCoro::Task<void> ZConnection::initialize(QuenlarLogger &logger)
+{
+    _logger = &logger;
+    logger.d(QStringLiteral("ZConnection.initialize: start"));
+
+    QNetworkInformation *checker = nullptr;
+    if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend())
+        checker = QNetworkInformation::instance();
+
+    if (!checker) {
+        _isConnected = true;
+        logger.w(QStringLiteral("ZConnection.initialize: no reachability backend, isConnected=true (unknown)"));
+    } else {
+        const auto reachability = checker->reachability();
+        if (reachability == QNetworkInformation::Reachability::Unknown)
+            logger.w(QStringLiteral("ZConnection.initialize: reachability unknown (backend=%1)")
+                         .arg(checker->backendName()));
+        _isConnected = isConnectedStatus(reachability);
+        if (!_subscribed) {
+            _subscribed = true;
+            connect(checker, &QNetworkInformation::reachabilityChanged, this, &ZConnection::onStatusChange);
+        }
+    }
+    logger.i(QStringLiteral("ZConnection.initialize: isConnected=") + boolText(_isConnected));
+    logger.d(QStringLiteral("ZConnection.initialize: done"));
+    co_return;
+}
+
+void ZConnection::onStatusChange(QNetworkInformation::Reachability reachability)
+{
+    _isConnected = isConnectedStatus(reachability);
+    if (_logger)
+        _logger->i(QStringLiteral("ZConnection.onStatusChange: isConnected=") + boolText(_isConnected));
+}
+
+bool ZConnection::isConnectedStatus(QNetworkInformation::Reachability reachability)
+{
+    return reachability == QNetworkInformation::Reachability::Online
+        || reachability == QNetworkInformation::Reachability::Unknown;
+}

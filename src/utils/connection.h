@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QNetworkInformation>
+#include <QObject>
+
+#include <QCoroTask>
+
+class QuenlarLogger;
+
+// The connectivity monitor: keeps `isConnected` current from the platform's reachability checker and logs each
+// change. Nothing else depends on it. Without a reachability backend (or while the backend cannot tell) the
+// machine counts as connected and start-up goes on.
+class ZConnection : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ZConnection(QObject *parent = nullptr);
+
+    // Reads the current reachability and follows its changes for the rest of the monitor's life. `logger` must
+    // outlive the monitor.
+    QCoro::Task<void> initialize(QuenlarLogger &logger);
+
+    bool isConnected() const { return _isConnected; }
+
+    // Applies a status reported by the checker.
+    void onStatusChange(QNetworkInformation::Reachability reachability);
+
+    // Online counts as connected; an unknown status too (no reliable answer is not an outage).
+    static bool isConnectedStatus(QNetworkInformation::Reachability reachability);
+
+private:
+    QuenlarLogger *_logger = nullptr;
+    bool _isConnected = true;
+    bool _subscribed = false;
+};

@@ -1,0 +1,93 @@
+#include "data/supabase/supabase_data_source.h"
+
+#include "platform/backend/auth_client.h"
+#include "platform/backend/backend_client.h"
+#include "platform/backend/memory_secret_store.h"
+#include "platform/errors/http_exceptions.h"
+#include "platform/errors/auth_exceptions.h"
+#include "utils/quenlar_logger.h"
+
+#include "support/backend_fixture.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+using test_support::runTask;
+
+namespace {
+
+QuenlarLogger &silentLogger()
+{
+    static QuenlarLogger logger([](QuenlarLogger::Level, const QStringList &) {});
+    return logger;
+}
+
+ZSupabaseDataSourceOptions optionsFor(const test_support::LocalBackend &backend)
+{
+    return {.baseUrl = backend.baseUrl(), .anonKey = backend.anonKey(),
+            .secretStore = std::make_shared<ZMemorySecretStore>()};
+}
+
+} // namespace
+
+TEST(ZSupabaseDataSource, OwnsTheClientItSetUpAndReleasesItOnce)
+{
+    test_support::LocalBackend backend;
+    ZSupabaseDataSource source(std::chrono::seconds(12), optionsFor(backend));
+    runTask(source.initialize(silentLogger()));
+    EXPECT_TRUE(source.ownsClient());
+    EXPECT_TRUE(source.hasHttpClient());
+    EXPECT_EQ(ZSupabaseDataSource::_initializedSupabase(), &source.client());
+    EXPECT_EQ(source.currentUserId(), std::nullopt);
+
+    runTask(source.dispose());
+    EXPECT_FALSE(source.ownsClient());
+    EXPECT_FALSE(source.hasHttpClient());
+    EXPECT_EQ(ZSupabaseDataSource::_initializedSupabase(), nullptr);
+    runTask(source.dispose());
+}
+
+TEST(ZSupabaseDataSource, ASecondDataSourceReusesTheClientAndLeavesItRunning)
+{
+    test_support::LocalBackend backend;
+    ZSupabaseDataSource owner(std::chrono::seconds(12), optionsFor(backend));
+    runTask(owner.initialize(silentLogger()));
+    ZSupabaseDataSource second(std::chrono::seconds(12), optionsFor(backend));
+    runTask(second.initialize(silentLogger()));
+    EXPECT_FALSE(second.ownsClient());
+    EXPECT_FALSE(second.hasHttpClient());
+    EXPECT_EQ(&second.client(), &owner.client());
+    runTask(second.dispose());
+    EXPECT_NE(ZSupabaseDataSource::_initializedSupabase(), nullptr);
+    runTask(owner.dispose());
+}
+
+TEST(ZSupabaseDataSource, SignedInUserIdAndEventsFollowTheSession)
+{
+    test_support::LocalBackend backend;
+    const QString userId = backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("Sup3r-secret!"));
+    ZSupabaseDataSource source(std::chrono::seconds(12), optionsFor(backend));
+    runTask(source.initialize(silentLogger()));
+
+    QObject context;
+    QList<ZAuthChangeEvent> events;
+    source.onAuthStateChange(&context, [&](const ZAuthStateChange &change) { events.append(change.event); });
+    ASSERT_TRUE(test_support::waitUntil([&] { return !events.isEmpty(); }));
+    EXPECT_EQ(events.first(), ZAuthChangeEvent::initialSession);
+
+    runTask(source.auth().signInWithPassword(QStringLiteral("owner@example.test"), QStringLiteral("Sup3r-secret!")));
+    EXPECT_EQ(source.currentUserId(), userId);
+    EXPECT_THROW(runTask(source.auth().signInWithPassword(QStringLiteral("owner@example.test"), QStringLiteral("wrong"))),
+                 AuthApiException);
+    runTask(source.dispose());
+}
+
+TEST(ZSupabaseDataSource, TheDeadlineEndsAHangingRequest)
+{
+    test_support::LocalBackend backend;
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"), .delayMs = 3000});
+    ZSupabaseDataSource source(std::chrono::milliseconds(300), optionsFor(backend));
+    runTask(source.initialize(silentLogger()));
+    EXPECT_THROW(runTask(source.client().from(QStringLiteral("restaurants")).select().execute()), ZException);
+    runTask(source.dispose());
+}

@@ -1,0 +1,142 @@
+#include "features/authentication/domain/auth_notifier.h"
+#include "features/authentication/ui/pages/email_verification_page.h"
+#include "features/authentication/ui/pages/login_page.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/provider_container.h"
+#include "ui/widgets/message_toast.h"
+#include "ui/widgets/text_field.h"
+
+#include "support/app/app_container_fixture.h"
+#include "support/backend_fixture.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+ZRouterEngine *emptyRouter(QObject *owner)
+{
+    ZRouterConfig config;
+    for (const char *path : {"/", "/login", "/register", "/verify-email", "/password-reset"})
+        config.routes.emplace_back(ZRoute{QString::fromLatin1(path), [](const ZRouterState &) { return new QWidget; }});
+    return new ZRouterEngine(std::move(config), owner);
+}
+
+QString toastText(QWidget *context)
+{
+    QWidget *toast = ZMessageToast::current(context);
+    if (!toast)
+        return {};
+    QStringList texts;
+    for (QLabel *label : toast->findChildren<QLabel *>())
+        texts << label->text();
+    return texts.join(u' ');
+}
+
+void type(QWidget *page, const char *field, const QString &text)
+{
+    auto *input = page->findChild<ZTextField *>(QString::fromLatin1(field))->lineEdit();
+    input->clear();
+    QTest::keyClicks(input, text);
+}
+
+class LoginPageTest : public testing::Test {
+protected:
+    test_support::LocalBackend backend;
+};
+
+TEST_F(LoginPageTest, SignsInWithTheTrimmedAddressAndRefusesBadInput)
+{
+    ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
+    ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass")).isEmpty());
+    ASSERT_FALSE(backend.createUser(QStringLiteral("new@example.test"), QStringLiteral("secret-pass"), {}, false).isEmpty());
+    test_support::AppContainer app(backend);
+    QWidget window;
+    window.resize(1280, 800);
+    ZRouterEngine *router = emptyRouter(&window);
+    router->go(QStringLiteral("/login"));
+    auto *page = new LoginPage(app.container(), *router, &window);
+    page->resize(window.size());
+    window.show();
+    auto *submit = page->findChild<QPushButton *>(QStringLiteral("loginSubmitButton"));
+    auto *email = page->findChild<ZTextField *>(QStringLiteral("loginEmailField"));
+    auto *password = page->findChild<ZTextField *>(QStringLiteral("loginPasswordField"));
+
+    struct Invalid {
+        const char *email;
+        const char *password;
+        const char *emailError;
+        const char *passwordError;
+    };
+    for (const Invalid c : {Invalid{"   ", "x", "Enter your email", ""}, Invalid{"owner.example.test", "", "Enter a valid email", "Enter your password"}}) {
+        type(page, "loginEmailField", QString::fromLatin1(c.email));
+        type(page, "loginPasswordField", QString::fromLatin1(c.password));
+        QTest::mouseClick(submit, Qt::LeftButton);
+        EXPECT_EQ(email->errorText(), c.emailError);
+        EXPECT_EQ(password->errorText(), c.passwordError);
+    }
+    EXPECT_EQ(router->currentLocation(), "/login");
+
+    struct Failure {
+        const char *email;
+        const char *password;
+        const char *message;
+    };
+    for (const Failure c : {Failure{"owner@example.test", "wrong-pass", "Your email or password is incorrect."},
+                            Failure{"new@example.test", "secret-pass", "Please verify your email address before signing in."}}) {
+        type(page, "loginEmailField", QString::fromLatin1(c.email));
+        type(page, "loginPasswordField", QString::fromLatin1(c.password));
+        QTest::mouseClick(submit, Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
+        EXPECT_EQ(toastText(page).toStdString(), c.message);
+        EXPECT_EQ(router->currentLocation(), "/login");
+        ZMessageToast::current(page)->deleteLater();
+        ASSERT_TRUE(test_support::waitUntil([&] { return ZMessageToast::current(page) == nullptr; }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return submit->isEnabled(); }));
+    }
+
+    type(page, "loginEmailField", QStringLiteral("  owner@example.test "));
+    type(page, "loginPasswordField", QStringLiteral("secret-pass"));
+    QTest::keyClick(password->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(test_support::waitUntil([&] { return router->currentLocation() == "/"; }));
+    EXPECT_EQ(app.container().read(authNotifierProvider), ZAuthState::authenticated);
+    EXPECT_EQ(router->stack().size(), 1u);
+}
+
+TEST(EmailVerificationPageTest, ShowsTheAddressAsPlainTextAndRefusesToResendWithoutOne)
+{
+    test_support::LocalBackend backend;
+    ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
+    test_support::AppContainer app(backend);
+    QWidget window;
+    window.resize(420, 860);
+    ZRouterEngine *router = emptyRouter(&window);
+    auto *withAddress = new EmailVerificationPage(app.container(), *router, QStringLiteral("  <b>a@b.test</b> "), &window);
+    auto *message = withAddress->findChild<QLabel *>(QStringLiteral("emailVerificationMessage"));
+    EXPECT_EQ(message->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(message->text().startsWith("We sent a verification link to <b>a@b.test</b>."));
+    delete withAddress;
+
+    auto *page = new EmailVerificationPage(app.container(), *router, QStringLiteral("   "), &window);
+    page->resize(window.size());
+    window.show();
+    EXPECT_TRUE(page->findChild<QLabel *>(QStringLiteral("emailVerificationMessage"))
+                    ->text()
+                    .startsWith("We sent a verification link to your email address."));
+    backend.clearRequestLog();
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationResendButton")), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
+    EXPECT_EQ(toastText(page), "We could not determine which email address to resend to. Please go back and sign up again.");
+    EXPECT_TRUE(backend.requestLog(QStringLiteral("/auth/v1/resend")).empty());
+
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationBackButton")), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return router->currentLocation() == "/login"; }));
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "platform/router/router_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// Page widgets named after their location, so that tests can tell them apart.
+QWidget *namedPage(const QString &name)
+{
+    auto *label = new QLabel(name);
+    label->setObjectName(name);
+    return label;
+}
+
+struct Fixture {
+    ZRouterEngine *engine = nullptr;
+    int shellBuilds = 0;
+    QWidget owner;
+
+    Fixture()
+    {
+        ZRouterConfig config;
+        config.routes.emplace_back(ZRoute{QStringLiteral("/login"), [this](const ZRouterState &) {
+            auto *button = new QPushButton(QStringLiteral("Sign in"));
+            button->setObjectName(QStringLiteral("signIn"));
+            // Navigating away deletes the page whose button is still delivering the click.
+            QObject::connect(button, &QPushButton::clicked, engine, [this] { engine->go(QStringLiteral("/")); });
+            return button;
+        }});
+        ZRoute detail{QStringLiteral(":id"),
+            [](const ZRouterState &state) {
+                const bool wide = state.hostWidth >= ZRouterConfig::wideLayoutMinWidth;
+                return namedPage((wide ? QStringLiteral("list:") : QStringLiteral("detail:"))
+                    + state.pathParameters.value(QStringLiteral("id")));
+            },
+            {}, true};
+        ZRoute feedback{QStringLiteral("feedback"), [](const ZRouterState &) { return namedPage("feedback"); },
+            {std::move(detail)}};
+        ZRoute home{QStringLiteral("/"), [](const ZRouterState &) { return namedPage("home"); }, {}};
+        home.children.push_back(std::move(feedback));
+        home.children.push_back(
+            ZRoute{QStringLiteral("settings"), [](const ZRouterState &) { return namedPage("settings"); }});
+        config.routes.emplace_back(ZShellRoute{[this](const ZRouterState &, QWidget *child) {
+                                                    ++shellBuilds;
+                                                    auto *frame = new QWidget;
+                                                    frame->setObjectName(QStringLiteral("shell"));
+                                                    (new QVBoxLayout(frame))->addWidget(child);
+                                                    return frame;
+                                                },
+            {std::move(home)}});
+        engine = new ZRouterEngine(std::move(config), &owner);
+    }
+};
+
+QString shownName(const ZRouterView &view)
+{
+    return view.currentPage() ? view.currentPage()->objectName() : QString();
+}
+
+TEST(RouterViewTest, ShellStaysWhileItsPagesChange)
+{
+    Fixture f;
+    ZRouterView view(f.engine, &f.owner);
+    f.engine->go(QStringLiteral("/feedback"));
+    QPointer<QWidget> shell = view.currentShell();
+    ASSERT_TRUE(shell);
+    EXPECT_EQ(shownName(view), QStringLiteral("feedback"));
+    QPointer<QWidget> feedbackPage = view.currentPage();
+
+    f.engine->push(QStringLiteral("/settings"));
+    EXPECT_EQ(shownName(view), QStringLiteral("settings"));
+    EXPECT_EQ(view.currentShell(), shell.data());
+    EXPECT_TRUE(shell->isAncestorOf(view.currentPage()));
+    f.engine->pop();
+    // Back shows the page that was left, not a new one.
+    EXPECT_EQ(view.currentPage(), feedbackPage.data());
+    f.engine->go(QStringLiteral("/"));
+    EXPECT_EQ(shownName(view), QStringLiteral("home"));
+    EXPECT_EQ(view.currentShell(), shell.data());
+    EXPECT_EQ(f.shellBuilds, 1);
+
+    f.engine->go(QStringLiteral("/login"));
+    EXPECT_EQ(view.currentShell(), nullptr);
+    EXPECT_EQ(shownName(view), QStringLiteral("signIn"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shell);
+    EXPECT_FALSE(feedbackPage);
+}
+
+TEST(RouterViewTest, WidthBreakpointSwitchesTheLayoutAndKeepsTheLocation)
+{
+    Fixture f;
+    ZRouterView view(f.engine, &f.owner);
+    f.owner.show();
+    view.resize(1200, 700);
+    f.engine->go(QStringLiteral("/feedback/abc"));
+    EXPECT_EQ(shownName(view), QStringLiteral("list:abc"));
+    QPointer<QWidget> shell = view.currentShell();
+
+    struct Step {
+        int width;
+        const char *page;
+    };
+    for (const Step step : {Step{959, "detail:abc"}, Step{960, "list:abc"}, Step{961, "list:abc"},
+             Step{600, "detail:abc"}}) {
+        QPointer<QWidget> before = view.currentPage();
+        view.resize(step.width, 700);
+        EXPECT_EQ(shownName(view), QString::fromLatin1(step.page)) << step.width;
+        EXPECT_EQ(f.engine->currentLocation(), QStringLiteral("/feedback/abc"));
+        EXPECT_EQ(view.currentShell(), shell.data());
+        // Only a change of side rebuilds the page.
+        if (before && before->objectName() == QString::fromLatin1(step.page)) {
+            EXPECT_EQ(view.currentPage(), before.data());
+        }
+    }
+    // A page that does not depend on the width is kept across the breakpoint.
+    f.engine->pop();
+    QPointer<QWidget> list = view.currentPage();
+    view.resize(1000, 700);
+    EXPECT_EQ(view.currentPage(), list.data());
+}
+
+TEST(RouterViewTest, UnmatchedLocationShowsTheErrorPageAsPlainText)
+{
+    Fixture f;
+    ZRouterView view(f.engine, &f.owner);
+    f.engine->go(QStringLiteral("/<b>nope</b>"));
+    ASSERT_EQ(shownName(view), QStringLiteral("routerErrorPage"));
+    auto *detail = view.currentPage()->findChild<QLabel *>(QStringLiteral("routerErrorDetail"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->textFormat(), Qt::PlainText);
+    EXPECT_EQ(detail->text(), QStringLiteral("Page not found: /<b>nope</b>"));
+}
+
+TEST(RouterViewTest, PageMayNavigateAwayFromItsOwnClick)
+{
+    Fixture f;
+    ZRouterView view(f.engine, &f.owner);
+    view.resize(400, 300);
+    f.owner.show();
+    f.engine->start();
+    f.engine->go(QStringLiteral("/login"));
+    auto *button = view.findChild<QPushButton *>(QStringLiteral("signIn"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(f.engine->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(shownName(view), QStringLiteral("home"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.findChild<QPushButton *>(QStringLiteral("signIn")), nullptr);
+}
+
+} // namespace

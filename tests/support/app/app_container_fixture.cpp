@@ -1,0 +1,104 @@
+#include "support/app/app_container_fixture.h"
+
+#include "support/backend_fixture.h"
+#include "support/run_task.h"
+
+#include "data/shared_preferences/shared_prefs_data_source.h"
+#include "data/supabase/supabase_data_source.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/backend/auth_client.h"
+#include "platform/backend/memory_secret_store.h"
+#include "providers/container.h"
+#include "providers/data_providers.h"
+#include "ui/design/design.h"
+#include "utils/connection.h"
+#include "utils/quenlar_logger.h"
+
+namespace test_support {
+
+namespace {
+
+// One design for the whole test process: its fonts are registered once.
+std::shared_ptr<ZDesign> sharedDesign()
+{
+    static std::shared_ptr<ZDesign> design = [] {
+        auto d = std::make_shared<ZDesign>();
+        runTask(d->initialize([](const QString &) {}));
+        return d;
+    }();
+    return design;
+}
+
+} // namespace
+
+AppContainer::AppContainer(LocalBackend &backend) : AppContainer(backend, Options{}) {}
+
+AppContainer::AppContainer(LocalBackend &backend, Options options)
+    : _log(std::make_shared<QStringList>()), _secretStore(std::make_shared<ZMemorySecretStore>())
+{
+    auto log = _log;
+    _logger = std::make_shared<QuenlarLogger>([log](QuenlarLogger::Level, const QStringList &lines) {
+        log->append(lines.join(QLatin1Char('\n')));
+    });
+
+    _dataSource = std::make_shared<ZSupabaseDataSource>(
+        options.requestTimeout,
+        ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(), .anonKey = backend.anonKey(), .secretStore = _secretStore});
+    runTask(_dataSource->initialize(*_logger));
+
+    _prefs = std::make_shared<ZSharedPrefsDataSource>(_dir.filePath(QStringLiteral("prefs.ini")));
+    runTask(_prefs->initialize(*_logger));
+    _design = sharedDesign();
+    _connection = std::make_shared<ZConnection>();
+
+    std::vector<ZOverride> overrides = {
+        loggerProvider.overrideWithValue(_logger),
+        designProvider.overrideWithValue(_design),
+        connectionProvider.overrideWithValue(_connection),
+        sharedPrefsDataSourceProvider.overrideWithValue(_prefs),
+        supabaseDataSourceProvider.overrideWith([dataSource = _dataSource](ZRef &ref) {
+            ref.onDispose([dataSource] { fireAndForget(dataSource->dispose(), QStringLiteral("ZSupabaseDataSource.dispose")); });
+            return dataSource;
+        }),
+    };
+    for (auto &o : options.overrides)
+        overrides.push_back(std::move(o));
+    _container = std::make_unique<ZProviderContainer>(std::move(overrides));
+    if (options.setAsAppContainer) {
+        resetAppContainerForTesting();
+        setAppContainer(_container.get());
+        _isAppContainer = true;
+    }
+}
+
+AppContainer::~AppContainer()
+{
+    if (_isAppContainer)
+        resetAppContainerForTesting();
+    _container->dispose();
+    _container.reset();
+    try {
+        runTask(_dataSource->dispose());
+    } catch (...) {
+    }
+}
+
+QString AppContainer::prefsPath() const { return _dir.filePath(QStringLiteral("prefs.ini")); }
+
+QStringList AppContainer::logEntries() const { return *_log; }
+
+bool AppContainer::logged(const QString &fragment) const
+{
+    for (const auto &entry : *_log) {
+        if (entry.contains(fragment))
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<void> AppContainer::signIn(const QString &email, const QString &password)
+{
+    co_await _dataSource->auth().signInWithPassword(email, password);
+}
+
+} // namespace test_support

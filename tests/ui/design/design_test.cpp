@@ -1,0 +1,194 @@
+#include "ui/design/design.h"
+
+#include "platform/errors/z_exception.h"
+#include "support/run_task.h"
+#include "ui/design/colors.h"
+#include "ui/design/fonts.h"
+#include "ui/design/style_variant.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class ZDesignTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::runTask(_design.initialize([this](const QString &line) { _debugLines << line; }));
+    }
+
+    void TearDown() override
+    {
+        // Leave the application as the next test expects it: no theme applied.
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(ZDesign::platformPalette().value_or(QPalette()));
+    }
+
+    ZDesign _design;
+    QStringList _debugLines;
+};
+
+QColor pixelAt(QWidget &widget, QPoint point)
+{
+    return widget.grab().toImage().pixelColor(point);
+}
+
+} // namespace
+
+TEST_F(ZDesignTest, InitializeBuildsBothThemesOnceAndLogsTwoDebugLines)
+{
+    EXPECT_TRUE(_design.isInitialized());
+    EXPECT_EQ(_debugLines.size(), 2);
+    EXPECT_EQ(_design.lightTheme().brightness, ZBrightness::light);
+    EXPECT_EQ(_design.darkTheme().brightness, ZBrightness::dark);
+    EXPECT_EQ(_design.lightTheme().fontFamily, QStringLiteral("Inter"));
+
+    EXPECT_THROW(test_support::runTask(_design.initialize({})), ZStateError);
+    // The first themes stay.
+    EXPECT_EQ(_design.darkTheme().scheme.primary, QColor(0x7E, 0xAD, 0xF8));
+}
+
+TEST(ZDesignBefore, ThemesAreUnavailableBeforeInitialize)
+{
+    const ZDesign design;
+    EXPECT_FALSE(design.isInitialized());
+    EXPECT_THROW(design.lightTheme(), ZStateError);
+    EXPECT_THROW(design.theme(ZBrightness::dark), ZStateError);
+}
+
+TEST_F(ZDesignTest, ThemeSettingsThatCarryADecision)
+{
+    struct Case {
+        const char *what;
+        QColor light;
+        QColor dark;
+        std::function<QColor(const ZTheme &)> get;
+    };
+    const Case cases[] = {
+        {"onPrimary", Qt::white, QColor(0x1A, 0x1B, 0x2E), [](const ZTheme &t) { return t.scheme.onPrimary; }},
+        {"error", QColor(0xEF, 0x44, 0x44), QColor(0xF5, 0x65, 0x65), [](const ZTheme &t) { return t.scheme.error; }},
+        {"background", Qt::white, QColor(0x12, 0x12, 0x12), [](const ZTheme &t) { return t.scheme.background; }},
+        {"scaffold", QColor(0xF5, 0xF7, 0xFB), QColor(0x1A, 0x1B, 0x2E),
+            [](const ZTheme &t) { return t.scaffoldBackground; }},
+        {"card", Qt::white, QColor(0x25, 0x26, 0x40), [](const ZTheme &t) { return t.card.color; }},
+        {"field fill", QColor(0xF8, 0xF8, 0xFA), QColor(0x25, 0x26, 0x40),
+            [](const ZTheme &t) { return t.textField.fill; }},
+        {"switch track off", QColor(0xDC, 0xE3, 0xEE), QColor(0x2E, 0x2F, 0x4A),
+            [](const ZTheme &t) { return t.switchTheme.trackOff; }},
+        {"chip disabled", QColor(0xF1, 0xF4, 0xF9), QColor(0x2E, 0x2F, 0x4A),
+            [](const ZTheme &t) { return t.chip.disabled; }},
+        {"navigation bar", Qt::white, QColor(0x1A, 0x1B, 0x2E), [](const ZTheme &t) { return t.navigationBar.background; }},
+        {"window role", QColor(0xF5, 0xF7, 0xFB), QColor(0x1A, 0x1B, 0x2E),
+            [](const ZTheme &t) { return t.palette.color(QPalette::Window); }},
+        {"highlight role", QColor(0x11, 0x52, 0xD4), QColor(0x7E, 0xAD, 0xF8),
+            [](const ZTheme &t) { return t.palette.color(QPalette::Highlight); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.get(_design.lightTheme()), c.light);
+        EXPECT_EQ(c.get(_design.darkTheme()), c.dark);
+    }
+    // Cards: radius 20 light, 8 dark.
+    EXPECT_EQ(_design.lightTheme().card.radius, 20);
+    EXPECT_EQ(_design.darkTheme().card.radius, 8);
+    EXPECT_TRUE(_design.lightTheme().styleSheet.contains(QStringLiteral("border-radius: 20px")));
+    EXPECT_TRUE(_design.darkTheme().styleSheet.contains(QStringLiteral("border-radius: 8px")));
+    // Disabled filled buttons: the primary colour at 30 % in both themes.
+    for (const ZTheme *theme : {&_design.lightTheme(), &_design.darkTheme()}) {
+        QColor expected = theme->scheme.primary;
+        expected.setAlphaF(0.3f);
+        EXPECT_EQ(theme->filledButton.disabledBackground, expected);
+        EXPECT_EQ(theme->filledButton.radius, 14);
+        EXPECT_EQ(theme->elevatedButton.radius, 8);
+    }
+}
+
+TEST_F(ZDesignTest, InterIsTheResolvedFamilyForEveryWeightAfterApply)
+{
+    _design.apply(*qApp, ZBrightness::light);
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Inter"));
+    EXPECT_EQ(QApplication::font().pixelSize(), 14);
+    for (int weight : {400, 500, 600, 700}) {
+        QFont font(ZFonts::interFamily());
+        font.setWeight(static_cast<QFont::Weight>(weight));
+        const QFontInfo info(font);
+        EXPECT_EQ(info.family(), QStringLiteral("Inter")) << weight;
+        EXPECT_EQ(info.weight(), weight) << weight;
+    }
+    QLabel label(QStringLiteral("Quenlar"));
+    EXPECT_EQ(QFontInfo(label.font()).family(), QStringLiteral("Inter"));
+}
+
+TEST_F(ZDesignTest, SwitchingRepaintsOpenWindowsAndDialogsAtOnce)
+{
+    _design.apply(*qApp, ZBrightness::light);
+
+    QMainWindow window;
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(40, 40, 40, 40);
+    auto *card = new QFrame;
+    ZStyleVariant::set(card, ZStyleVariant::card);
+    card->setMinimumSize(200, 120);
+    layout->addWidget(card);
+    window.setCentralWidget(central);
+    window.resize(400, 300);
+    window.show();
+
+    QDialog dialog(&window);
+    auto *dialogLayout = new QVBoxLayout(&dialog);
+    auto *button = new QPushButton(QStringLiteral("Save"));
+    ZStyleVariant::set(button, ZStyleVariant::filled);
+    dialogLayout->addWidget(button);
+    dialog.resize(240, 160);
+    dialog.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(pixelAt(window, {10, 10}), QColor(0xF5, 0xF7, 0xFB));
+    EXPECT_EQ(pixelAt(window, {120, 100}), QColor(Qt::white));
+    EXPECT_EQ(pixelAt(dialog, {3, 3}), QColor(Qt::white));
+    EXPECT_EQ(pixelAt(*button, {button->width() / 2, 3}), QColor(0x11, 0x52, 0xD4));
+    EXPECT_FALSE(ZColors::isDark(button));
+
+    _design.apply(*qApp, ZBrightness::dark);
+    QApplication::processEvents();
+
+    EXPECT_EQ(pixelAt(window, {10, 10}), QColor(0x1A, 0x1B, 0x2E));
+    EXPECT_EQ(pixelAt(window, {120, 100}), QColor(0x25, 0x26, 0x40));
+    EXPECT_EQ(pixelAt(dialog, {3, 3}), QColor(0x25, 0x26, 0x40));
+    EXPECT_EQ(pixelAt(*button, {button->width() / 2, 3}), QColor(0x7E, 0xAD, 0xF8));
+    EXPECT_TRUE(ZColors::isDark(button));
+    EXPECT_EQ(ZColors::panelSurface(&dialog), QColor(0x25, 0x26, 0x40));
+}
+
+TEST_F(ZDesignTest, DisabledFilledButtonShowsThePrimaryAtThirtyPercent)
+{
+    for (ZBrightness brightness : {ZBrightness::light, ZBrightness::dark}) {
+        _design.apply(*qApp, brightness);
+        const ZTheme &theme = _design.theme(brightness);
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        auto *button = new QPushButton(QStringLiteral("Continue"));
+        ZStyleVariant::set(button, ZStyleVariant::filled);
+        button->setEnabled(false);
+        layout->addWidget(button);
+        host.resize(240, 100);
+        host.show();
+        QApplication::processEvents();
+        const QColor expected =
+            ZColors::blend(theme.scaffoldBackground, theme.scheme.primary, 0.30);
+        const QColor shown = host.grab().toImage().pixelColor(button->geometry().center().x(), button->y() + 3);
+        EXPECT_NEAR(shown.red(), expected.red(), 2);
+        EXPECT_NEAR(shown.green(), expected.green(), 2);
+        EXPECT_NEAR(shown.blue(), expected.blue(), 2);
+    }
+}
