@@ -7,6 +7,9 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <algorithm>
+#include <cstdlib>
+
 // The application logo, drawn here and kept as assets/app/app_icon.png: a rounded square in the primary blue
 // with a white speech bubble that holds three QR finder marks and a rating star. Run this test with
 // QUENLAR_WRITE_APP_ICON=1 to write the asset again after changing the drawing.
@@ -132,5 +135,19 @@ TEST(AppIcon, ShippedAssetIsTheDrawnLogo)
     const QImage shipped(QStringLiteral(":/assets/app/app_icon.png"));
     ASSERT_FALSE(shipped.isNull());
     expectLogoShape(shipped.convertToFormat(QImage::Format_ARGB32));
-    EXPECT_EQ(shipped.convertToFormat(QImage::Format_ARGB32), drawAppIcon());
+    // The rasteriser's anti-aliasing and gradients may round differently from one CPU to another (SIMD paths),
+    // so a pixel may be off by a few levels; a changed drawing moves far more than that.
+    const QImage drawn = drawAppIcon().convertToFormat(QImage::Format_ARGB32);
+    const QImage asset = shipped.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(asset.size(), drawn.size());
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = asset.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    EXPECT_LE(worst, 4);
 }
