@@ -7,7 +7,11 @@
 #include "providers/container.h"
 #include "data/shared_preferences/shared_prefs_data_source.h"
 
+#include "platform/crash/crash_reporter.h"
+#include "utils/sentry_filter.h"
+
 #include "support/backend_fixture.h"
+#include "support/fake_crash_endpoint.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +22,38 @@
 
 using test_support::runTask;
 
-TEST(Startup, ABackendFailureShowsTheStartupErrorAppInEnglish)
+namespace {
+
+ZStartupOptions failingStart(const QTemporaryDir &dir)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    test_support::LocalBackend backend;
-    QTemporaryDir dir;
     ZStartupOptions options;
-    // An unusable backend address makes the backend client's initialisation fail.
     options.makeDataSource = [] {
         return std::make_shared<ZSupabaseDataSource>(
             std::chrono::seconds(2), ZSupabaseDataSourceOptions{.baseUrl = QStringLiteral("ftp://nowhere"),
                                                                 .anonKey = QStringLiteral("x"),
                                                                 .secretStore = std::make_shared<ZMemorySecretStore>()});
     };
-    options.makePrefs = [&] { return std::make_shared<ZSharedPrefsDataSource>(dir.filePath(QStringLiteral("p.ini"))); };
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    options.makePrefs = [path] { return std::make_shared<ZSharedPrefsDataSource>(path); };
+    return options;
+}
+
+void initCrashReporting(const QString &dsn)
+{
+    ZCrashReporterOptions crash;
+    crash.dsn = dsn;
+    crash.beforeSend = [](ZCrashEvent event) { return filterQuenlarSentryEvent(std::move(event)); };
+    ZCrashReporter::instance().init(std::move(crash));
+}
+
+} // namespace
+
+TEST(Startup, ABackendFailureShowsTheStartupErrorAppInEnglish)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir dir;
+    // An unusable backend address makes the backend client's initialisation fail.
+    ZStartupOptions options = failingStart(dir);
     options.crashFlushTimeout = std::chrono::milliseconds(200);
 
     QWidget *shown = runTask(_runApp(options));
@@ -44,6 +66,31 @@ TEST(Startup, ABackendFailureShowsTheStartupErrorAppInEnglish)
               QStringLiteral("Please restart the app and try again."));
     delete errorApp;
     QLocale::setDefault(QLocale::c());
+}
+
+TEST(Startup, AStartupFailureIsReportedUntaggedAndAHangingEndpointDelaysTheErrorScreenOnlyBriefly)
+{
+    QTemporaryDir dir;
+    FakeCrashEndpoint endpoint;
+    initCrashReporting(endpoint.dsn());
+
+    ZStartupOptions options = failingStart(dir);
+    QWidget *shown = runTask(_runApp(options));
+    ASSERT_NE(qobject_cast<StartupErrorApp *>(shown), nullptr);
+    delete shown;
+    // The report went out before the error screen showed.
+    const auto events = endpoint.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].dump().find("baseUrl") != std::string::npos) << events[0].dump();
+    EXPECT_EQ(events[0].value("tags", nlohmann::json::object()), nlohmann::json::object()) << events[0].dump();
+
+    // An endpoint that never answers holds the error screen back for the flush bound only.
+    endpoint.setHanging(true);
+    options.crashFlushTimeout = std::chrono::milliseconds(300);
+    shown = runTask(_runApp(options), std::chrono::seconds(5));
+    ASSERT_NE(qobject_cast<StartupErrorApp *>(shown), nullptr);
+    delete shown;
+    initCrashReporting({});
 }
 
 TEST(Startup, ASuccessfulStartSetsTheContainerBeforeTheRootIsShown)

@@ -9,7 +9,13 @@
 #include "utils/bounded_http_client.h"
 
 #include "support/app/app_container_fixture.h"
+#include "platform/errors/http_exceptions.h"
+#include "platform/errors/z_exception.h"
+
 #include "support/backend_fixture.h"
+#include "support/loopback_http_server.h"
+#include "support/run_task.h"
+#include "support/task_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +49,28 @@ TEST(DataProviders, TheBoundedClientIsSharedAndClosedWithTheContainer)
     EXPECT_FALSE(first->isClosed());
     app.reset();
     EXPECT_TRUE(first->isClosed());
+}
+
+TEST(DataProviders, DisposingTheContainerFailsTheRequestsInFlightOfEveryRepositoryOnTheSharedClient)
+{
+    test_support::LoopbackHttpServer server;
+    server.on("/functions/v1/slow", server.hang());
+    test_support::LocalBackend backend;
+    auto app = std::make_unique<test_support::AppContainer>(backend);
+    const auto insightsClient = app->container().read(aiInsightsRepositoryProvider)->httpClient();
+    const auto themeClient = app->container().read(issueThemeRepositoryProvider)->httpClient();
+    ASSERT_EQ(insightsClient, themeClient);
+
+    const QUrl url = server.url(QStringLiteral("/functions/v1/slow"));
+    auto fromInsights = insightsClient->post(url, QStringLiteral("{}"), {}, std::chrono::seconds(15));
+    auto fromTheme = themeClient->post(url, QStringLiteral("{}"), {}, std::chrono::seconds(15));
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.requestsTo("/functions/v1/slow").size() == 2; }));
+    app.reset();
+    for (auto *task : {&fromInsights, &fromTheme}) {
+        const std::exception_ptr error = test_support::failureOf(std::move(*task), std::chrono::seconds(5));
+        EXPECT_TRUE(test_support::isFailureOf<ClientException>(error));
+        EXPECT_TRUE(errorText(error).contains(QStringLiteral("HTTP client is closed"))) << errorText(error).toStdString();
+    }
 }
 
 TEST(DataProviders, TheFiveOverridesServeEveryRepository)

@@ -160,6 +160,8 @@ TEST_F(DeadlineHttpClientTest, FollowsAtMostFiveRedirects)
     for (int i = 1; i <= 6; ++i)
         server.on("/hop" + std::to_string(i), LoopbackHttpServer::redirect(302, "/hop" + std::to_string(i + 1)));
     server.on("/hop6", LoopbackHttpServer::respond(200, "end"));
+    // Up to seven exchanges for one request: a deadline far beyond them keeps this about redirects on a busy machine.
+    client = std::make_unique<ZDeadlineHttpClient>(std::chrono::seconds(10));
     auto response = runTask(client->send(request("/hop1")));
     EXPECT_EQ(runTask(response->readAll()), "end");
 

@@ -5,6 +5,7 @@
 #include "platform/backend/memory_secret_store.h"
 #include "platform/errors/http_exceptions.h"
 #include "platform/errors/auth_exceptions.h"
+#include "platform/errors/z_exception.h"
 #include "utils/quenlar_logger.h"
 
 #include "support/backend_fixture.h"
@@ -89,5 +90,24 @@ TEST(ZSupabaseDataSource, TheDeadlineEndsAHangingRequest)
     ZSupabaseDataSource source(std::chrono::milliseconds(300), optionsFor(backend));
     runTask(source.initialize(silentLogger()));
     EXPECT_THROW(runTask(source.client().from(QStringLiteral("restaurants")).select().execute()), ZException);
+    runTask(source.dispose());
+}
+
+TEST(ZSupabaseDataSource, AFailedSetUpKeepsNoHttpClientAndPassesTheClientsFailure)
+{
+    // The backend client refuses an address it cannot speak to; that failure reaches the caller unchanged.
+    ZSupabaseDataSource source(std::chrono::seconds(12),
+                               {.baseUrl = QStringLiteral("ftp://127.0.0.1/"), .anonKey = QStringLiteral("x"),
+                                .secretStore = std::make_shared<ZMemorySecretStore>()});
+    try {
+        runTask(source.initialize(silentLogger()));
+        ADD_FAILURE() << "no failure";
+    } catch (const ZArgumentError &e) {
+        EXPECT_EQ(e.name(), QStringLiteral("baseUrl"));
+    }
+    EXPECT_FALSE(source.hasHttpClient());
+    EXPECT_FALSE(source.ownsClient());
+    EXPECT_EQ(ZSupabaseDataSource::_initializedSupabase(), nullptr);
+    EXPECT_THROW(source.client(), ZStateError);
     runTask(source.dispose());
 }
