@@ -336,27 +336,26 @@ private:
     HttpReply weeklyTrigger()
     {
         const std::string restaurantId = ownedRestaurant();
+        // The week follows the owner's schedule on the wall clock of the owner's zone, as the console computes it.
         std::string weekday = "monday";
         std::int64_t minutes = 540;
-        const auto settings = _db.query("SELECT weekly_summary_weekday, weekly_summary_time_minutes FROM user_settings "
-                                        "WHERE user_id = (SELECT owner_id FROM restaurants WHERE id = ?)",
+        std::string zoneName;
+        const auto settings = _db.query("SELECT weekly_summary_weekday, weekly_summary_time_minutes, timezone FROM "
+                                        "user_settings WHERE user_id = (SELECT owner_id FROM restaurants WHERE id = ?)",
                                         {restaurantId});
         if (!settings.empty()) {
             if (const auto *w = std::get_if<std::string>(&settings[0][0])) {
-                weekday = lower(*w);
+                weekday = normalizedSummaryWeekday(*w);
             }
-            if (const auto *m = std::get_if<std::int64_t>(&settings[0][1])) {
-                minutes = *m;
-            } else if (const auto *t = std::get_if<std::string>(&settings[0][1])) {
-                try {
-                    minutes = std::stoll(*t);
-                } catch (...) {
-                }
+            minutes = normalizedSummaryMinutes(settings[0][1]);
+            if (const auto *z = std::get_if<std::string>(&settings[0][2])) {
+                zoneName = trim(*z);
             }
         }
+        const TimeZone zone = TimeZone::load(zoneName);
         const std::int64_t now = _context.nowMicros();
-        const SummaryWindow current = currentSummaryWeek(now, weekday, minutes);
-        const SummaryWindow previous = previousSummaryWeek(current);
+        const SummaryWindow current = currentSummaryWeek(now, weekday, minutes, zone);
+        const SummaryWindow previous = previousSummaryWeek(current, zone);
         Transaction transaction(_db);
         int generated = 0;
         int skipped = 0;

@@ -66,6 +66,8 @@ int main(int argc, char **argv)
             const auto owners = context.db->query("SELECT 1 FROM users WHERE email = ?", {context.settings.demoEmail});
             if (owners.empty()) {
                 backend::seedDemo(context);
+            } else {
+                backend::renewDemoOwnerPassword(context);
             }
             seeded = true;
         }
@@ -77,7 +79,8 @@ int main(int argc, char **argv)
         }
         std::printf("db=%s\n", context.settings.dbPath.c_str());
         std::printf("storage=%s\n", context.settings.storageDir.c_str());
-        if (seeded) {
+        // With test controls the demo owner is printed also when the seed comes later, by a reset.
+        if (seeded || settings.testControls) {
             std::printf("demo_email=%s\n", context.settings.demoEmail.c_str());
             std::printf("demo_password=%s\n", context.settings.demoPassword.c_str());
         }

@@ -322,4 +322,11 @@ void seedDemo(BackendContext &context)
     writeAppcast(context);
 }
 
+void renewDemoOwnerPassword(BackendContext &context)
+{
+    context.db->run("UPDATE users SET encrypted_password = ?, updated_at = ? WHERE email = ?",
+                    {crypto::hashPassword(context.settings.demoPassword, context.settings.passwordIterations),
+                     context.nowMicros(), context.settings.demoEmail});
+}
+
 } // namespace backend

@@ -163,8 +163,18 @@ void resolveSettings(Settings &settings)
     pick(settings.jwtSecret, "QUENLAR_BACKEND_JWT_SECRET", "jwt_secret", "");
     pick(settings.anonKey, "QUENLAR_BACKEND_ANON_KEY", "anon_key", "anon_");
     pick(settings.serviceKey, "QUENLAR_BACKEND_SERVICE_KEY", "service_key", "service_");
+    // The demo owner's password is no constant of the program either; it is printed at start instead.
     if (const std::string password = env("QUENLAR_BACKEND_DEMO_PASSWORD"); !password.empty()) {
         settings.demoPassword = password;
+    } else if (settings.demoPassword.empty()) {
+        if (stored.contains("demo_password") && stored["demo_password"].is_string()
+            && !stored["demo_password"].get<std::string>().empty()) {
+            settings.demoPassword = stored["demo_password"].get<std::string>();
+        } else {
+            settings.demoPassword = "demo-" + crypto::randomToken(12);
+            stored["demo_password"] = settings.demoPassword;
+            changed = true;
+        }
     }
     if (changed) {
         const std::string temp = settings.settingsPath + ".tmp";

@@ -17,7 +17,9 @@ struct Settings {
     std::string anonKey;
     std::string serviceKey;
     std::string demoEmail = "owner@demo.quenlar.test";
-    std::string demoPassword = "quenlar-demo-owner";
+    // Empty until resolveSettings: then from the environment, --demo-password, the settings file, or made at random
+    // on the first start and kept in the settings file.
+    std::string demoPassword;
     bool seedDemo = false;
     bool reset = false;
     bool testControls = false;

@@ -1,11 +1,14 @@
 #include "summaries.h"
 
 #include "feedback_rules.h"
+#include "text_util.h"
 #include "time_util.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <optional>
 
 namespace backend {
 
@@ -20,6 +23,24 @@ int weekdayIndex(const std::string &weekday)
         }
     }
     return 0;
+}
+
+std::int64_t floorDiv(std::int64_t value, std::int64_t divisor)
+{
+    return value >= 0 ? value / divisor : (value - divisor + 1) / divisor;
+}
+
+// The week that starts on a day of the zone's calendar at a time of day on its wall clock.
+SummaryWindow windowFrom(std::int64_t startDay, std::int64_t minutes, const TimeZone &zone)
+{
+    SummaryWindow window;
+    window.startDay = startDay;
+    window.minutes = minutes;
+    window.start = zone.toUtc(startDay * 86'400 + minutes * 60) * kMicrosPerSecond;
+    window.end = zone.toUtc((startDay + 7) * 86'400 + minutes * 60) * kMicrosPerSecond;
+    window.startDate = formatDate(startDay);
+    window.endDate = formatDate(startDay + 6);
+    return window;
 }
 
 std::string label(const std::string &category)
@@ -60,32 +81,59 @@ std::string shortQuote(const std::string &text)
 
 } // namespace
 
-SummaryWindow currentSummaryWeek(std::int64_t now, const std::string &weekday, std::int64_t minutes)
+std::string normalizedSummaryWeekday(const std::string &weekday)
 {
-    minutes = std::clamp<std::int64_t>(minutes, 0, 1439);
-    const std::int64_t today = now >= 0 ? now / kMicrosPerDay : (now - kMicrosPerDay + 1) / kMicrosPerDay;
-    const int todayIndex = static_cast<int>(((today + 3) % 7 + 7) % 7); // 1970-01-01 was a Thursday
-    const int back = (todayIndex - weekdayIndex(weekday) + 7) % 7;
-    std::int64_t start = (today - back) * kMicrosPerDay + minutes * 60 * kMicrosPerSecond;
-    if (start > now) {
-        start -= 7 * kMicrosPerDay;
+    static const char *kNames[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+    std::string text = trimmedText(weekday);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char *name : kNames) {
+        if (text == name) {
+            return text;
+        }
     }
-    SummaryWindow window;
-    window.start = start;
-    window.end = start + 7 * kMicrosPerDay;
-    window.startDate = formatDate(start / kMicrosPerDay);
-    window.endDate = formatDate(start / kMicrosPerDay + 6);
+    return "monday";
+}
+
+std::int64_t normalizedSummaryMinutes(const SqlValue &value)
+{
+    std::optional<std::int64_t> minutes;
+    if (const auto *number = std::get_if<std::int64_t>(&value)) {
+        minutes = *number;
+    } else if (const auto *real = std::get_if<double>(&value)) {
+        if (std::isfinite(*real) && std::abs(*real) < 1e9) {
+            minutes = static_cast<std::int64_t>(std::trunc(*real));
+        }
+    } else if (const auto *text = std::get_if<std::string>(&value)) {
+        // Digits with an optional sign only: "600.0" and "600 min" are no time.
+        const std::string digits = trimmedText(*text);
+        const std::size_t first = !digits.empty() && (digits[0] == '+' || digits[0] == '-') ? 1 : 0;
+        if (digits.size() > first && digits.size() < 12
+            && std::all_of(digits.begin() + static_cast<std::ptrdiff_t>(first), digits.end(),
+                           [](unsigned char c) { return std::isdigit(c); })) {
+            minutes = std::stoll(digits);
+        }
+    }
+    return minutes && *minutes >= 0 && *minutes < 1440 ? *minutes : 540;
+}
+
+SummaryWindow currentSummaryWeek(std::int64_t now, const std::string &weekday, std::int64_t minutes,
+                                 const TimeZone &zone)
+{
+    minutes = normalizedSummaryMinutes(SqlValue(minutes));
+    const std::int64_t nowSeconds = floorDiv(now, kMicrosPerSecond);
+    const std::int64_t today = floorDiv(nowSeconds + zone.offsetAt(nowSeconds), 86'400);
+    const int todayIndex = static_cast<int>(((today + 3) % 7 + 7) % 7); // 1970-01-01 was a Thursday
+    const int back = (todayIndex - weekdayIndex(normalizedSummaryWeekday(weekday)) + 7) % 7;
+    SummaryWindow window = windowFrom(today - back, minutes, zone);
+    if (window.start > now) {
+        window = windowFrom(today - back - 7, minutes, zone);
+    }
     return window;
 }
 
-SummaryWindow previousSummaryWeek(const SummaryWindow &week)
+SummaryWindow previousSummaryWeek(const SummaryWindow &week, const TimeZone &zone)
 {
-    SummaryWindow window;
-    window.start = week.start - 7 * kMicrosPerDay;
-    window.end = week.start;
-    window.startDate = formatDate(window.start / kMicrosPerDay);
-    window.endDate = formatDate(window.start / kMicrosPerDay + 6);
-    return window;
+    return windowFrom(week.startDay - 7, week.minutes, zone);
 }
 
 std::int64_t countFeedback(Database &db, const std::string &restaurantId, std::int64_t start, std::int64_t end)

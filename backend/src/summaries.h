@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "time_zone.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,13 +18,22 @@ using Json = nlohmann::ordered_json;
 struct SummaryWindow {
     std::int64_t start = 0; // inclusive, microseconds UTC
     std::int64_t end = 0;   // exclusive
-    std::string startDate;  // yyyy-MM-dd
+    std::string startDate;  // yyyy-MM-dd, on the zone's calendar
     std::string endDate;
+    std::int64_t startDay = 0; // startDate as days since 1970-01-01
+    std::int64_t minutes = 0;  // the scheduled time of day, minutes after midnight
 };
 
-// The summary week that contains `now`: it starts at the last `weekday` `minutes` (UTC) at or before now.
-SummaryWindow currentSummaryWeek(std::int64_t now, const std::string &weekday, std::int64_t minutes);
-SummaryWindow previousSummaryWeek(const SummaryWindow &week);
+// The summary week that contains `now`: it starts at the last `weekday` `minutes` on the zone's wall clock at or
+// before now and ends at the same wall-clock time seven days later (167 or 169 hours across a clock change).
+// `weekday` and `minutes` are read as the console reads the stored settings: trimmed, any letter case, an unknown
+// weekday as monday and a time outside 0 to 1439 as 540.
+SummaryWindow currentSummaryWeek(std::int64_t now, const std::string &weekday, std::int64_t minutes,
+                                 const TimeZone &zone = {});
+SummaryWindow previousSummaryWeek(const SummaryWindow &week, const TimeZone &zone = {});
+// The stored schedule columns as the console reads them; see currentSummaryWeek.
+std::string normalizedSummaryWeekday(const std::string &weekday);
+std::int64_t normalizedSummaryMinutes(const SqlValue &value);
 
 // Counts the restaurant's feedback in [start, end).
 std::int64_t countFeedback(Database &db, const std::string &restaurantId, std::int64_t start, std::int64_t end);

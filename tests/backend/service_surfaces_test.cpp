@@ -87,7 +87,10 @@ TEST_F(ServiceSurfaces, InjectionsScriptStatusBodyAndDelayThenRunOut)
 TEST_F(ServiceSurfaces, DemoSeedIsComplete)
 {
     server().reset(true);
-    const BackendSession owner = server().signIn("owner@demo.quenlar.test", "quenlar-demo-owner");
+    // The demo password is made per data folder and printed at start, never built in.
+    ASSERT_FALSE(server().demoPassword().isEmpty());
+    EXPECT_NE(server().demoPassword(), "quenlar-demo-owner");
+    const BackendSession owner = server().signIn(server().demoEmail(), server().demoPassword());
     ASSERT_FALSE(owner.accessToken.isEmpty());
     const Json restaurants = server().rest("GET", "/rest/v1/restaurants?select=id,name&order=created_at.asc", nullptr,
                                            owner.accessToken).json();

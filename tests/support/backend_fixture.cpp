@@ -69,6 +69,7 @@ void LocalBackend::start(const Options &options)
     environment.remove("QUENLAR_BACKEND_JWT_SECRET");
     environment.remove("QUENLAR_BACKEND_ANON_KEY");
     environment.remove("QUENLAR_BACKEND_SERVICE_KEY");
+    environment.remove("QUENLAR_BACKEND_DEMO_PASSWORD");
     _process->setProcessEnvironment(environment);
     _process->start(QStringLiteral(QUENLAR_BACKEND_EXECUTABLE), arguments);
     if (!_process->waitForStarted(kStartTimeoutMs)) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -87,6 +89,28 @@ TEST(Catalogues, EveryKeyOfEveryCatalogueIsCompleteAndConsistent)
         const QStringList problems = catalogueProblems(catalogue);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     }
+}
+
+// The check above sees only the listed catalogues: every catalogue declared in the sources must be listed.
+TEST(Catalogues, EveryCatalogueInTheSourcesIsListed)
+{
+    QSet<QString> listed;
+    for (const ZCatalogueInfo &catalogue : ZCatalogueRegistry::catalogues())
+        listed.insert(catalogue.name);
+    static const QRegularExpression declaration(QStringLiteral("\\benum\\s+class\\s+(Z\\w*Strings)\\s*\\{"));
+    QSet<QString> declared;
+    QDirIterator files(QStringLiteral(QUENLAR_SOURCE_DIR "/src"), {QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        auto matches = declaration.globalMatch(QString::fromUtf8(file.readAll()));
+        while (matches.hasNext())
+            declared.insert(matches.next().captured(1));
+    }
+    EXPECT_TRUE(declared.contains(QStringLiteral("ZGeneralStrings")));
+    for (const QString &name : declared)
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString() << " is missing from the catalogue registry";
 }
 
 // A catalogue with one fault of each kind, to show that the check above finds them.
