@@ -9,6 +9,9 @@
 #include "startup/startup.h"
 #include "utils/sentry_filter.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -26,6 +29,16 @@ int main(int argc, char **argv)
     ZSingleInstanceChannel channel(channelName);
     if (!channel.listen())
         std::fprintf(stderr, "quenlar: links from other starts are not received: %s\n", qPrintable(channel.errorString()));
+    // A link handed over by another start is shown in this window: bring it to the front.
+    QObject::connect(&channel, &ZSingleInstanceChannel::messageReceived, &app, [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || window->parentWidget())
+                continue;
+            window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            window->raise();
+            window->activateWindow();
+        }
+    });
 
     // Crash reporting starts first; every event passes the filter before it is sent.
     ZCrashReporterOptions crash;

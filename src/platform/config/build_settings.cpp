@@ -22,6 +22,7 @@ QString ZBuildSettings::crashDsn() { return setting("QUENLAR_CRASH_DSN", quenlar
 QString ZBuildSettings::guestFeedbackUrl() { return setting("QUENLAR_GUEST_FEEDBACK_URL", quenlar::build_defaults::kGuestFeedbackUrl, true); }
 QString ZBuildSettings::webPortalUrl() { return setting("QUENLAR_WEB_PORTAL_URL", quenlar::build_defaults::kWebPortalUrl, true); }
 QString ZBuildSettings::websiteUrl() { return setting("QUENLAR_WEBSITE_URL", quenlar::build_defaults::kWebsiteUrl, true); }
-QString ZBuildSettings::updatePublicKey() { return setting("QUENLAR_UPDATE_PUBLIC_KEY", quenlar::build_defaults::kUpdatePublicKey); }
+// Compiled in only: whoever could set an environment variable must not choose the key that installers are trusted by.
+QString ZBuildSettings::updatePublicKey() { return QString::fromUtf8(quenlar::build_defaults::kUpdatePublicKey); }
 QString ZBuildSettings::appVersion() { return QString::fromUtf8(quenlar::build_defaults::kAppVersion); }
 QString ZBuildSettings::appBuildNumber() { return QString::fromUtf8(quenlar::build_defaults::kBuildNumber); }

@@ -8,13 +8,6 @@
 
 #include <memory>
 
-namespace {
-
-// A connection that sends nothing useful is closed after this long.
-constexpr int kConnectionLimitMs = 5000;
-
-} // namespace
-
 ZSingleInstanceChannel::ZSingleInstanceChannel(QString serverName, QObject *parent)
     : QObject(parent), _serverName(std::move(serverName))
 {
@@ -91,7 +84,12 @@ void ZSingleInstanceChannel::_acceptConnections()
         _buffers.insert(socket, {});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { _read(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { _finish(socket); });
-        QTimer::singleShot(kConnectionLimitMs, socket, [socket] { socket->abort(); });
+        // A connection cut off at the limit delivers nothing: what arrived so far may be a link cut short.
+        QTimer::singleShot(kConnectionLimit, socket, [this, socket] {
+            _buffers.remove(socket);
+            socket->abort();
+            socket->deleteLater();
+        });
         // Data may already be waiting.
         _read(socket);
     }

@@ -18,6 +18,8 @@ class ZSingleInstanceChannel : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype kMaxMessageBytes = 8192;
+    // A connection that has not delivered its message by then is closed, and what it sent is dropped.
+    static constexpr std::chrono::milliseconds kConnectionLimit{5000};
 
     explicit ZSingleInstanceChannel(QString serverName, QObject *parent = nullptr);
     ~ZSingleInstanceChannel() override;

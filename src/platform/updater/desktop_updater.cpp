@@ -86,7 +86,8 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::checkForUpdates(bool inBa
         outcome = co_await _check(inBackground);
     } catch (...) {
         if (self)
-            _fail(QStringLiteral("The update check failed: ") + errorText(std::current_exception()), !inBackground);
+            _fail(ZUpdateFailure::unavailable, QStringLiteral("The update check failed: ") + errorText(std::current_exception()),
+                  !inBackground);
     }
     if (!self)
         co_return outcome;
@@ -95,12 +96,12 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::checkForUpdates(bool inBa
     co_return outcome;
 }
 
-void ZDesktopUpdater::_fail(const QString &message, bool tellUser)
+void ZDesktopUpdater::_fail(ZUpdateFailure failure, const QString &message, bool tellUser)
 {
     if (_options.warn)
         _options.warn(message);
     if (tellUser && _options.userInterface)
-        _options.userInterface->showFailure(message);
+        _options.userInterface->showFailure(failure);
 }
 
 QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
@@ -108,11 +109,11 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
     QPointer<ZDesktopUpdater> self(this);
     const bool tellUser = !inBackground;
     if (_feedUrl.isEmpty() || !_options.transport || !_options.userInterface || !_options.launcher) {
-        _fail(QStringLiteral("The updater is not set up."), tellUser);
+        _fail(ZUpdateFailure::unavailable, QStringLiteral("The updater is not set up."), tellUser);
         co_return Outcome::notConfigured;
     }
     if (!ZUpdateUrlPolicy::isAllowed(_feedUrl)) {
-        _fail(QStringLiteral("The update feed must be fetched over https."), tellUser);
+        _fail(ZUpdateFailure::unverified, QStringLiteral("The update feed must be fetched over https."), tellUser);
         co_return Outcome::failed;
     }
 
@@ -122,7 +123,7 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
         feed = co_await transport->fetch(_feedUrl, kMaxFeedBytes, kFeedTimeout);
     } catch (...) {
         if (self)
-            _fail(QStringLiteral("The update feed could not be loaded: ") + errorText(std::current_exception()),
+            _fail(ZUpdateFailure::unavailable, QStringLiteral("The update feed could not be loaded: ") + errorText(std::current_exception()),
                   tellUser);
         co_return Outcome::failed;
     }
@@ -133,7 +134,7 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
     try {
         newest = ZAppcastReader::newest(ZAppcastReader::read(feed, _options.osMarkers));
     } catch (...) {
-        _fail(QStringLiteral("The update feed could not be read: ") + errorText(std::current_exception()), tellUser);
+        _fail(ZUpdateFailure::unavailable, QStringLiteral("The update feed could not be read: ") + errorText(std::current_exception()), tellUser);
         co_return Outcome::failed;
     }
     const QString installed = installedBuildVersion();
@@ -154,19 +155,20 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
     // From here on the user is waiting for the installer: every failure is shown.
     const ZAppcastItem item = *newest;
     if (!ZUpdateUrlPolicy::isAllowed(item.installerUrl)) {
-        _fail(QStringLiteral("The installer must be downloaded over https."), true);
+        _fail(ZUpdateFailure::unverified, QStringLiteral("The installer must be downloaded over https."), true);
         co_return Outcome::failed;
     }
     if (_options.publicKeyBase64.trimmed().isEmpty()) {
-        _fail(QStringLiteral("This build has no update signing key; the installer cannot be checked."), true);
+        _fail(ZUpdateFailure::unverified,
+              QStringLiteral("This build has no update signing key; the installer cannot be checked."), true);
         co_return Outcome::failed;
     }
     if (item.edSignature.isEmpty()) {
-        _fail(QStringLiteral("The installer is not signed."), true);
+        _fail(ZUpdateFailure::unverified, QStringLiteral("The installer is not signed."), true);
         co_return Outcome::failed;
     }
     if (item.length && *item.length > kMaxInstallerBytes) {
-        _fail(QStringLiteral("The installer is larger than allowed."), true);
+        _fail(ZUpdateFailure::unverified, QStringLiteral("The installer is larger than allowed."), true);
         co_return Outcome::failed;
     }
 
@@ -176,7 +178,7 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
                                               kInstallerTimeout);
     } catch (...) {
         if (self)
-            _fail(QStringLiteral("The installer could not be downloaded: ") + errorText(std::current_exception()),
+            _fail(ZUpdateFailure::unavailable, QStringLiteral("The installer could not be downloaded: ") + errorText(std::current_exception()),
                   true);
         co_return Outcome::failed;
     }
@@ -184,11 +186,13 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
         co_return Outcome::failed;
 
     if (item.length && installer.size() != *item.length) {
-        _fail(QStringLiteral("The downloaded installer does not have the published size."), true);
+        _fail(ZUpdateFailure::unverified, QStringLiteral("The downloaded installer does not have the published size."),
+              true);
         co_return Outcome::failed;
     }
     if (!ZUpdateSignatureVerifier::verify(installer, item.edSignature, _options.publicKeyBase64)) {
-        _fail(QStringLiteral("The downloaded installer's signature is not valid; it was not started."), true);
+        _fail(ZUpdateFailure::unverified,
+              QStringLiteral("The downloaded installer's signature is not valid; it was not started."), true);
         co_return Outcome::failed;
     }
 
@@ -199,7 +203,7 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
     if (!item.installerArguments.isEmpty())
         arguments = QProcess::splitCommand(item.installerArguments);
     if (!_options.launcher->launch(path, arguments)) {
-        _fail(QStringLiteral("The installer could not be started."), true);
+        _fail(ZUpdateFailure::notStarted, QStringLiteral("The installer could not be started."), true);
         co_return Outcome::failed;
     }
     co_return Outcome::installerStarted;
@@ -212,14 +216,14 @@ QString ZDesktopUpdater::_saveInstaller(const ZAppcastItem &item, const QByteArr
         folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/updates");
     QDir dir;
     if (!dir.mkpath(folder)) {
-        _fail(QStringLiteral("The installer could not be saved."), true);
+        _fail(ZUpdateFailure::notStarted, QStringLiteral("The installer could not be saved."), true);
         return {};
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString path = QDir(folder).filePath(safeFileName(item.installerUrl));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        _fail(QStringLiteral("The installer could not be saved."), true);
+        _fail(ZUpdateFailure::notStarted, QStringLiteral("The installer could not be saved."), true);
         return {};
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -228,7 +232,8 @@ QString ZDesktopUpdater::_saveInstaller(const ZAppcastItem &item, const QByteArr
     if (!saved.open(QIODevice::ReadOnly)
         || !ZUpdateSignatureVerifier::verify(saved.readAll(), item.edSignature, _options.publicKeyBase64)) {
         QFile::remove(path);
-        _fail(QStringLiteral("The saved installer's signature is not valid; it was not started."), true);
+        _fail(ZUpdateFailure::unverified,
+              QStringLiteral("The saved installer's signature is not valid; it was not started."), true);
         return {};
     }
     return path;

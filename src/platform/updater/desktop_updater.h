@@ -2,6 +2,7 @@
 
 #include "platform/async/scheduled_task.h"
 #include "platform/updater/appcast_item.h"
+#include "platform/updater/update_user_interface.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -17,7 +18,6 @@
 class ZInstallerLauncher;
 class ZScheduler;
 class ZUpdateTransport;
-class ZUpdateUserInterface;
 
 struct ZDesktopUpdaterOptions {
     QString installedVersion;   // e.g. "1.2.0"
@@ -71,7 +71,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<Outcome> _check(bool inBackground);
     void _scheduleNext();
-    void _fail(const QString &message, bool tellUser);
+    void _fail(ZUpdateFailure failure, const QString &message, bool tellUser);
     QString _saveInstaller(const ZAppcastItem &item, const QByteArray &data);
 
     ZDesktopUpdaterOptions _options;

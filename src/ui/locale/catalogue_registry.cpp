@@ -9,6 +9,7 @@
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "features/settings/ui/locale/settings_strings.h"
 #include "ui/locale/strings/general_strings.h"
+#include "ui/locale/strings/update_strings.h"
 
 const QList<ZCatalogueInfo> &ZCatalogueRegistry::catalogues()
 {
@@ -22,6 +23,7 @@ const QList<ZCatalogueInfo> &ZCatalogueRegistry::catalogues()
         ZCatalogueInfo::of<ZSettingsStrings>(QStringLiteral("ZSettingsStrings")),
         ZCatalogueInfo::of<ZOnboardingStrings>(QStringLiteral("ZOnboardingStrings")),
         ZCatalogueInfo::of<ZAuthenticationStrings>(QStringLiteral("ZAuthenticationStrings")),
+        ZCatalogueInfo::of<ZUpdateStrings>(QStringLiteral("ZUpdateStrings")),
     };
     return all;
 }

@@ -99,6 +99,18 @@ TEST(SingleInstanceChannel, onlyWellFormedFollowableLinksPassAndOversizedMessage
     EXPECT_EQ(messages.size(), 5);
     EXPECT_FALSE(ZSingleInstanceChannel::sendToRunningInstance(
         name, QByteArray(ZSingleInstanceChannel::kMaxMessageBytes, 'b')));
+
+    // A peer that stalls in the middle of its message is closed at the limit, and the part it sent is dropped.
+    QLocalSocket stalled;
+    stalled.connectToServer(name);
+    ASSERT_TRUE(stalled.waitForConnected(2000));
+    stalled.write("quenlar://feedback/ab");
+    stalled.flush();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stalled.state() == QLocalSocket::UnconnectedState; },
+                                int(ZSingleInstanceChannel::kConnectionLimit.count()) + 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(messages.size(), 5);
+    EXPECT_EQ(links.size(), 1);
 }
 
 TEST(AppLinkSource, theInitialLinkComesFromTheCommandLine)

@@ -6,7 +6,8 @@
 #include "platform/updater/update_user_interface.h"
 
 #include "support/run_task.h"
-#include "update_signing_key.h"
+#include "support/update_fakes.h"
+#include "support/update_signing_key.h"
 
 #include <QFile>
 #include <QMap>
@@ -36,36 +37,8 @@ public:
     }
 };
 
-class FakeUserInterface final : public ZUpdateUserInterface {
-public:
-    bool accept = true;
-    QStringList offered;
-    QStringList failures;
-    int upToDate = 0;
-    QCoro::Task<bool> confirmInstall(ZAppcastItem item, QString) override
-    {
-        offered.append(item.displayVersion());
-        co_return accept;
-    }
-    void showUpToDate(const QString &) override { ++upToDate; }
-    void showFailure(const QString &message) override { failures.append(message); }
-};
-
-class FakeLauncher final : public ZInstallerLauncher {
-public:
-    QStringList started;
-    QByteArray startedBytes;
-    QStringList arguments;
-    bool launch(const QString &path, const QStringList &args) override
-    {
-        started.append(path);
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            startedBytes = file.readAll();
-        arguments = args;
-        return true;
-    }
-};
+using FakeUserInterface = test_support::RecordingUpdateUserInterface;
+using FakeLauncher = test_support::RecordingInstallerLauncher;
 
 const QUrl kFeedUrl(QStringLiteral("https://backend.example/storage/v1/object/public/quenlar_public/downloads/appcast-windows.xml"));
 const QUrl kInstallerUrl(QStringLiteral("https://backend.example/downloads/Quenlar-1.3.0-setup.exe"));
@@ -124,7 +97,7 @@ TEST_F(DesktopUpdaterTest, aNewerSignedBuildIsDownloadedCheckedAndStarted)
     EXPECT_EQ(test_support::runTask(updater->checkForUpdates(false)), Outcome::installerStarted);
     EXPECT_EQ(ui->offered, QStringList{QStringLiteral("1.3.0.7")});
     ASSERT_EQ(launcher->started.size(), 1);
-    EXPECT_EQ(launcher->startedBytes, installer);
+    EXPECT_EQ(launcher->startedBytes, QList<QByteArray>{installer});
     EXPECT_EQ(launcher->arguments, QStringList{QStringLiteral("/SILENT")});
     EXPECT_TRUE(ui->failures.isEmpty());
 }
@@ -152,7 +125,7 @@ TEST_F(DesktopUpdaterTest, aTamperedOrUnverifiableInstallerIsRefusedAndReported)
         ui->failures.clear();
         auto updater = makeUpdater(c.publicKey);
         EXPECT_EQ(test_support::runTask(updater->checkForUpdates(true)), Outcome::failed) << c.name;
-        EXPECT_EQ(ui->failures.size(), 1) << c.name;
+        EXPECT_EQ(ui->failures, QList<ZUpdateFailure>{ZUpdateFailure::unverified}) << c.name;
         EXPECT_TRUE(launcher->started.isEmpty()) << c.name;
     }
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
@@ -179,7 +152,7 @@ TEST_F(DesktopUpdaterTest, plainHttpIsRefusedOutsideLoopbackAndNothingIsFetched)
     updater->setFeedUrl(QUrl(QStringLiteral("http://backend.example/appcast-windows.xml")));
     EXPECT_EQ(test_support::runTask(updater->checkForUpdates(false)), Outcome::failed);
     EXPECT_TRUE(transport->requested.isEmpty());
-    EXPECT_EQ(ui->failures.size(), 1);
+    EXPECT_EQ(ui->failures, QList<ZUpdateFailure>{ZUpdateFailure::unverified});
 
     // An https feed that points at a plain-http installer.
     const QUrl httpInstaller(QStringLiteral("http://cdn.example/Quenlar.exe"));
@@ -204,7 +177,7 @@ TEST_F(DesktopUpdaterTest, aScheduledCheckRunsEveryIntervalAndOnlyLogsAFailedFee
 
     // The same failure in a check the user asked for is shown.
     EXPECT_EQ(test_support::runTask(updater->checkForUpdates(false)), Outcome::failed);
-    EXPECT_EQ(ui->failures.size(), 1);
+    EXPECT_EQ(ui->failures, QList<ZUpdateFailure>{ZUpdateFailure::unavailable});
     updater.reset();
     EXPECT_EQ(scheduler->pendingCount(), 0);
 }

@@ -1,10 +1,11 @@
+#include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
 #include "platform/updater/appcast_reader.h"
 #include "platform/updater/update_signature_verifier.h"
 #include "platform/updater/update_url_policy.h"
 #include "platform/updater/version_comparison.h"
 
-#include "update_signing_key.h"
+#include "support/update_signing_key.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,14 @@ TEST(UpdateUrlPolicy, httpsOnlyExceptForLoopbackHosts)
     };
     for (const auto &[url, allowed] : cases)
         EXPECT_EQ(ZUpdateUrlPolicy::isAllowed(QUrl(QString::fromUtf8(url))), allowed) << url;
+}
+
+TEST(UpdateSigningKeySetting, theEnvironmentCannotReplaceTheBuiltInKey)
+{
+    const QString builtIn = ZBuildSettings::updatePublicKey();
+    qputenv("QUENLAR_UPDATE_PUBLIC_KEY", UpdateSigningKey().publicKeyBase64());
+    EXPECT_EQ(ZBuildSettings::updatePublicKey(), builtIn);
+    qunsetenv("QUENLAR_UPDATE_PUBLIC_KEY");
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include "platform/updater/appcast_reader.h"
 #include "platform/updater/desktop_updater.h"
 #include "platform/updater/process_installer_launcher.h"
-#include "platform/updater/update_dialogs.h"
 #include "providers/data_providers.h"
+#include "ui/widgets/update_dialogs.h"
 #include "utils/quenlar_logger.h"
 
 namespace {

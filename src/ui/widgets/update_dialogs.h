@@ -2,11 +2,11 @@
 
 #include "platform/updater/update_user_interface.h"
 
-
-// The updater's own windows: non-modal message boxes over the active window (no nested event loop).
+// The desktop updater's own windows: non-modal message boxes over the active window (no nested event loop), with
+// the texts of the current locale.
 class ZUpdateDialogs final : public ZUpdateUserInterface {
 public:
     QCoro::Task<bool> confirmInstall(ZAppcastItem item, QString installedVersion) override;
     void showUpToDate(const QString &installedVersion) override;
-    void showFailure(const QString &message) override;
+    void showFailure(ZUpdateFailure failure) override;
 };

@@ -1,4 +1,4 @@
-#include "update_signing_key.h"
+#include "support/update_signing_key.h"
 
 #include <stdexcept>
 
