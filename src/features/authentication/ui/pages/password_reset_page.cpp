@@ -220,6 +220,9 @@ PasswordResetPage::PasswordResetPage(ZProviderContainer &container, ZRouterEngin
     // The verification starts before the first render, which then shows the checking view.
     _verifyRecoveryTokenFromUrl();
     connect(&_router, &ZRouterEngine::locationChanged, this, [this] {
+        // A page that the router has put aside (below the top, or on its way out) leaves the new location alone.
+        if (isHidden())
+            return;
         _verifyRecoveryTokenFromUrl();
         _render();
     });

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +38,11 @@ QString text(const Json &value) { return QString::fromStdString(value.get<std::s
 QString appLocation(const Json &mail)
 {
     const QUrl link(text(mail["link"]));
-    return link.path() + u'?' + link.query(QUrl::FullyEncoded);
+    QString path = link.path();
+    // The stand-in's web portal lives below "/portal".
+    if (path.startsWith(QLatin1String("/portal/")))
+        path = path.mid(7);
+    return path + u'?' + link.query(QUrl::FullyEncoded);
 }
 
 // The console's account pages over a local backend: a real router and router view in a shown window.
@@ -101,7 +106,7 @@ protected:
         input->clear();
         QTest::keyClicks(input, value);
     }
-    void click(const char *button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+    void click(const char *button) { QTest::mouseClick(find<QAbstractButton>(button), Qt::LeftButton); }
     bool showing(const char *name) const
     {
         QWidget *widget = page() ? page()->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;
