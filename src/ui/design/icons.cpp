@@ -50,6 +50,7 @@ constexpr NamedIcon kIcons[] = {
     {"language", 0xe894},
     {"light_mode", 0xe518},
     {"lock", 0xe897},
+    {"lock_reset", 0xeade},
     {"logout", 0xe9ba},
     {"mail", 0xe158},
     {"mark_email_read", 0xf18c},

@@ -34,7 +34,8 @@ std::shared_ptr<ZDesign> sharedDesign()
 AppContainer::AppContainer(LocalBackend &backend) : AppContainer(backend, Options{}) {}
 
 AppContainer::AppContainer(LocalBackend &backend, Options options)
-    : _log(std::make_shared<QStringList>()), _secretStore(std::make_shared<ZMemorySecretStore>())
+    : _log(std::make_shared<QStringList>()),
+      _secretStore(options.secretStore ? options.secretStore : std::make_shared<ZMemorySecretStore>())
 {
     auto log = _log;
     _logger = std::make_shared<QuenlarLogger>([log](QuenlarLogger::Level, const QStringList &lines) {

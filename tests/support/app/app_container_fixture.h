@@ -35,6 +35,8 @@ public:
         std::chrono::milliseconds requestTimeout = std::chrono::seconds(12);
         std::vector<ZOverride> overrides; // added after the five of start-up
         bool setAsAppContainer = true;    // also set the process-wide appContainer()
+        // Where the session is kept; pass another container's secretStorePointer() to model a restart.
+        std::shared_ptr<ZMemorySecretStore> secretStore;
     };
 
     explicit AppContainer(LocalBackend &backend);
@@ -48,6 +50,7 @@ public:
     ZSharedPrefsDataSource &prefs() { return *_prefs; }
     std::shared_ptr<QuenlarLogger> logger() const { return _logger; }
     ZMemorySecretStore &secretStore() { return *_secretStore; }
+    std::shared_ptr<ZMemorySecretStore> secretStorePointer() const { return _secretStore; }
     QString prefsPath() const;
 
     // Every line logged so far, one entry per log call (its framed lines joined by "\n").

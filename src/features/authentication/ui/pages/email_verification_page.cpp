@@ -4,22 +4,19 @@
 #include "features/authentication/data/authentication_repository.h"
 #include "features/authentication/ui/locale/authentication_strings.h"
 #include "features/authentication/ui/widgets/auth_frame.h"
+#include "features/authentication/ui/widgets/auth_status_card.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/auth_client.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
-#include "ui/design/colors.h"
 #include "ui/design/icons.h"
-#include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/message_toast.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -28,7 +25,7 @@ using enum ZAuthenticationStrings;
 EmailVerificationPage::EmailVerificationPage(ZProviderContainer &container, ZRouterEngine &router,
                                              std::optional<QString> email, QWidget *parent)
     : QWidget(parent), _container(container), _router(router), _email(std::move(email)), _frame(new AuthFrame(this)),
-      _message(new QLabel), _resendButton(new ZButton({}, ZButton::Variant::filled)),
+      _card(new AuthStatusCard), _resendButton(new ZButton({}, ZButton::Variant::filled)),
       _backButton(new ZButton({}, ZButton::Variant::text))
 {
     setObjectName(QStringLiteral("emailVerificationPage"));
@@ -42,25 +39,9 @@ EmailVerificationPage::EmailVerificationPage(ZProviderContainer &container, ZRou
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("emailVerificationCard"));
-    ZStyleVariant::set(card, ZStyleVariant::tile);
-    auto *cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(24, 24, 24, 24);
-    cardLayout->setSpacing(14);
-    auto *icon = new QLabel;
-    icon->setObjectName(QStringLiteral("emailVerificationIcon"));
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(ZIcons::pixmap(QStringLiteral("mark_email_unread"), ZColors::primary(this), 56));
-    cardLayout->addWidget(icon);
-    _message->setObjectName(QStringLiteral("emailVerificationMessage"));
-    // The address comes from a link: never read as markup.
-    _message->setTextFormat(Qt::PlainText);
-    _message->setWordWrap(true);
-    _message->setAlignment(Qt::AlignHCenter);
-    ZStyleVariant::setProperty(_message, ZStyleVariant::textStyleProperty, "bodyLarge");
-    cardLayout->addWidget(_message);
-    column->addWidget(card);
+    _card->setObjectName(QStringLiteral("emailVerificationCard"));
+    _card->setIcon(QStringLiteral("mark_email_unread"), AuthStatusCard::Tone::primary);
+    column->addWidget(_card);
 
     _resendButton->setObjectName(QStringLiteral("emailVerificationResendButton"));
     _resendButton->setIcon(ZIcons::icon(QStringLiteral("refresh"), Qt::white));
@@ -90,7 +71,7 @@ void EmailVerificationPage::_applyTexts()
     _frame->setHeroTitle(::tr(oneLastStepHero));
     _frame->setHeroDescription(::tr(confirmEmailHeroDescription));
     const QString address = trimmedEmail();
-    _message->setText(address.isEmpty() ? ::tr(verificationLinkSentGeneric)
+    _card->setText(address.isEmpty() ? ::tr(verificationLinkSentGeneric)
                                         : ::trArgs(verificationLinkSentWithEmail, {{QStringLiteral("email"), address}}));
     _resendButton->setText(::tr(resendVerificationEmailButton));
     _backButton->setText(::tr(backToSignIn));

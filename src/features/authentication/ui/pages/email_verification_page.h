@@ -8,7 +8,7 @@
 #include <optional>
 
 class AuthFrame;
-class QLabel;
+class AuthStatusCard;
 class ZButton;
 class ZProviderContainer;
 class ZRouterEngine;
@@ -35,7 +35,7 @@ private:
     ZRouterEngine &_router;
     std::optional<QString> _email;
     AuthFrame *_frame;
-    QLabel *_message;
+    AuthStatusCard *_card;
     ZButton *_resendButton;
     ZButton *_backButton;
 };

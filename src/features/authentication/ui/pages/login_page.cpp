@@ -2,6 +2,7 @@
 
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/authentication/ui/locale/authentication_strings.h"
+#include "features/authentication/ui/widgets/account_field_rules.h"
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/router/router_engine.h"
@@ -45,13 +46,7 @@ LoginPage::LoginPage(ZProviderContainer &container, ZRouterEngine &router, QWidg
     _emailField->setLeadingIcon(QStringLiteral("mail"));
     _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
                                                  Qt::ImhNoPredictiveText);
-    _emailField->setValidator([](const QString &value) {
-        if (value.trimmed().isEmpty())
-            return ::tr(enterYourEmail);
-        if (!value.contains(u'@'))
-            return ::tr(enterValidEmail);
-        return QString();
-    });
+    _emailField->setValidator(zAccountEmailError);
     connect(_emailField, &ZTextField::submitted, this, [this] { _passwordField->lineEdit()->setFocus(); });
     column->addWidget(_emailField);
 

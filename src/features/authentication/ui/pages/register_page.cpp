@@ -2,6 +2,7 @@
 
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/authentication/ui/locale/authentication_strings.h"
+#include "features/authentication/ui/widgets/account_field_rules.h"
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/http/http_request.h"
@@ -19,6 +20,7 @@
 #include "ui/widgets/navigation_actions.h"
 #include "ui/widgets/text_field.h"
 #include "utils/app_error.h"
+#include "utils/app_urls.h"
 #include "utils/quenlar_logger.h"
 
 #include <QCheckBox>
@@ -38,11 +40,23 @@ constexpr auto kAcceptLink = "accept";
 constexpr auto kTermsLink = "terms";
 constexpr auto kPrivacyLink = "privacy";
 
+// Parts left out fall back to the link table and the system's browser.
+RegisterPage::LegalLinks withStandardLegalLinks(RegisterPage::LegalLinks links)
+{
+    if (!links.termsUrl)
+        links.termsUrl = [](ZAppLocale locale) { return getTermsAndConditionsURL(locale.toQLocale()); };
+    if (!links.privacyUrl)
+        links.privacyUrl = [](ZAppLocale locale) { return getPrivacyPolicyURL(locale.toQLocale()); };
+    if (!links.launch)
+        links.launch = [](QUrl url) { return launchExternalURL(std::move(url)); };
+    return links;
+}
+
 } // namespace
 
 RegisterPage::RegisterPage(ZProviderContainer &container, ZRouterEngine &router, LegalLinks legalLinks,
                            QWidget *parent)
-    : QWidget(parent), _container(container), _router(router), _legalLinks(std::move(legalLinks)),
+    : QWidget(parent), _container(container), _router(router), _legalLinks(withStandardLegalLinks(std::move(legalLinks))),
       _frame(new AuthFrame(this)), _nameField(new ZTextField), _emailField(new ZTextField),
       _passwordField(new ZTextField), _confirmPasswordField(new ZTextField), _newsletterCheckBox(new QCheckBox),
       _termsCheckBox(new QCheckBox), _legalText(new QLabel), _submitButton(new ZButton({}, ZButton::Variant::filled)),
@@ -66,24 +80,12 @@ RegisterPage::RegisterPage(ZProviderContainer &container, ZRouterEngine &router,
     _emailField->setLeadingIcon(QStringLiteral("mail"));
     _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
                                                  Qt::ImhNoPredictiveText);
-    _emailField->setValidator([](const QString &value) {
-        if (value.trimmed().isEmpty())
-            return ::tr(enterYourEmail);
-        if (!value.contains(u'@'))
-            return ::tr(enterValidEmail);
-        return QString();
-    });
+    _emailField->setValidator(zAccountEmailError);
     _passwordField->setObjectName(QStringLiteral("registerPasswordField"));
     _passwordField->setLeadingIcon(QStringLiteral("lock"));
     _passwordField->setPassword(true);
     // The length counts UTF-16 code units of the value as typed.
-    _passwordField->setValidator([](const QString &value) {
-        if (value.isEmpty())
-            return ::tr(enterPassword);
-        if (value.size() < 6)
-            return ::tr(passwordMinLength);
-        return QString();
-    });
+    _passwordField->setValidator(zNewPasswordError);
     _confirmPasswordField->setObjectName(QStringLiteral("registerConfirmPasswordField"));
     _confirmPasswordField->setLeadingIcon(QStringLiteral("lock"));
     _confirmPasswordField->setPassword(true);
@@ -201,12 +203,12 @@ void RegisterPage::_onLegalLinkActivated(const QString &link)
     if (link == QLatin1String(kAcceptLink))
         _termsCheckBox->setChecked(!_termsCheckBox->isChecked());
     else if (link == QLatin1String(kTermsLink))
-        fireAndForget(_openLegalLink(_legalLinks.termsUrl), QStringLiteral("RegisterPage._openLegalLink"));
+        fireAndForget(_openLegalLink(QStringLiteral("terms"), _legalLinks.termsUrl), QStringLiteral("RegisterPage._openLegalLink"));
     else if (link == QLatin1String(kPrivacyLink))
-        fireAndForget(_openLegalLink(_legalLinks.privacyUrl), QStringLiteral("RegisterPage._openLegalLink"));
+        fireAndForget(_openLegalLink(QStringLiteral("privacy"), _legalLinks.privacyUrl), QStringLiteral("RegisterPage._openLegalLink"));
 }
 
-QCoro::Task<void> RegisterPage::_openLegalLink(std::function<QCoro::Task<QUrl>(ZAppLocale)> address)
+QCoro::Task<void> RegisterPage::_openLegalLink(QString key, std::function<QCoro::Task<QUrl>(ZAppLocale)> address)
 {
     QPointer<RegisterPage> self(this);
     ZProviderContainer &container = _container;
@@ -215,10 +217,14 @@ QCoro::Task<void> RegisterPage::_openLegalLink(std::function<QCoro::Task<QUrl>(Z
     std::exception_ptr failure;
     try {
         if (address && launch) {
-            const QUrl url = co_await address(ZLocaleState::instance().locale());
-            // Only web pages are opened; any other address from the link table is refused.
-            if (isHttpOrHttpsUrl(url))
-                opened = co_await launch(url);
+            const ZAppLocale locale = ZLocaleState::instance().locale();
+            QCoro::Task<QUrl> lookup = address(locale);
+            QUrl url = co_await std::move(lookup);
+            // Only web pages are opened: any other address gives way to the product web site's own page.
+            if (!isHttpOrHttpsUrl(url))
+                url = QUrl(fallbackAppURL(key, locale.toQLocale()));
+            QCoro::Task<bool> launching = launch(url);
+            opened = co_await std::move(launching);
         }
     } catch (...) {
         failure = std::current_exception();

@@ -25,7 +25,8 @@ class ZTextField;
 class RegisterPage : public QWidget {
     Q_OBJECT
 public:
-    // Where the legal pages live for a locale, and how an address is opened in the external browser.
+    // Where the legal pages live for a locale, and how an address is opened in the external browser. A part left
+    // empty uses the link table (getTermsAndConditionsURL, getPrivacyPolicyURL) and launchExternalURL.
     struct LegalLinks {
         std::function<QCoro::Task<QUrl>(ZAppLocale)> termsUrl;
         std::function<QCoro::Task<QUrl>(ZAppLocale)> privacyUrl;
@@ -40,7 +41,8 @@ public:
 
 private:
     QCoro::Task<void> _submit();
-    QCoro::Task<void> _openLegalLink(std::function<QCoro::Task<QUrl>(ZAppLocale)> address);
+    // `key`: the link table's key, whose built-in page stands in for an address that is not a web page.
+    QCoro::Task<void> _openLegalLink(QString key, std::function<QCoro::Task<QUrl>(ZAppLocale)> address);
     void _onLegalLinkActivated(const QString &link);
     void _applyTexts();
     void _setLoading(bool loading);

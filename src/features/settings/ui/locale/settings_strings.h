@@ -10,6 +10,19 @@ enum class ZSettingsStrings {
     settingsTitle,
     newVersionAvailable, // {version}: the latest build's version text; {build}: its build number
     update,
+    // The e-mail change and account deletion pages.
+    changeEmailAddress,
+    newEmailAddress,
+    emailChangeVerificationSent, // {email}: the new address that was sent
+    emailChangeEnterNewEmailMessage,
+    emailChangeSuccess,
+    emailChangeInvalidToken,
+    emailChangeFailed,
+    deleteAccount,
+    deleteAccountConfirmMessage,
+    verifyAccountDeletion,
+    deleteAccountSuccess,
+    deleteAccountError,
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key);

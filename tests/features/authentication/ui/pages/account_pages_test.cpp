@@ -118,7 +118,7 @@ TEST(EmailVerificationPageTest, ShowsTheAddressAsPlainTextAndRefusesToResendWith
     window.resize(420, 860);
     ZRouterEngine *router = emptyRouter(&window);
     auto *withAddress = new EmailVerificationPage(app.container(), *router, QStringLiteral("  <b>a@b.test</b> "), &window);
-    auto *message = withAddress->findChild<QLabel *>(QStringLiteral("emailVerificationMessage"));
+    auto *message = withAddress->findChild<QLabel *>(QStringLiteral("authStatusMessage"));
     EXPECT_EQ(message->textFormat(), Qt::PlainText);
     EXPECT_TRUE(message->text().startsWith("We sent a verification link to <b>a@b.test</b>."));
     delete withAddress;
@@ -126,7 +126,7 @@ TEST(EmailVerificationPageTest, ShowsTheAddressAsPlainTextAndRefusesToResendWith
     auto *page = new EmailVerificationPage(app.container(), *router, QStringLiteral("   "), &window);
     page->resize(window.size());
     window.show();
-    EXPECT_TRUE(page->findChild<QLabel *>(QStringLiteral("emailVerificationMessage"))
+    EXPECT_TRUE(page->findChild<QLabel *>(QStringLiteral("authStatusMessage"))
                     ->text()
                     .startsWith("We sent a verification link to your email address."));
     backend.clearRequestLog();

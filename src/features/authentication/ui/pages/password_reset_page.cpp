@@ -1,0 +1,465 @@
+#include "features/authentication/ui/pages/password_reset_page.h"
+
+#include "features/authentication/domain/auth_notifier.h"
+#include "features/authentication/domain/used_link_tokens.h"
+#include "features/authentication/ui/locale/authentication_strings.h"
+#include "features/authentication/ui/widgets/account_field_rules.h"
+#include "features/authentication/ui/widgets/auth_frame.h"
+#include "features/authentication/ui/widgets/auth_status_card.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/errors/auth_exceptions.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/watch.h"
+#include "providers/data_providers.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/message_toast.h"
+#include "ui/widgets/navigation_actions.h"
+#include "ui/widgets/spinner.h"
+#include "ui/widgets/text_field.h"
+#include "utils/app_error.h"
+#include "utils/quenlar_logger.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+using enum ZAuthenticationStrings;
+
+namespace {
+
+QVBoxLayout *column(QWidget *widget)
+{
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    return layout;
+}
+
+} // namespace
+
+std::optional<QString> passwordRecoveryTokenHashFromUri(const QUrl &uri)
+{
+    const QUrlQuery query(uri);
+    if (query.queryItemValue(QStringLiteral("type"), QUrl::FullyDecoded) != QLatin1String("recovery"))
+        return std::nullopt;
+    const QString tokenHash = query.queryItemValue(QStringLiteral("token_hash"), QUrl::FullyDecoded).trimmed();
+    if (tokenHash.isEmpty())
+        return std::nullopt;
+    return tokenHash;
+}
+
+bool isReusedPasswordUpdateError(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthException &authError) {
+        if (authError.code() == QLatin1String("same_password"))
+            return true;
+        const QString message = authError.message().toLower();
+        return message.contains(QLatin1String("new password")) && message.contains(QLatin1String("old password")) &&
+               (message.contains(QLatin1String("different")) || message.contains(QLatin1String("same")));
+    } catch (...) {
+        return false;
+    }
+}
+
+QString passwordUpdateErrorMessage(const std::exception_ptr &error)
+{
+    if (isReusedPasswordUpdateError(error))
+        return ::tr(newPasswordSameAsOld);
+    return ZAppError::message(error, ::tr(passwordUpdateFailed));
+}
+
+PasswordResetPage::PasswordResetPage(ZProviderContainer &container, ZRouterEngine &router, PasswordResetMode mode,
+                                     QWidget *parent)
+    : QWidget(parent), _container(container), _router(router), _mode(mode), _frame(new AuthFrame(this)),
+      _requestForm(new QWidget), _emailField(new ZTextField), _securityNote(new QLabel),
+      _sendButton(new ZButton({}, ZButton::Variant::filled)), _sentView(new QWidget), _sentCard(new AuthStatusCard),
+      _sentBackButton(new ZButton({}, ZButton::Variant::filled)), _checkingView(new QWidget),
+      _checkingSpinner(new ZSpinner(36, 3.0)), _updateForm(new QWidget), _passwordField(new ZTextField),
+      _confirmPasswordField(new ZTextField), _updateButton(new ZButton({}, ZButton::Variant::filled)),
+      _linkButtons(new QWidget), _retryButton(new ZButton({}, ZButton::Variant::filled)),
+      _requestLinkButton(new ZButton({}, ZButton::Variant::outlined)), _completeView(new QWidget),
+      _completeCard(new AuthStatusCard), _continueButton(new ZButton({}, ZButton::Variant::filled))
+{
+    setObjectName(QStringLiteral("passwordResetPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_frame);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("passwordResetContent"));
+    QVBoxLayout *views = column(content);
+    for (QWidget *view : {_requestForm, _sentView, _checkingView, _updateForm, _linkButtons, _completeView}) {
+        views->addWidget(view);
+        view->hide();
+    }
+
+    // Request: the address and the note.
+    _requestForm->setObjectName(QStringLiteral("passwordResetRequestForm"));
+    QVBoxLayout *request = column(_requestForm);
+    _emailField->setObjectName(QStringLiteral("passwordResetEmailField"));
+    _emailField->setLeadingIcon(QStringLiteral("mail"));
+    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
+                                                 Qt::ImhNoPredictiveText);
+    _emailField->setValidator(zAccountEmailError);
+    connect(_emailField, &ZTextField::submitted, this, [this] {
+        if (!_isSubmitting)
+            fireAndForget(_submit(), QStringLiteral("PasswordResetPage._submit"));
+    });
+    request->addWidget(_emailField);
+    _requestFormFields.add(_emailField);
+    auto *note = new QFrame;
+    note->setObjectName(QStringLiteral("passwordResetNote"));
+    ZStyleVariant::set(note, ZStyleVariant::tile);
+    auto *noteLayout = new QHBoxLayout(note);
+    noteLayout->setContentsMargins(14, 12, 14, 12);
+    _securityNote->setObjectName(QStringLiteral("passwordResetSecurityNote"));
+    _securityNote->setTextFormat(Qt::PlainText);
+    _securityNote->setWordWrap(true);
+    ZStyleVariant::setProperty(_securityNote, ZStyleVariant::textStyleProperty, "bodyMedium");
+    noteLayout->addWidget(_securityNote);
+    request->addWidget(note);
+    _sendButton->setObjectName(QStringLiteral("passwordResetSendButton"));
+    connect(_sendButton, &QPushButton::clicked, this, [this] {
+        if (!_isSubmitting)
+            fireAndForget(_submit(), QStringLiteral("PasswordResetPage._submit"));
+    });
+    request->addWidget(_sendButton);
+
+    // Request: the sent view.
+    _sentView->setObjectName(QStringLiteral("passwordResetSentView"));
+    QVBoxLayout *sent = column(_sentView);
+    _sentCard->setObjectName(QStringLiteral("passwordResetSentCard"));
+    _sentCard->setIcon(QStringLiteral("mark_email_read"), AuthStatusCard::Tone::primary);
+    sent->addWidget(_sentCard);
+    _sentBackButton->setObjectName(QStringLiteral("passwordResetSentBackButton"));
+    connect(_sentBackButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/login")); });
+    sent->addWidget(_sentBackButton);
+
+    // Update: checking the link.
+    _checkingView->setObjectName(QStringLiteral("passwordResetCheckingView"));
+    QVBoxLayout *checking = column(_checkingView);
+    checking->setContentsMargins(0, 24, 0, 24);
+    _checkingSpinner->setObjectName(QStringLiteral("passwordResetCheckingSpinner"));
+    checking->addWidget(_checkingSpinner, 0, Qt::AlignHCenter);
+
+    // Update: the new password.
+    _updateForm->setObjectName(QStringLiteral("passwordResetUpdateForm"));
+    QVBoxLayout *update = column(_updateForm);
+    _passwordField->setObjectName(QStringLiteral("passwordResetPasswordField"));
+    _passwordField->setLeadingIcon(QStringLiteral("lock"));
+    _passwordField->setPassword(true);
+    // The length counts UTF-16 code units of the value as typed.
+    _passwordField->setValidator(zNewPasswordError);
+    connect(_passwordField, &ZTextField::submitted, this, [this] { _confirmPasswordField->lineEdit()->setFocus(); });
+    _confirmPasswordField->setObjectName(QStringLiteral("passwordResetConfirmPasswordField"));
+    _confirmPasswordField->setLeadingIcon(QStringLiteral("lock_reset"));
+    _confirmPasswordField->setPassword(true);
+    _confirmPasswordField->setValidator([this](const QString &value) {
+        if (value.isEmpty())
+            return ::tr(confirmPassword);
+        return value == _passwordField->text() ? QString() : ::tr(passwordsDoNotMatch);
+    });
+    connect(_confirmPasswordField, &ZTextField::submitted, this, [this] {
+        if (!_isSubmitting)
+            fireAndForget(_updatePassword(), QStringLiteral("PasswordResetPage._updatePassword"));
+    });
+    update->addWidget(_passwordField);
+    update->addWidget(_confirmPasswordField);
+    _updateFormFields.add(_passwordField);
+    _updateFormFields.add(_confirmPasswordField);
+    _updateButton->setObjectName(QStringLiteral("passwordResetUpdateButton"));
+    connect(_updateButton, &QPushButton::clicked, this, [this] {
+        if (!_isSubmitting)
+            fireAndForget(_updatePassword(), QStringLiteral("PasswordResetPage._updatePassword"));
+    });
+    update->addWidget(_updateButton);
+
+    // Update: a link that cannot be used.
+    _linkButtons->setObjectName(QStringLiteral("passwordResetLinkButtons"));
+    QVBoxLayout *links = column(_linkButtons);
+    _retryButton->setObjectName(QStringLiteral("passwordResetRetryButton"));
+    connect(_retryButton, &QPushButton::clicked, this, [this] { _retryRecoveryTokenVerification(); });
+    links->addWidget(_retryButton);
+    _requestLinkButton->setObjectName(QStringLiteral("passwordResetRequestLinkButton"));
+    connect(_requestLinkButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/password-reset")); });
+    links->addWidget(_requestLinkButton);
+
+    // Update: done.
+    _completeView->setObjectName(QStringLiteral("passwordResetCompleteView"));
+    QVBoxLayout *complete = column(_completeView);
+    _completeCard->setObjectName(QStringLiteral("passwordResetCompleteCard"));
+    _completeCard->setIcon(QStringLiteral("check_circle"), AuthStatusCard::Tone::positive);
+    complete->addWidget(_completeCard);
+    _continueButton->setObjectName(QStringLiteral("passwordResetContinueButton"));
+    connect(_continueButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/")); });
+    complete->addWidget(_continueButton);
+
+    _frame->setContent(content);
+    _frame->setShowBackButton(true);
+    _frame->setOnBack([this] {
+        if (_mode == PasswordResetMode::update)
+            fireAndForget(_leavePasswordRecoveryDeepLink(), QStringLiteral("PasswordResetPage._leavePasswordRecoveryDeepLink"));
+        else if (_isComplete)
+            _router.go(QStringLiteral("/login"));
+        else
+            popOrGo(_router, QStringLiteral("/login"));
+    });
+
+    // The verification starts before the first render, which then shows the checking view.
+    _verifyRecoveryTokenFromUrl();
+    connect(&_router, &ZRouterEngine::locationChanged, this, [this] {
+        // A page that the router has put aside (below the top, or on its way out) leaves the new location alone.
+        if (isHidden())
+            return;
+        _verifyRecoveryTokenFromUrl();
+        _render();
+    });
+    ZLocaleState::bindTexts(this, [this] { _render(); });
+    if (_mode == PasswordResetMode::update)
+        zWatch(this, _container, authNotifierProvider, [this](const ZAuthState &) { _render(); });
+}
+
+std::optional<QString> PasswordResetPage::_currentTokenHash() const
+{
+    return passwordRecoveryTokenHashFromUri(QUrl(_router.currentLocation()));
+}
+
+void PasswordResetPage::_render()
+{
+    if (_mode == PasswordResetMode::request)
+        _renderRequest();
+    else
+        _renderUpdate();
+}
+
+void PasswordResetPage::_renderRequest()
+{
+    _frame->setBadge(::tr(passwordRecoveryBadge));
+    _requestForm->setVisible(!_isComplete);
+    _sentView->setVisible(_isComplete);
+    if (_isComplete) {
+        _frame->setTitle(::tr(checkYourEmailTitle));
+        _frame->setSubtitle(::tr(resetLinkOnWaySubtitle));
+        // The address as typed; the card shows it as plain text.
+        _sentCard->setText(::trArgs(resetEmailSentBody, {{QStringLiteral("email"), _emailField->text()}}));
+        _sentBackButton->setText(::tr(backToSignIn));
+    } else {
+        _frame->setTitle(::tr(resetPassword));
+        _frame->setSubtitle(::tr(resetPasswordFormSubtitle));
+    }
+    _emailField->setLabel(::tr(email));
+    _emailField->setHint(::tr(ZGeneralStrings::emailPlaceholder));
+    _securityNote->setText(::tr(resetLinkSecurityNote));
+    _sendButton->setText(::tr(sendResetLinkButton));
+    _sendButton->setBusy(_isSubmitting);
+}
+
+void PasswordResetPage::_renderUpdate()
+{
+    const std::optional<QString> tokenHash = _currentTokenHash();
+    const ZAuthState state = _container.read(authNotifierProvider);
+    enum class View { complete, checking, form, expired, required };
+    View view = View::required;
+    if (_isComplete) {
+        view = View::complete;
+    } else if (_isVerifyingToken || (tokenHash && tokenHash != _verifiedTokenHash && !_tokenVerificationFailed)) {
+        view = View::checking;
+    } else if (state == ZAuthState::passwordRecovery || state == ZAuthState::authenticated) {
+        view = View::form;
+    } else {
+        const QUrlQuery query(QUrl(_router.currentLocation()));
+        const bool linkError = query.hasQueryItem(QStringLiteral("error")) ||
+                               query.hasQueryItem(QStringLiteral("error_code")) ||
+                               query.hasQueryItem(QStringLiteral("error_description"));
+        view = _tokenVerificationFailed || linkError ? View::expired : View::required;
+    }
+
+    _frame->setBadge(::tr(passwordRecoveryBadge));
+    switch (view) {
+    case View::complete:
+        _frame->setTitle(::tr(passwordUpdatedTitle));
+        _frame->setSubtitle(::tr(passwordUpdatedSubtitle));
+        break;
+    case View::checking:
+        _frame->setTitle(::tr(resetPassword));
+        _frame->setSubtitle(::tr(chooseNewPasswordSubtitle));
+        break;
+    case View::form:
+        _frame->setTitle(::tr(chooseNewPasswordTitle));
+        _frame->setSubtitle(::tr(chooseNewPasswordSubtitle));
+        break;
+    case View::expired:
+        _frame->setTitle(::tr(resetLinkExpiredTitle));
+        _frame->setSubtitle(::tr(resetLinkExpiredSubtitle));
+        break;
+    case View::required:
+        _frame->setTitle(::tr(resetLinkInvalidTitle));
+        _frame->setSubtitle(::tr(resetLinkInvalidSubtitle));
+        break;
+    }
+    _completeView->setVisible(view == View::complete);
+    _checkingView->setVisible(view == View::checking);
+    _updateForm->setVisible(view == View::form);
+    _linkButtons->setVisible(view == View::expired || view == View::required);
+    _retryButton->setVisible(tokenHash.has_value() && _tokenVerificationFailed);
+
+    _completeCard->setText(::tr(passwordUpdatedBody));
+    _continueButton->setText(::tr(continueToApp));
+    _passwordField->setLabel(::tr(password));
+    _confirmPasswordField->setLabel(::tr(confirmPassword));
+    _updateButton->setText(::tr(updatePasswordButton));
+    _updateButton->setBusy(_isSubmitting);
+    _retryButton->setText(::tr(ZGeneralStrings::retry));
+    _requestLinkButton->setText(::tr(sendResetLinkButton));
+}
+
+QCoro::Task<void> PasswordResetPage::_submit()
+{
+    if (!_requestFormFields.validate())
+        co_return;
+    QPointer<PasswordResetPage> self(this);
+    ZProviderContainer &container = _container;
+    _isSubmitting = true;
+    _render();
+    const auto notifier = container.readNotifier(authNotifierProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> work = notifier->resetPassword(_emailField->text().trimmed());
+        co_await std::move(work);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        ZMessageToast(*container.read(loggerProvider))
+            .showError(this, ZAppError::message(failure, ::tr(resetEmailSendFailed)));
+    else
+        _isComplete = true;
+    _isSubmitting = false;
+    _render();
+}
+
+void PasswordResetPage::_verifyRecoveryTokenFromUrl()
+{
+    if (_mode != PasswordResetMode::update || _isComplete)
+        return;
+    const std::optional<QString> tokenHash = _currentTokenHash();
+    if (!tokenHash || tokenHash == _verifyingTokenHash || tokenHash == _verifiedTokenHash)
+        return;
+    _beginRecoveryTokenVerification(*tokenHash);
+    fireAndForget(_verifyRecoveryToken(*tokenHash), QStringLiteral("PasswordResetPage._verifyRecoveryToken"));
+}
+
+void PasswordResetPage::_beginRecoveryTokenVerification(const QString &tokenHash)
+{
+    _verifyingTokenHash = tokenHash;
+    _tokenVerificationFailed = false;
+    _isVerifyingToken = true;
+}
+
+QCoro::Task<void> PasswordResetPage::_verifyRecoveryToken(QString tokenHash)
+{
+    QPointer<PasswordResetPage> self(this);
+    ZProviderContainer &container = _container;
+    const auto usedTokens = container.read(usedLinkTokensProvider);
+    bool verified = false;
+    if (usedTokens->isUsed(ZUsedLinkTokens::Kind::passwordRecovery, tokenHash)) {
+        // A link is good for one verification. Opened again, it counts as verified only while the session it
+        // opened is still there; nothing is sent.
+        const ZAuthState state = container.read(authNotifierProvider);
+        verified = state == ZAuthState::passwordRecovery || state == ZAuthState::authenticated;
+    } else {
+        const auto notifier = container.readNotifier(authNotifierProvider);
+        try {
+            QCoro::Task<void> work = notifier->verifyPasswordRecoveryToken(tokenHash);
+            co_await std::move(work);
+            usedTokens->markUsed(ZUsedLinkTokens::Kind::passwordRecovery, tokenHash);
+            verified = true;
+        } catch (...) {
+            // The state holder has reported it; the expired view explains it.
+        }
+    }
+    if (!self)
+        co_return;
+    if (verified) {
+        _verifiedTokenHash = tokenHash;
+    } else {
+        if (_verifyingTokenHash == tokenHash)
+            _verifyingTokenHash.reset();
+        _tokenVerificationFailed = true;
+    }
+    _isVerifyingToken = false;
+    _render();
+}
+
+void PasswordResetPage::_retryRecoveryTokenVerification()
+{
+    if (_isVerifyingToken)
+        return;
+    const std::optional<QString> tokenHash = _currentTokenHash();
+    if (!tokenHash || tokenHash == _verifiedTokenHash)
+        return;
+    _beginRecoveryTokenVerification(*tokenHash);
+    _render();
+    fireAndForget(_verifyRecoveryToken(*tokenHash), QStringLiteral("PasswordResetPage._verifyRecoveryToken"));
+}
+
+QCoro::Task<void> PasswordResetPage::_updatePassword()
+{
+    if (!_updateFormFields.validate())
+        co_return;
+    QPointer<PasswordResetPage> self(this);
+    ZProviderContainer &container = _container;
+    _isSubmitting = true;
+    _render();
+    const auto notifier = container.readNotifier(authNotifierProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> work = notifier->updatePassword(_passwordField->text());
+        co_await std::move(work);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        ZMessageToast(*container.read(loggerProvider)).showError(this, passwordUpdateErrorMessage(failure));
+    else
+        _isComplete = true;
+    _isSubmitting = false;
+    _render();
+}
+
+QCoro::Task<void> PasswordResetPage::_leavePasswordRecoveryDeepLink()
+{
+    QPointer<PasswordResetPage> self(this);
+    ZProviderContainer &container = _container;
+    ZRouterEngine &router = _router;
+    const ZAuthState state = container.read(authNotifierProvider);
+    if (state != ZAuthState::passwordRecovery) {
+        exitAccountAction(router, state);
+        co_return;
+    }
+    const auto notifier = container.readNotifier(authNotifierProvider);
+    try {
+        QCoro::Task<void> work = notifier->signOut();
+        co_await std::move(work);
+    } catch (...) {
+        // The owner leaves the recovery in any case.
+    }
+    if (self)
+        router.go(QStringLiteral("/login"));
+}
