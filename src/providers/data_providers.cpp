@@ -7,6 +7,8 @@
 #include "features/dashboard/data/dashboard_repository.h"
 #include "features/dashboard/data/issue_theme_repository.h"
 #include "features/app/data/app_url_repository.h"
+#include "features/restaurant/data/restaurant_repository.h"
+#include "features/qr_codes/data/qr_code_repository.h"
 #include "ui/widgets/message_toast.h"
 #include "utils/bounded_http_client.h"
 #include "utils/quenlar_logger.h"
@@ -56,4 +58,14 @@ const ZProvider<std::shared_ptr<ZIssueThemeRepository>> issueThemeRepositoryProv
     QStringLiteral("issueThemeRepositoryProvider"), [](ZRef &ref) {
         return std::make_shared<ZIssueThemeRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider),
                                                        ref.watch(boundedHttpClientProvider));
+    }};
+
+const ZProvider<std::shared_ptr<ZRestaurantRepository>> restaurantRepositoryProvider{
+    QStringLiteral("restaurantRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZRestaurantRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider));
+    }};
+
+const ZProvider<std::shared_ptr<ZQRCodeRepository>> qrCodeRepositoryProvider{
+    QStringLiteral("qrCodeRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZQRCodeRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider));
     }};

@@ -18,6 +18,8 @@ class ZAppVersionRepository;
 class ZAIInsightsRepository;
 class ZDashboardRepository;
 class ZIssueThemeRepository;
+class ZRestaurantRepository;
+class ZQRCodeRepository;
 
 // The shared infrastructure of the application, one provider each. The first five have no value of their own:
 // start-up supplies them when it creates the container; read without an override they fail with
@@ -54,3 +56,8 @@ extern const ZProvider<std::shared_ptr<ZAppUrlRepository>> appUrlRepositoryProvi
 extern const ZProvider<std::shared_ptr<ZDashboardRepository>> dashboardRepositoryProvider;
 extern const ZProvider<std::shared_ptr<ZAIInsightsRepository>> aiInsightsRepositoryProvider;
 extern const ZProvider<std::shared_ptr<ZIssueThemeRepository>> issueThemeRepositoryProvider;
+
+// The owner's restaurants (table restaurants and the procedure that deletes one).
+extern const ZProvider<std::shared_ptr<ZRestaurantRepository>> restaurantRepositoryProvider;
+// The restaurants' tables (table restaurant_tables), with new QR tokens from the system's random source.
+extern const ZProvider<std::shared_ptr<ZQRCodeRepository>> qrCodeRepositoryProvider;

@@ -67,8 +67,12 @@ private:
         co_await awaiter;
         if (state->error)
             std::rethrow_exception(state->error);
-        if constexpr (!std::is_void_v<T>)
-            co_return *state->value;
+        // A copy for this waiter: co_return of a non-const lvalue moves it (QCoro's return_value takes U&&),
+        // which would leave the shared value empty for every later waiter.
+        if constexpr (!std::is_void_v<T>) {
+            T copy = *state->value;
+            co_return copy;
+        }
     }
 
     void finish()

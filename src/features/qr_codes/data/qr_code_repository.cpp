@@ -1,0 +1,147 @@
+#include "features/qr_codes/data/qr_code_repository.h"
+
+#include "data/supabase/supabase_data_source.h"
+#include "platform/backend/backend_client.h"
+#include "platform/errors/z_exception.h"
+#include "utils/quenlar_logger.h"
+
+#include <QUuid>
+
+namespace {
+
+const QString kTable = QStringLiteral("restaurant_tables");
+
+QString newToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QList<TableModel> tablesFrom(const nlohmann::json &rows, const char *operation)
+{
+    if (!rows.is_array())
+        throw ZFormatException(QStringLiteral("ZQRCodeRepository.%1: the answer is not a list").arg(QLatin1String(operation)));
+    QList<TableModel> tables;
+    tables.reserve(qsizetype(rows.size()));
+    for (const nlohmann::json &row : rows)
+        tables.append(TableModel::fromJson(row));
+    return tables;
+}
+
+} // namespace
+
+ZQRCodeRepository::ZQRCodeRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                     std::shared_ptr<QuenlarLogger> logger, UuidGenerator uuidGenerator)
+    : _dataSource(std::move(dataSource)), _logger(std::move(logger)),
+      _uuidGenerator(uuidGenerator ? std::move(uuidGenerator) : UuidGenerator(&newToken))
+{
+}
+
+QCoro::Task<QList<TableModel>> ZQRCodeRepository::getTables(const QString &restaurantId) const
+{
+    return _getTables(_dataSource, _logger, restaurantId);
+}
+
+QCoro::Task<QList<TableModel>> ZQRCodeRepository::_getTables(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                             std::shared_ptr<QuenlarLogger> logger,
+                                                             QString restaurantId)
+{
+    logger->d(QStringLiteral("ZQRCodeRepository.getTables: restaurantId=") + restaurantId);
+    // Requests and their tasks are locals: GCC 12 destroys some temporaries of a co_await expression twice.
+    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    query.select()
+        .eq(QStringLiteral("restaurant_id"), restaurantId)
+        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast);
+    QCoro::Task<ZPostgrestResponse> request = query.execute();
+    const ZPostgrestResponse response = co_await std::move(request);
+    QList<TableModel> tables = tablesFrom(response.data, "getTables");
+    logger->d(QStringLiteral("ZQRCodeRepository.getTables: ") + QString::number(tables.size()));
+    co_return tables;
+}
+
+QCoro::Task<TableModel> ZQRCodeRepository::createTable(const QString &restaurantId, const QString &label) const
+{
+    return _createTable(_dataSource, _logger, restaurantId, label, _uuidGenerator());
+}
+
+QCoro::Task<TableModel> ZQRCodeRepository::_createTable(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                        std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
+                                                        QString label, QString token)
+{
+    logger->d(QStringLiteral("ZQRCodeRepository.createTable: restaurantId=") + restaurantId + QStringLiteral(" label=")
+              + label);
+    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+    row["restaurant_id"] = restaurantId.toStdString();
+    row["label"] = label.toStdString();
+    row["qr_code_token"] = token.toStdString();
+    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    query.insert(row).select();
+    QCoro::Task<nlohmann::json> request = query.single();
+    const nlohmann::json stored = co_await std::move(request);
+    TableModel created = TableModel::fromJson(stored);
+    logger->d(QStringLiteral("ZQRCodeRepository.createTable: id=") + created.id());
+    co_return created;
+}
+
+QCoro::Task<QList<TableModel>> ZQRCodeRepository::createBulkTables(const QString &restaurantId, int count,
+                                                                   const QString &prefix) const
+{
+    return _createBulkTables(_dataSource, _logger, restaurantId, count, prefix);
+}
+
+QCoro::Task<QList<TableModel>> ZQRCodeRepository::_createBulkTables(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                                    std::shared_ptr<QuenlarLogger> logger,
+                                                                    QString restaurantId, int count, QString prefix)
+{
+    logger->d(QStringLiteral("ZQRCodeRepository.createBulkTables: restaurantId=") + restaurantId
+              + QStringLiteral(" count=") + QString::number(count));
+    if (count < 0)
+        throw ZArgumentError(QStringLiteral("count"), QStringLiteral("Must not be negative."), QString::number(count));
+    QCoro::Task<QList<TableModel>> existing = _getTables(dataSource, logger, restaurantId);
+    const QList<TableModel> tables = co_await std::move(existing);
+    const qint64 first = nextAutoTableNumber(tables);
+    nlohmann::ordered_json labels = nlohmann::ordered_json::array();
+    for (int i = 0; i < count; ++i)
+        labels.push_back((prefix + QLatin1Char(' ') + QString::number(first + i)).toStdString());
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    params["p_restaurant_id"] = restaurantId.toStdString();
+    params["p_labels"] = labels;
+    QCoro::Task<nlohmann::json> call = dataSource->client().rpc(QStringLiteral("create_restaurant_tables_bulk"), params);
+    const nlohmann::json reply = co_await std::move(call);
+    QList<TableModel> created = tablesFrom(reply, "createBulkTables");
+    logger->d(QStringLiteral("ZQRCodeRepository.createBulkTables: ") + QString::number(created.size()));
+    co_return created;
+}
+
+QCoro::Task<TableModel> ZQRCodeRepository::updateTableLabel(const QString &tableId, const QString &label) const
+{
+    return _updateTableLabel(_dataSource, _logger, tableId, label);
+}
+
+QCoro::Task<TableModel> ZQRCodeRepository::_updateTableLabel(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                             std::shared_ptr<QuenlarLogger> logger, QString tableId,
+                                                             QString label)
+{
+    logger->d(QStringLiteral("ZQRCodeRepository.updateTableLabel: id=") + tableId + QStringLiteral(" label=") + label);
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    values["label"] = label.toStdString();
+    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    query.update(values).eq(QStringLiteral("id"), tableId).select();
+    QCoro::Task<nlohmann::json> request = query.single();
+    const nlohmann::json stored = co_await std::move(request);
+    TableModel updated = TableModel::fromJson(stored);
+    logger->d(QStringLiteral("ZQRCodeRepository.updateTableLabel: done"));
+    co_return updated;
+}
+
+QCoro::Task<void> ZQRCodeRepository::deleteTable(const QString &tableId) const
+{
+    return _deleteTable(_dataSource, _logger, tableId);
+}
+
+QCoro::Task<void> ZQRCodeRepository::_deleteTable(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                  std::shared_ptr<QuenlarLogger> logger, QString tableId)
+{
+    logger->d(QStringLiteral("ZQRCodeRepository.deleteTable: id=") + tableId);
+    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    query.delete_().eq(QStringLiteral("id"), tableId);
+    QCoro::Task<ZPostgrestResponse> request = query.execute();
+    co_await std::move(request);
+    logger->d(QStringLiteral("ZQRCodeRepository.deleteTable: done"));
+}

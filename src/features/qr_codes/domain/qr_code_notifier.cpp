@@ -1,0 +1,268 @@
+#include "features/qr_codes/domain/qr_code_notifier.h"
+
+#include "features/qr_codes/data/qr_code_repository.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/state/holder_link.h"
+#include "providers/data_providers.h"
+#include "utils/app_error.h"
+#include "utils/quenlar_logger.h"
+
+#include <algorithm>
+
+// What the holder keeps across its builds: the link to its container, which build is the current one and
+// which restaurant it shows.
+struct QRCodeNotifier::View {
+    explicit View(std::shared_ptr<ZHolderLink> holderLink) : link(std::move(holderLink)) {}
+    std::shared_ptr<ZHolderLink> link;
+    int generation = 0;
+    std::optional<QString> restaurantId;
+};
+
+namespace {
+
+const ZProvider<std::shared_ptr<QRCodeNotifier::View>> qrCodeViewProvider{
+    QStringLiteral("qrCodeViewProvider"),
+    [](ZRef &ref) { return std::make_shared<QRCodeNotifier::View>(ref.read(holderLinkProvider)); }};
+
+using Tables = QList<TableModel>;
+
+} // namespace
+
+const ZAsyncNotifierProvider<QRCodeNotifier> qrCodeNotifierProvider{QStringLiteral("qrCodeNotifierProvider")};
+
+std::optional<QString> QRCodeNotifier::_activeRestaurantId(const ZHolderLink &link)
+{
+    ZProviderContainer *container = link.container();
+    if (!container)
+        return std::nullopt;
+    const ZAsyncValue<std::optional<RestaurantModel>> active = container->read(restaurantNotifierProvider);
+    if (active.isLoading() || active.hasError() || !active.hasValue() || !*active.valueOrNull())
+        return std::nullopt;
+    return (*active.valueOrNull())->id();
+}
+
+bool QRCodeNotifier::_isCurrentView(const std::shared_ptr<View> &view, const ViewRequest &request)
+{
+    return view->link->isMounted() && view->generation == request.generation && view->restaurantId
+           && *view->restaurantId == request.restaurantId;
+}
+
+bool QRCodeNotifier::_canPublish(const std::shared_ptr<View> &view, const ViewRequest &request)
+{
+    return _isCurrentView(view, request) && _activeRestaurantId(*view->link) == request.restaurantId;
+}
+
+void QRCodeNotifier::_invalidateIfRestaurantIsActive(const ZHolderLink &link, const QString &restaurantId)
+{
+    if (link.isMounted() && _activeRestaurantId(link) == restaurantId)
+        link.invalidate(qrCodeNotifierProvider);
+}
+
+std::optional<QRCodeNotifier::ViewRequest> QRCodeNotifier::_activeViewRequest() const
+{
+    if (!_view->restaurantId)
+        return std::nullopt;
+    return ViewRequest{*_view->restaurantId, _view->generation};
+}
+
+QCoro::Task<Tables> QRCodeNotifier::build()
+{
+    _view = ref().read(qrCodeViewProvider);
+    const auto view = _view;
+    const auto logger = ref().read(loggerProvider);
+    const auto repository = ref().read(qrCodeRepositoryProvider);
+    const int generation = ++view->generation;
+    view->restaurantId.reset();
+    logger->d(QStringLiteral("QRCodeNotifier.build"));
+
+    QCoro::Task<std::optional<RestaurantModel>> activeTask = ref().watchFuture(restaurantNotifierProvider);
+    const std::optional<RestaurantModel> restaurant = co_await std::move(activeTask);
+    if (!view->link->isMounted() || view->generation != generation)
+        co_return Tables();
+    if (!restaurant) {
+        logger->d(QStringLiteral("QRCodeNotifier.build: no active restaurant"));
+        co_return Tables();
+    }
+    view->restaurantId = restaurant->id();
+    QCoro::Task<Tables> load = repository->getTables(restaurant->id());
+    Tables tables = co_await std::move(load);
+    if (!_canPublish(view, ViewRequest{restaurant->id(), generation}))
+        co_return Tables();
+    logger->d(QStringLiteral("QRCodeNotifier.build: ") + QString::number(tables.size()) + QStringLiteral(" tables"));
+    co_return tables;
+}
+
+template <typename Change>
+void QRCodeNotifier::_finishChange(const ViewRequest &request, bool belongs, Change change)
+{
+    const std::shared_ptr<ZHolderLink> link = _view->link;
+    if (!belongs || !_canPublish(_view, request)) {
+        _invalidateIfRestaurantIsActive(*link, request.restaurantId);
+        return;
+    }
+    // The view is still the one of the request, so no build ran since: the current instance shows it.
+    const std::shared_ptr<QRCodeNotifier> holder = link->container()->readNotifier(qrCodeNotifierProvider);
+    if (_view->generation != request.generation)
+        return;
+    const ZAsyncValue<Tables> current = holder->state();
+    if (!current.isData()) {
+        // Nothing loaded to change: a list of this change's result alone would hide the other tables.
+        link->invalidate(qrCodeNotifierProvider);
+        return;
+    }
+    Tables next = *current.valueOrNull();
+    change(next);
+    holder->setState(ZAsyncValue<Tables>::data(std::move(next)));
+}
+
+QCoro::Task<void> QRCodeNotifier::_reported(std::shared_ptr<ZHolderLink> link, std::shared_ptr<QuenlarLogger> logger,
+                                            QString context, std::exception_ptr failure)
+{
+    if (link->isMounted()) {
+        QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
+        co_await std::move(reporting);
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> QRCodeNotifier::addTable(QString label)
+{
+    const auto keep = keepAlive();
+    const auto logger = ref().read(loggerProvider);
+    const auto repository = ref().read(qrCodeRepositoryProvider);
+    const auto link = _view->link;
+    logger->d(QStringLiteral("QRCodeNotifier.addTable: label=") + label);
+    const std::optional<QString> restaurantId = _activeRestaurantId(*link);
+    if (!restaurantId)
+        co_return;
+    const ViewRequest request{*restaurantId, _view->generation};
+    std::exception_ptr failure;
+    std::optional<TableModel> created;
+    try {
+        QCoro::Task<TableModel> creating = repository->createTable(request.restaurantId, label);
+        created.emplace(co_await std::move(creating));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.addTable failed"), failure);
+        co_await std::move(reported);
+    }
+    bool published = false;
+    _finishChange(request, created->restaurantId() == request.restaurantId, [&](Tables &tables) {
+        tables.append(*created);
+        published = true;
+    });
+    if (published)
+        logger->d(QStringLiteral("QRCodeNotifier.addTable: done id=") + created->id());
+}
+
+QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
+{
+    const auto keep = keepAlive();
+    const auto logger = ref().read(loggerProvider);
+    const auto repository = ref().read(qrCodeRepositoryProvider);
+    const auto link = _view->link;
+    const QString trimmed = label.trimmed();
+    logger->d(QStringLiteral("QRCodeNotifier.renameTable: id=") + tableId + QStringLiteral(" label=") + trimmed);
+    if (trimmed.isEmpty())
+        co_return;
+    const std::optional<ViewRequest> request = _activeViewRequest();
+    if (!request)
+        co_return;
+    std::exception_ptr failure;
+    std::optional<TableModel> renamed;
+    try {
+        QCoro::Task<TableModel> renaming = repository->updateTableLabel(tableId, trimmed);
+        renamed.emplace(co_await std::move(renaming));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.renameTable failed"), failure);
+        co_await std::move(reported);
+    }
+    bool published = false;
+    _finishChange(*request, renamed->restaurantId() == request->restaurantId, [&](Tables &tables) {
+        for (TableModel &table : tables) {
+            if (table.id() == tableId)
+                table = *renamed;
+        }
+        published = true;
+    });
+    if (published)
+        logger->d(QStringLiteral("QRCodeNotifier.renameTable: done"));
+}
+
+QCoro::Task<void> QRCodeNotifier::removeTable(QString tableId)
+{
+    const auto keep = keepAlive();
+    const auto logger = ref().read(loggerProvider);
+    const auto repository = ref().read(qrCodeRepositoryProvider);
+    const auto link = _view->link;
+    logger->d(QStringLiteral("QRCodeNotifier.removeTable: id=") + tableId);
+    const std::optional<ViewRequest> request = _activeViewRequest();
+    if (!request)
+        co_return;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> removing = repository->deleteTable(tableId);
+        co_await std::move(removing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.removeTable failed"), failure);
+        co_await std::move(reported);
+    }
+    bool published = false;
+    _finishChange(*request, true, [&](Tables &tables) {
+        tables.removeIf([&](const TableModel &table) { return table.id() == tableId; });
+        published = true;
+    });
+    if (published)
+        logger->d(QStringLiteral("QRCodeNotifier.removeTable: done"));
+}
+
+QCoro::Task<void> QRCodeNotifier::addBulkTables(int count, QString prefix)
+{
+    const auto keep = keepAlive();
+    ref().read(loggerProvider)->d(QStringLiteral("QRCodeNotifier.addBulkTables: count=") + QString::number(count));
+    const std::optional<QString> restaurantId = _activeRestaurantId(*_view->link);
+    if (!restaurantId)
+        co_return;
+    QCoro::Task<void> adding = addBulkTablesForRestaurant(*restaurantId, count, prefix);
+    co_await std::move(adding);
+}
+
+QCoro::Task<void> QRCodeNotifier::addBulkTablesForRestaurant(QString restaurantId, int count, QString prefix)
+{
+    const auto keep = keepAlive();
+    const auto logger = ref().read(loggerProvider);
+    const auto repository = ref().read(qrCodeRepositoryProvider);
+    const auto link = _view->link;
+    logger->d(QStringLiteral("QRCodeNotifier.addBulkTablesForRestaurant: restaurantId=") + restaurantId
+              + QStringLiteral(" count=") + QString::number(count));
+    const ViewRequest request{restaurantId, _view->generation};
+    std::exception_ptr failure;
+    Tables created;
+    try {
+        QCoro::Task<Tables> creating = repository->createBulkTables(restaurantId, count, prefix);
+        created = co_await std::move(creating);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.addBulkTables failed"), failure);
+        co_await std::move(reported);
+    }
+    const bool belongs = std::all_of(created.begin(), created.end(),
+                                     [&](const TableModel &table) { return table.restaurantId() == restaurantId; });
+    bool published = false;
+    _finishChange(request, belongs, [&](Tables &tables) {
+        tables.append(created);
+        published = true;
+    });
+    if (published)
+        logger->d(QStringLiteral("QRCodeNotifier.addBulkTables: +") + QString::number(created.size()));
+}

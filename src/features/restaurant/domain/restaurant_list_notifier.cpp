@@ -1,0 +1,104 @@
+#include "features/restaurant/domain/restaurant_list_notifier.h"
+
+#include "features/authentication/domain/auth_notifier.h"
+#include "features/restaurant/data/restaurant_repository.h"
+#include "platform/async/with_timeout.h"
+#include "platform/state/holder_link.h"
+#include "providers/data_providers.h"
+#include "utils/quenlar_logger.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kDefaultBootstrapTimeout = std::chrono::seconds(15);
+
+} // namespace
+
+const ZAsyncNotifierProvider<RestaurantListNotifier> restaurantListProvider{QStringLiteral("restaurantListProvider"),
+                                                                           {.retry = ZRetry::none()}};
+
+const ZProvider<std::chrono::milliseconds> restaurantBootstrapTimeoutProvider{
+    QStringLiteral("restaurantBootstrapTimeoutProvider"), [](ZRef &) { return kDefaultBootstrapTimeout; }};
+
+QCoro::Task<QList<RestaurantModel>> RestaurantListNotifier::build()
+{
+    const auto logger = ref().read(loggerProvider);
+    logger->d(QStringLiteral("RestaurantListNotifier.build"));
+    const ZAuthState auth = ref().watch(authNotifierProvider);
+    if (auth != ZAuthState::authenticated)
+        co_return QList<RestaurantModel>();
+    const auto repository = ref().read(restaurantRepositoryProvider);
+    std::chrono::milliseconds timeout = ref().read(restaurantBootstrapTimeoutProvider);
+    if (timeout <= std::chrono::milliseconds::zero())
+        timeout = kDefaultBootstrapTimeout;
+    QCoro::Task<QList<RestaurantModel>> request = repository->listRestaurants();
+    QCoro::Task<QList<RestaurantModel>> bounded =
+        withTimeout(std::move(request), timeout, QStringLiteral("Loading restaurants timed out"));
+    QList<RestaurantModel> restaurants = co_await std::move(bounded);
+    co_return restaurants;
+}
+
+template <typename Change>
+void RestaurantListNotifier::_applyToList(Change change)
+{
+    if (isAlive()) {
+        const ZAsyncValue<QList<RestaurantModel>> current = state();
+        if (current.isData()) {
+            QList<RestaurantModel> next = *current.valueOrNull();
+            change(next);
+            setState(ZAsyncValue<QList<RestaurantModel>>::data(std::move(next)));
+            return;
+        }
+    }
+    // No loaded list to change (still loading, failed, or rebuilt while the change ran): a list of the changed
+    // entry alone would hide the others, so load them all again.
+    ref().read(holderLinkProvider)->invalidate(restaurantListProvider);
+}
+
+QCoro::Task<RestaurantModel> RestaurantListNotifier::create(QString name)
+{
+    const auto keep = keepAlive();
+    const auto link = ref().read(holderLinkProvider);
+    const auto repository = ref().read(restaurantRepositoryProvider);
+    QCoro::Task<RestaurantModel> request = repository->createRestaurant(name);
+    RestaurantModel created = co_await std::move(request);
+    if (isAlive())
+        _applyToList([&](QList<RestaurantModel> &list) { list.append(created); });
+    else
+        link->invalidate(restaurantListProvider);
+    co_return RestaurantModel(created);
+}
+
+QCoro::Task<RestaurantModel> RestaurantListNotifier::updateRestaurant(QString restaurantId, nlohmann::ordered_json values)
+{
+    const auto keep = keepAlive();
+    const auto link = ref().read(holderLinkProvider);
+    const auto repository = ref().read(restaurantRepositoryProvider);
+    QCoro::Task<RestaurantModel> request = repository->updateRestaurant(restaurantId, values);
+    RestaurantModel updated = co_await std::move(request);
+    if (isAlive()) {
+        _applyToList([&](QList<RestaurantModel> &list) {
+            for (RestaurantModel &entry : list) {
+                if (entry.id() == restaurantId)
+                    entry = updated;
+            }
+        });
+    } else {
+        link->invalidate(restaurantListProvider);
+    }
+    co_return RestaurantModel(updated);
+}
+
+QCoro::Task<void> RestaurantListNotifier::delete_(QString restaurantId)
+{
+    const auto keep = keepAlive();
+    const auto link = ref().read(holderLinkProvider);
+    const auto repository = ref().read(restaurantRepositoryProvider);
+    QCoro::Task<void> request = repository->deleteRestaurant(restaurantId);
+    co_await std::move(request);
+    if (isAlive())
+        _applyToList([&](QList<RestaurantModel> &list) {
+            list.removeIf([&](const RestaurantModel &entry) { return entry.id() == restaurantId; });
+        });
+    else
+        link->invalidate(restaurantListProvider);
+}
