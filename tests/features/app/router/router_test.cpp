@@ -2,6 +2,7 @@
 #include "features/app/ui/pages/shell_page.h"
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -62,6 +63,11 @@ protected:
     void signInAsDemoOwner()
     {
         runTask(app->signIn(backend->demoEmail(), backend->demoPassword()));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto state = app->container().read(restaurantNotifierProvider);
+            return state.isData() && state.value().has_value();
+        }));
+        engine().go(QStringLiteral("/"));
         ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/"); })) << location().toStdString();
     }
 

@@ -3,6 +3,7 @@
 #include "features/app/domain/app_link_notifier.h"
 #include "features/app/domain/app_update_providers.h"
 #include "features/app/ui/router/router.h"
+#include "features/restaurant/ui/widgets/restaurant_switcher.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -13,6 +14,7 @@
 #include "ui/locale/strings/general_strings.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode_notifier.h"
+#include "ui/widgets/branded_app_bar.h"
 #include "ui/widgets/keyboard_dismiss_scope.h"
 #include "utils/quenlar_logger.h"
 
@@ -39,6 +41,12 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
         zWatch(this, _container, themeModeNotifierProvider, [theme](ThemeMode mode) { theme->setMode(mode); });
     }
 
+    // Narrow pages' app bars carry the compact restaurant switcher.
+    ZProviderContainer *switcherContainer = &_container;
+    setRestaurantSwitcherFactory([switcherContainer](QWidget *parent) -> QWidget * {
+        return new RestaurantSwitcher(*switcherContainer, true, parent);
+    });
+
     _router = _container.read(routerProvider);
     _view = new ZRouterView(&_router->router());
     auto *layout = new QVBoxLayout(this);
@@ -47,4 +55,7 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
     _router->start();
 }
 
-QuenlarApp::~QuenlarApp() = default;
+QuenlarApp::~QuenlarApp()
+{
+    setRestaurantSwitcherFactory({});
+}

@@ -4,6 +4,7 @@
 #include "features/app/ui/router/app_routes.h"
 #include "features/app/ui/router/router_refresh_notifier.h"
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/errors/z_exception.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
@@ -13,9 +14,10 @@
 
 namespace {
 
-ZActiveRestaurantState activeRestaurantState(ZProviderContainer &)
+// Reading creates the holder when it does not exist yet; the redirect never waits for its load.
+ZActiveRestaurantState activeRestaurantState(ZProviderContainer &container)
 {
-    return ZActiveRestaurantState::loading();
+    return container.read(restaurantNotifierProvider);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/app/ui/router/router_refresh_notifier.h"
 
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/errors/z_exception.h"
 #include "platform/state/provider_container.h"
 #include "providers/container.h"
@@ -11,6 +12,8 @@ RouterRefreshNotifier::RouterRefreshNotifier(QObject *parent) : QObject(parent)
     if (!container)
         throw ZStateError(QStringLiteral("RouterRefreshNotifier needs the application's provider container"));
     _authSubscription = container->listen(authNotifierProvider, [this](const auto &, const auto &) { Q_EMIT changed(); });
+    _restaurantSubscription =
+        container->listen(restaurantNotifierProvider, [this](const auto &, const auto &) { Q_EMIT changed(); });
 }
 
 RouterRefreshNotifier::~RouterRefreshNotifier()
