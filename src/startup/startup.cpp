@@ -4,6 +4,7 @@
 #include "data/supabase/supabase_data_source.h"
 #include "features/app/ui/pages/quenlar_app.h"
 #include "features/app/ui/pages/startup_error_app.h"
+#include "features/app/ui/router/router.h"
 #include "platform/app/application.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/unhandled_error.h"
@@ -58,6 +59,8 @@ std::unique_ptr<ZProviderContainer> makeAppContainer(const std::shared_ptr<Quenl
         ref.onDispose([dataSource] { fireAndForget(dataSource->dispose(), QStringLiteral("ZSupabaseDataSource.dispose")); });
         return dataSource;
     }));
+    // Followed app links go to their route through the application's router.
+    overrides.push_back(appLinkNavigatorThroughRouter());
     for (const auto &o : extra)
         overrides.push_back(o);
     return std::make_unique<ZProviderContainer>(std::move(overrides));

@@ -29,7 +29,8 @@ struct ZStartupOptions {
 };
 
 // Builds the provider container: the backend data source, the preference store, the design system and the
-// connectivity monitor, each initialised before the next, then the container with their five overrides.
+// connectivity monitor, each initialised before the next, then the container with their five overrides and the
+// app-link navigator through the router.
 QCoro::Task<std::unique_ptr<ZProviderContainer>> _createAppContainer(std::shared_ptr<QuenlarLogger> logger,
                                                                     const ZStartupOptions &options);
 

@@ -1,8 +1,11 @@
 // The page-picture tool: renders every page of the application offscreen, wide (1280 x 800) and narrow
 // (420 x 860), in the light and the dark theme, to build/pictures/pages/<page>-<wide|narrow>-<light|dark>.png.
-// The state comes from the local backend, signed in as the seeded demo owner. Add a page by adding its location
-// to pictureTable() below.
-#include "features/app/ui/pages/shell_page.h"
+// The pages come from the application's own router (routerProvider) over state served by the local backend: the
+// account pages signed out, the shell's pages signed in as the seeded demo owner. Add a page by adding its
+// location to pictureTable() below.
+#include "features/app/ui/router/router.h"
+#include "features/authentication/domain/auth_notifier.h"
+#include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
@@ -26,12 +29,16 @@ using test_support::runTask;
 struct PagePicture {
     const char *name;
     const char *location;
+    bool signedIn;
 };
 
 std::vector<PagePicture> pictureTable()
 {
     return {
-        {"shell-home", "/"},
+        {"login", "/login", false},
+        {"register", "/register", false},
+        {"verify-email", "/verify-email?email=owner%40example.test", false},
+        {"shell-home", "/", true},
     };
 }
 
@@ -52,24 +59,6 @@ QString picturesDir()
     return dir;
 }
 
-// The application's route tree around the pages that exist.
-ZRouterEngine *buildRouter(ZProviderContainer &container, QObject *owner)
-{
-    auto engine = std::make_shared<ZRouterEngine *>(nullptr);
-    ZRouterConfig config;
-    ZRoute home{QStringLiteral("/"), [](const ZRouterState &) {
-                    auto *content = new QWidget;
-                    content->setObjectName(QStringLiteral("shellEmptyContent"));
-                    return content;
-                }};
-    config.routes.emplace_back(ZShellRoute{[&container, engine](const ZRouterState &, QWidget *child) -> QWidget * {
-                                               return new ShellPage(container, **engine, child);
-                                           },
-        {std::move(home)}});
-    *engine = new ZRouterEngine(std::move(config), owner);
-    return *engine;
-}
-
 void settle()
 {
     // Lets pending loads answer and the layout settle; bounded.
@@ -84,32 +73,42 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
     test_support::LocalBackend backend({.seedDemo = true});
     ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
     test_support::AppContainer app(backend);
-    runTask(app.signIn(backend.demoEmail(), backend.demoPassword()));
     auto design = app.container().read(designProvider);
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
+    ZRouterEngine &router = app.container().read(routerProvider)->router();
 
     const QString dir = picturesDir();
     int written = 0;
-    for (const Theme theme : {Theme{"light", ZBrightness::light}, Theme{"dark", ZBrightness::dark}}) {
-        design->apply(*application, theme.brightness);
-        for (const Layout layout : {Layout{"wide", QSize(1280, 800)}, Layout{"narrow", QSize(420, 860)}}) {
-            for (const PagePicture &picture : pictureTable()) {
-                QWidget window;
-                window.resize(layout.size);
-                ZRouterEngine *engine = buildRouter(app.container(), &window);
-                auto *view = new ZRouterView(engine, &window);
-                view->resize(layout.size);
-                window.show();
-                engine->go(QString::fromLatin1(picture.location));
-                settle();
-                const QImage image = window.grab().toImage();
-                const QString file = QStringLiteral("%1/%2-%3-%4.png")
-                                         .arg(dir, QString::fromLatin1(picture.name), QString::fromLatin1(layout.name),
-                                             QString::fromLatin1(theme.name));
-                EXPECT_TRUE(image.save(file)) << file.toStdString();
-                EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
-                ++written;
+    for (const bool signedIn : {false, true}) {
+        if (signedIn) {
+            runTask(app.signIn(backend.demoEmail(), backend.demoPassword()));
+            test_support::waitUntil(
+                [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; });
+        }
+        for (const Theme theme : {Theme{"light", ZBrightness::light}, Theme{"dark", ZBrightness::dark}}) {
+            design->apply(*application, theme.brightness);
+            for (const Layout layout : {Layout{"wide", QSize(1280, 800)}, Layout{"narrow", QSize(420, 860)}}) {
+                for (const PagePicture &picture : pictureTable()) {
+                    if (picture.signedIn != signedIn)
+                        continue;
+                    QWidget window;
+                    window.resize(layout.size);
+                    auto *view = new ZRouterView(&router, &window);
+                    view->resize(layout.size);
+                    window.show();
+                    router.go(QString::fromLatin1(picture.location));
+                    settle();
+                    // The router's redirect decides what is shown: a picture of another page is a fault.
+                    EXPECT_EQ(router.currentLocation(), QString::fromLatin1(picture.location)) << picture.name;
+                    const QImage image = window.grab().toImage();
+                    const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                                             .arg(dir, QString::fromLatin1(picture.name),
+                                                 QString::fromLatin1(layout.name), QString::fromLatin1(theme.name));
+                    EXPECT_TRUE(image.save(file)) << file.toStdString();
+                    EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
+                    ++written;
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "data/supabase/supabase_data_source.h"
 #include "features/app/ui/pages/quenlar_app.h"
 #include "features/app/ui/pages/startup_error_app.h"
+#include "platform/router/router_view.h"
 #include "platform/backend/memory_secret_store.h"
 #include "providers/container.h"
 #include "data/shared_preferences/shared_prefs_data_source.h"
@@ -112,4 +113,8 @@ TEST(Startup, ASuccessfulStartSetsTheContainerBeforeTheRootIsShown)
     ASSERT_NE(appContainer(), nullptr);
     EXPECT_EQ(&root->container(), appContainer());
     EXPECT_EQ(root->windowTitle(), QStringLiteral("Quenlar"));
+    // The root shows the router's pages: signed out, the sign-in page.
+    ASSERT_NE(root->routerView(), nullptr);
+    ASSERT_NE(root->routerView()->currentPage(), nullptr);
+    EXPECT_EQ(root->routerView()->currentPage()->objectName(), QStringLiteral("loginPage"));
 }

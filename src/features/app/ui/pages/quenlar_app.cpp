@@ -1,18 +1,24 @@
 #include "features/app/ui/pages/quenlar_app.h"
 
+#include "features/app/domain/app_link_notifier.h"
 #include "features/app/domain/app_update_providers.h"
+#include "features/app/ui/router/router.h"
+#include "features/restaurant/ui/widgets/restaurant_switcher.h"
+#include "platform/router/router_engine.h"
+#include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
-#include "providers/data_providers.h"
 #include "platform/state/watch.h"
+#include "providers/data_providers.h"
 #include "ui/design/design.h"
 #include "ui/locale/locale_notifier.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/theme/theme_controller.h"
 #include "ui/theme/theme_mode_notifier.h"
-#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/branded_app_bar.h"
+#include "ui/widgets/keyboard_dismiss_scope.h"
 #include "utils/quenlar_logger.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QVBoxLayout>
 
 QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget(parent), _container(container)
@@ -22,6 +28,8 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
     setWindowTitle(en(ZGeneralStrings::appName));
     resize(1280, 800);
 
+    // App links are followed from start on, for as long as the window lives.
+    _container.readNotifier(appLinkProvider);
     // The desktop updater checks its feed from start on, on its own schedule.
     _container.read(desktopAutoUpdaterProvider);
     // The locale holder applies the stored or the system language as soon as it exists.
@@ -33,11 +41,21 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
         zWatch(this, _container, themeModeNotifierProvider, [theme](ThemeMode mode) { theme->setMode(mode); });
     }
 
-    _layout = new QVBoxLayout(this);
-    _layout->setContentsMargins(0, 0, 0, 0);
-    auto *name = new QLabel(en(ZGeneralStrings::appName), this);
-    name->setObjectName(QStringLiteral("appName"));
-    name->setAlignment(Qt::AlignCenter);
-    name->setTextFormat(Qt::PlainText);
-    _layout->addWidget(name);
+    // Narrow pages' app bars carry the compact restaurant switcher.
+    ZProviderContainer *switcherContainer = &_container;
+    setRestaurantSwitcherFactory([switcherContainer](QWidget *parent) -> QWidget * {
+        return new RestaurantSwitcher(*switcherContainer, true, parent);
+    });
+
+    _router = _container.read(routerProvider);
+    _view = new ZRouterView(&_router->router());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ZKeyboardDismissScope(_view, this));
+    _router->start();
+}
+
+QuenlarApp::~QuenlarApp()
+{
+    setRestaurantSwitcherFactory({});
 }

@@ -1,6 +1,8 @@
 #include "features/app/ui/widgets/desktop_sidebar.h"
 
 #include "features/app/ui/widgets/sidebar_destination.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "features/restaurant/ui/widgets/restaurant_switcher.h"
 #include "platform/state/watch.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
@@ -12,7 +14,7 @@
 
 DesktopSidebar::DesktopSidebar(ZProviderContainer &container, QList<ShellTab> tabs, int selectedIndex,
     std::function<void(int)> onSelect, QWidget *parent)
-    : QFrame(parent), _onSelect(std::move(onSelect)), _selectedIndex(selectedIndex), _footLayout(new QVBoxLayout)
+    : QFrame(parent), _container(container), _onSelect(std::move(onSelect)), _selectedIndex(selectedIndex), _footLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("desktopSidebar"));
     ZStyleVariant::set(this, ZStyleVariant::sidebar);
@@ -56,8 +58,11 @@ DesktopSidebar::DesktopSidebar(ZProviderContainer &container, QList<ShellTab> ta
     _footLayout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(_footLayout);
 
-    (void)container;
     showFoot(false);
+    zWatch(this, container, restaurantNotifierProvider, [this](const ZAsyncValue<std::optional<RestaurantModel>> &state) {
+        const auto *restaurant = state.valueOrNull();
+        showFoot(restaurant && restaurant->has_value());
+    });
 }
 
 void DesktopSidebar::setTabs(const QList<ShellTab> &tabs)
@@ -82,7 +87,13 @@ void DesktopSidebar::showFoot(bool hasRestaurant)
         _foot->deleteLater();
     }
     _footShowsSwitcher = hasRestaurant;
-    _foot = buildPlaceholderCard();
+    if (hasRestaurant) {
+        auto *switcher = new RestaurantSwitcher(_container, false, this);
+        switcher->setObjectName(QStringLiteral("sidebarRestaurantSwitcher"));
+        _foot = switcher;
+    } else {
+        _foot = buildPlaceholderCard();
+    }
     _footLayout->addWidget(_foot);
 }
 

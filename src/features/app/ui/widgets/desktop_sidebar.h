@@ -32,6 +32,7 @@ public:
 private:
     QWidget *buildPlaceholderCard();
 
+    ZProviderContainer &_container;
     std::function<void(int)> _onSelect;
     QList<SidebarDestination *> _destinations;
     int _selectedIndex = 0;

@@ -1,0 +1,66 @@
+#include "features/app/ui/router/app_routes.h"
+
+#include "features/app/ui/pages/shell_page.h"
+#include "features/authentication/ui/pages/email_verification_page.h"
+#include "features/authentication/ui/pages/login_page.h"
+#include "features/authentication/ui/pages/register_page.h"
+#include "utils/app_urls.h"
+
+#include <QWidget>
+
+namespace {
+
+using RouterAccess = std::function<ZRouterEngine *()>;
+
+RegisterPage::LegalLinks legalLinks()
+{
+    RegisterPage::LegalLinks links;
+    links.termsUrl = [](ZAppLocale locale) { return getTermsAndConditionsURL(locale.toQLocale()); };
+    links.privacyUrl = [](ZAppLocale locale) { return getPrivacyPolicyURL(locale.toQLocale()); };
+    links.launch = [](QUrl url) { return launchExternalURL(std::move(url)); };
+    return links;
+}
+
+// The account pages, open while signed out.
+void addAccountRoutes(std::vector<ZRouteNode> &routes, ZProviderContainer &container, const RouterAccess &router)
+{
+    routes.emplace_back(ZRoute{QStringLiteral("/login"), [&container, router](const ZRouterState &) -> QWidget * {
+        return new LoginPage(container, *router());
+    }});
+    routes.emplace_back(ZRoute{QStringLiteral("/register"), [&container, router](const ZRouterState &) -> QWidget * {
+        return new RegisterPage(container, *router(), legalLinks());
+    }});
+    routes.emplace_back(ZRoute{QStringLiteral("/verify-email"),
+        [&container, router](const ZRouterState &state) -> QWidget * {
+            const auto email = state.queryParameters.constFind(QStringLiteral("email"));
+            std::optional<QString> address;
+            if (email != state.queryParameters.constEnd())
+                address = *email;
+            return new EmailVerificationPage(container, *router(), address);
+        }});
+}
+
+// The main sections inside the navigation shell, nested below "/" so that Back leads to the section's parent.
+ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router)
+{
+    ZRoute home{QStringLiteral("/"), [](const ZRouterState &) -> QWidget * {
+        // The dashboard's place: the shell's content area stays empty until it lands.
+        auto *content = new QWidget;
+        content->setObjectName(QStringLiteral("shellHomeContent"));
+        return content;
+    }};
+    return ZShellRoute{[&container, router](const ZRouterState &, QWidget *child) -> QWidget * {
+                           return new ShellPage(container, *router(), child);
+                       },
+        {std::move(home)}};
+}
+
+} // namespace
+
+std::vector<ZRouteNode> buildAppRoutes(ZProviderContainer &container, std::function<ZRouterEngine *()> router)
+{
+    std::vector<ZRouteNode> routes;
+    addAccountRoutes(routes, container, router);
+    routes.emplace_back(shellRoute(container, router));
+    return routes;
+}

@@ -1,0 +1,177 @@
+#include "features/app/domain/app_link_notifier.h"
+#include "features/app/ui/pages/shell_page.h"
+#include "features/app/ui/router/router.h"
+#include "features/authentication/domain/auth_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/router/router_engine.h"
+#include "platform/router/router_view.h"
+#include "platform/state/provider_container.h"
+#include "providers/container.h"
+#include "ui/widgets/text_field.h"
+#include "utils/quenlar_logger.h"
+
+#include "support/app/app_container_fixture.h"
+#include "support/backend_fixture.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using test_support::runTask;
+using test_support::waitUntil;
+
+namespace {
+
+// The application's router over a container signed in or out against the local backend, shown in a window.
+class AppRouterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { backend = new test_support::LocalBackend({.seedDemo = true}); }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(backend->isRunning()) << backend->errorText().toStdString();
+        backend->reset(true);
+        resetAppContainerForTesting();
+        test_support::AppContainer::Options options;
+        options.overrides.push_back(appLinkNavigatorThroughRouter());
+        app = std::make_unique<test_support::AppContainer>(*backend, std::move(options));
+        router = app->container().read(routerProvider);
+        window.resize(1280, 800);
+        view = new ZRouterView(&router->router(), &window);
+        view->resize(1280, 800);
+        window.show();
+        router->start();
+    }
+    void TearDown() override
+    {
+        delete view;
+        router.reset();
+        app.reset();
+        resetAppContainerForTesting();
+    }
+
+    ZRouterEngine &engine() const { return router->router(); }
+    QString location() const { return engine().currentLocation(); }
+    QString page() const { return view->currentPage() ? view->currentPage()->objectName() : QString(); }
+    void signInAsDemoOwner()
+    {
+        runTask(app->signIn(backend->demoEmail(), backend->demoPassword()));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto state = app->container().read(restaurantNotifierProvider);
+            return state.isData() && state.value().has_value();
+        }));
+        engine().go(QStringLiteral("/"));
+        ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/"); })) << location().toStdString();
+    }
+
+    static test_support::LocalBackend *backend;
+    std::unique_ptr<test_support::AppContainer> app;
+    std::shared_ptr<ZRouter> router;
+    QWidget window;
+    ZRouterView *view = nullptr;
+};
+
+test_support::LocalBackend *AppRouterTest::backend = nullptr;
+
+TEST(ZRouterStart, StartsAtTheSignInPageUnlessThePlatformNamesAnotherRoute)
+{
+    EXPECT_EQ(ZRouter::initialLocation(std::nullopt), QStringLiteral("/login"));
+    EXPECT_EQ(ZRouter::initialLocation(QStringLiteral("/")), QStringLiteral("/login"));
+    EXPECT_EQ(ZRouter::initialLocation(QStringLiteral("/register")), QStringLiteral("/register"));
+}
+
+TEST(ZRouterStart, CreatingTheRouterWithoutTheApplicationContainerFails)
+{
+    resetAppContainerForTesting();
+    EXPECT_THROW(ZRouter(std::make_shared<QuenlarLogger>()), ZStateError);
+}
+
+TEST_F(AppRouterTest, SignedOutEveryPageButTheAccountPagesLeadsToSignIn)
+{
+    EXPECT_EQ(location(), QStringLiteral("/login"));
+    EXPECT_EQ(page(), QStringLiteral("loginPage"));
+    engine().go(QStringLiteral("/"));
+    EXPECT_EQ(location(), QStringLiteral("/login"));
+    EXPECT_EQ(view->currentShell(), nullptr);
+
+    engine().go(QStringLiteral("/verify-email?email=a%2Bb%40example.test"));
+    EXPECT_EQ(page(), QStringLiteral("emailVerificationPage"));
+    EXPECT_EQ(engine().currentState().queryParameters.value(QStringLiteral("email")), QStringLiteral("a+b@example.test"));
+
+    // Push and pop keep the stack, so Back returns to the page below.
+    engine().go(QStringLiteral("/login"));
+    engine().push(QStringLiteral("/register"));
+    EXPECT_EQ(page(), QStringLiteral("registerPage"));
+    ASSERT_TRUE(engine().canPop());
+    engine().pop();
+    EXPECT_EQ(location(), QStringLiteral("/login"));
+    EXPECT_EQ(page(), QStringLiteral("loginPage"));
+
+    EXPECT_TRUE(app->logged(QStringLiteral("ZRouter.redirect: location=/")));
+    EXPECT_TRUE(app->logged(QStringLiteral("ZRouter.redirect: authState=unauthenticated")));
+    EXPECT_TRUE(app->logged(QStringLiteral("ZRouter.redirect: -> /login")));
+}
+
+TEST_F(AppRouterTest, SigningInThroughThePageOpensTheShellAndSigningOutReturnsWithoutAClick)
+{
+    auto *email = view->currentPage()->findChild<ZTextField *>(QStringLiteral("loginEmailField"));
+    auto *password = view->currentPage()->findChild<ZTextField *>(QStringLiteral("loginPasswordField"));
+    auto *submit = view->currentPage()->findChild<QPushButton *>(QStringLiteral("loginSubmitButton"));
+    ASSERT_TRUE(email && password && submit);
+    QTest::keyClicks(email->lineEdit(), backend->demoEmail());
+    QTest::keyClicks(password->lineEdit(), backend->demoPassword());
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/"); })) << location().toStdString();
+    EXPECT_NE(qobject_cast<ShellPage *>(view->currentShell()), nullptr);
+
+    // Signed in, the account pages lead into the application.
+    engine().go(QStringLiteral("/register"));
+    EXPECT_EQ(location(), QStringLiteral("/"));
+
+    runTask(app->container().readNotifier(authNotifierProvider)->signOut());
+    ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/login"); })) << location().toStdString();
+    EXPECT_EQ(page(), QStringLiteral("loginPage"));
+}
+
+TEST_F(AppRouterTest, FollowedAppLinksGoThroughTheRouter)
+{
+    const auto navigate = app->container().read(appLinkNavigatorProvider);
+    navigate(QStringLiteral("/register"));
+    EXPECT_EQ(location(), QStringLiteral("/register"));
+    // The redirect applies to links as to every navigation.
+    navigate(QStringLiteral("/"));
+    EXPECT_EQ(location(), QStringLiteral("/login"));
+}
+
+TEST_F(AppRouterTest, TheShellSwitchesItsLayoutAt960PixelsAndKeepsTheLocation)
+{
+    signInAsDemoOwner();
+    auto *shell = qobject_cast<ShellPage *>(view->currentShell());
+    ASSERT_NE(shell, nullptr);
+    QWidget *content = view->currentPage();
+    for (const int width : {960, 959, 960, 420}) {
+        view->resize(width, 800);
+        EXPECT_EQ(shell->isWide(), width >= 960) << width;
+        EXPECT_EQ(view->currentShell(), shell) << width;
+        EXPECT_EQ(view->currentPage(), content) << width;
+        EXPECT_EQ(location(), QStringLiteral("/")) << width;
+    }
+}
+
+TEST_F(AppRouterTest, UnknownLocationsShowTheRoutersErrorPage)
+{
+    signInAsDemoOwner();
+    engine().go(QStringLiteral("/no-such-page"));
+    ASSERT_FALSE(engine().stack().empty());
+    EXPECT_TRUE(engine().stack().back().isError());
+    EXPECT_EQ(view->currentShell(), nullptr);
+}
+
+} // namespace
