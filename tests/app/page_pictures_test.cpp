@@ -26,19 +26,24 @@ namespace {
 
 using test_support::runTask;
 
+// Who is signed in while a page is drawn: nobody, the demo owner with restaurants, or a new owner without one.
+enum class Viewer { signedOut, demoOwner, newOwner };
+
 struct PagePicture {
     const char *name;
     const char *location;
-    bool signedIn;
+    Viewer viewer;
 };
 
 std::vector<PagePicture> pictureTable()
 {
     return {
-        {"login", "/login", false},
-        {"register", "/register", false},
-        {"verify-email", "/verify-email?email=owner%40example.test", false},
-        {"shell-home", "/", true},
+        {"login", "/login", Viewer::signedOut},
+        {"register", "/register", Viewer::signedOut},
+        {"verify-email", "/verify-email?email=owner%40example.test", Viewer::signedOut},
+        {"password-reset", "/password-reset", Viewer::signedOut},
+        {"onboarding", "/onboarding", Viewer::newOwner},
+        {"shell-home", "/", Viewer::demoOwner},
     };
 }
 
@@ -80,9 +85,19 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
 
     const QString dir = picturesDir();
     int written = 0;
-    for (const bool signedIn : {false, true}) {
-        if (signedIn) {
-            runTask(app.signIn(backend.demoEmail(), backend.demoPassword()));
+    const QString newOwnerEmail = QStringLiteral("new-owner@example.test");
+    const QString newOwnerPassword = QStringLiteral("new-owner-pass-1");
+    backend.createUser(newOwnerEmail, newOwnerPassword);
+    for (const Viewer viewer : {Viewer::signedOut, Viewer::newOwner, Viewer::demoOwner}) {
+        if (viewer != Viewer::signedOut) {
+            if (app.container().read(authNotifierProvider) == ZAuthState::authenticated) {
+                runTask(app.container().readNotifier(authNotifierProvider)->signOut());
+                test_support::waitUntil(
+                    [&] { return app.container().read(authNotifierProvider) == ZAuthState::unauthenticated; });
+            }
+            const bool demo = viewer == Viewer::demoOwner;
+            runTask(app.signIn(demo ? backend.demoEmail() : newOwnerEmail,
+                demo ? backend.demoPassword() : newOwnerPassword));
             test_support::waitUntil(
                 [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; });
         }
@@ -90,7 +105,7 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
             design->apply(*application, theme.brightness);
             for (const Layout layout : {Layout{"wide", QSize(1280, 800)}, Layout{"narrow", QSize(420, 860)}}) {
                 for (const PagePicture &picture : pictureTable()) {
-                    if (picture.signedIn != signedIn)
+                    if (picture.viewer != viewer)
                         continue;
                     QWidget window;
                     window.resize(layout.size);

@@ -1,9 +1,11 @@
 #include "features/app/ui/router/app_routes.h"
 
 #include "features/app/ui/pages/shell_page.h"
+#include "features/authentication/ui/pages/account_link_routes.h"
 #include "features/authentication/ui/pages/email_verification_page.h"
 #include "features/authentication/ui/pages/login_page.h"
 #include "features/authentication/ui/pages/register_page.h"
+#include "features/onboarding/ui/pages/onboarding_route.h"
 #include "utils/app_urls.h"
 
 #include <QWidget>
@@ -38,6 +40,9 @@ void addAccountRoutes(std::vector<ZRouteNode> &routes, ZProviderContainer &conta
                 address = *email;
             return new EmailVerificationPage(container, *router(), address);
         }});
+    // The pages that e-mail links open: password recovery, e-mail change and account deletion.
+    for (auto &route : accountLinkRoutes(container, router))
+        routes.emplace_back(std::move(route));
 }
 
 // The main sections inside the navigation shell, nested below "/" so that Back leads to the section's parent.
@@ -61,6 +66,7 @@ std::vector<ZRouteNode> buildAppRoutes(ZProviderContainer &container, std::funct
 {
     std::vector<ZRouteNode> routes;
     addAccountRoutes(routes, container, router);
+    routes.emplace_back(onboardingRoute(container, [router]() -> ZRouterEngine & { return *router(); }));
     routes.emplace_back(shellRoute(container, router));
     return routes;
 }
