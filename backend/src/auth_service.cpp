@@ -2,10 +2,11 @@
 
 #include "access.h"
 #include "api_error.h"
-#include "url_encoding.h"
 #include "crypto.h"
 #include "jwt.h"
+#include "text_util.h"
 #include "time_util.h"
+#include "url_encoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,22 +21,6 @@ struct AuthFailure {
     std::string message;
     Json extra = Json::object();
 };
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string trim(const std::string &text)
-{
-    const auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) {
-        return {};
-    }
-    const auto end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
 
 std::string param(const AuthRequest &request, const std::string &name)
 {
@@ -81,7 +66,7 @@ std::string origin(const std::string &url)
         return {};
     }
     const auto end = url.find_first_of("/?#", scheme + 3);
-    return lower(url.substr(0, end));
+    return lowerText(url.substr(0, end));
 }
 
 // A redirect address is kept only when it points to the site URL's origin or to this machine.
@@ -231,7 +216,7 @@ private:
 
     std::optional<std::string> userIdByEmail(const std::string &email)
     {
-        const auto rows = _db.query("SELECT id FROM users WHERE email = ?", {lower(email)});
+        const auto rows = _db.query("SELECT id FROM users WHERE email = ?", {lowerText(email)});
         if (rows.empty()) {
             return std::nullopt;
         }
@@ -368,7 +353,7 @@ private:
     std::optional<Pkce> readPkce()
     {
         const std::string challenge = textMember(_body, "code_challenge");
-        const std::string method = lower(textMember(_body, "code_challenge_method"));
+        const std::string method = lowerText(textMember(_body, "code_challenge_method"));
         if (challenge.empty() && method.empty()) {
             return std::nullopt;
         }
@@ -472,7 +457,7 @@ private:
                 throw AuthFailure{422, "email_exists", "A user with this email address has already been registered"};
             }
             _db.run("UPDATE users SET email = ?, new_email = NULL, updated_at = ? WHERE id = ?",
-                    {lower(spent.payload), now, spent.userId});
+                    {lowerText(spent.payload), now, spent.userId});
         }
     }
 
@@ -499,7 +484,7 @@ private:
 
     HttpReply signUp()
     {
-        const std::string email = lower(trim(textMember(_body, "email")));
+        const std::string email = lowerText(trimmedText(textMember(_body, "email")));
         const std::string password = textMember(_body, "password");
         if (email.empty()) {
             throw AuthFailure{400, "validation_failed", "To signup, please provide your email"};
@@ -553,7 +538,7 @@ private:
 
     HttpReply passwordGrant()
     {
-        const std::string email = lower(trim(textMember(_body, "email")));
+        const std::string email = lowerText(trimmedText(textMember(_body, "email")));
         const std::string password = textMember(_body, "password");
         const auto rows = _db.query("SELECT id, encrypted_password, email_confirmed_at FROM users WHERE email = ?", {email});
         if (rows.empty() || !std::holds_alternative<std::string>(rows[0][1])
@@ -652,7 +637,7 @@ private:
 
     HttpReply recover()
     {
-        const std::string email = lower(trim(textMember(_body, "email")));
+        const std::string email = lowerText(trimmedText(textMember(_body, "email")));
         if (email.empty()) {
             throw AuthFailure{400, "validation_failed", "Password recovery requires an email"};
         }
@@ -668,7 +653,7 @@ private:
     HttpReply resend()
     {
         const std::string type = textMember(_body, "type");
-        const std::string email = lower(trim(textMember(_body, "email")));
+        const std::string email = lowerText(trimmedText(textMember(_body, "email")));
         if (type != "signup" && type != "email_change") {
             throw AuthFailure{400, "validation_failed", "Missing one of these types: signup, email_change, sms, phone_change"};
         }
@@ -787,7 +772,7 @@ private:
             _db.run("UPDATE users SET user_metadata = ?, updated_at = ? WHERE id = ?", {metadata.dump(), now, caller.userId});
         }
         if (_body.contains("email") && _body["email"].is_string()) {
-            const std::string email = lower(trim(_body["email"].get<std::string>()));
+            const std::string email = lowerText(trimmedText(_body["email"].get<std::string>()));
             if (!validEmail(email)) {
                 throw AuthFailure{400, "validation_failed", "Unable to validate email address: invalid format"};
             }
@@ -824,7 +809,7 @@ std::string createUser(BackendContext &context, const std::string &email, const 
     const std::int64_t now = context.nowMicros();
     context.db->run("INSERT INTO users (id, email, encrypted_password, email_confirmed_at, user_metadata, created_at, updated_at) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {id, lower(trim(email)), crypto::hashPassword(password, context.settings.passwordIterations),
+                    {id, lowerText(trimmedText(email)), crypto::hashPassword(password, context.settings.passwordIterations),
                      confirmed ? SqlValue(now) : SqlValue(nullptr), metadata.is_object() ? metadata.dump() : "{}", now, now});
     return id;
 }

@@ -1,20 +1,12 @@
 #include "feedback_rules.h"
 
+#include "text_util.h"
+
 #include <algorithm>
 
 namespace backend {
 
 namespace {
-
-std::string trim(const std::string &text)
-{
-    const auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) {
-        return {};
-    }
-    const auto end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
 
 Json parseJson(const SqlValue &value, Json fallback)
 {
@@ -166,11 +158,11 @@ bool matchesScope(const FeedbackRow &row, const std::optional<std::string> &cate
 
 std::string evidenceQuote(const FeedbackRow &row, const std::string &category)
 {
-    const std::string evidence = trim(verdictFor(row, category).evidence);
+    const std::string evidence = trimmedText(verdictFor(row, category).evidence);
     if (!evidence.empty()) {
         return evidence;
     }
-    return row.comment ? trim(*row.comment) : std::string();
+    return row.comment ? trimmedText(*row.comment) : std::string();
 }
 
 } // namespace backend

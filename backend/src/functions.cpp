@@ -2,11 +2,12 @@
 
 #include "access.h"
 #include "api_error.h"
-#include "url_encoding.h"
 #include "crypto.h"
 #include "feedback_rules.h"
 #include "summaries.h"
+#include "text_util.h"
 #include "time_util.h"
+#include "url_encoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,21 +23,6 @@ namespace {
 std::string text(const Json &body, const char *key)
 {
     return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
-}
-
-std::string lower(std::string value)
-{
-    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
-    return value;
-}
-
-std::string trim(const std::string &value)
-{
-    const auto begin = value.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) {
-        return {};
-    }
-    return value.substr(begin, value.find_last_not_of(" \t\r\n") - begin + 1);
 }
 
 bool validEmail(const std::string &email)
@@ -135,7 +121,7 @@ private:
     // Spends a link token once; an unknown, used or expired token fails.
     Spent spendToken(const std::string &token, const std::string &kind)
     {
-        if (trim(token).empty()) {
+        if (trimmedText(token).empty()) {
             throw functionError(400, "Missing token");
         }
         const std::string hash = crypto::sha256Hex(token);
@@ -172,7 +158,7 @@ private:
 
     HttpReply verifyEmailChange()
     {
-        const std::string newEmail = lower(trim(text(_body, "newEmail")));
+        const std::string newEmail = lowerText(trimmedText(text(_body, "newEmail")));
         if (!validEmail(newEmail)) {
             throw functionError(400, "invalid_email");
         }
@@ -229,7 +215,7 @@ private:
     std::string ownedRestaurant()
     {
         requireUser();
-        const std::string restaurantId = lower(text(_body, "restaurantId"));
+        const std::string restaurantId = lowerText(text(_body, "restaurantId"));
         if (!crypto::isUuid(restaurantId)) {
             throw functionError(400, "restaurantId is required");
         }
@@ -276,7 +262,7 @@ private:
             evidence.push_back(feedback);
             ratingSum += static_cast<double>(feedback.rating);
             const std::string quote = evidenceQuote(feedback, category);
-            if (!quote.empty() && seen.insert(lower(quote)).second) {
+            if (!quote.empty() && seen.insert(lowerText(quote)).second) {
                 quotes.push_back(quote);
             }
         }
@@ -300,7 +286,7 @@ private:
                 }
                 word.clear();
             };
-            for (unsigned char c : lower(quote)) {
+            for (unsigned char c : lowerText(quote)) {
                 if (std::isalpha(c) || c >= 0x80) {
                     word += static_cast<char>(c);
                 } else {
@@ -349,7 +335,7 @@ private:
             }
             minutes = normalizedSummaryMinutes(settings[0][1]);
             if (const auto *z = std::get_if<std::string>(&settings[0][2])) {
-                zoneName = trim(*z);
+                zoneName = trimmedText(*z);
             }
         }
         const TimeZone zone = TimeZone::load(zoneName);

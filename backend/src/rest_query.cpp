@@ -1,23 +1,12 @@
 #include "rest_query.h"
 
+#include "text_util.h"
+
 #include <cctype>
 
 namespace backend {
 
 namespace {
-
-std::string trim(const std::string &text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) {
-        ++begin;
-    }
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
-}
 
 std::vector<std::string> split(const std::string &text, char separator)
 {
@@ -33,14 +22,6 @@ std::vector<std::string> split(const std::string &text, char separator)
     }
     parts.push_back(current);
     return parts;
-}
-
-std::string lower(std::string text)
-{
-    for (char &c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
 }
 
 long long parseCount(const std::string &name, const std::string &text)
@@ -62,7 +43,7 @@ std::vector<std::string> parseNameList(const std::string &name, const std::strin
 {
     std::vector<std::string> names;
     for (std::string part : split(text, ',')) {
-        part = trim(part);
+        part = trimmedText(part);
         if (part.size() >= 2 && part.front() == '"' && part.back() == '"') {
             part = part.substr(1, part.size() - 2);
         }
@@ -216,7 +197,7 @@ Filter parseFilter(const std::string &column, const std::string &text)
         return filter;
     } else if (op == "is") {
         filter.op = FilterOp::is;
-        const std::string word = lower(value);
+        const std::string word = lowerText(value);
         if (word != "null" && word != "true" && word != "false" && word != "unknown") {
             throw QueryParseError("failed to parse filter (" + text + ")", "is. takes null, true, false or unknown");
         }
@@ -233,7 +214,7 @@ std::vector<OrderItem> parseOrder(const std::string &text)
 {
     std::vector<OrderItem> items;
     for (const std::string &raw : split(text, ',')) {
-        const std::vector<std::string> parts = split(trim(raw), '.');
+        const std::vector<std::string> parts = split(trimmedText(raw), '.');
         if (parts.empty() || !isIdentifier(parts[0]) || parts.size() > 3) {
             throw QueryParseError("failed to parse order (" + text + ")", "unexpected \"" + raw + "\"");
         }
@@ -290,7 +271,7 @@ Preferences parsePreferences(const std::vector<std::string> &headerValues)
     Preferences prefs;
     for (const std::string &header : headerValues) {
         for (const std::string &raw : split(header, ',')) {
-            const std::string item = trim(raw);
+            const std::string item = trimmedText(raw);
             if (item == "return=minimal") {
                 prefs.returning = ReturnPreference::minimal;
             } else if (item == "return=representation") {
@@ -314,7 +295,7 @@ Preferences parsePreferences(const std::vector<std::string> &headerValues)
 
 std::optional<std::pair<long long, std::optional<long long>>> parseRangeHeader(const std::string &text)
 {
-    const std::string value = trim(text);
+    const std::string value = trimmedText(text);
     const std::size_t dash = value.find('-');
     if (dash == std::string::npos || dash == 0) {
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "api_error.h"
 #include "crypto.h"
+#include "text_util.h"
 #include "time_util.h"
 
 #include <algorithm>
@@ -196,12 +197,6 @@ std::optional<double> parseReal(const std::string &text)
     } catch (...) {
         return std::nullopt;
     }
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
 }
 
 } // namespace
@@ -488,7 +483,7 @@ SqlValue textToSql(const Table &, const Column &column, const std::string &text)
         if (!crypto::isUuid(text)) {
             throw invalidInput(column, text);
         }
-        return lower(text);
+        return lowerText(text);
     case ColumnType::integer:
         if (const auto i = parseInteger(text)) {
             return *i;
@@ -500,7 +495,7 @@ SqlValue textToSql(const Table &, const Column &column, const std::string &text)
         }
         throw invalidInput(column, text);
     case ColumnType::boolean: {
-        const std::string l = lower(text);
+        const std::string l = lowerText(text);
         if (l == "true" || l == "t" || l == "1" || l == "yes" || l == "on") {
             return std::int64_t{1};
         }

@@ -8,6 +8,7 @@
 #include "procedures.h"
 #include "rest_service.h"
 #include "storage.h"
+#include "text_util.h"
 #include "time_util.h"
 
 #include <httplib.h>
@@ -21,17 +22,11 @@ namespace backend {
 
 namespace {
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 std::map<std::string, std::string> headerMap(const httplib::Request &request)
 {
     std::map<std::string, std::string> headers;
     for (const auto &[key, value] : request.headers) {
-        headers[lower(key)] = value;
+        headers[lowerText(key)] = value;
     }
     return headers;
 }
@@ -231,7 +226,7 @@ void Server::dispatch(const httplib::Request &request, httplib::Response &respon
         entry["params"] = params;
         Json headers = Json::object();
         for (const auto &[key, value] : request.headers) {
-            headers[lower(key)] = value;
+            headers[lowerText(key)] = value;
         }
         entry["headers"] = headers;
         entry["body"] = request.body;
@@ -328,7 +323,7 @@ HttpReply Server::route(const httplib::Request &request)
         rr.accept = headerValue(headers, "accept");
         rr.range = headerValue(headers, "range");
         for (const auto &[key, value] : request.headers) {
-            if (lower(key) == "prefer") {
+            if (lowerText(key) == "prefer") {
                 rr.prefer.push_back(value);
             }
         }

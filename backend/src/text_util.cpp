@@ -1,5 +1,8 @@
 #include "text_util.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace backend {
 
 std::string trimmedText(const std::string &text)
@@ -10,6 +13,12 @@ std::string trimmedText(const std::string &text)
         return {};
     }
     return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+std::string lowerText(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
 }
 
 } // namespace backend
