@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -54,6 +56,11 @@ struct StackCase {
     QString location;
     QStringList stack;
 };
+
+void PrintTo(const StackCase &c, std::ostream *os)
+{
+    *os << c.location.toStdString();
+}
 
 class RouterStackTest : public ::testing::TestWithParam<StackCase> {};
 
@@ -131,6 +138,11 @@ struct DecodeCase {
     std::map<QString, QString> path;
     std::map<QString, QString> query;
 };
+
+void PrintTo(const DecodeCase &c, std::ostream *os)
+{
+    *os << c.location.toStdString();
+}
 
 class RouterDecodingTest : public ::testing::TestWithParam<DecodeCase> {};
 
