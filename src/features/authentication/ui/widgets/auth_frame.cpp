@@ -5,6 +5,8 @@
 #include "ui/design/colors.h"
 #include "ui/widgets/content_constraint.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -31,7 +33,8 @@ AuthFrame::AuthFrame(QWidget *parent)
     // The panels keep the height of their contents; the space below them stays empty on a tall window.
     _row->setObjectName(QStringLiteral("authFrameRow"));
     _row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    _rowLayout->setContentsMargins(0, 0, 0, 0);
+    // Room below the panels for the form panel's drop shadow, which the row would otherwise cut off square.
+    _rowLayout->setContentsMargins(0, 0, 0, kShadowReach);
     _rowLayout->setSpacing(kPanelGap);
     _rowLayout->addWidget(_heroPanel, 1);
     _rowLayout->addWidget(_formPanel, 0);
@@ -40,7 +43,7 @@ AuthFrame::AuthFrame(QWidget *parent)
     scrolled->setObjectName(QStringLiteral("authFrameScrollContent"));
     scrolled->setAutoFillBackground(false);
     auto *scrolledLayout = new QVBoxLayout(scrolled);
-    scrolledLayout->setContentsMargins(0, kVerticalSpace, 0, kVerticalSpace);
+    scrolledLayout->setContentsMargins(0, kVerticalSpace, 0, std::max(0, kVerticalSpace - kShadowReach));
     scrolledLayout->setSpacing(0);
     scrolledLayout->addWidget(new ZContentConstraint(_row, kMaxContentWidth, Qt::AlignTop | Qt::AlignHCenter));
     scrolledLayout->addStretch(1);

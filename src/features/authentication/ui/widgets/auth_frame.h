@@ -27,6 +27,8 @@ public:
     static constexpr int kPanelGap = 24;
     static constexpr int kMaxContentWidth = 1240;
     static constexpr int kVerticalSpace = 32;
+    // How far the form panel's shadow reaches below it (offset plus half the blur).
+    static constexpr int kShadowReach = 34;
 
     explicit AuthFrame(QWidget *parent = nullptr);
 
