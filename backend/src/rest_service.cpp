@@ -287,7 +287,7 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
         conflictColumns = table.uniqueKeys.front();
     }
     if (upsert && !table.hasUniqueKey(conflictColumns)) {
-        throw pgError(400, "42P10", "there is no unique or exclusion constraint matching the ON CONFLICT specification");
+        throw pgError(400, "42P10", "there is no unique or exclusion constraint matching the ON CONFLICT columns");
     }
     const OutputColumns columns = resolveSelect(table, query.select);
     Transaction transaction(db);

@@ -11,6 +11,7 @@
 #include "utils/quenlar_logger.h"
 
 #include "support/app/app_container_fixture.h"
+#include "support/app/routed_app_fixture.h"
 #include "support/backend_fixture.h"
 #include "support/run_task.h"
 
@@ -26,38 +27,15 @@ using test_support::waitUntil;
 namespace {
 
 // The application's router over a container signed in or out against the local backend, shown in a window.
-class AppRouterTest : public ::testing::Test {
+class AppRouterTest : public test_support::RoutedAppTest {
 protected:
-    static void SetUpTestSuite() { backend = new test_support::LocalBackend({.seedDemo = true}); }
-    static void TearDownTestSuite()
+    test_support::AppContainer::Options containerOptions() override
     {
-        delete backend;
-        backend = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(backend->isRunning()) << backend->errorText().toStdString();
-        backend->reset(true);
-        resetAppContainerForTesting();
         test_support::AppContainer::Options options;
         options.overrides.push_back(appLinkNavigatorThroughRouter());
-        app = std::make_unique<test_support::AppContainer>(*backend, std::move(options));
-        router = app->container().read(routerProvider);
-        window.resize(1280, 800);
-        view = new ZRouterView(&router->router(), &window);
-        view->resize(1280, 800);
-        window.show();
-        router->start();
-    }
-    void TearDown() override
-    {
-        delete view;
-        router.reset();
-        app.reset();
-        resetAppContainerForTesting();
+        return options;
     }
 
-    ZRouterEngine &engine() const { return router->router(); }
     QString location() const { return engine().currentLocation(); }
     QString page() const { return view->currentPage() ? view->currentPage()->objectName() : QString(); }
     void signInAsDemoOwner()
@@ -70,15 +48,8 @@ protected:
         engine().go(QStringLiteral("/"));
         ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/"); })) << location().toStdString();
     }
-
-    static test_support::LocalBackend *backend;
-    std::unique_ptr<test_support::AppContainer> app;
-    std::shared_ptr<ZRouter> router;
-    QWidget window;
-    ZRouterView *view = nullptr;
 };
 
-test_support::LocalBackend *AppRouterTest::backend = nullptr;
 
 TEST(ZRouterStart, StartsAtTheSignInPageUnlessThePlatformNamesAnotherRoute)
 {

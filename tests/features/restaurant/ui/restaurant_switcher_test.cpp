@@ -19,6 +19,7 @@
 #include "ui/widgets/text_field.h"
 
 #include "support/app/app_container_fixture.h"
+#include "support/app/routed_app_fixture.h"
 #include "support/backend_fixture.h"
 #include "support/run_task.h"
 
@@ -35,35 +36,8 @@ using test_support::waitUntil;
 namespace {
 
 // The application's router and shell, signed in as the demo owner (two restaurants, the older one selected).
-class RestaurantSwitcherTest : public ::testing::Test {
+class RestaurantSwitcherTest : public test_support::RoutedAppTest {
 protected:
-    static void SetUpTestSuite() { backend = new test_support::LocalBackend({.seedDemo = true}); }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(backend->isRunning()) << backend->errorText().toStdString();
-        backend->reset(true);
-        resetAppContainerForTesting();
-        app = std::make_unique<test_support::AppContainer>(*backend);
-        router = app->container().read(routerProvider);
-        window.resize(1280, 800);
-        view = new ZRouterView(&router->router(), &window);
-        view->resize(1280, 800);
-        window.show();
-        router->start();
-    }
-    void TearDown() override
-    {
-        delete view;
-        router.reset();
-        app.reset();
-        resetAppContainerForTesting();
-    }
-
     void signInAsDemoOwner()
     {
         runTask(app->signIn(backend->demoEmail(), backend->demoPassword()));
@@ -103,15 +77,7 @@ protected:
         return window.findChild<RestaurantSwitcherSheet *>();
     }
     AddRestaurantNameDialog *dialog() const { return window.findChild<AddRestaurantNameDialog *>(); }
-
-    static test_support::LocalBackend *backend;
-    std::unique_ptr<test_support::AppContainer> app;
-    std::shared_ptr<ZRouter> router;
-    QWidget window;
-    ZRouterView *view = nullptr;
 };
-
-test_support::LocalBackend *RestaurantSwitcherTest::backend = nullptr;
 
 TEST_F(RestaurantSwitcherTest, WhileRestaurantsLoadTheSidebarShowsTheCardThenTheSwitcher)
 {
