@@ -28,7 +28,8 @@ int main(int argc, char **argv)
         return 0;
     ZSingleInstanceChannel channel(channelName);
     if (!channel.listen())
-        std::fprintf(stderr, "quenlar: links from other starts are not received: %s\n", qPrintable(channel.errorString()));
+        std::fprintf(stderr, "quenlar: links from other starts are not received: %s\n",
+                     qPrintable(channel.errorString()));
     // A link handed over by another start is shown in this window: bring it to the front.
     QObject::connect(&channel, &ZSingleInstanceChannel::messageReceived, &app, [] {
         for (QWidget *window : QApplication::topLevelWidgets()) {

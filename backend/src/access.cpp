@@ -20,8 +20,8 @@ KeyCheck checkApiKey(const BackendContext &context, const std::string &apikey)
 Caller callerFromKey(const BackendContext &context, const std::string &apikey)
 {
     Caller caller;
-    caller.role = crypto::constantTimeEquals(apikey, context.settings.serviceKey) ? Caller::Role::service
-                                                                                   : Caller::Role::anon;
+    caller.role =
+        crypto::constantTimeEquals(apikey, context.settings.serviceKey) ? Caller::Role::service : Caller::Role::anon;
     return caller;
 }
 

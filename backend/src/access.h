@@ -7,13 +7,25 @@
 
 namespace backend {
 
-enum class KeyCheck { ok, missing, invalid };
+enum class KeyCheck {
+    ok,
+    missing,
+    invalid
+};
 
 // The apikey header must be the anonymous or the service key.
 KeyCheck checkApiKey(const BackendContext &context, const std::string &apikey);
 
 struct BearerResult {
-    enum class Kind { none, anonKey, serviceKey, user, malformed, badSignature, expired };
+    enum class Kind {
+        none,
+        anonKey,
+        serviceKey,
+        user,
+        malformed,
+        badSignature,
+        expired
+    };
     Kind kind = Kind::none;
     Caller caller;
 };

@@ -15,8 +15,7 @@ class ApiError : public std::runtime_error {
 public:
     ApiError(int status, Json body, std::map<std::string, std::string> headers = {})
         : std::runtime_error(body.dump()), status(status), body(std::move(body)), headers(std::move(headers))
-    {
-    }
+    {}
 
     int status;
     Json body;
@@ -36,9 +35,6 @@ inline ApiError pgError(int status, const std::string &code, const std::string &
 }
 
 // Edge functions answer errors as {"error": "..."}.
-inline ApiError functionError(int status, const std::string &error)
-{
-    return ApiError(status, Json{{"error", error}});
-}
+inline ApiError functionError(int status, const std::string &error) { return ApiError(status, Json{{"error", error}}); }
 
 } // namespace backend

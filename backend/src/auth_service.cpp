@@ -116,8 +116,7 @@ public:
     AuthService(BackendContext &context, const AuthRequest &request)
         : _context(context), _db(*context.db), _request(request),
           _newErrors(!header(request, "x-supabase-api-version").empty())
-    {
-    }
+    {}
 
     HttpReply run()
     {
@@ -137,7 +136,8 @@ private:
             return verifyLink();
         }
         if (path == "/health" || path == "/settings") {
-            return HttpReply::json(200, Json{{"name", "auth"}, {"external", {{"email", true}}},
+            return HttpReply::json(200, Json{{"name", "auth"},
+                                             {"external", {{"email", true}}},
                                              {"mailer_autoconfirm", !_context.config.confirmationRequired}});
         }
         if (method == "POST" || method == "PUT") {
@@ -225,10 +225,10 @@ private:
 
     Json userJson(const std::string &userId)
     {
-        const auto rows = _db.query(
-            "SELECT id, email, email_confirmed_at, confirmation_sent_at, recovery_sent_at, email_change_sent_at, new_email, "
-            "last_sign_in_at, user_metadata, created_at, updated_at FROM users WHERE id = ?",
-            {userId});
+        const auto rows = _db.query("SELECT id, email, email_confirmed_at, confirmation_sent_at, recovery_sent_at, "
+                                    "email_change_sent_at, new_email, "
+                                    "last_sign_in_at, user_metadata, created_at, updated_at FROM users WHERE id = ?",
+                                    {userId});
         if (rows.empty()) {
             throw AuthFailure{404, "user_not_found", "User not found"};
         }
@@ -329,14 +329,17 @@ private:
         case BearerResult::Kind::serviceKey:
             throw AuthFailure{401, "no_authorization", "This endpoint requires a valid Bearer token"};
         case BearerResult::Kind::expired:
-            throw AuthFailure{403, "bad_jwt", "invalid JWT: unable to parse or verify signature, token has invalid claims: token is expired"};
+            throw AuthFailure{
+                403, "bad_jwt",
+                "invalid JWT: unable to parse or verify signature, token has invalid claims: token is expired"};
         case BearerResult::Kind::malformed:
         case BearerResult::Kind::badSignature:
             throw AuthFailure{403, "bad_jwt", "invalid JWT: unable to parse or verify signature, signature is invalid"};
         case BearerResult::Kind::user:
             break;
         }
-        if (_db.query("SELECT 1 FROM sessions WHERE id = ? AND user_id = ?", {bearer.caller.sessionId, bearer.caller.userId})
+        if (_db.query("SELECT 1 FROM sessions WHERE id = ? AND user_id = ?",
+                      {bearer.caller.sessionId, bearer.caller.userId})
                 .empty()) {
             throw AuthFailure{403, "session_not_found", "Session from session_id claim in JWT does not exist"};
         }
@@ -382,18 +385,21 @@ private:
         const std::int64_t now = _context.nowMicros();
         if (pkce) {
             flowId = crypto::uuidV4();
-            _db.run("INSERT INTO flow_states (id, user_id, code_challenge, code_challenge_method, created_at) VALUES (?, ?, ?, ?, ?)",
+            _db.run("INSERT INTO flow_states (id, user_id, code_challenge, code_challenge_method, created_at) VALUES "
+                    "(?, ?, ?, ?, ?)",
                     {flowId, userId, pkce->challenge, pkce->method, now});
         }
         _db.run("UPDATE one_time_tokens SET used_at = ? WHERE user_id = ? AND kind = ? AND used_at IS NULL",
                 {now, userId, kind});
-        _db.run("INSERT INTO one_time_tokens (token_hash, user_id, kind, payload, flow_state_id, created_at, expires_at) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {hash, userId, kind, payload, flowId.empty() ? SqlValue(nullptr) : SqlValue(flowId), now,
-                 now + _context.config.linkLifetime * kMicrosPerSecond});
+        _db.run(
+            "INSERT INTO one_time_tokens (token_hash, user_id, kind, payload, flow_state_id, created_at, expires_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {hash, userId, kind, payload, flowId.empty() ? SqlValue(nullptr) : SqlValue(flowId), now,
+             now + _context.config.linkLifetime * kMicrosPerSecond});
         const std::string prefixedHash = (pkce ? "pkce_" : "") + hash;
         const std::string prefixedToken = (pkce ? "pkce_" : "") + token;
-        const std::string email = std::get<std::string>(_db.query("SELECT email FROM users WHERE id = ?", {userId})[0][0]);
+        const std::string email =
+            std::get<std::string>(_db.query("SELECT email FROM users WHERE id = ?", {userId})[0][0]);
         std::string link;
         std::string subject;
         if (kind == "recovery") {
@@ -421,16 +427,16 @@ private:
 
     std::optional<SpentToken> spendToken(const std::string &hash, const std::vector<std::string> &kinds)
     {
-        const auto rows = _db.query(
-            "SELECT user_id, kind, payload, flow_state_id, expires_at, used_at FROM one_time_tokens WHERE token_hash = ?",
-            {hash});
+        const auto rows = _db.query("SELECT user_id, kind, payload, flow_state_id, expires_at, used_at FROM "
+                                    "one_time_tokens WHERE token_hash = ?",
+                                    {hash});
         if (rows.empty()) {
             return std::nullopt;
         }
         const auto &r = rows[0];
         const std::string kind = std::get<std::string>(r[1]);
-        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()
-            || !std::holds_alternative<std::nullptr_t>(r[5]) || std::get<std::int64_t>(r[4]) < _context.nowMicros()) {
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end() || !std::holds_alternative<std::nullptr_t>(r[5])
+            || std::get<std::int64_t>(r[4]) < _context.nowMicros()) {
             return std::nullopt;
         }
         _db.run("UPDATE one_time_tokens SET used_at = ? WHERE token_hash = ?", {_context.nowMicros(), hash});
@@ -450,8 +456,9 @@ private:
     {
         const std::int64_t now = _context.nowMicros();
         if (spent.kind == "signup" || spent.kind == "recovery") {
-            _db.run("UPDATE users SET email_confirmed_at = COALESCE(email_confirmed_at, ?), updated_at = ? WHERE id = ?",
-                    {now, now, spent.userId});
+            _db.run(
+                "UPDATE users SET email_confirmed_at = COALESCE(email_confirmed_at, ?), updated_at = ? WHERE id = ?",
+                {now, now, spent.userId});
         } else if (spent.kind == "email_change" && !spent.payload.empty()) {
             if (userIdByEmail(spent.payload)) {
                 throw AuthFailure{422, "email_exists", "A user with this email address has already been registered"};
@@ -510,8 +517,8 @@ private:
             return HttpReply::json(200, session);
         }
         if (existing) {
-            const bool confirmed =
-                !std::holds_alternative<std::nullptr_t>(_db.query("SELECT email_confirmed_at FROM users WHERE id = ?", {*existing})[0][0]);
+            const bool confirmed = !std::holds_alternative<std::nullptr_t>(
+                _db.query("SELECT email_confirmed_at FROM users WHERE id = ?", {*existing})[0][0]);
             if (confirmed) {
                 // Hide which addresses exist: answer with a made-up user that has no identities.
                 Json fake = userJson(*existing);
@@ -540,7 +547,8 @@ private:
     {
         const std::string email = lowerText(trimmedText(textMember(_body, "email")));
         const std::string password = textMember(_body, "password");
-        const auto rows = _db.query("SELECT id, encrypted_password, email_confirmed_at FROM users WHERE email = ?", {email});
+        const auto rows =
+            _db.query("SELECT id, encrypted_password, email_confirmed_at FROM users WHERE email = ?", {email});
         if (rows.empty() || !std::holds_alternative<std::string>(rows[0][1])
             || !crypto::verifyPassword(password, std::get<std::string>(rows[0][1]))) {
             throw AuthFailure{400, "invalid_credentials", "Invalid login credentials"};
@@ -562,10 +570,10 @@ private:
             return HttpReply::json(400, body);
         }
         Transaction transaction(_db);
-        const auto rows = _db.query(
-            "SELECT r.session_id, r.revoked_at, s.user_id, s.created_at FROM refresh_tokens r JOIN sessions s ON s.id = r.session_id "
-            "WHERE r.token_hash = ?",
-            {crypto::sha256Hex(token)});
+        const auto rows = _db.query("SELECT r.session_id, r.revoked_at, s.user_id, s.created_at FROM refresh_tokens r "
+                                    "JOIN sessions s ON s.id = r.session_id "
+                                    "WHERE r.token_hash = ?",
+                                    {crypto::sha256Hex(token)});
         if (rows.empty()) {
             throw AuthFailure{400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found"};
         }
@@ -597,16 +605,19 @@ private:
         const std::string code = textMember(_body, "auth_code");
         const std::string verifier = textMember(_body, "code_verifier");
         if (code.empty() || verifier.empty()) {
-            throw AuthFailure{400, "validation_failed", "invalid request: both auth code and code verifier should be non-empty"};
+            throw AuthFailure{400, "validation_failed",
+                              "invalid request: both auth code and code verifier should be non-empty"};
         }
         Transaction transaction(_db);
-        const auto rows = _db.query(
-            "SELECT id, user_id, code_challenge, code_challenge_method, created_at FROM flow_states WHERE auth_code = ?", {code});
+        const auto rows = _db.query("SELECT id, user_id, code_challenge, code_challenge_method, created_at FROM "
+                                    "flow_states WHERE auth_code = ?",
+                                    {code});
         if (rows.empty()) {
             throw AuthFailure{404, "flow_state_not_found", "invalid flow state, no valid flow state found"};
         }
         const auto &r = rows[0];
-        if (_context.nowMicros() - std::get<std::int64_t>(r[4]) > 300 * kMicrosPerSecond + _context.config.linkLifetime * kMicrosPerSecond) {
+        if (_context.nowMicros() - std::get<std::int64_t>(r[4])
+            > 300 * kMicrosPerSecond + _context.config.linkLifetime * kMicrosPerSecond) {
             throw AuthFailure{422, "flow_state_expired", "invalid flow state, flow state has expired"};
         }
         const std::string challenge = std::get<std::string>(r[2]);
@@ -655,7 +666,8 @@ private:
         const std::string type = textMember(_body, "type");
         const std::string email = lowerText(trimmedText(textMember(_body, "email")));
         if (type != "signup" && type != "email_change") {
-            throw AuthFailure{400, "validation_failed", "Missing one of these types: signup, email_change, sms, phone_change"};
+            throw AuthFailure{400, "validation_failed",
+                              "Missing one of these types: signup, email_change, sms, phone_change"};
         }
         if (email.empty()) {
             throw AuthFailure{400, "validation_failed", "An email address is required"};
@@ -663,8 +675,8 @@ private:
         const auto pkce = readPkce();
         Transaction transaction(_db);
         if (const auto id = userIdByEmail(email); id && type == "signup") {
-            const bool confirmed =
-                !std::holds_alternative<std::nullptr_t>(_db.query("SELECT email_confirmed_at FROM users WHERE id = ?", {*id})[0][0]);
+            const bool confirmed = !std::holds_alternative<std::nullptr_t>(
+                _db.query("SELECT email_confirmed_at FROM users WHERE id = ?", {*id})[0][0]);
             if (!confirmed) {
                 mailLink(*id, "signup", redirectFor(_context, _request), pkce);
             }
@@ -678,8 +690,9 @@ private:
         const std::string type = textMember(_body, "type");
         const std::string tokenHash = textMember(_body, "token_hash");
         const std::string token = textMember(_body, "token");
-        if (!tokenHash.empty() && (!textMember(_body, "email").empty() || !textMember(_body, "phone").empty()
-                                   || !param(_request, "redirect_to").empty())) {
+        if (!tokenHash.empty()
+            && (!textMember(_body, "email").empty() || !textMember(_body, "phone").empty()
+                || !param(_request, "redirect_to").empty())) {
             throw AuthFailure{400, "validation_failed", "Only the token_hash and type should be provided"};
         }
         if (tokenHash.empty() == token.empty()) {
@@ -711,10 +724,12 @@ private:
         const std::string redirect = redirectFor(_context, _request);
         HttpReply reply = HttpReply::empty(303);
         Transaction transaction(_db);
-        const auto spent = token.empty() ? std::nullopt : spendToken(crypto::sha256Hex(stripPkce(token)), kindsForType(type));
+        const auto spent =
+            token.empty() ? std::nullopt : spendToken(crypto::sha256Hex(stripPkce(token)), kindsForType(type));
         if (!spent) {
-            reply.headers["Location"] = redirect + "#error=access_denied&error_code=otp_expired"
-                                                   "&error_description=Email+link+is+invalid+or+has+expired";
+            reply.headers["Location"] = redirect
+                                        + "#error=access_denied&error_code=otp_expired"
+                                          "&error_description=Email+link+is+invalid+or+has+expired";
             return reply;
         }
         try {
@@ -754,7 +769,8 @@ private:
             if (stored.empty()) {
                 throw AuthFailure{404, "user_not_found", "User not found"};
             }
-            if (const auto *hash = std::get_if<std::string>(&stored[0][0]); hash && crypto::verifyPassword(password, *hash)) {
+            if (const auto *hash = std::get_if<std::string>(&stored[0][0]);
+                hash && crypto::verifyPassword(password, *hash)) {
                 throw AuthFailure{422, "same_password", "New password should be different from the old password."};
             }
             _db.run("UPDATE users SET encrypted_password = ?, updated_at = ? WHERE id = ?",
@@ -762,14 +778,16 @@ private:
         }
         if (_body.contains("data") && _body["data"].is_object()) {
             const auto stored = _db.query("SELECT user_metadata FROM users WHERE id = ?", {caller.userId});
-            Json metadata = stored.empty() ? Json::object() : Json::parse(std::get<std::string>(stored[0][0]), nullptr, false);
+            Json metadata =
+                stored.empty() ? Json::object() : Json::parse(std::get<std::string>(stored[0][0]), nullptr, false);
             if (!metadata.is_object()) {
                 metadata = Json::object();
             }
             for (const auto &[key, value] : _body["data"].items()) {
                 metadata[key] = value;
             }
-            _db.run("UPDATE users SET user_metadata = ?, updated_at = ? WHERE id = ?", {metadata.dump(), now, caller.userId});
+            _db.run("UPDATE users SET user_metadata = ?, updated_at = ? WHERE id = ?",
+                    {metadata.dump(), now, caller.userId});
         }
         if (_body.contains("email") && _body["email"].is_string()) {
             const std::string email = lowerText(trimmedText(_body["email"].get<std::string>()));
@@ -780,7 +798,8 @@ private:
                 throw AuthFailure{422, "email_exists", "A user with this email address has already been registered"};
             }
             const auto pkce = readPkce();
-            _db.run("UPDATE users SET new_email = ?, email_change_sent_at = ? WHERE id = ?", {email, now, caller.userId});
+            _db.run("UPDATE users SET new_email = ?, email_change_sent_at = ? WHERE id = ?",
+                    {email, now, caller.userId});
             mailLink(caller.userId, "email_change", redirectFor(_context, _request), pkce, email);
         }
         Json user = userJson(caller.userId);
@@ -807,10 +826,11 @@ std::string createUser(BackendContext &context, const std::string &email, const 
 {
     const std::string id = crypto::uuidV4();
     const std::int64_t now = context.nowMicros();
-    context.db->run("INSERT INTO users (id, email, encrypted_password, email_confirmed_at, user_metadata, created_at, updated_at) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {id, lowerText(trimmedText(email)), crypto::hashPassword(password, context.settings.passwordIterations),
-                     confirmed ? SqlValue(now) : SqlValue(nullptr), metadata.is_object() ? metadata.dump() : "{}", now, now});
+    context.db->run(
+        "INSERT INTO users (id, email, encrypted_password, email_confirmed_at, user_metadata, created_at, updated_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {id, lowerText(trimmedText(email)), crypto::hashPassword(password, context.settings.passwordIterations),
+         confirmed ? SqlValue(now) : SqlValue(nullptr), metadata.is_object() ? metadata.dump() : "{}", now, now});
     return id;
 }
 

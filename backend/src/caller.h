@@ -8,7 +8,11 @@ namespace backend {
 
 // Who sent a request, decided from the apikey and Authorization headers.
 struct Caller {
-    enum class Role { anon, authenticated, service };
+    enum class Role {
+        anon,
+        authenticated,
+        service
+    };
     Role role = Role::anon;
     std::string userId;
     std::string sessionId;

@@ -9,9 +9,7 @@
 
 namespace backend {
 
-BackendContext::BackendContext(Settings s) : settings(std::move(s))
-{
-}
+BackendContext::BackendContext(Settings s) : settings(std::move(s)) {}
 
 std::int64_t BackendContext::nowMicros() const
 {
@@ -19,10 +17,7 @@ std::int64_t BackendContext::nowMicros() const
     return std::chrono::duration_cast<std::chrono::microseconds>(now).count() + clockOffsetMicros;
 }
 
-std::int64_t BackendContext::nowSeconds() const
-{
-    return nowMicros() / kMicrosPerSecond;
-}
+std::int64_t BackendContext::nowSeconds() const { return nowMicros() / kMicrosPerSecond; }
 
 std::int64_t BackendContext::nextTimestamp()
 {

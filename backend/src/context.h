@@ -18,10 +18,10 @@ using Json = nlohmann::ordered_json;
 // Settings that tests may change while the server runs.
 struct RuntimeConfig {
     bool confirmationRequired = false;
-    std::int64_t accessTokenLifetime = 3600;   // seconds
-    std::int64_t sessionLifetime = 0;          // seconds a session may be refreshed; 0 = no limit
-    std::int64_t refreshReuseInterval = 10;    // seconds a spent refresh token is still honoured
-    std::int64_t linkLifetime = 3600;          // seconds a mailed link stays valid
+    std::int64_t accessTokenLifetime = 3600; // seconds
+    std::int64_t sessionLifetime = 0; // seconds a session may be refreshed; 0 = no limit
+    std::int64_t refreshReuseInterval = 10; // seconds a spent refresh token is still honoured
+    std::int64_t linkLifetime = 3600; // seconds a mailed link stays valid
 };
 
 // The state every handler works on. Handlers run with `mutex` held; nothing here is touched without it.

@@ -19,10 +19,7 @@ std::string keyFromAuthHeader(const std::string &header)
     return header.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-HttpReply bad(const std::string &detail)
-{
-    return HttpReply::json(400, Json{{"detail", detail}});
-}
+HttpReply bad(const std::string &detail) { return HttpReply::json(400, Json{{"detail", detail}}); }
 
 } // namespace
 

@@ -22,10 +22,7 @@ std::string randomBytes(std::size_t count)
     return out;
 }
 
-std::string randomToken(std::size_t count)
-{
-    return base64UrlEncode(randomBytes(count));
-}
+std::string randomToken(std::size_t count) { return base64UrlEncode(randomBytes(count)); }
 
 std::string uuidV4()
 {
@@ -140,15 +137,9 @@ std::string encode(std::string_view data, bool url)
 
 } // namespace
 
-std::string base64UrlEncode(std::string_view data)
-{
-    return encode(data, true);
-}
+std::string base64UrlEncode(std::string_view data) { return encode(data, true); }
 
-std::string base64Encode(std::string_view data)
-{
-    return encode(data, false);
-}
+std::string base64Encode(std::string_view data) { return encode(data, false); }
 
 std::optional<std::string> base64UrlDecode(std::string_view text)
 {
@@ -187,8 +178,8 @@ std::string hashPassword(std::string_view password, int iterations)
     const std::string salt = randomBytes(16);
     unsigned char key[32];
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char *>(salt.data()), static_cast<int>(salt.size()), iterations,
-                          EVP_sha256(), sizeof key, key)
+                          reinterpret_cast<const unsigned char *>(salt.data()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), sizeof key, key)
         != 1) {
         throw std::runtime_error("PBKDF2 failed");
     }

@@ -9,15 +9,9 @@ bool DbError::isUniqueViolation() const
     return _code == SQLITE_CONSTRAINT_UNIQUE || _code == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
-bool DbError::isForeignKeyViolation() const
-{
-    return _code == SQLITE_CONSTRAINT_FOREIGNKEY;
-}
+bool DbError::isForeignKeyViolation() const { return _code == SQLITE_CONSTRAINT_FOREIGNKEY; }
 
-bool DbError::isNotNullViolation() const
-{
-    return _code == SQLITE_CONSTRAINT_NOTNULL;
-}
+bool DbError::isNotNullViolation() const { return _code == SQLITE_CONSTRAINT_NOTNULL; }
 
 Statement::Statement(sqlite3 *db, const std::string &sql) : _db(db)
 {
@@ -26,10 +20,7 @@ Statement::Statement(sqlite3 *db, const std::string &sql) : _db(db)
     }
 }
 
-Statement::~Statement()
-{
-    sqlite3_finalize(_stmt);
-}
+Statement::~Statement() { sqlite3_finalize(_stmt); }
 
 void Statement::bind(int index, const SqlValue &value)
 {
@@ -68,15 +59,9 @@ bool Statement::step()
     throw DbError(sqlite3_extended_errcode(_db), sqlite3_errmsg(_db));
 }
 
-int Statement::columnCount() const
-{
-    return sqlite3_column_count(_stmt);
-}
+int Statement::columnCount() const { return sqlite3_column_count(_stmt); }
 
-std::string Statement::columnName(int index) const
-{
-    return sqlite3_column_name(_stmt, index);
-}
+std::string Statement::columnName(int index) const { return sqlite3_column_name(_stmt, index); }
 
 SqlValue Statement::column(int index) const
 {
@@ -92,10 +77,7 @@ SqlValue Statement::column(int index) const
     }
 }
 
-std::int64_t Statement::columnInt(int index) const
-{
-    return sqlite3_column_int64(_stmt, index);
-}
+std::int64_t Statement::columnInt(int index) const { return sqlite3_column_int64(_stmt, index); }
 
 std::string Statement::columnText(int index) const
 {
@@ -103,10 +85,7 @@ std::string Statement::columnText(int index) const
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, index))) : std::string();
 }
 
-bool Statement::columnIsNull(int index) const
-{
-    return sqlite3_column_type(_stmt, index) == SQLITE_NULL;
-}
+bool Statement::columnIsNull(int index) const { return sqlite3_column_type(_stmt, index) == SQLITE_NULL; }
 
 Database::Database(const std::string &path)
 {
@@ -124,10 +103,7 @@ Database::Database(const std::string &path)
     exec("PRAGMA synchronous=NORMAL");
 }
 
-Database::~Database()
-{
-    sqlite3_close(_db);
-}
+Database::~Database() { sqlite3_close(_db); }
 
 void Database::exec(const std::string &sql)
 {
@@ -159,23 +135,18 @@ int Database::run(const std::string &sql, const std::vector<SqlValue> &values)
 {
     Statement statement(_db, sql);
     statement.bindAll(values);
-    while (statement.step()) {
-    }
+    while (statement.step()) {}
     return sqlite3_changes(_db);
 }
 
-Transaction::Transaction(Database &db) : _db(db)
-{
-    _db.exec("BEGIN IMMEDIATE");
-}
+Transaction::Transaction(Database &db) : _db(db) { _db.exec("BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction()
 {
     if (!_done) {
         try {
             _db.exec("ROLLBACK");
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

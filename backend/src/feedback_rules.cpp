@@ -64,7 +64,8 @@ bool listHas(const Json &list, const std::string &category)
     if (!list.is_array()) {
         return false;
     }
-    return std::any_of(list.begin(), list.end(), [&](const Json &item) { return item.is_string() && item == category; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Json &item) { return item.is_string() && item == category; });
 }
 
 Verdict verdictFor(const FeedbackRow &row, const std::string &category)
@@ -78,7 +79,8 @@ Verdict verdictFor(const FeedbackRow &row, const std::string &category)
         return verdict;
     }
     const Json &entry = categories[category];
-    verdict.mentioned = entry.contains("mentioned") && entry["mentioned"].is_boolean() && entry["mentioned"].get<bool>();
+    verdict.mentioned =
+        entry.contains("mentioned") && entry["mentioned"].is_boolean() && entry["mentioned"].get<bool>();
     if (entry.contains("polarity") && entry["polarity"].is_string()) {
         const std::string polarity = entry["polarity"].get<std::string>();
         if (polarity == "positive" || polarity == "negative" || polarity == "mixed") {

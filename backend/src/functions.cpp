@@ -38,8 +38,7 @@ class Functions {
 public:
     Functions(BackendContext &context, const std::string &authorization)
         : _context(context), _db(*context.db), _authorization(authorization)
-    {
-    }
+    {}
 
     HttpReply run(const std::string &name, const std::string &body)
     {
@@ -108,8 +107,10 @@ private:
         const std::int64_t now = _context.nowMicros();
         _db.run("UPDATE one_time_tokens SET used_at = ? WHERE user_id = ? AND kind = ? AND used_at IS NULL",
                 {now, userId, kind});
-        _db.run("INSERT INTO one_time_tokens (token_hash, user_id, kind, payload, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?)",
-                {crypto::sha256Hex(token), userId, kind, payload, now, now + _context.config.linkLifetime * kMicrosPerSecond});
+        _db.run("INSERT INTO one_time_tokens (token_hash, user_id, kind, payload, created_at, expires_at) VALUES (?, "
+                "?, ?, ?, ?, ?)",
+                {crypto::sha256Hex(token), userId, kind, payload, now,
+                 now + _context.config.linkLifetime * kMicrosPerSecond});
         return token;
     }
 
@@ -125,9 +126,10 @@ private:
             throw functionError(400, "Missing token");
         }
         const std::string hash = crypto::sha256Hex(token);
-        const auto rows = _db.query("SELECT user_id, payload, expires_at, used_at FROM one_time_tokens WHERE token_hash = ? "
-                                    "AND kind = ?",
-                                    {hash, kind});
+        const auto rows =
+            _db.query("SELECT user_id, payload, expires_at, used_at FROM one_time_tokens WHERE token_hash = ? "
+                      "AND kind = ?",
+                      {hash, kind});
         if (rows.empty() || !std::holds_alternative<std::nullptr_t>(rows[0][3])
             || std::get<std::int64_t>(rows[0][2]) < _context.nowMicros()) {
             throw functionError(400, "invalid_or_expired_token");
@@ -219,7 +221,8 @@ private:
         if (!crypto::isUuid(restaurantId)) {
             throw functionError(400, "restaurantId is required");
         }
-        if (_db.query("SELECT 1 FROM restaurants WHERE id = ? AND owner_id = ?", {restaurantId, _caller.userId}).empty()) {
+        if (_db.query("SELECT 1 FROM restaurants WHERE id = ? AND owner_id = ?", {restaurantId, _caller.userId})
+                .empty()) {
             throw functionError(403, "forbidden");
         }
         return restaurantId;
@@ -245,8 +248,8 @@ private:
                                              {"cached", true}});
         }
         const std::int64_t seconds = kPeriods.at(period);
-        const std::int64_t since = seconds == 0 ? std::numeric_limits<std::int64_t>::min()
-                                                : _context.nowMicros() - seconds * kMicrosPerSecond;
+        const std::int64_t since =
+            seconds == 0 ? std::numeric_limits<std::int64_t>::min() : _context.nowMicros() - seconds * kMicrosPerSecond;
         std::vector<FeedbackRow> evidence;
         std::vector<std::string> quotes;
         std::set<std::string> seen;
@@ -271,11 +274,12 @@ private:
                                              {"evidenceCount", static_cast<std::int64_t>(quotes.size())}});
         }
         static const std::set<std::string> kStopWords = {
-            "the", "and", "was", "were", "with", "that", "this", "for", "but", "not", "too", "very", "our", "had", "have",
-            "they", "their", "there", "from", "what", "when", "again", "just", "really", "über", "eine", "einen", "einem",
-            "der", "die", "das", "und", "war", "waren", "nicht", "sehr", "mit", "aber", "auch", "noch", "viel", "zu",
-            "les", "des", "une", "est", "était", "pour", "pas", "trop", "très", "avec", "mais", "los", "las", "una",
-            "muy", "pero", "para", "con", "della", "delle", "molto", "troppo", "anche", "sono", "erano", "nach", "wir"};
+            "the",   "and",   "was",   "were",   "with",  "that",  "this",  "for",  "but",  "not",   "too",   "very",
+            "our",   "had",   "have",  "they",   "their", "there", "from",  "what", "when", "again", "just",  "really",
+            "über",  "eine",  "einen", "einem",  "der",   "die",   "das",   "und",  "war",  "waren", "nicht", "sehr",
+            "mit",   "aber",  "auch",  "noch",   "viel",  "zu",    "les",   "des",  "une",  "est",   "était", "pour",
+            "pas",   "trop",  "très",  "avec",   "mais",  "los",   "las",   "una",  "muy",  "pero",  "para",  "con",
+            "della", "delle", "molto", "troppo", "anche", "sono",  "erano", "nach", "wir"};
         std::map<std::string, int> counts;
         for (const std::string &quote : quotes) {
             std::set<std::string> inQuote;
@@ -305,9 +309,10 @@ private:
         }
         std::string categoryLabel = category;
         categoryLabel[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(categoryLabel[0])));
-        const std::string headline = keyword.empty() || best < 2
-                                         ? categoryLabel + " complaints from " + std::to_string(evidence.size()) + " guests"
-                                         : categoryLabel + ": guests keep mentioning \"" + keyword + "\"";
+        const std::string headline =
+            keyword.empty() || best < 2
+                ? categoryLabel + " complaints from " + std::to_string(evidence.size()) + " guests"
+                : categoryLabel + ": guests keep mentioning \"" + keyword + "\"";
         char average[16];
         std::snprintf(average, sizeof average, "%.1f", ratingSum / static_cast<double>(evidence.size()));
         const std::string description = std::to_string(evidence.size()) + " guests raised " + category
@@ -349,12 +354,14 @@ private:
         // The finished week: written once.
         {
             Json result{{"periodType", "weekly"}, {"periodStart", previous.startDate}};
-            if (!_db.query("SELECT 1 FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'weekly' AND period_start = ?",
+            if (!_db.query("SELECT 1 FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'weekly' AND "
+                           "period_start = ?",
                            {restaurantId, previous.startDate})
                      .empty()) {
                 result["reason"] = "already_generated";
                 ++skipped;
-            } else if (writeSummary(_db, restaurantId, "weekly", previous, _context.nextTimestamp(), crypto::uuidV4())) {
+            } else if (writeSummary(_db, restaurantId, "weekly", previous, _context.nextTimestamp(),
+                                    crypto::uuidV4())) {
                 result["reason"] = "generated";
                 ++generated;
             } else {
@@ -369,9 +376,10 @@ private:
             upToNow.end = now + 1;
             Json result{{"periodType", "current_weekly"}, {"periodStart", current.startDate}};
             const std::int64_t count = countFeedback(_db, restaurantId, upToNow.start, upToNow.end);
-            const auto existing = _db.query("SELECT feedback_count FROM ai_summaries WHERE restaurant_id = ? AND "
-                                            "period_type = 'current_weekly' AND period_start = ? ORDER BY created_at DESC LIMIT 1",
-                                            {restaurantId, current.startDate});
+            const auto existing =
+                _db.query("SELECT feedback_count FROM ai_summaries WHERE restaurant_id = ? AND "
+                          "period_type = 'current_weekly' AND period_start = ? ORDER BY created_at DESC LIMIT 1",
+                          {restaurantId, current.startDate});
             if (count == 0) {
                 result["reason"] = "no_feedback_in_period";
                 ++skipped;
@@ -379,7 +387,8 @@ private:
                 result["reason"] = "already_generated";
                 ++skipped;
             } else {
-                _db.run("DELETE FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'current_weekly' AND period_start = ?",
+                _db.run("DELETE FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'current_weekly' AND "
+                        "period_start = ?",
                         {restaurantId, current.startDate});
                 writeSummary(_db, restaurantId, "current_weekly", upToNow, _context.nextTimestamp(), crypto::uuidV4());
                 result["reason"] = "generated";
@@ -388,8 +397,11 @@ private:
             results.push_back(result);
         }
         transaction.commit();
-        return HttpReply::json(200, Json{{"success", true}, {"generatedCount", generated}, {"skippedCount", skipped},
-                                         {"failedCount", 0}, {"results", results}});
+        return HttpReply::json(200, Json{{"success", true},
+                                         {"generatedCount", generated},
+                                         {"skippedCount", skipped},
+                                         {"failedCount", 0},
+                                         {"results", results}});
     }
 
     BackendContext &_context;

@@ -9,7 +9,12 @@
 // HS256 JSON web tokens.
 namespace backend::jwt {
 
-enum class VerifyResult { ok, malformed, badSignature, expired };
+enum class VerifyResult {
+    ok,
+    malformed,
+    badSignature,
+    expired
+};
 
 std::string sign(const nlohmann::ordered_json &claims, std::string_view secret);
 // Checks the form, the signature and `exp` against `nowSeconds`; fills `claims` on success.

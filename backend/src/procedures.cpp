@@ -68,7 +68,8 @@ std::string requiredUuid(const Json &body, const std::string &key)
 {
     const auto text = optionalText(body, key);
     if (!text || !crypto::isUuid(*text)) {
-        throw pgError(400, "22P02", "invalid input syntax for type uuid: \"" + (text ? *text : std::string("null")) + "\"");
+        throw pgError(400, "22P02",
+                      "invalid input syntax for type uuid: \"" + (text ? *text : std::string("null")) + "\"");
     }
     std::string lowered = *text;
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -92,7 +93,8 @@ std::optional<std::int64_t> optionalInteger(const Json &body, const std::string 
     if (value.is_number_integer()) {
         return value.get<std::int64_t>();
     }
-    if (value.is_number_float() && value.get<double>() == static_cast<double>(static_cast<std::int64_t>(value.get<double>()))) {
+    if (value.is_number_float()
+        && value.get<double>() == static_cast<double>(static_cast<std::int64_t>(value.get<double>()))) {
         return static_cast<std::int64_t>(value.get<double>());
     }
     throw pgError(400, "22P02", "invalid input syntax for type integer: \"" + value.dump() + "\"");
@@ -249,7 +251,8 @@ HttpReply createTablesBulk(BackendContext &context, const Caller &caller, const 
     std::vector<std::string> ids;
     for (const Json &label : labels) {
         const std::string id = crypto::uuidV4();
-        db.run("INSERT INTO restaurant_tables (id, restaurant_id, label, qr_code_token, created_at) VALUES (?, ?, ?, ?, ?)",
+        db.run("INSERT INTO restaurant_tables (id, restaurant_id, label, qr_code_token, created_at) VALUES (?, ?, ?, "
+               "?, ?)",
                {id, restaurantId, label.get<std::string>(), crypto::uuidV4(), context.nextTimestamp()});
         ids.push_back(id);
     }
@@ -273,8 +276,8 @@ HttpReply upsertQrDesign(BackendContext &context, const Caller &caller, const Js
     if (!design.is_object()) {
         throw pgError(400, "22P02", "p_design must be a JSON object");
     }
-    const bool makeDefault = body.contains("p_is_default") && body["p_is_default"].is_boolean()
-                             && body["p_is_default"].get<bool>();
+    const bool makeDefault =
+        body.contains("p_is_default") && body["p_is_default"].is_boolean() && body["p_is_default"].get<bool>();
     const bool reuseDefault = body.contains("p_reuse_default_when_missing")
                               && body["p_reuse_default_when_missing"].is_boolean()
                               && body["p_reuse_default_when_missing"].get<bool>();
@@ -283,7 +286,8 @@ HttpReply upsertQrDesign(BackendContext &context, const Caller &caller, const Js
     const std::int64_t now = context.nextTimestamp();
     if (designId) {
         // A design id of another restaurant must never be overwritten through this one.
-        if (db.query("SELECT 1 FROM restaurant_qr_designs WHERE id = ? AND restaurant_id = ?", {*designId, restaurantId})
+        if (db.query("SELECT 1 FROM restaurant_qr_designs WHERE id = ? AND restaurant_id = ?",
+                     {*designId, restaurantId})
                 .empty()) {
             throw pgError(400, "P0001", "QR design not found for this restaurant");
         }
@@ -300,15 +304,18 @@ HttpReply upsertQrDesign(BackendContext &context, const Caller &caller, const Js
                {restaurantId});
     }
     if (designId) {
-        db.run("UPDATE restaurant_qr_designs SET name = ?, design = ?, is_default = CASE WHEN ? THEN 1 ELSE is_default END, "
+        db.run("UPDATE restaurant_qr_designs SET name = ?, design = ?, is_default = CASE WHEN ? THEN 1 ELSE is_default "
+               "END, "
                "updated_at = ? WHERE id = ?",
-               {name ? SqlValue(*name) : SqlValue(nullptr), design.dump(), std::int64_t{makeDefault ? 1 : 0}, now, *designId});
+               {name ? SqlValue(*name) : SqlValue(nullptr), design.dump(), std::int64_t{makeDefault ? 1 : 0}, now,
+                *designId});
     } else {
         designId = crypto::uuidV4();
-        db.run("INSERT INTO restaurant_qr_designs (id, restaurant_id, name, design, is_default, created_at, updated_at) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?)",
-               {*designId, restaurantId, name ? SqlValue(*name) : SqlValue(nullptr), design.dump(),
-                std::int64_t{makeDefault ? 1 : 0}, now, now});
+        db.run(
+            "INSERT INTO restaurant_qr_designs (id, restaurant_id, name, design, is_default, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {*designId, restaurantId, name ? SqlValue(*name) : SqlValue(nullptr), design.dump(),
+             std::int64_t{makeDefault ? 1 : 0}, now, now});
     }
     const Json rows = rowsOf(db, "restaurant_qr_designs", "id = ?", {*designId});
     transaction.commit();

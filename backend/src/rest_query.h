@@ -11,18 +11,27 @@
 namespace backend {
 
 struct SelectItem {
-    std::string alias;  // output key
+    std::string alias; // output key
     std::string column; // "*" for every column
 };
 
-enum class FilterOp { eq, neq, gt, gte, lt, lte, in, is };
+enum class FilterOp {
+    eq,
+    neq,
+    gt,
+    gte,
+    lt,
+    lte,
+    in,
+    is
+};
 
 struct Filter {
     std::string column;
     FilterOp op = FilterOp::eq;
     bool negated = false;
-    std::string value;              // eq/neq/gt/gte/lt/lte: the literal rest; is: null/true/false/unknown
-    std::vector<std::string> list;  // in
+    std::string value; // eq/neq/gt/gte/lt/lte: the literal rest; is: null/true/false/unknown
+    std::vector<std::string> list; // in
 };
 
 struct OrderItem {
@@ -46,13 +55,20 @@ class QueryParseError : public std::runtime_error {
 public:
     QueryParseError(const std::string &message, std::string details)
         : std::runtime_error(message), details(std::move(details))
-    {
-    }
+    {}
     std::string details;
 };
 
-enum class ReturnPreference { minimal, representation, headersOnly };
-enum class ResolutionPreference { none, mergeDuplicates, ignoreDuplicates };
+enum class ReturnPreference {
+    minimal,
+    representation,
+    headersOnly
+};
+enum class ResolutionPreference {
+    none,
+    mergeDuplicates,
+    ignoreDuplicates
+};
 
 struct Preferences {
     std::optional<ReturnPreference> returning;

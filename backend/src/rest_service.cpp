@@ -59,7 +59,8 @@ Json readRowsByRowid(Database &db, const Table &table, const OutputColumns &colu
                      const std::vector<std::int64_t> &rowids)
 {
     Json rows = Json::array();
-    const std::string sql = "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name) + " WHERE rowid = ?";
+    const std::string sql =
+        "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name) + " WHERE rowid = ?";
     for (std::int64_t rowid : rowids) {
         for (const auto &row : db.query(sql, {rowid})) {
             rows.push_back(rowToJson(columns, row));
@@ -79,8 +80,8 @@ std::map<std::string, SqlValue> bodyValues(const Table &table, const Json &objec
         for (const std::string &name : only) {
             const Column *column = table.column(name);
             if (!column) {
-                throw pgError(400, "PGRST204", "Could not find the '" + name + "' column of '" + table.name
-                                                   + "' in the schema cache");
+                throw pgError(400, "PGRST204",
+                              "Could not find the '" + name + "' column of '" + table.name + "' in the schema cache");
             }
             if (object.contains(name)) {
                 values[name] = jsonToSql(table, *column, object.at(name));
@@ -175,7 +176,8 @@ std::vector<std::int64_t> matchingRowids(Database &db, const Table &table, const
     std::vector<SqlValue> binds;
     const std::string visible = visibilitySql(table, caller, binds);
     const std::string where = filtersSql(table, query.filters, binds);
-    std::string sql = "SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE (" + visible + ") AND (" + where + ")";
+    std::string sql =
+        "SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE (" + visible + ") AND (" + where + ")";
     const std::string order = orderSql(table, query.order);
     sql += " ORDER BY " + (order.empty() ? std::string("rowid") : order + ", rowid");
     std::vector<std::int64_t> rowids;
@@ -310,7 +312,8 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
                 binds.push_back(it->second);
             }
             if (complete) {
-                const auto existing = db.query("SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE " + where, binds);
+                const auto existing =
+                    db.query("SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE " + where, binds);
                 if (!existing.empty()) {
                     const std::int64_t rowid = std::get<std::int64_t>(existing[0][0]);
                     if (!rowAllowed(db, table, caller, policyValueOf(db, table, rowid))) {
@@ -461,8 +464,9 @@ ApiError mapDbError(const DbError &error, const std::string &table)
                        "A referenced row is not present.");
     }
     if (error.isNotNullViolation()) {
-        return pgError(400, "23502", "null value in column \"" + joined + "\" of relation \"" + table
-                                         + "\" violates not-null constraint");
+        return pgError(400, "23502",
+                       "null value in column \"" + joined + "\" of relation \"" + table
+                           + "\" violates not-null constraint");
     }
     return pgError(500, "XX000", "internal error");
 }

@@ -48,13 +48,13 @@ std::vector<Table> buildTables()
     using T = ColumnType;
     std::vector<Table> tables;
 
-    tables.push_back({"restaurants",
-                      {idColumn(), col("owner_id", T::uuid, false), col("name", T::text, false), col("logo_url", T::text),
-                       col("settings", T::json), col("locked_at", T::timestamp), nowColumn("created_at"),
-                       nowColumn("updated_at")},
-                      {{"id"}},
-                      Policy::ownerColumn,
-                      "owner_id"});
+    tables.push_back(
+        {"restaurants",
+         {idColumn(), col("owner_id", T::uuid, false), col("name", T::text, false), col("logo_url", T::text),
+          col("settings", T::json), col("locked_at", T::timestamp), nowColumn("created_at"), nowColumn("updated_at")},
+         {{"id"}},
+         Policy::ownerColumn,
+         "owner_id"});
 
     Column token = col("qr_code_token", T::uuid, false);
     token.defaultKind = ColumnDefault::uuid;
@@ -65,46 +65,47 @@ std::vector<Table> buildTables()
                       Policy::viaRestaurant,
                       "restaurant_id"});
 
-    tables.push_back({"user_settings",
-                      {col("user_id", T::uuid, false), withDefault(col("language", T::text, false), std::string("en-US")),
-                       withDefault(col("newsletter_subscribed", T::boolean, false), std::int64_t{0}),
-                       withDefault(col("email_weekly_summary", T::boolean, false), std::int64_t{1}),
-                       withDefault(col("email_critical_alerts", T::boolean, false), std::int64_t{1}),
-                       withDefault(col("weekly_summary_weekday", T::text, false), std::string("monday")),
-                       withDefault(col("weekly_summary_time_minutes", T::loose, false), std::int64_t{540}),
-                       withDefault(col("timezone", T::text, false), std::string()),
-                       withDefault(col("critical_rating_threshold", T::loose, false), std::int64_t{2}),
-                       col("selected_restaurant_id", T::uuid), nowColumn("updated_at")},
-                      {{"user_id"}},
-                      Policy::ownerColumn,
-                      "user_id"});
+    tables.push_back(
+        {"user_settings",
+         {col("user_id", T::uuid, false), withDefault(col("language", T::text, false), std::string("en-US")),
+          withDefault(col("newsletter_subscribed", T::boolean, false), std::int64_t{0}),
+          withDefault(col("email_weekly_summary", T::boolean, false), std::int64_t{1}),
+          withDefault(col("email_critical_alerts", T::boolean, false), std::int64_t{1}),
+          withDefault(col("weekly_summary_weekday", T::text, false), std::string("monday")),
+          withDefault(col("weekly_summary_time_minutes", T::loose, false), std::int64_t{540}),
+          withDefault(col("timezone", T::text, false), std::string()),
+          withDefault(col("critical_rating_threshold", T::loose, false), std::int64_t{2}),
+          col("selected_restaurant_id", T::uuid), nowColumn("updated_at")},
+         {{"user_id"}},
+         Policy::ownerColumn,
+         "user_id"});
 
-    tables.push_back({"app_versions",
-                      {idColumn(), col("platform", T::text, false), col("version", T::text, false),
-                       col("build_number", T::loose), withDefault(col("is_public", T::boolean, false), std::int64_t{0}),
-                       col("released_at", T::timestamp), col("release_notes", T::text), col("download_url", T::text),
-                       nowColumn("created_at")},
-                      {{"id"}},
-                      Policy::publicRead,
-                      ""});
+    tables.push_back(
+        {"app_versions",
+         {idColumn(), col("platform", T::text, false), col("version", T::text, false), col("build_number", T::loose),
+          withDefault(col("is_public", T::boolean, false), std::int64_t{0}), col("released_at", T::timestamp),
+          col("release_notes", T::text), col("download_url", T::text), nowColumn("created_at")},
+         {{"id"}},
+         Policy::publicRead,
+         ""});
 
     std::vector<Column> urlColumns = {idColumn(), col("key", T::text, false)};
-    for (const char *language : {"en", "de", "fr", "es", "it", "nl", "pt", "pl", "tr", "cs", "da", "sv", "nb", "fi",
-                                 "el", "hu", "ro", "ru", "uk", "ja", "zh", "ko", "ar"}) {
+    for (const char *language : {"en", "de", "fr", "es", "it", "nl", "pt", "pl", "tr", "cs", "da", "sv",
+                                 "nb", "fi", "el", "hu", "ro", "ru", "uk", "ja", "zh", "ko", "ar"}) {
         urlColumns.push_back(col(std::string("url_") + language, T::text));
     }
     urlColumns.push_back(withDefault(col("is_active", T::boolean, false), std::int64_t{1}));
     urlColumns.push_back(nowColumn("created_at"));
     tables.push_back({"app_urls", urlColumns, {{"id"}}, Policy::publicRead, ""});
 
-    tables.push_back({"feedbacks",
-                      {idColumn(), col("restaurant_id", T::uuid, false), col("table_id", T::uuid),
-                       col("rating", T::integer, false), col("comment", T::text), col("ip_hash", T::text),
-                       col("tags", T::json), col("negative_tags", T::json), col("ai_analysis", T::json),
-                       nowColumn("created_at")},
-                      {{"id"}},
-                      Policy::viaRestaurant,
-                      "restaurant_id"});
+    tables.push_back(
+        {"feedbacks",
+         {idColumn(), col("restaurant_id", T::uuid, false), col("table_id", T::uuid), col("rating", T::integer, false),
+          col("comment", T::text), col("ip_hash", T::text), col("tags", T::json), col("negative_tags", T::json),
+          col("ai_analysis", T::json), nowColumn("created_at")},
+         {{"id"}},
+         Policy::viaRestaurant,
+         "restaurant_id"});
 
     tables.push_back({"restaurant_feedback_filter_presets",
                       {idColumn(), col("restaurant_id", T::uuid, false), col("name", T::text),
@@ -161,7 +162,8 @@ std::string typeName(ColumnType type)
 
 ApiError invalidInput(const Column &column, const std::string &text)
 {
-    const std::string code = column.type == ColumnType::timestamp || column.type == ColumnType::date ? "22007" : "22P02";
+    const std::string code =
+        column.type == ColumnType::timestamp || column.type == ColumnType::date ? "22007" : "22P02";
     return pgError(400, code, "invalid input syntax for type " + typeName(column.type) + ": \"" + text + "\"");
 }
 

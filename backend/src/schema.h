@@ -22,11 +22,16 @@ enum class ColumnType {
     boolean,
     json,
     timestamp, // integer microseconds UTC
-    date,      // text yyyy-MM-dd
-    loose,     // a number or a text, kept as sent (columns that hold digits as text in older rows)
+    date, // text yyyy-MM-dd
+    loose, // a number or a text, kept as sent (columns that hold digits as text in older rows)
 };
 
-enum class ColumnDefault { none, uuid, now, value };
+enum class ColumnDefault {
+    none,
+    uuid,
+    now,
+    value
+};
 
 struct Column {
     std::string name;
@@ -38,9 +43,9 @@ struct Column {
 
 // Who may see and change a row.
 enum class Policy {
-    ownerColumn,   // `policyColumn` equals the caller's user id
+    ownerColumn, // `policyColumn` equals the caller's user id
     viaRestaurant, // `restaurant_id` names a restaurant the caller owns
-    publicRead,    // everyone reads, only the service role writes
+    publicRead, // everyone reads, only the service role writes
 };
 
 struct Table {

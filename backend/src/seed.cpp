@@ -29,7 +29,10 @@ public:
         return z ^ (z >> 31);
     }
     // 0 <= value < bound
-    std::int64_t below(std::int64_t bound) { return static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(bound)); }
+    std::int64_t below(std::int64_t bound)
+    {
+        return static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(bound));
+    }
     double unit() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
     bool chance(double probability) { return unit() < probability; }
 
@@ -139,7 +142,8 @@ void insertFeedback(BackendContext &context, DemoRandom &random, const std::stri
             }
         }
         if (!candidates.empty()) {
-            used.push_back(candidates[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(candidates.size())))]);
+            used.push_back(
+                candidates[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(candidates.size())))]);
         }
     }
     std::string comment;
@@ -175,25 +179,30 @@ void insertFeedback(BackendContext &context, DemoRandom &random, const std::stri
             }
             categories[category] = entry;
         }
-        analysis = Json{{"summary", used.size() == 1 ? std::string(used[0]->text) : "The guest commented on several aspects."},
-                        {"categories", categories}};
+        analysis =
+            Json{{"summary", used.size() == 1 ? std::string(used[0]->text) : "The guest commented on several aspects."},
+                 {"categories", categories}};
     }
     const bool withTable = !tables.empty() && random.chance(0.8);
     context.db->run(
-        "INSERT INTO feedbacks (id, restaurant_id, table_id, rating, comment, ip_hash, tags, negative_tags, ai_analysis, "
+        "INSERT INTO feedbacks (id, restaurant_id, table_id, rating, comment, ip_hash, tags, negative_tags, "
+        "ai_analysis, "
         "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {random.uuid(), restaurantId,
          withTable ? SqlValue(tables[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(tables.size())))])
                    : SqlValue(nullptr),
-         rating, comment.empty() ? SqlValue(nullptr) : SqlValue(comment), crypto::sha256Hex(random.uuid()).substr(0, 32),
-         tags.dump(), negativeTags.dump(), analysis.is_null() ? SqlValue(nullptr) : SqlValue(analysis.dump()), createdAt});
+         rating, comment.empty() ? SqlValue(nullptr) : SqlValue(comment),
+         crypto::sha256Hex(random.uuid()).substr(0, 32), tags.dump(), negativeTags.dump(),
+         analysis.is_null() ? SqlValue(nullptr) : SqlValue(analysis.dump()), createdAt});
 }
 
 void writeAppcast(BackendContext &context)
 {
-    const std::filesystem::path folder = std::filesystem::path(context.settings.storageDir) / "quenlar_public" / "downloads";
+    const std::filesystem::path folder =
+        std::filesystem::path(context.settings.storageDir) / "quenlar_public" / "downloads";
     std::filesystem::create_directories(folder);
-    const std::string download = context.baseUrl + "/storage/v1/object/public/quenlar_public/downloads/Quenlar-1.3.0-setup.exe";
+    const std::string download =
+        context.baseUrl + "/storage/v1/object/public/quenlar_public/downloads/Quenlar-1.3.0-setup.exe";
     std::ofstream out(folder / "appcast-windows.xml", std::ios::trunc);
     out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">\n"
@@ -225,9 +234,9 @@ void seedDemo(BackendContext &context)
     const std::int64_t now = context.nowMicros();
     Transaction transaction(db);
 
-    const std::string ownerId = createUser(context, context.settings.demoEmail, context.settings.demoPassword,
-                                           Json{{"name", "Demo Owner"}, {"language", "en-US"}, {"newsletter_consent", false}},
-                                           true);
+    const std::string ownerId =
+        createUser(context, context.settings.demoEmail, context.settings.demoPassword,
+                   Json{{"name", "Demo Owner"}, {"language", "en-US"}, {"newsletter_consent", false}}, true);
     // The demo owner keeps a stable id so that links and bookmarks survive a re-seed.
     const std::string stableOwnerId = random.uuid();
     db.run("UPDATE users SET id = ? WHERE id = ?", {stableOwnerId, ownerId});
@@ -249,8 +258,10 @@ void seedDemo(BackendContext &context)
         std::vector<std::string> tables;
         for (int t = 1; t <= demo.tables; ++t) {
             const std::string tableId = random.uuid();
-            db.run("INSERT INTO restaurant_tables (id, restaurant_id, label, qr_code_token, created_at) VALUES (?, ?, ?, ?, ?)",
-                   {tableId, restaurantId, "Table " + std::to_string(t), random.uuid(), createdAt + t * kMicrosPerSecond});
+            db.run(
+                "INSERT INTO restaurant_tables (id, restaurant_id, label, qr_code_token, created_at) VALUES (?, ?, ?, "
+                "?, ?)",
+                {tableId, restaurantId, "Table " + std::to_string(t), random.uuid(), createdAt + t * kMicrosPerSecond});
             tables.push_back(tableId);
         }
         for (int f = 0; f < demo.feedbacks; ++f) {
@@ -259,25 +270,38 @@ void seedDemo(BackendContext &context)
             insertFeedback(context, random, restaurantId, tables, now - age);
         }
         const std::int64_t presetAt = createdAt + 3600 * kMicrosPerSecond;
-        db.run("INSERT INTO restaurant_feedback_filter_presets (id, restaurant_id, name, filters, created_at, updated_at) "
-               "VALUES (?, ?, ?, ?, ?, ?)",
-               {random.uuid(), restaurantId, std::string("Service complaints"),
-                Json{{"period", "last30Days"}, {"rating", "all"}, {"tableId", nullptr}, {"category", "service"},
-                     {"polarity", "issueEvidence"}}
-                    .dump(),
-                presetAt, presetAt});
+        db.run(
+            "INSERT INTO restaurant_feedback_filter_presets (id, restaurant_id, name, filters, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {random.uuid(), restaurantId, std::string("Service complaints"),
+             Json{{"period", "last30Days"},
+                  {"rating", "all"},
+                  {"tableId", nullptr},
+                  {"category", "service"},
+                  {"polarity", "issueEvidence"}}
+                 .dump(),
+             presetAt, presetAt});
     }
     db.run("INSERT INTO restaurant_qr_designs (id, restaurant_id, name, design, is_default, created_at, updated_at) "
            "VALUES (?, ?, ?, ?, 1, ?, ?)",
            {random.uuid(), restaurantIds[0], std::string("House style"),
-            Json{{"templateId", "custom"}, {"name", "House style"}, {"frameWidthMm", 80}, {"frameHeightMm", 110},
-                 {"qrSizeMm", 58}, {"cardPaddingMm", 8}, {"cardBackgroundColor", 4294967295u}, {"showBorder", true},
-                 {"borderColor", 4279308561u}, {"borderRadiusMm", 3}}
+            Json{{"templateId", "custom"},
+                 {"name", "House style"},
+                 {"frameWidthMm", 80},
+                 {"frameHeightMm", 110},
+                 {"qrSizeMm", 58},
+                 {"cardPaddingMm", 8},
+                 {"cardBackgroundColor", 4294967295u},
+                 {"showBorder", true},
+                 {"borderColor", 4279308561u},
+                 {"borderRadiusMm", 3}}
                 .dump(),
             now - 30 * kMicrosPerDay, now - 30 * kMicrosPerDay});
 
-    db.run("INSERT INTO user_settings (user_id, language, newsletter_subscribed, email_weekly_summary, email_critical_alerts, "
-           "weekly_summary_weekday, weekly_summary_time_minutes, timezone, critical_rating_threshold, selected_restaurant_id, "
+    db.run("INSERT INTO user_settings (user_id, language, newsletter_subscribed, email_weekly_summary, "
+           "email_critical_alerts, "
+           "weekly_summary_weekday, weekly_summary_time_minutes, timezone, critical_rating_threshold, "
+           "selected_restaurant_id, "
            "updated_at) VALUES (?, 'en-US', 0, 1, 1, 'monday', 540, 'Etc/UTC', 2, ?, ?)",
            {stableOwnerId, restaurantIds[0], now});
 
@@ -312,7 +336,8 @@ void seedDemo(BackendContext &context)
         bool isPublic;
         std::int64_t daysAgo;
     };
-    for (const Version &v : {Version{"1.2.0", 5, true, 60}, Version{"1.3.0", 7, true, 10}, Version{"1.4.0", 9, false, 1}}) {
+    for (const Version &v :
+         {Version{"1.2.0", 5, true, 60}, Version{"1.3.0", 7, true, 10}, Version{"1.4.0", 9, false, 1}}) {
         db.run("INSERT INTO app_versions (id, platform, version, build_number, is_public, released_at, created_at) "
                "VALUES (?, 'windows', ?, ?, ?, ?, ?)",
                {random.uuid(), std::string(v.version), v.build, std::int64_t{v.isPublic ? 1 : 0},

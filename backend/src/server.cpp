@@ -144,9 +144,10 @@ Caller restCaller(const BackendContext &context, const std::string &apikey, cons
     }
     case BearerResult::Kind::malformed:
     case BearerResult::Kind::badSignature: {
-        ApiError error = pgError(401, "PGRST301", bearer.kind == BearerResult::Kind::malformed
-                                                      ? "JWSError (CompactDecodeError Invalid number of parts)"
-                                                      : "JWSError JWSInvalidSignature");
+        ApiError error = pgError(401, "PGRST301",
+                                 bearer.kind == BearerResult::Kind::malformed
+                                     ? "JWSError (CompactDecodeError Invalid number of parts)"
+                                     : "JWSError JWSInvalidSignature");
         error.headers["WWW-Authenticate"] = "Bearer error=\"invalid_token\", error_description=\"invalid signature\"";
         throw error;
     }
@@ -154,10 +155,7 @@ Caller restCaller(const BackendContext &context, const std::string &apikey, cons
     return callerFromKey(context, apikey);
 }
 
-bool startsWith(const std::string &text, const std::string &prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string &text, const std::string &prefix) { return text.rfind(prefix, 0) == 0; }
 
 } // namespace
 
@@ -186,10 +184,7 @@ int Server::bind(int port)
     return _http->bind_to_port("127.0.0.1", port) ? port : -1;
 }
 
-bool Server::serve()
-{
-    return _http->listen_after_bind();
-}
+bool Server::serve() { return _http->listen_after_bind(); }
 
 void Server::stop()
 {
@@ -255,8 +250,8 @@ void Server::dispatch(const httplib::Request &request, httplib::Response &respon
             reply.headers = error.headers;
         } catch (const DbError &error) {
             std::fprintf(stderr, "[error] %s %s: %s\n", request.method.c_str(), request.path.c_str(), error.what());
-            reply = HttpReply::json(500, Json{{"code", "XX000"}, {"message", "internal error"}, {"details", nullptr},
-                                              {"hint", nullptr}});
+            reply = HttpReply::json(
+                500, Json{{"code", "XX000"}, {"message", "internal error"}, {"details", nullptr}, {"hint", nullptr}});
         } catch (const std::exception &error) {
             std::fprintf(stderr, "[error] %s %s: %s\n", request.method.c_str(), request.path.c_str(), error.what());
             reply = HttpReply::json(500, Json{{"message", "internal error"}});
@@ -297,8 +292,9 @@ HttpReply Server::route(const httplib::Request &request)
         auth.params = paramList(request);
         auth.headers = headers;
         auth.body = request.body;
-        const bool open = request.method == "GET" && (auth.path == "/verify" || auth.path == "/callback"
-                                                      || auth.path == "/authorize" || auth.path == "/health");
+        const bool open = request.method == "GET"
+                          && (auth.path == "/verify" || auth.path == "/callback" || auth.path == "/authorize"
+                              || auth.path == "/health");
         if (!open) {
             requireApiKey(_context, apiKeyOf(request, headers));
         }
@@ -337,7 +333,8 @@ HttpReply Server::route(const httplib::Request &request)
     }
     if (startsWith(path, "/storage/v1/object/public/")) {
         if (request.method != "GET" && request.method != "HEAD") {
-            return HttpReply::json(405, Json{{"statusCode", "405"}, {"error", "method_not_allowed"}, {"message", "Method not allowed"}});
+            return HttpReply::json(
+                405, Json{{"statusCode", "405"}, {"error", "method_not_allowed"}, {"message", "Method not allowed"}});
         }
         HttpReply reply = handlePublicObject(_context, path.substr(26));
         return reply;

@@ -81,7 +81,7 @@ HttpReply handlePublicObject(const BackendContext &context, const std::string &o
     struct stat info {};
     if (::stat(resolved.c_str(), &info) == 0) {
         char buffer[64];
-        std::tm tm {};
+        std::tm tm{};
         gmtime_r(&info.st_mtime, &tm);
         std::strftime(buffer, sizeof buffer, "%a, %d %b %Y %H:%M:%S GMT", &tm);
         reply.headers["Last-Modified"] = buffer;

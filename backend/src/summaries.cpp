@@ -5,8 +5,8 @@
 #include "time_util.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -149,10 +149,11 @@ std::optional<std::string> writeSummary(Database &db, const std::string &restaur
                                         const SummaryWindow &window, std::int64_t createdAt, const std::string &id)
 {
     std::vector<FeedbackRow> rows;
-    for (const auto &row : db.query(std::string("SELECT ") + feedbackColumnsSql()
-                                        + " FROM feedbacks WHERE restaurant_id = ? AND created_at >= ? AND created_at < ? "
-                                          "ORDER BY created_at, id",
-                                    {restaurantId, window.start, window.end})) {
+    for (const auto &row :
+         db.query(std::string("SELECT ") + feedbackColumnsSql()
+                      + " FROM feedbacks WHERE restaurant_id = ? AND created_at >= ? AND created_at < ? "
+                        "ORDER BY created_at, id",
+                  {restaurantId, window.start, window.end})) {
         rows.push_back(readFeedbackRow(row));
     }
     if (rows.empty()) {
@@ -200,21 +201,27 @@ std::optional<std::string> writeSummary(Database &db, const std::string &restaur
     Json topics = Json::array();
     Json highlights = Json::array();
     for (const auto &tally : tallies) {
-        const std::string polarity = tally.negative == 0 ? "positive"
+        const std::string polarity = tally.negative == 0   ? "positive"
                                      : tally.positive == 0 ? "negative"
-                                                           : (tally.positive >= 2 * tally.negative ? "positive"
+                                                           : (tally.positive >= 2 * tally.negative   ? "positive"
                                                               : tally.negative >= 2 * tally.positive ? "negative"
                                                                                                      : "mixed");
-        topics.push_back(Json{{"label", label(tally.category)}, {"category", tally.category},
-                              {"polarity", polarity}, {"mention_count", tally.mentions}});
+        topics.push_back(Json{{"label", label(tally.category)},
+                              {"category", tally.category},
+                              {"polarity", polarity},
+                              {"mention_count", tally.mentions}});
         const double share = static_cast<double>(tally.negative) / static_cast<double>(rows.size());
         if (tally.negative >= 2) {
-            std::string summary = std::to_string(tally.negative) + " guests were unhappy with the " + lowerLabel(tally.category);
+            std::string summary =
+                std::to_string(tally.negative) + " guests were unhappy with the " + lowerLabel(tally.category);
             if (!tally.quote.empty()) {
                 summary += ": \"" + shortQuote(tally.quote) + "\"";
             }
-            highlights.push_back(Json{{"summary", summary}, {"type", "problem"},
-                                      {"severity", share >= 0.3 ? "high" : share >= 0.15 ? "medium" : "low"},
+            highlights.push_back(Json{{"summary", summary},
+                                      {"type", "problem"},
+                                      {"severity", share >= 0.3    ? "high"
+                                                   : share >= 0.15 ? "medium"
+                                                                   : "low"},
                                       {"category", tally.category}});
         } else if (tally.positive >= 3) {
             highlights.push_back(Json{{"summary", "Guests praise the " + lowerLabel(tally.category)
@@ -235,16 +242,16 @@ std::optional<std::string> writeSummary(Database &db, const std::string &restaur
         }
         text += ".";
     }
-    const auto worst = std::max_element(tallies.begin(), tallies.end(), [](const CategoryTally &a, const CategoryTally &b) {
-        return a.negative < b.negative;
-    });
+    const auto worst =
+        std::max_element(tallies.begin(), tallies.end(),
+                         [](const CategoryTally &a, const CategoryTally &b) { return a.negative < b.negative; });
     if (worst != tallies.end() && worst->negative > 0) {
         text += " The most frequent complaint concerned the " + lowerLabel(worst->category) + ".";
     }
     db.run("INSERT INTO ai_summaries (id, restaurant_id, period_type, period_start, period_end, summary_text, topics, "
            "highlights, avg_rating, feedback_count, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {id, restaurantId, periodType, window.startDate, window.endDate, text, topics.dump(), highlights.dump(), average,
-            static_cast<std::int64_t>(rows.size()), createdAt});
+           {id, restaurantId, periodType, window.startDate, window.endDate, text, topics.dump(), highlights.dump(),
+            average, static_cast<std::int64_t>(rows.size()), createdAt});
     return id;
 }
 

@@ -17,11 +17,11 @@ using Json = nlohmann::ordered_json;
 
 struct SummaryWindow {
     std::int64_t start = 0; // inclusive, microseconds UTC
-    std::int64_t end = 0;   // exclusive
-    std::string startDate;  // yyyy-MM-dd, on the zone's calendar
+    std::int64_t end = 0; // exclusive
+    std::string startDate; // yyyy-MM-dd, on the zone's calendar
     std::string endDate;
     std::int64_t startDay = 0; // startDate as days since 1970-01-01
-    std::int64_t minutes = 0;  // the scheduled time of day, minutes after midnight
+    std::int64_t minutes = 0; // the scheduled time of day, minutes after midnight
 };
 
 // The summary week that contains `now`: it starts at the last `weekday` `minutes` on the zone's wall clock at or

@@ -8,10 +8,7 @@ namespace backend {
 
 namespace {
 
-HttpReply badRequest(const std::string &message)
-{
-    return HttpReply::json(400, Json{{"error", message}});
-}
+HttpReply badRequest(const std::string &message) { return HttpReply::json(400, Json{{"error", message}}); }
 
 std::string paramOf(const std::map<std::string, std::string> &params, const std::string &name)
 {

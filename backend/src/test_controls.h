@@ -14,8 +14,8 @@ namespace backend {
 // A scripted answer or delay for one route.
 struct Injection {
     std::int64_t id = 0;
-    std::string method;      // empty: any method
-    std::string path;        // exact path, or a prefix when it ends in '*'
+    std::string method; // empty: any method
+    std::string path; // exact path, or a prefix when it ends in '*'
     std::int64_t delayMs = 0;
     std::optional<int> status;
     std::string body;

@@ -30,8 +30,8 @@ public:
 
 private:
     std::vector<std::int64_t> _transitions; // instants, ascending
-    std::vector<std::int32_t> _offsets;     // in force from the transition of the same index
-    std::int32_t _initialOffset = 0;        // before the first transition
+    std::vector<std::int32_t> _offsets; // in force from the transition of the same index
+    std::int32_t _initialOffset = 0; // before the first transition
 };
 
 } // namespace backend

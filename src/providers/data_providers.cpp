@@ -1,14 +1,14 @@
 #include "providers/data_providers.h"
 
-#include "features/authentication/data/authentication_repository.h"
-#include "features/settings/data/settings_repository.h"
 #include "features/ai_insights/data/ai_insights_repository.h"
+#include "features/app/data/app_url_repository.h"
 #include "features/app/data/app_version_repository.h"
+#include "features/authentication/data/authentication_repository.h"
 #include "features/dashboard/data/dashboard_repository.h"
 #include "features/dashboard/data/issue_theme_repository.h"
-#include "features/app/data/app_url_repository.h"
-#include "features/restaurant/data/restaurant_repository.h"
 #include "features/qr_codes/data/qr_code_repository.h"
+#include "features/restaurant/data/restaurant_repository.h"
+#include "features/settings/data/settings_repository.h"
 #include "ui/widgets/message_toast.h"
 #include "utils/bounded_http_client.h"
 #include "utils/quenlar_logger.h"
@@ -22,14 +22,14 @@ const ZProvider<std::shared_ptr<ZBoundedHttpClient>> boundedHttpClientProvider{
 
 const ZProvider<std::shared_ptr<ZSettingsRepository>> settingsRepositoryProvider{
     QStringLiteral("settingsRepositoryProvider"), [](ZRef &ref) {
-        return std::make_shared<ZSettingsRepository>(ref.watch(supabaseDataSourceProvider),
-                                                     ref.watch(sharedPrefsDataSourceProvider), ref.watch(loggerProvider));
+        return std::make_shared<ZSettingsRepository>(
+            ref.watch(supabaseDataSourceProvider), ref.watch(sharedPrefsDataSourceProvider), ref.watch(loggerProvider));
     }};
 
 const ZProvider<std::shared_ptr<ZAuthenticationRepository>> authenticationRepositoryProvider{
     QStringLiteral("authenticationRepositoryProvider"), [](ZRef &ref) {
-        return std::make_shared<ZAuthenticationRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider),
-                                                           ref.watch(boundedHttpClientProvider));
+        return std::make_shared<ZAuthenticationRepository>(
+            ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider), ref.watch(boundedHttpClientProvider));
     }};
 const ZProvider<std::shared_ptr<ZAppVersionRepository>> appVersionRepositoryProvider{
     QStringLiteral("appVersionRepositoryProvider"),
@@ -62,7 +62,8 @@ const ZProvider<std::shared_ptr<ZIssueThemeRepository>> issueThemeRepositoryProv
 
 const ZProvider<std::shared_ptr<ZRestaurantRepository>> restaurantRepositoryProvider{
     QStringLiteral("restaurantRepositoryProvider"), [](ZRef &ref) {
-        return std::make_shared<ZRestaurantRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider));
+        return std::make_shared<ZRestaurantRepository>(ref.watch(supabaseDataSourceProvider),
+                                                       ref.watch(loggerProvider));
     }};
 
 const ZProvider<std::shared_ptr<ZQRCodeRepository>> qrCodeRepositoryProvider{

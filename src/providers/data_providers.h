@@ -26,12 +26,14 @@ class ZQRCodeRepository;
 // "<name> must be overridden at ZProviderContainer creation". The repositories' providers are declared beside
 // their repositories' owners below as they join.
 
-inline const auto loggerProvider = ZProvider<std::shared_ptr<QuenlarLogger>>::mustBeOverridden(QStringLiteral("loggerProvider"));
+inline const auto loggerProvider =
+    ZProvider<std::shared_ptr<QuenlarLogger>>::mustBeOverridden(QStringLiteral("loggerProvider"));
 inline const auto supabaseDataSourceProvider =
     ZProvider<std::shared_ptr<ZSupabaseDataSource>>::mustBeOverridden(QStringLiteral("supabaseDataSourceProvider"));
-inline const auto sharedPrefsDataSourceProvider =
-    ZProvider<std::shared_ptr<ZSharedPrefsDataSource>>::mustBeOverridden(QStringLiteral("sharedPrefsDataSourceProvider"));
-inline const auto designProvider = ZProvider<std::shared_ptr<ZDesign>>::mustBeOverridden(QStringLiteral("designProvider"));
+inline const auto sharedPrefsDataSourceProvider = ZProvider<std::shared_ptr<ZSharedPrefsDataSource>>::mustBeOverridden(
+    QStringLiteral("sharedPrefsDataSourceProvider"));
+inline const auto designProvider =
+    ZProvider<std::shared_ptr<ZDesign>>::mustBeOverridden(QStringLiteral("designProvider"));
 inline const auto connectionProvider =
     ZProvider<std::shared_ptr<ZConnection>>::mustBeOverridden(QStringLiteral("connectionProvider"));
 

@@ -43,12 +43,10 @@ void installErrorHooks(const std::shared_ptr<QuenlarLogger> &logger)
     }
 }
 
-std::unique_ptr<ZProviderContainer> makeAppContainer(const std::shared_ptr<QuenlarLogger> &logger,
-                                                     const std::shared_ptr<ZDesign> &design,
-                                                     const std::shared_ptr<ZConnection> &connection,
-                                                     const std::shared_ptr<ZSharedPrefsDataSource> &prefs,
-                                                     const std::shared_ptr<ZSupabaseDataSource> &dataSource,
-                                                     const std::vector<ZOverride> &extra)
+std::unique_ptr<ZProviderContainer>
+makeAppContainer(const std::shared_ptr<QuenlarLogger> &logger, const std::shared_ptr<ZDesign> &design,
+                 const std::shared_ptr<ZConnection> &connection, const std::shared_ptr<ZSharedPrefsDataSource> &prefs,
+                 const std::shared_ptr<ZSupabaseDataSource> &dataSource, const std::vector<ZOverride> &extra)
 {
     std::vector<ZOverride> overrides;
     overrides.push_back(loggerProvider.overrideWithValue(logger));
@@ -56,7 +54,8 @@ std::unique_ptr<ZProviderContainer> makeAppContainer(const std::shared_ptr<Quenl
     overrides.push_back(connectionProvider.overrideWithValue(connection));
     overrides.push_back(sharedPrefsDataSourceProvider.overrideWithValue(prefs));
     overrides.push_back(supabaseDataSourceProvider.overrideWith([dataSource](ZRef &ref) {
-        ref.onDispose([dataSource] { fireAndForget(dataSource->dispose(), QStringLiteral("ZSupabaseDataSource.dispose")); });
+        ref.onDispose(
+            [dataSource] { fireAndForget(dataSource->dispose(), QStringLiteral("ZSupabaseDataSource.dispose")); });
         return dataSource;
     }));
     // Followed app links go to their route through the application's router.
@@ -69,7 +68,7 @@ std::unique_ptr<ZProviderContainer> makeAppContainer(const std::shared_ptr<Quenl
 } // namespace
 
 QCoro::Task<std::unique_ptr<ZProviderContainer>> _createAppContainer(std::shared_ptr<QuenlarLogger> logger,
-                                                                    const ZStartupOptions &options)
+                                                                     const ZStartupOptions &options)
 {
     auto dataSource = options.makeDataSource ? options.makeDataSource()
                                              : std::make_shared<ZSupabaseDataSource>(std::chrono::seconds(12));
@@ -89,8 +88,8 @@ QCoro::Task<std::unique_ptr<ZProviderContainer>> _createAppContainer(std::shared
     logger->d(QStringLiteral("main: connection ready"));
 
     // Built outside the coroutine: GCC 12 may destroy temporaries of a coroutine's full expressions twice.
-    std::unique_ptr<ZProviderContainer> container = makeAppContainer(logger, design, connection, prefs, dataSource,
-                                                                     options.overrides);
+    std::unique_ptr<ZProviderContainer> container =
+        makeAppContainer(logger, design, connection, prefs, dataSource, options.overrides);
     co_return container;
 }
 

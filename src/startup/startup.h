@@ -32,7 +32,7 @@ struct ZStartupOptions {
 // connectivity monitor, each initialised before the next, then the container with their five overrides and the
 // app-link navigator through the router.
 QCoro::Task<std::unique_ptr<ZProviderContainer>> _createAppContainer(std::shared_ptr<QuenlarLogger> logger,
-                                                                    const ZStartupOptions &options);
+                                                                     const ZStartupOptions &options);
 
 // Runs the application: creates the logger, builds the container and sets it as appContainer(), installs the two
 // global error hooks and shows QuenlarApp; when any of that fails, logs "main: startup failed", sends the error

@@ -26,10 +26,7 @@ QString authMessage(const std::exception_ptr &error)
 }
 
 // Built outside the coroutine: GCC 12 rejects a braced list holding QStringLiteral inside a coroutine body.
-QMap<QString, QString> contextTags(const QString &context)
-{
-    return {{QStringLiteral("app_error_context"), context}};
-}
+QMap<QString, QString> contextTags(const QString &context) { return {{QStringLiteral("app_error_context"), context}}; }
 
 } // namespace
 
@@ -85,7 +82,6 @@ QString ZAppError::message(const std::exception_ptr &error, const QString &fallb
             return QStringLiteral("Please sign in again and retry.");
         if (text.contains(QLatin1String("could not launch")))
             return QStringLiteral("We could not open the next step on this device.");
-    } catch (...) {
-    }
+    } catch (...) {}
     return fallback;
 }

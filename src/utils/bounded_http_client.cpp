@@ -58,7 +58,10 @@ TimeoutException timeoutFailure(const QByteArray &method, const QUrl &uri, std::
         timeout);
 }
 
-std::chrono::milliseconds elapsed(const QElapsedTimer &stopwatch) { return std::chrono::milliseconds(stopwatch.elapsed()); }
+std::chrono::milliseconds elapsed(const QElapsedTimer &stopwatch)
+{
+    return std::chrono::milliseconds(stopwatch.elapsed());
+}
 
 // A pause that ends early when `signal` fires; resumes from the event loop and reports whether the signal ended it.
 struct Pause : std::enable_shared_from_this<Pause> {

@@ -48,5 +48,5 @@ void ZConnection::onStatusChange(QNetworkInformation::Reachability reachability)
 bool ZConnection::isConnectedStatus(QNetworkInformation::Reachability reachability)
 {
     return reachability == QNetworkInformation::Reachability::Online
-        || reachability == QNetworkInformation::Reachability::Unknown;
+           || reachability == QNetworkInformation::Reachability::Unknown;
 }

@@ -4,7 +4,8 @@
 
 QDateTime last24HoursStart(const QDateTime &now)
 {
-    // Instant arithmetic in UTC, then back to the caller's kind of time (UTC or local), so no wall-clock rule is applied.
+    // Instant arithmetic in UTC, then back to the caller's kind of time (UTC or local), so no wall-clock rule is
+    // applied.
     constexpr qint64 kDayMs = 86'400'000;
     QDateTime start = QDateTime::fromMSecsSinceEpoch(now.toMSecsSinceEpoch() - kDayMs, Qt::UTC);
     if (now.timeSpec() == Qt::TimeZone)

@@ -14,11 +14,11 @@
 // removes the request from the client's in-flight list.
 class ZDeadlineHttpClient::RequestState : public std::enable_shared_from_this<RequestState> {
 public:
-    RequestState(QByteArray method, QUrl url, std::chrono::milliseconds deadline, std::function<void(RequestState *)> onFinish)
+    RequestState(QByteArray method, QUrl url, std::chrono::milliseconds deadline,
+                 std::function<void(RequestState *)> onFinish)
         : _method(std::move(method)), _url(std::move(url)), _deadline(deadline), _onFinish(std::move(onFinish)),
           _abortTrigger(std::make_shared<ZAbortTrigger>())
-    {
-    }
+    {}
 
     ~RequestState() { QObject::disconnect(_callerTriggerConnection); }
 
@@ -46,11 +46,11 @@ public:
             abort();
             return;
         }
-        _callerTriggerConnection = QObject::connect(trigger.get(), &ZAbortTrigger::triggered, _abortTrigger.get(),
-                                                    [weak = weak_from_this()] {
-                                                        if (auto self = weak.lock())
-                                                            self->abort();
-                                                    });
+        _callerTriggerConnection =
+            QObject::connect(trigger.get(), &ZAbortTrigger::triggered, _abortTrigger.get(), [weak = weak_from_this()] {
+                if (auto self = weak.lock())
+                    self->abort();
+            });
     }
 
     void abort() { _terminate(std::make_exception_ptr(RequestAbortedException(_url))); }
@@ -95,10 +95,10 @@ public:
 private:
     void _timeOut()
     {
-        _terminate(std::make_exception_ptr(TimeoutException(
-            QStringLiteral("HTTP %1 request to %2 exceeded its end-to-end deadline")
-                .arg(QString::fromLatin1(_method), failureUrlText(_url)),
-            _deadline)));
+        _terminate(std::make_exception_ptr(
+            TimeoutException(QStringLiteral("HTTP %1 request to %2 exceeded its end-to-end deadline")
+                                 .arg(QString::fromLatin1(_method), failureUrlText(_url)),
+                             _deadline)));
     }
 
     QByteArray _method;
@@ -189,8 +189,7 @@ private:
 };
 
 QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>>
-sendUntilTerminated(QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> innerSend,
-                    std::shared_ptr<RequestState> state)
+sendUntilTerminated(QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> innerSend, std::shared_ptr<RequestState> state)
 {
     std::unique_ptr<ZHttpStreamedResponse> response;
     try {
@@ -208,13 +207,11 @@ sendUntilTerminated(QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> innerSen
 ZDeadlineHttpClient::ZDeadlineHttpClient(std::chrono::milliseconds deadline, std::unique_ptr<ZHttpClient> inner)
     : _deadline(deadline), _inner(inner ? std::move(inner) : std::make_unique<ZQtHttpClient>()),
       _inFlight(std::make_shared<InFlight>())
-{
-}
+{}
 
 ZDeadlineHttpClient::~ZDeadlineHttpClient() { close(); }
 
-ZHttpRequest ZDeadlineHttpClient::_copyAsAbortable(const ZHttpRequest &request,
-                                                   std::shared_ptr<ZAbortTrigger> trigger)
+ZHttpRequest ZDeadlineHttpClient::_copyAsAbortable(const ZHttpRequest &request, std::shared_ptr<ZAbortTrigger> trigger)
 {
     ZHttpRequest copy;
     copy.method = request.method;

@@ -5,7 +5,6 @@ ZHttpContentTypeException::ZHttpContentTypeException(std::optional<QString> cont
                           + (contentType ? *contentType : QStringLiteral("null")),
                       std::move(uri)),
       _contentType(std::move(contentType))
-{
-}
+{}
 
 QString ZHttpContentTypeException::typeName() const { return QStringLiteral("ZHttpContentTypeException"); }

@@ -2,7 +2,6 @@
 
 ZHttpRequestCancelledException::ZHttpRequestCancelledException(QUrl uri)
     : ClientException(QStringLiteral("HTTP request was cancelled"), std::move(uri))
-{
-}
+{}
 
 QString ZHttpRequestCancelledException::typeName() const { return QStringLiteral("ZHttpRequestCancelledException"); }

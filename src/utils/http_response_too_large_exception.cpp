@@ -3,7 +3,6 @@
 ZHttpResponseTooLargeException::ZHttpResponseTooLargeException(QUrl uri, qint64 maxBytes)
     : ClientException(QStringLiteral("HTTP response exceeds the %1-byte limit").arg(maxBytes), std::move(uri)),
       _maxBytes(maxBytes)
-{
-}
+{}
 
 QString ZHttpResponseTooLargeException::typeName() const { return QStringLiteral("ZHttpResponseTooLargeException"); }

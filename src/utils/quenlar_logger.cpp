@@ -84,8 +84,7 @@ void QuenlarLogger::_log(Level level, const QString &message, const std::excepti
     // Logging must never take the caller down.
     try {
         _sink(level, format(level, message, error, stackTrace));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 QStringList QuenlarLogger::format(Level level, const QString &message, const std::exception_ptr &error,

@@ -11,7 +11,12 @@
 // and nothing else: no request data, no tokens.
 class QuenlarLogger {
 public:
-    enum class Level { debug, info, warning, error };
+    enum class Level {
+        debug,
+        info,
+        warning,
+        error
+    };
 
     // Receives the framed lines of one entry. The default writes them to stderr.
     using Sink = std::function<void(Level level, const QStringList &lines)>;

@@ -40,12 +40,13 @@ const QStringList &expectedErrorPhrases()
 
 const QStringList &expectedEventPhrases()
 {
-    static const QStringList phrases = expectedErrorPhrases() + QStringList{
-        QStringLiteral("authapiexception"),
-        QStringLiteral("authexception"),
-        QStringLiteral("reset link expired"),
-        QStringLiteral("reset link is invalid, expired"),
-    };
+    static const QStringList phrases = expectedErrorPhrases()
+                                       + QStringList{
+                                           QStringLiteral("authapiexception"),
+                                           QStringLiteral("authexception"),
+                                           QStringLiteral("reset link expired"),
+                                           QStringLiteral("reset link is invalid, expired"),
+                                       };
     return phrases;
 }
 
@@ -78,11 +79,8 @@ QString _eventText(const ZCrashEvent &event)
             tags << (it.key() + QLatin1Char(' ') + it.value());
     }
     const QStringList parts{
-        event.thrownText.value_or(QString()),
-        exceptions.join(QLatin1Char(' ')),
-        event.platform.value_or(QString()),
-        event.level.value_or(QString()),
-        tags.join(QLatin1Char(' ')),
+        event.thrownText.value_or(QString()), exceptions.join(QLatin1Char(' ')), event.platform.value_or(QString()),
+        event.level.value_or(QString()),      tags.join(QLatin1Char(' ')),
     };
     return _normalize(parts.join(QLatin1Char(' ')));
 }
@@ -98,14 +96,15 @@ bool _isGoogleAutomatedNativeNoise(const ZCrashEvent &event)
     };
 
     const bool nativeOrigin = _equalsNormalized(event.platform, QStringLiteral("native"))
-        || _equalsNormalized(tag(QStringLiteral("event.environment")), QStringLiteral("native"))
-        || _equalsNormalized(tag(QStringLiteral("event.origin")), QStringLiteral("android"));
+                              || _equalsNormalized(tag(QStringLiteral("event.environment")), QStringLiteral("native"))
+                              || _equalsNormalized(tag(QStringLiteral("event.origin")), QStringLiteral("android"));
     if (!nativeOrigin)
         return false;
 
     const QString text = _eventText(event);
-    const bool fatalNativeAbort = (_equalsNormalized(event.level, QStringLiteral("fatal"))
-                                   || _equalsNormalized(tag(QStringLiteral("level")), QStringLiteral("fatal")))
+    const bool fatalNativeAbort =
+        (_equalsNormalized(event.level, QStringLiteral("fatal"))
+         || _equalsNormalized(tag(QStringLiteral("level")), QStringLiteral("fatal")))
         && _equalsNormalized(tag(QStringLiteral("mechanism")), QStringLiteral("signalhandler"))
         && _equalsNormalized(tag(QStringLiteral("handled")), QStringLiteral("no"))
         && _containsAny(text, {QStringLiteral("syscall"), QStringLiteral("sigabrt"), QStringLiteral("abort")});
@@ -113,9 +112,9 @@ bool _isGoogleAutomatedNativeNoise(const ZCrashEvent &event)
         return false;
 
     return _equalsNormalized(tag(QStringLiteral("installerStore")), QStringLiteral("com.android.vending"))
-        && _equalsNormalized(tag(QStringLiteral("device")), QStringLiteral("OnePlus8Pro"))
-        && _equalsNormalized(tag(QStringLiteral("device.class")), QStringLiteral("low"))
-        && _equalsNormalized(tag(QStringLiteral("os")), QStringLiteral("Android 11"));
+           && _equalsNormalized(tag(QStringLiteral("device")), QStringLiteral("OnePlus8Pro"))
+           && _equalsNormalized(tag(QStringLiteral("device.class")), QStringLiteral("low"))
+           && _equalsNormalized(tag(QStringLiteral("os")), QStringLiteral("Android 11"));
 }
 
 } // namespace sentry_filter

@@ -9,7 +9,10 @@
 // to see what would open.
 class ZUrlLauncher {
 public:
-    enum class Mode { externalApplication, inAppBrowserView };
+    enum class Mode {
+        externalApplication,
+        inAppBrowserView
+    };
     // True when the address was handed over.
     using Handler = std::function<bool(const QUrl &url, Mode mode)>;
 

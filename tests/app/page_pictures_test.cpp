@@ -27,7 +27,11 @@ namespace {
 using test_support::runTask;
 
 // Who is signed in while a page is drawn: nobody, the demo owner with restaurants, or a new owner without one.
-enum class Viewer { signedOut, demoOwner, newOwner };
+enum class Viewer {
+    signedOut,
+    demoOwner,
+    newOwner
+};
 
 struct PagePicture {
     const char *name;
@@ -97,7 +101,7 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
             }
             const bool demo = viewer == Viewer::demoOwner;
             runTask(app.signIn(demo ? backend.demoEmail() : newOwnerEmail,
-                demo ? backend.demoPassword() : newOwnerPassword));
+                               demo ? backend.demoPassword() : newOwnerPassword));
             test_support::waitUntil(
                 [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; });
         }
@@ -119,7 +123,7 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
                     const QImage image = window.grab().toImage();
                     const QString file = QStringLiteral("%1/%2-%3-%4.png")
                                              .arg(dir, QString::fromLatin1(picture.name),
-                                                 QString::fromLatin1(layout.name), QString::fromLatin1(theme.name));
+                                                  QString::fromLatin1(layout.name), QString::fromLatin1(theme.name));
                     EXPECT_TRUE(image.save(file)) << file.toStdString();
                     EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
                     ++written;

@@ -1,12 +1,12 @@
 #include "startup/startup.h"
 
+#include "data/shared_preferences/shared_prefs_data_source.h"
 #include "data/supabase/supabase_data_source.h"
 #include "features/app/ui/pages/quenlar_app.h"
 #include "features/app/ui/pages/startup_error_app.h"
-#include "platform/router/router_view.h"
 #include "platform/backend/memory_secret_store.h"
+#include "platform/router/router_view.h"
 #include "providers/container.h"
-#include "data/shared_preferences/shared_prefs_data_source.h"
 
 #include "platform/crash/crash_reporter.h"
 #include "utils/sentry_filter.h"
@@ -101,9 +101,10 @@ TEST(Startup, ASuccessfulStartSetsTheContainerBeforeTheRootIsShown)
     ZStartupOptions options;
     options.makeDataSource = [&] {
         return std::make_shared<ZSupabaseDataSource>(
-            std::chrono::seconds(12), ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(),
-                                                                 .anonKey = backend.anonKey(),
-                                                                 .secretStore = std::make_shared<ZMemorySecretStore>()});
+            std::chrono::seconds(12),
+            ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(),
+                                       .anonKey = backend.anonKey(),
+                                       .secretStore = std::make_shared<ZMemorySecretStore>()});
     };
     options.makePrefs = [&] { return std::make_shared<ZSharedPrefsDataSource>(dir.filePath(QStringLiteral("p.ini"))); };
 

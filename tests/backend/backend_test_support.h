@@ -43,8 +43,8 @@ protected:
     QString createRestaurant(const BackendSession &owner, const QString &name)
     {
         const BackendResponse reply = server().rest(
-            "POST", "/rest/v1/restaurants?select=*", Json{{"owner_id", owner.userId.toStdString()}, {"name", name.toStdString()}},
-            owner.accessToken,
+            "POST", "/rest/v1/restaurants?select=*",
+            Json{{"owner_id", owner.userId.toStdString()}, {"name", name.toStdString()}}, owner.accessToken,
             {{"Prefer", "return=representation"}, {"Accept", "application/vnd.pgrst.object+json"}});
         EXPECT_EQ(reply.status, 201) << reply.body.toStdString();
         return QString::fromStdString(reply.json().value("id", ""));

@@ -10,9 +10,15 @@ protected:
     Json page(const BackendSession &owner, const QString &restaurant, const Json &cursorAt, const Json &cursorId,
               const Json &scope = "all", const Json &category = nullptr, const Json &since = nullptr)
     {
-        const Json body{{"p_restaurant_id", restaurant.toStdString()}, {"p_category", category}, {"p_polarity_scope", scope},
-                        {"p_rating", nullptr}, {"p_table_id", nullptr}, {"p_since", since},
-                        {"p_cursor_created_at", cursorAt}, {"p_cursor_id", cursorId}, {"p_limit", 20}};
+        const Json body{{"p_restaurant_id", restaurant.toStdString()},
+                        {"p_category", category},
+                        {"p_polarity_scope", scope},
+                        {"p_rating", nullptr},
+                        {"p_table_id", nullptr},
+                        {"p_since", since},
+                        {"p_cursor_created_at", cursorAt},
+                        {"p_cursor_id", cursorId},
+                        {"p_limit", 20}};
         const BackendResponse reply = server().rest("POST", "/rest/v1/rpc/feedback_feed_page", body, owner.accessToken);
         EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
         return reply.json();
@@ -26,8 +32,9 @@ TEST_F(FeedProcedure, PagesThroughTiesWithoutRepeatsOrGaps)
     Json rows = Json::array();
     for (int i = 0; i < 45; ++i) {
         // 30 rows share one instant (with microseconds); the others are spread around it.
-        std::string at = i < 30 ? "2026-03-07T09:05:00.123456+00:00"
-                                : "2026-03-0" + std::to_string(i < 38 ? 8 : 6) + "T10:00:00." + std::to_string(100000 + i) + "Z";
+        std::string at =
+            i < 30 ? "2026-03-07T09:05:00.123456+00:00"
+                   : "2026-03-0" + std::to_string(i < 38 ? 8 : 6) + "T10:00:00." + std::to_string(100000 + i) + "Z";
         rows.push_back(Json{{"restaurant_id", restaurant.toStdString()}, {"rating", 1 + i % 5}, {"created_at", at}});
     }
     ASSERT_EQ(server().insertRows("feedbacks", rows).size(), 45u);
@@ -60,9 +67,12 @@ TEST_F(FeedProcedure, ScopesFollowRatingsOrTheCategorySignals)
 {
     const BackendSession owner = newOwner("scopes@example.test");
     const QString restaurant = createRestaurant(owner, "Scopes");
-    const Json negativeFood{{"summary", ""}, {"categories", {{"food", {{"mentioned", true}, {"polarity", "negative"}}}}}};
-    const Json mixedService{{"summary", ""}, {"categories", {{"service", {{"mentioned", true}, {"polarity", "mixed"}}}}}};
-    const Json unmentioned{{"summary", ""}, {"categories", {{"food", {{"mentioned", false}, {"polarity", "negative"}}}}}};
+    const Json negativeFood{{"summary", ""},
+                            {"categories", {{"food", {{"mentioned", true}, {"polarity", "negative"}}}}}};
+    const Json mixedService{{"summary", ""},
+                            {"categories", {{"service", {{"mentioned", true}, {"polarity", "mixed"}}}}}};
+    const Json unmentioned{{"summary", ""},
+                           {"categories", {{"food", {{"mentioned", false}, {"polarity", "negative"}}}}}};
     const std::string r = restaurant.toStdString();
     const Json rows = server().insertRows(
         "feedbacks",

@@ -12,7 +12,8 @@ protected:
         mallory = newOwner("mallory@example.test");
         restaurant = createRestaurant(alice, "Alice's");
         const BackendResponse table = server().rest("POST", "/rest/v1/restaurant_tables?select=*",
-                                                    Json{{"restaurant_id", restaurant.toStdString()}, {"label", "Table 1"},
+                                                    Json{{"restaurant_id", restaurant.toStdString()},
+                                                         {"label", "Table 1"},
                                                          {"qr_code_token", "8d0f6f2e-7f43-4c3f-9a55-0f9b6c1d2e3f"}},
                                                     alice.accessToken, {{"Prefer", "return=representation"}});
         ASSERT_EQ(table.status, 201) << table.body.toStdString();
@@ -56,22 +57,31 @@ TEST_F(Ownership, AnotherUsersRowsAreInvisible)
 TEST_F(Ownership, AnotherUsersRowsAreUnchangeable)
 {
     const QList<QPair<QByteArray, QByteArray>> representation{{"Prefer", "return=representation"}};
-    EXPECT_EQ(server().rest("PATCH", "/rest/v1/restaurants?id=eq." + restaurant, Json{{"name", "Pwned"}}, mallory.accessToken,
-                            representation).json(), Json::array());
-    EXPECT_EQ(server().rest("DELETE", "/rest/v1/restaurant_tables?id=eq." + tableId, nullptr, mallory.accessToken,
-                            representation).json(), Json::array());
-    EXPECT_EQ(server().rest("DELETE", "/rest/v1/feedbacks?restaurant_id=eq." + restaurant, nullptr, mallory.accessToken,
-                            representation).json(), Json::array());
+    EXPECT_EQ(server()
+                  .rest("PATCH", "/rest/v1/restaurants?id=eq." + restaurant, Json{{"name", "Pwned"}},
+                        mallory.accessToken, representation)
+                  .json(),
+              Json::array());
+    EXPECT_EQ(
+        server()
+            .rest("DELETE", "/rest/v1/restaurant_tables?id=eq." + tableId, nullptr, mallory.accessToken, representation)
+            .json(),
+        Json::array());
+    EXPECT_EQ(server()
+                  .rest("DELETE", "/rest/v1/feedbacks?restaurant_id=eq." + restaurant, nullptr, mallory.accessToken,
+                        representation)
+                  .json(),
+              Json::array());
 
     // Inserts cannot claim another owner or another owner's restaurant.
-    const BackendResponse claim = server().rest("POST", "/rest/v1/restaurants",
-                                                Json{{"owner_id", alice.userId.toStdString()}, {"name", "Fake"}},
-                                                mallory.accessToken);
+    const BackendResponse claim =
+        server().rest("POST", "/rest/v1/restaurants", Json{{"owner_id", alice.userId.toStdString()}, {"name", "Fake"}},
+                      mallory.accessToken);
     EXPECT_EQ(claim.status, 403);
     EXPECT_EQ(claim.json().value("code", ""), "42501");
-    const BackendResponse foreignTable = server().rest("POST", "/rest/v1/restaurant_tables",
-                                                       Json{{"restaurant_id", restaurant.toStdString()}, {"label", "X"}},
-                                                       mallory.accessToken);
+    const BackendResponse foreignTable =
+        server().rest("POST", "/rest/v1/restaurant_tables",
+                      Json{{"restaurant_id", restaurant.toStdString()}, {"label", "X"}}, mallory.accessToken);
     EXPECT_EQ(foreignTable.status, 403);
     // Moving one's own row under another owner is refused as well.
     const QString own = createRestaurant(mallory, "Mallory's");
@@ -86,7 +96,10 @@ TEST_F(Ownership, AnotherUsersRowsAreUnchangeable)
                                                    mallory.accessToken, {{"Prefer", "resolution=merge-duplicates"}});
     EXPECT_EQ(settings.status, 403);
     // Anonymous writes and writes to public tables are refused.
-    EXPECT_EQ(server().rest("POST", "/rest/v1/restaurants", Json{{"owner_id", alice.userId.toStdString()}, {"name", "A"}}).status, 401);
+    EXPECT_EQ(server()
+                  .rest("POST", "/rest/v1/restaurants", Json{{"owner_id", alice.userId.toStdString()}, {"name", "A"}})
+                  .status,
+              401);
     EXPECT_EQ(server().rest("POST", "/rest/v1/app_urls", Json{{"key", "privacy"}}, alice.accessToken).status, 403);
 
     const BackendResponse names = server().rest("GET", "/rest/v1/restaurants?select=name", nullptr, alice.accessToken);
@@ -96,48 +109,64 @@ TEST_F(Ownership, AnotherUsersRowsAreUnchangeable)
 
 TEST_F(Ownership, ProceduresCheckTheOwner)
 {
-    const Json feed{{"p_restaurant_id", restaurant.toStdString()}, {"p_category", nullptr}, {"p_polarity_scope", "all"},
-                    {"p_rating", nullptr}, {"p_table_id", nullptr}, {"p_since", nullptr}, {"p_cursor_created_at", nullptr},
-                    {"p_cursor_id", nullptr}, {"p_limit", 20}};
+    const Json feed{{"p_restaurant_id", restaurant.toStdString()},
+                    {"p_category", nullptr},
+                    {"p_polarity_scope", "all"},
+                    {"p_rating", nullptr},
+                    {"p_table_id", nullptr},
+                    {"p_since", nullptr},
+                    {"p_cursor_created_at", nullptr},
+                    {"p_cursor_id", nullptr},
+                    {"p_limit", 20}};
     EXPECT_EQ(server().rest("POST", "/rest/v1/rpc/feedback_feed_page", feed, alice.accessToken).json().size(), 2u);
-    EXPECT_EQ(server().rest("POST", "/rest/v1/rpc/feedback_feed_page", feed, mallory.accessToken).json(), Json::array());
+    EXPECT_EQ(server().rest("POST", "/rest/v1/rpc/feedback_feed_page", feed, mallory.accessToken).json(),
+              Json::array());
 
-    const BackendResponse bulk = server().rest("POST", "/rest/v1/rpc/create_restaurant_tables_bulk",
-                                               Json{{"p_restaurant_id", restaurant.toStdString()}, {"p_labels", {"T9"}}},
-                                               mallory.accessToken);
+    const BackendResponse bulk =
+        server().rest("POST", "/rest/v1/rpc/create_restaurant_tables_bulk",
+                      Json{{"p_restaurant_id", restaurant.toStdString()}, {"p_labels", {"T9"}}}, mallory.accessToken);
     EXPECT_GE(bulk.status, 400);
-    const BackendResponse drop = server().rest("POST", "/rest/v1/rpc/delete_restaurant_with_billing_reconcile",
-                                               Json{{"p_restaurant_id", restaurant.toStdString()}}, mallory.accessToken);
+    const BackendResponse drop =
+        server().rest("POST", "/rest/v1/rpc/delete_restaurant_with_billing_reconcile",
+                      Json{{"p_restaurant_id", restaurant.toStdString()}}, mallory.accessToken);
     EXPECT_GE(drop.status, 400);
 
     // A design of Alice's restaurant cannot be overwritten through Mallory's restaurant.
-    const BackendResponse design = server().rest(
-        "POST", "/rest/v1/rpc/upsert_restaurant_qr_design",
-        Json{{"p_restaurant_id", restaurant.toStdString()}, {"p_design_id", nullptr}, {"p_name", "Mine"},
-             {"p_design", {{"templateId", "custom"}}}, {"p_is_default", true}, {"p_reuse_default_when_missing", false}},
-        alice.accessToken, {{"Accept", "application/vnd.pgrst.object+json"}});
+    const BackendResponse design = server().rest("POST", "/rest/v1/rpc/upsert_restaurant_qr_design",
+                                                 Json{{"p_restaurant_id", restaurant.toStdString()},
+                                                      {"p_design_id", nullptr},
+                                                      {"p_name", "Mine"},
+                                                      {"p_design", {{"templateId", "custom"}}},
+                                                      {"p_is_default", true},
+                                                      {"p_reuse_default_when_missing", false}},
+                                                 alice.accessToken, {{"Accept", "application/vnd.pgrst.object+json"}});
     ASSERT_EQ(design.status, 200) << design.body.toStdString();
     const std::string designId = design.json()["id"];
     const QString own = createRestaurant(mallory, "Mallory's");
-    const BackendResponse overwrite = server().rest(
-        "POST", "/rest/v1/rpc/upsert_restaurant_qr_design",
-        Json{{"p_restaurant_id", own.toStdString()}, {"p_design_id", designId}, {"p_name", "Stolen"},
-             {"p_design", Json::object()}, {"p_is_default", true}, {"p_reuse_default_when_missing", false}},
-        mallory.accessToken);
+    const BackendResponse overwrite = server().rest("POST", "/rest/v1/rpc/upsert_restaurant_qr_design",
+                                                    Json{{"p_restaurant_id", own.toStdString()},
+                                                         {"p_design_id", designId},
+                                                         {"p_name", "Stolen"},
+                                                         {"p_design", Json::object()},
+                                                         {"p_is_default", true},
+                                                         {"p_reuse_default_when_missing", false}},
+                                                    mallory.accessToken);
     EXPECT_GE(overwrite.status, 400);
     server().rest("POST", "/rest/v1/rpc/delete_restaurant_qr_design",
                   Json{{"p_restaurant_id", own.toStdString()}, {"p_design_id", designId}}, mallory.accessToken);
 
-    const BackendResponse designs = server().rest(
-        "GET", "/rest/v1/restaurant_qr_designs?select=name,is_default&restaurant_id=eq." + restaurant, nullptr, alice.accessToken);
+    const BackendResponse designs =
+        server().rest("GET", "/rest/v1/restaurant_qr_designs?select=name,is_default&restaurant_id=eq." + restaurant,
+                      nullptr, alice.accessToken);
     EXPECT_EQ(designs.json(), (Json::array({Json{{"name", "Mine"}, {"is_default", true}}})));
-    EXPECT_EQ(server().rest("GET", "/rest/v1/restaurant_tables?select=label", nullptr, alice.accessToken).json().size(), 1u);
+    EXPECT_EQ(server().rest("GET", "/rest/v1/restaurant_tables?select=label", nullptr, alice.accessToken).json().size(),
+              1u);
     EXPECT_EQ(server().rest("GET", "/rest/v1/restaurants?select=id", nullptr, alice.accessToken).json().size(), 1u);
 
     // The owner's own calls work.
-    const BackendResponse ownBulk = server().rest("POST", "/rest/v1/rpc/create_restaurant_tables_bulk",
-                                                  Json{{"p_restaurant_id", restaurant.toStdString()}, {"p_labels", {"T2", "T3"}}},
-                                                  alice.accessToken);
+    const BackendResponse ownBulk = server().rest(
+        "POST", "/rest/v1/rpc/create_restaurant_tables_bulk",
+        Json{{"p_restaurant_id", restaurant.toStdString()}, {"p_labels", {"T2", "T3"}}}, alice.accessToken);
     ASSERT_EQ(ownBulk.status, 200);
     EXPECT_EQ(ownBulk.json()[0]["label"], "T2");
     EXPECT_EQ(ownBulk.json()[1]["label"], "T3");
@@ -149,28 +178,38 @@ TEST_F(Ownership, EdgeFunctionsCheckTheOwner)
     const auto call = [&](const char *name, const Json &body, const QString &bearer) {
         return server().rest("POST", QString("/functions/v1/") + name, body, bearer);
     };
-    const Json theme{{"restaurantId", restaurant.toStdString()}, {"period", "allTime"}, {"category", "food"},
+    const Json theme{{"restaurantId", restaurant.toStdString()},
+                     {"period", "allTime"},
+                     {"category", "food"},
                      {"fingerprint", "allTime|food|2|0"}};
     const BackendResponse own = call("dashboard-issue-theme", theme, alice.accessToken);
     EXPECT_EQ(own.status, 200) << own.body.toStdString();
     EXPECT_EQ(own.json().value("cached", true), false);
     EXPECT_EQ(call("dashboard-issue-theme", theme, alice.accessToken).json().value("cached", false), true);
     EXPECT_EQ(call("dashboard-issue-theme", theme, mallory.accessToken).status, 403);
-    EXPECT_EQ(call("dashboard-issue-theme", Json{{"restaurantId", restaurant.toStdString()}, {"period", "allTime"},
-                                                 {"category", "value"}, {"fingerprint", "x"}},
+    EXPECT_EQ(call("dashboard-issue-theme",
+                   Json{{"restaurantId", restaurant.toStdString()},
+                        {"period", "allTime"},
+                        {"category", "value"},
+                        {"fingerprint", "x"}},
                    alice.accessToken)
                   .status,
               422);
-    EXPECT_EQ(call("summary-generate-weekly-trigger", Json{{"restaurantId", restaurant.toStdString()}}, mallory.accessToken).status,
-              403);
-    EXPECT_EQ(call("summary-generate-weekly-trigger", Json{{"restaurantId", restaurant.toStdString()}}, QString()).status, 401);
+    EXPECT_EQ(
+        call("summary-generate-weekly-trigger", Json{{"restaurantId", restaurant.toStdString()}}, mallory.accessToken)
+            .status,
+        403);
+    EXPECT_EQ(
+        call("summary-generate-weekly-trigger", Json{{"restaurantId", restaurant.toStdString()}}, QString()).status,
+        401);
 
     // A deletion link mailed to Alice deletes Alice only, once.
     ASSERT_EQ(call("account-request-account-deletion", Json{{"language", "en-US"}}, alice.accessToken).status, 200);
     const Json mails = server().outbox("alice@example.test");
     ASSERT_EQ(mails.size(), 1u);
     const std::string token = mails[0]["token"];
-    const BackendResponse deleted = call("account-complete-account-deletion", Json{{"token", token}}, server().anonKey());
+    const BackendResponse deleted =
+        call("account-complete-account-deletion", Json{{"token", token}}, server().anonKey());
     EXPECT_EQ(deleted.status, 200);
     EXPECT_EQ(deleted.json().value("deletedUserId", ""), alice.userId.toStdString());
     EXPECT_EQ(call("account-complete-account-deletion", Json{{"token", token}}, server().anonKey()).status, 400);

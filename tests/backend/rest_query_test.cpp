@@ -81,18 +81,10 @@ TEST(RestQueryParser, SplitsInListsWithQuotingAndEscapes)
 TEST(RestQueryParser, RejectsMalformedInput)
 {
     const std::vector<std::pair<std::string, std::string>> bad[] = {
-        {{"rating", "equals.5"}},
-        {{"rating", "5"}},
-        {{"name", "in.(a,b"}},
-        {{"name", R"(in.("open)"}},
-        {{"limit", "-1"}},
-        {{"offset", "ten"}},
-        {{"order", "name.sideways"}},
-        {{"order", "name;drop"}},
-        {{"select", "id,restaurants(*)"}},
-        {{"select", "\"id\""}},
-        {{"na me", "eq.1"}},
-        {{"or", "(a.eq.1,b.eq.2)"}},
+        {{"rating", "equals.5"}},       {{"rating", "5"}},        {{"name", "in.(a,b"}},
+        {{"name", R"(in.("open)"}},     {{"limit", "-1"}},        {{"offset", "ten"}},
+        {{"order", "name.sideways"}},   {{"order", "name;drop"}}, {{"select", "id,restaurants(*)"}},
+        {{"select", "\"id\""}},         {{"na me", "eq.1"}},      {{"or", "(a.eq.1,b.eq.2)"}},
         {{"on_conflict", "user_id;x"}},
     };
     for (const auto &params : bad) {
@@ -102,7 +94,8 @@ TEST(RestQueryParser, RejectsMalformedInput)
 
 TEST(RestQueryParser, ReadsPreferencesAndRanges)
 {
-    const auto prefs = backend::parsePreferences({"resolution=merge-duplicates,return=representation", "count=exact, tx=commit"});
+    const auto prefs =
+        backend::parsePreferences({"resolution=merge-duplicates,return=representation", "count=exact, tx=commit"});
     EXPECT_EQ(prefs.returning, backend::ReturnPreference::representation);
     EXPECT_EQ(prefs.resolution, backend::ResolutionPreference::mergeDuplicates);
     EXPECT_TRUE(prefs.countExact);

@@ -5,16 +5,16 @@
 namespace backend_tests {
 namespace {
 
-class ServiceSurfaces : public BackendTest {
-};
+class ServiceSurfaces : public BackendTest {};
 
 TEST_F(ServiceSurfaces, CrashEnvelopesAreRecorded)
 {
     const std::string event =
         R"({"event_id":"9ec79c33ec9942ab8353589fcb2e04dc","level":"error","platform":"native","exception":{"values":[{"type":"AuthException","value":"Invalid login credentials"}]},"sdk":{"name":"quenlar.cpp","version":"1.0.0"}})";
-    const QByteArray envelope = QByteArray(R"({"event_id":"9ec79c33ec9942ab8353589fcb2e04dc","sdk":{"name":"quenlar.cpp","version":"1.0.0"}})")
-                                + "\n" + R"({"type":"event","length":)" + QByteArray::number(static_cast<int>(event.size()))
-                                + "}\n" + QByteArray::fromStdString(event) + "\n";
+    const QByteArray envelope =
+        QByteArray(R"({"event_id":"9ec79c33ec9942ab8353589fcb2e04dc","sdk":{"name":"quenlar.cpp","version":"1.0.0"}})")
+        + "\n" + R"({"type":"event","length":)" + QByteArray::number(static_cast<int>(event.size())) + "}\n"
+        + QByteArray::fromStdString(event) + "\n";
     const BackendResponse unauthenticated = server().request("POST", "/api/1/envelope/", envelope);
     EXPECT_EQ(unauthenticated.status, 403);
     const BackendResponse accepted = server().request(
@@ -92,17 +92,24 @@ TEST_F(ServiceSurfaces, DemoSeedIsComplete)
     EXPECT_NE(server().demoPassword(), "quenlar-demo-owner");
     const BackendSession owner = server().signIn(server().demoEmail(), server().demoPassword());
     ASSERT_FALSE(owner.accessToken.isEmpty());
-    const Json restaurants = server().rest("GET", "/rest/v1/restaurants?select=id,name&order=created_at.asc", nullptr,
-                                           owner.accessToken).json();
+    const Json restaurants =
+        server()
+            .rest("GET", "/rest/v1/restaurants?select=id,name&order=created_at.asc", nullptr, owner.accessToken)
+            .json();
     ASSERT_EQ(restaurants.size(), 2u);
     const QString first = QString::fromStdString(restaurants[0]["id"].get<std::string>());
-    const BackendResponse count = server().rest("GET", "/rest/v1/feedbacks?select=id&limit=0", nullptr, owner.accessToken,
-                                                {{"Prefer", "count=exact"}});
+    const BackendResponse count = server().rest("GET", "/rest/v1/feedbacks?select=id&limit=0", nullptr,
+                                                owner.accessToken, {{"Prefer", "count=exact"}});
     EXPECT_EQ(count.header("content-range"), "*/350");
-    EXPECT_EQ(server().rest("GET", "/rest/v1/ai_summaries?select=id&period_type=eq.weekly&restaurant_id=eq." + first, nullptr,
-                            owner.accessToken).json().size(), 8u);
+    EXPECT_EQ(server()
+                  .rest("GET", "/rest/v1/ai_summaries?select=id&period_type=eq.weekly&restaurant_id=eq." + first,
+                        nullptr, owner.accessToken)
+                  .json()
+                  .size(),
+              8u);
     for (const char *key : {"privacy", "terms", "impressum", "faq", "contact", "store_windows"}) {
-        EXPECT_EQ(server().rest("GET", QString("/rest/v1/app_urls?select=url_en,url_de&is_active=eq.true&key=eq.") + key)
+        EXPECT_EQ(server()
+                      .rest("GET", QString("/rest/v1/app_urls?select=url_en,url_de&is_active=eq.true&key=eq.") + key)
                       .json()
                       .size(),
                   1u)
@@ -112,7 +119,8 @@ TEST_F(ServiceSurfaces, DemoSeedIsComplete)
                                                   Json{{"restaurantId", first.toStdString()}}, owner.accessToken);
     EXPECT_EQ(trigger.status, 200);
     EXPECT_EQ(trigger.json().value("generatedCount", -1), 0);
-    EXPECT_EQ(server().request("GET", "/storage/v1/object/public/quenlar_public/downloads/appcast-windows.xml").status, 200);
+    EXPECT_EQ(server().request("GET", "/storage/v1/object/public/quenlar_public/downloads/appcast-windows.xml").status,
+              200);
 }
 
 } // namespace

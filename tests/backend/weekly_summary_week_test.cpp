@@ -9,15 +9,9 @@
 namespace backend_tests {
 namespace {
 
-std::int64_t at(const char *text)
-{
-    return backend::parseTimestamp(text).value();
-}
+std::int64_t at(const char *text) { return backend::parseTimestamp(text).value(); }
 
-std::string utc(std::int64_t micros)
-{
-    return backend::formatTimestamp(micros);
-}
+std::string utc(std::int64_t micros) { return backend::formatTimestamp(micros); }
 
 struct WeekCase {
     const char *label;
@@ -26,7 +20,7 @@ struct WeekCase {
     int minutes;
     const char *now;
     const char *start; // UTC
-    const char *end;   // UTC
+    const char *end; // UTC
     const char *startDate;
 };
 
@@ -74,7 +68,8 @@ TEST(SummaryWeek, FollowsTheWallClockOfTheUsersZone)
         // The week before ends where this one starts, at the same wall-clock time.
         const backend::SummaryWindow previous = backend::previousSummaryWeek(week, zone);
         EXPECT_EQ(previous.end, week.start) << c.label;
-        EXPECT_EQ(backend::parseDate(previous.startDate).value() + 7, backend::parseDate(week.startDate).value()) << c.label;
+        EXPECT_EQ(backend::parseDate(previous.startDate).value() + 7, backend::parseDate(week.startDate).value())
+            << c.label;
     }
     EXPECT_TRUE(backend::TimeZone::load("/etc/localtime").isUtc());
     EXPECT_TRUE(backend::TimeZone::load("Europe/../Europe/Berlin").isUtc());
@@ -86,10 +81,17 @@ TEST(SummaryWeek, FollowsTheWallClockOfTheUsersZone)
 
 TEST(SummaryWeek, StoredScheduleValuesReadAsTheConsoleReadsThem)
 {
-    const std::pair<backend::SqlValue, std::int64_t> minutes[] = {
-        {std::int64_t{0}, 0},    {std::int64_t{1439}, 1439}, {std::int64_t{1440}, 540}, {std::int64_t{-5}, 540},
-        {600.7, 600},            {std::string(" 600 "), 600}, {std::string("+600"), 600}, {std::string("600.0"), 540},
-        {std::string("6oo"), 540}, {std::string(""), 540},   {nullptr, 540}};
+    const std::pair<backend::SqlValue, std::int64_t> minutes[] = {{std::int64_t{0}, 0},
+                                                                  {std::int64_t{1439}, 1439},
+                                                                  {std::int64_t{1440}, 540},
+                                                                  {std::int64_t{-5}, 540},
+                                                                  {600.7, 600},
+                                                                  {std::string(" 600 "), 600},
+                                                                  {std::string("+600"), 600},
+                                                                  {std::string("600.0"), 540},
+                                                                  {std::string("6oo"), 540},
+                                                                  {std::string(""), 540},
+                                                                  {nullptr, 540}};
     for (const auto &[value, expected] : minutes) {
         EXPECT_EQ(backend::normalizedSummaryMinutes(value), expected);
     }
@@ -97,8 +99,7 @@ TEST(SummaryWeek, StoredScheduleValuesReadAsTheConsoleReadsThem)
     EXPECT_EQ(backend::normalizedSummaryWeekday("fri"), "monday");
 }
 
-class WeeklyTrigger : public BackendTest {
-};
+class WeeklyTrigger : public BackendTest {};
 
 TEST_F(WeeklyTrigger, WritesTheWeeksOfTheOwnersZone)
 {
@@ -108,17 +109,20 @@ TEST_F(WeeklyTrigger, WritesTheWeeksOfTheOwnersZone)
     server().advanceClock(static_cast<double>(target - QDateTime::currentSecsSinceEpoch()));
     const BackendSession owner = newOwner("tokyo@example.test");
     const QString restaurant = createRestaurant(owner, "Tokyo");
-    const BackendResponse settings = server().rest(
-        "POST", "/rest/v1/user_settings?on_conflict=user_id",
-        Json{{"user_id", owner.userId.toStdString()}, {"weekly_summary_weekday", "monday"},
-             {"weekly_summary_time_minutes", 540}, {"timezone", "Asia/Tokyo"}},
-        owner.accessToken, {{"Prefer", "resolution=merge-duplicates"}});
+    const BackendResponse settings = server().rest("POST", "/rest/v1/user_settings?on_conflict=user_id",
+                                                   Json{{"user_id", owner.userId.toStdString()},
+                                                        {"weekly_summary_weekday", "monday"},
+                                                        {"weekly_summary_time_minutes", 540},
+                                                        {"timezone", "Asia/Tokyo"}},
+                                                   owner.accessToken, {{"Prefer", "resolution=merge-duplicates"}});
     ASSERT_EQ(settings.status, 201) << settings.body.toStdString();
     const std::string r = restaurant.toStdString();
     ASSERT_EQ(server()
-                  .insertRows("feedbacks", Json::array({Json{{"restaurant_id", r}, {"rating", 5}, {"created_at", "2027-03-29T00:10:00Z"}},
-                                                        Json{{"restaurant_id", r}, {"rating", 2}, {"created_at", "2027-03-28T12:00:00Z"}},
-                                                        Json{{"restaurant_id", r}, {"rating", 4}, {"created_at", "2027-03-21T23:00:00Z"}}}))
+                  .insertRows(
+                      "feedbacks",
+                      Json::array({Json{{"restaurant_id", r}, {"rating", 5}, {"created_at", "2027-03-29T00:10:00Z"}},
+                                   Json{{"restaurant_id", r}, {"rating", 2}, {"created_at", "2027-03-28T12:00:00Z"}},
+                                   Json{{"restaurant_id", r}, {"rating", 4}, {"created_at", "2027-03-21T23:00:00Z"}}}))
                   .size(),
               3u);
 
@@ -128,15 +132,19 @@ TEST_F(WeeklyTrigger, WritesTheWeeksOfTheOwnersZone)
     EXPECT_EQ(trigger.json()["generatedCount"], 2);
 
     const BackendResponse rows = server().rest(
-        "GET", "/rest/v1/ai_summaries?select=period_type,period_start,period_end,feedback_count&restaurant_id=eq." + restaurant
-                   + "&order=period_start.asc",
+        "GET",
+        "/rest/v1/ai_summaries?select=period_type,period_start,period_end,feedback_count&restaurant_id=eq." + restaurant
+            + "&order=period_start.asc",
         nullptr, owner.accessToken);
     ASSERT_EQ(rows.status, 200) << rows.body.toStdString();
-    EXPECT_EQ(rows.json(),
-              (Json::array({Json{{"period_type", "weekly"}, {"period_start", "2027-03-22"}, {"period_end", "2027-03-28"},
-                                 {"feedback_count", 1}},
-                            Json{{"period_type", "current_weekly"}, {"period_start", "2027-03-29"},
-                                 {"period_end", "2027-04-04"}, {"feedback_count", 1}}})));
+    EXPECT_EQ(rows.json(), (Json::array({Json{{"period_type", "weekly"},
+                                              {"period_start", "2027-03-22"},
+                                              {"period_end", "2027-03-28"},
+                                              {"feedback_count", 1}},
+                                         Json{{"period_type", "current_weekly"},
+                                              {"period_start", "2027-03-29"},
+                                              {"period_end", "2027-04-04"},
+                                              {"feedback_count", 1}}})));
 }
 
 } // namespace

@@ -1,16 +1,16 @@
 #include "providers/data_providers.h"
 
-#include "platform/state/provider_container.h"
 #include "features/ai_insights/data/ai_insights_repository.h"
+#include "features/authentication/data/authentication_repository.h"
 #include "features/dashboard/data/dashboard_repository.h"
 #include "features/dashboard/data/issue_theme_repository.h"
-#include "features/authentication/data/authentication_repository.h"
 #include "features/settings/data/settings_repository.h"
+#include "platform/state/provider_container.h"
 #include "utils/bounded_http_client.h"
 
-#include "support/app/app_container_fixture.h"
 #include "platform/errors/http_exceptions.h"
 #include "platform/errors/z_exception.h"
+#include "support/app/app_container_fixture.h"
 
 #include "support/backend_fixture.h"
 #include "support/loopback_http_server.h"
@@ -69,7 +69,8 @@ TEST(DataProviders, DisposingTheContainerFailsTheRequestsInFlightOfEveryReposito
     for (auto *task : {&fromInsights, &fromTheme}) {
         const std::exception_ptr error = test_support::failureOf(std::move(*task), std::chrono::seconds(5));
         EXPECT_TRUE(test_support::isFailureOf<ClientException>(error));
-        EXPECT_TRUE(errorText(error).contains(QStringLiteral("HTTP client is closed"))) << errorText(error).toStdString();
+        EXPECT_TRUE(errorText(error).contains(QStringLiteral("HTTP client is closed")))
+            << errorText(error).toStdString();
     }
 }
 

@@ -14,26 +14,15 @@ namespace {
 constexpr int kStartTimeoutMs = 15000;
 constexpr int kRequestTimeoutMs = 10000;
 
-QByteArray toBytes(const Json &value)
-{
-    return QByteArray::fromStdString(value.dump());
-}
+QByteArray toBytes(const Json &value) { return QByteArray::fromStdString(value.dump()); }
 
 } // namespace
 
-Json BackendResponse::json() const
-{
-    return Json::parse(body.toStdString(), nullptr, false);
-}
+Json BackendResponse::json() const { return Json::parse(body.toStdString(), nullptr, false); }
 
-LocalBackend::LocalBackend() : LocalBackend(Options{})
-{
-}
+LocalBackend::LocalBackend() : LocalBackend(Options{}) {}
 
-LocalBackend::LocalBackend(Options options)
-{
-    start(options);
-}
+LocalBackend::LocalBackend(Options options) { start(options); }
 
 LocalBackend::~LocalBackend()
 {
@@ -46,10 +35,7 @@ LocalBackend::~LocalBackend()
     }
 }
 
-bool LocalBackend::isRunning() const
-{
-    return _process && _process->state() == QProcess::Running && _port != 0;
-}
+bool LocalBackend::isRunning() const { return _process && _process->state() == QProcess::Running && _port != 0; }
 
 void LocalBackend::start(const Options &options)
 {
@@ -58,9 +44,11 @@ void LocalBackend::start(const Options &options)
         _error = "cannot create a temporary folder";
         return;
     }
-    QStringList arguments{"--port", "0", "--data-dir", _dir->path(), "--test-controls", "--password-iterations", "1000"};
+    QStringList arguments{"--port", "0", "--data-dir", _dir->path(), "--test-controls", "--password-iterations",
+                          "1000"};
     if (options.seedDemo) {
-        arguments << "--seed" << "demo";
+        arguments << "--seed"
+                  << "demo";
     }
     arguments << options.extraArguments;
     _process = std::make_unique<QProcess>();
@@ -114,10 +102,7 @@ void LocalBackend::start(const Options &options)
     }
 }
 
-QString LocalBackend::crashDsn() const
-{
-    return QString("http://testkey@127.0.0.1:%1/1").arg(_port);
-}
+QString LocalBackend::crashDsn() const { return QString("http://testkey@127.0.0.1:%1/1").arg(_port); }
 
 BackendResponse LocalBackend::request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body,
                                       const QList<QPair<QByteArray, QByteArray>> &headers) const
@@ -190,8 +175,8 @@ BackendResponse LocalBackend::request(const QByteArray &method, const QString &p
 BackendResponse LocalBackend::rest(const QByteArray &method, const QString &pathAndQuery, const Json &body,
                                    const QString &bearer, const QList<QPair<QByteArray, QByteArray>> &headers) const
 {
-    QList<QPair<QByteArray, QByteArray>> all{{"apikey", _anonKey.toUtf8()},
-                                             {"Authorization", "Bearer " + (bearer.isEmpty() ? _anonKey : bearer).toUtf8()}};
+    QList<QPair<QByteArray, QByteArray>> all{
+        {"apikey", _anonKey.toUtf8()}, {"Authorization", "Bearer " + (bearer.isEmpty() ? _anonKey : bearer).toUtf8()}};
     QByteArray payload;
     if (!body.is_null()) {
         payload = toBytes(body);
@@ -241,9 +226,8 @@ QString LocalBackend::createUser(const QString &email, const QString &password, 
 BackendSession LocalBackend::signIn(const QString &email, const QString &password) const
 {
     BackendSession session;
-    const BackendResponse reply =
-        rest("POST", "/auth/v1/token?grant_type=password",
-             Json{{"email", email.toStdString()}, {"password", password.toStdString()}});
+    const BackendResponse reply = rest("POST", "/auth/v1/token?grant_type=password",
+                                       Json{{"email", email.toStdString()}, {"password", password.toStdString()}});
     const Json parsed = reply.json();
     if (reply.status != 200 || !parsed.is_object()) {
         return session;
@@ -275,10 +259,7 @@ Json LocalBackend::outbox(const QString &to) const
     return parsed.is_array() ? parsed : Json::array();
 }
 
-void LocalBackend::clearOutbox() const
-{
-    control("DELETE", "/__test/outbox");
-}
+void LocalBackend::clearOutbox() const { control("DELETE", "/__test/outbox"); }
 
 Json LocalBackend::requestLog(const QString &path) const
 {
@@ -287,15 +268,14 @@ Json LocalBackend::requestLog(const QString &path) const
     return parsed.is_array() ? parsed : Json::array();
 }
 
-void LocalBackend::clearRequestLog() const
-{
-    control("DELETE", "/__test/requests");
-}
+void LocalBackend::clearRequestLog() const { control("DELETE", "/__test/requests"); }
 
 int LocalBackend::inject(const RouteInjection &injection) const
 {
-    Json body{{"path", injection.path.toStdString()}, {"method", injection.method.toStdString()},
-              {"delay_ms", injection.delayMs}, {"times", injection.times}};
+    Json body{{"path", injection.path.toStdString()},
+              {"method", injection.method.toStdString()},
+              {"delay_ms", injection.delayMs},
+              {"times", injection.times}};
     if (injection.status) {
         body["status"] = *injection.status;
         body["body"] = injection.body.toStdString();
@@ -310,10 +290,7 @@ int LocalBackend::inject(const RouteInjection &injection) const
     return parsed.is_object() ? parsed.value("id", 0) : 0;
 }
 
-void LocalBackend::clearInjections() const
-{
-    control("DELETE", "/__test/inject");
-}
+void LocalBackend::clearInjections() const { control("DELETE", "/__test/inject"); }
 
 void LocalBackend::setConfirmationRequired(bool required) const
 {
@@ -335,10 +312,7 @@ void LocalBackend::setTokenLifetimes(int accessSeconds, int sessionSeconds, int 
     setConfig(config);
 }
 
-void LocalBackend::setConfig(const Json &config) const
-{
-    control("POST", "/__test/config", config);
-}
+void LocalBackend::setConfig(const Json &config) const { control("POST", "/__test/config", config); }
 
 void LocalBackend::advanceClock(double seconds) const
 {

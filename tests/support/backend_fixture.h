@@ -48,20 +48,20 @@ struct BackendSession {
 // A scripted answer or delay for requests whose path equals `path` (or starts with it when it ends in '*').
 struct RouteInjection {
     QString path;
-    QString method;                   // empty: every method
-    int delayMs = 0;                  // wait before answering (a wait longer than a client's deadline = a hang)
-    std::optional<int> status;        // answer with this status and `body` instead of the real handler
+    QString method; // empty: every method
+    int delayMs = 0; // wait before answering (a wait longer than a client's deadline = a hang)
+    std::optional<int> status; // answer with this status and `body` instead of the real handler
     QByteArray body;
     QByteArray contentType = "application/json; charset=utf-8";
     QMap<QString, QString> headers;
-    int times = -1;                   // how many requests it applies to; -1 = all
+    int times = -1; // how many requests it applies to; -1 = all
 };
 
 class LocalBackend {
 public:
     struct Options {
-        bool seedDemo = false;        // start with the demo data (owner, restaurants, feedback...)
-        QStringList extraArguments;   // passed through to the server
+        bool seedDemo = false; // start with the demo data (owner, restaurants, feedback...)
+        QStringList extraArguments; // passed through to the server
     };
 
     LocalBackend();
@@ -73,12 +73,12 @@ public:
     bool isRunning() const;
     QString errorText() const { return _error; }
 
-    QString baseUrl() const { return _baseUrl; }   // "http://127.0.0.1:<port>"
+    QString baseUrl() const { return _baseUrl; } // "http://127.0.0.1:<port>"
     quint16 port() const { return _port; }
     QString anonKey() const { return _anonKey; }
     QString serviceKey() const { return _serviceKey; } // bypasses row security
     QString storageDir() const { return _storageDir; }
-    QString demoEmail() const { return _demoEmail; }       // set when seeded
+    QString demoEmail() const { return _demoEmail; } // set when seeded
     QString demoPassword() const { return _demoPassword; } // set when seeded
     // The crash-report DSN that points at this server.
     QString crashDsn() const;
@@ -105,7 +105,8 @@ public:
     BackendSession signIn(const QString &email, const QString &password) const;
 
     // --- test controls ---
-    Json outbox(const QString &to = {}) const; // [{id, kind, to, subject, link, token, token_hash, user_id, created_at}]
+    Json
+    outbox(const QString &to = {}) const; // [{id, kind, to, subject, link, token, token_hash, user_id, created_at}]
     void clearOutbox() const;
     Json requestLog(const QString &path = {}) const; // [{id, method, path, query, params, headers, body, received_at}]
     void clearRequestLog() const;
@@ -115,10 +116,10 @@ public:
     // Seconds; a negative value leaves the setting alone. session = how long a session may be refreshed (0 = no limit),
     // reuse = how long a spent refresh token is still honoured.
     void setTokenLifetimes(int accessSeconds, int sessionSeconds = -1, int reuseSeconds = -1) const;
-    void setConfig(const Json &config) const;       // raw /__test/config body
-    void advanceClock(double seconds) const;         // moves the server's clock forward (token expiry, links)
-    Json crashEvents() const;                        // [{project_id, sentry_key, envelope_header, event, received_at}]
-    void reset(bool seedDemo = false) const;         // empty database, cleared outbox/log/injections/config
+    void setConfig(const Json &config) const; // raw /__test/config body
+    void advanceClock(double seconds) const; // moves the server's clock forward (token expiry, links)
+    Json crashEvents() const; // [{project_id, sentry_key, envelope_header, event, received_at}]
+    void reset(bool seedDemo = false) const; // empty database, cleared outbox/log/injections/config
     // Writes a file below the public storage folder, e.g. "quenlar_public/downloads/appcast-windows.xml".
     bool writeStorageFile(const QString &relativePath, const QByteArray &data) const;
 

@@ -103,7 +103,7 @@ void LoopbackHttpServer::dispatch(const httplib::Request &request, httplib::Resp
 LoopbackHttpServer::Handler LoopbackHttpServer::respond(int status, std::string body, std::string contentType)
 {
     return [status, body = std::move(body), contentType = std::move(contentType)](const httplib::Request &,
-                                                                                   httplib::Response &response) {
+                                                                                  httplib::Response &response) {
         response.status = status;
         if (contentType.empty()) {
             // set_content would add a Content-Type; a raw body keeps the response without one.

@@ -28,9 +28,9 @@ public:
 
 class RecordingInstallerLauncher final : public ZInstallerLauncher {
 public:
-    QStringList started;          // paths
+    QStringList started; // paths
     QList<QByteArray> startedBytes; // the file at each path when it was started
-    QStringList arguments;          // of the last start
+    QStringList arguments; // of the last start
     bool launch(const QString &path, const QStringList &args) override
     {
         started.append(path);

@@ -6,7 +6,7 @@ UpdateSigningKey::UpdateSigningKey()
 {
     EVP_PKEY *key = nullptr;
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
-                                                                         &EVP_PKEY_CTX_free);
+                                                                        &EVP_PKEY_CTX_free);
     if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &key) != 1)
         throw std::runtime_error("Ed25519 key generation failed");
     _key.reset(key, &EVP_PKEY_free);
@@ -27,7 +27,8 @@ QByteArray UpdateSigningKey::signBase64(const QByteArray &data) const
     size_t length = 64;
     if (EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, _key.get()) != 1
         || EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
-                          reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size())) != 1)
+                          reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()))
+               != 1)
         throw std::runtime_error("Ed25519 signing failed");
     return signature.toBase64();
 }

@@ -59,8 +59,8 @@ protected:
 TEST_F(AppErrorReportTest, UnexpectedFailureIsLoggedAndSentWithContextTag)
 {
     runTask(ZAppError::report(logger, failure(ZStateError(QStringLiteral("No restaurant selected"))),
-                              QStringLiteral("#0 RestaurantNotifier::build"), QStringLiteral("RestaurantNotifier.build failed"),
-                              &reporter));
+                              QStringLiteral("#0 RestaurantNotifier::build"),
+                              QStringLiteral("RestaurantNotifier.build failed"), &reporter));
     ASSERT_TRUE(waitUntil([&] { return endpoint.events().size() == 1; }));
     settle();
 
@@ -85,8 +85,9 @@ struct SilentCase {
 TEST_F(AppErrorReportTest, ExpectedFailuresAreLoggedButNeverSent)
 {
     const std::vector<SilentCase> cases{
-        {"authFailure", failure(AuthApiException(QStringLiteral("Invalid login credentials"), 400,
-                                                 QStringLiteral("invalid_credentials"))),
+        {"authFailure",
+         failure(
+             AuthApiException(QStringLiteral("Invalid login credentials"), 400, QStringLiteral("invalid_credentials"))),
          0},
         {"authWithUnlistedText", failure(AuthUnknownException(QStringLiteral("Internal server error"), 500)), 0},
         {"timeout", failure(TimeoutException(QStringLiteral("deadline"), 12s)), 0},

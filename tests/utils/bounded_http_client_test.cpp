@@ -85,11 +85,11 @@ TEST_F(BoundedHttpClientTest, PostSendsOneAttemptAndReturnsAnErrorStatus)
 {
     server.on("/fn", LoopbackHttpServer::respond(503, "busy"));
     EXPECT_FALSE(client->hasInnerClient()) << "the connection client is created on first use";
-    const ZHttpResponse response = runTask(client->post(
-        server.url("/fn"), QStringLiteral("{\"a\":\"ü\"}"),
-        {{QStringLiteral("Content-Type"), QStringLiteral("application/json")},
-         {QStringLiteral("Authorization"), QStringLiteral("Bearer t")}},
-        2s));
+    const ZHttpResponse response =
+        runTask(client->post(server.url("/fn"), QStringLiteral("{\"a\":\"ü\"}"),
+                             {{QStringLiteral("Content-Type"), QStringLiteral("application/json")},
+                              {QStringLiteral("Authorization"), QStringLiteral("Bearer t")}},
+                             2s));
     EXPECT_EQ(response.statusCode(), 503);
     EXPECT_EQ(response.body, "busy");
     const auto received = server.requestsTo("/fn");
@@ -133,8 +133,9 @@ TEST_F(BoundedHttpClientTest, HangingAttemptsEndInTheTimeOutFailure)
     const auto error = failureOf(client->send(o));
     const qint64 took = clock.elapsed();
     ASSERT_TRUE(isFailureOf<TimeoutException>(error)) << errorText(error).toStdString();
-    EXPECT_EQ(errorText(error), QStringLiteral("TimeoutException after 0:00:02.000000: HTTP GET request to %1 timed out")
-                                    .arg(server.url("/hang").toString()));
+    EXPECT_EQ(errorText(error),
+              QStringLiteral("TimeoutException after 0:00:02.000000: HTTP GET request to %1 timed out")
+                  .arg(server.url("/hang").toString()));
     EXPECT_GE(took, 230);
     EXPECT_LT(took, 1500);
     EXPECT_EQ(server.requestsTo("/hang").size(), 2u);
@@ -274,15 +275,15 @@ TEST_F(BoundedHttpClientTest, ChecksTheContentTypeOfSuccessfulResponsesOnly)
         server.on("/logo", LoopbackHttpServer::respond(c.status, "img", c.contentType));
         const auto before = server.requestsTo("/logo").size();
         auto o = options("/logo");
-        o.acceptedContentTypes = QSet<QString>{QStringLiteral(" Image/PNG "), QStringLiteral("image/jpeg"),
-                                               QStringLiteral("image/webp")};
+        o.acceptedContentTypes =
+            QSet<QString>{QStringLiteral(" Image/PNG "), QStringLiteral("image/jpeg"), QStringLiteral("image/webp")};
         o.retryPolicy = retries(2, 10ms);
         o.safety = ZHttpRequestSafety::idempotent;
         ZHttpResponse response;
-        const auto error = failureOf([](ZBoundedHttpClient &client, ZBoundedHttpClient::SendOptions o,
-                                        ZHttpResponse &out) -> QCoro::Task<void> {
-            out = co_await client.send(std::move(o));
-        }(*client, o, response));
+        const auto error = failureOf(
+            [](ZBoundedHttpClient &client, ZBoundedHttpClient::SendOptions o, ZHttpResponse &out) -> QCoro::Task<void> {
+                out = co_await client.send(std::move(o));
+            }(*client, o, response));
         if (!c.failureEnding) {
             EXPECT_FALSE(error) << c.contentType << ": " << errorText(error).toStdString();
             EXPECT_EQ(response.statusCode(), c.status);
@@ -354,7 +355,8 @@ TEST_F(BoundedHttpClientTest, CloseFailsRequestsDuringAttemptsAndPausesAndLaterO
     EXPECT_LT(clock.elapsed(), 1500) << "the pause ends with the close";
     EXPECT_EQ(server.requestsTo("/busy").size(), 1u);
     EXPECT_EQ(client->inFlightCount(), 0);
-    EXPECT_TRUE(errorText(failureOf(client->get(server.url("/x")))).startsWith("ClientException: HTTP client is closed"));
+    EXPECT_TRUE(
+        errorText(failureOf(client->get(server.url("/x")))).startsWith("ClientException: HTTP client is closed"));
     client->close(); // idempotent
 }
 

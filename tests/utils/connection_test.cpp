@@ -16,7 +16,7 @@ TEST(ZConnection, StartsWhateverTheMachineOffersAndFollowsChanges)
     EXPECT_TRUE(connection.isConnected());
     EXPECT_NO_THROW(test_support::runTask(connection.initialize(logger)));
     const QString expected = QStringLiteral("ZConnection.initialize: isConnected=")
-        + (connection.isConnected() ? QStringLiteral("true") : QStringLiteral("false"));
+                             + (connection.isConnected() ? QStringLiteral("true") : QStringLiteral("false"));
     EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(expected));
 
     struct Step {
@@ -24,10 +24,8 @@ TEST(ZConnection, StartsWhateverTheMachineOffersAndFollowsChanges)
         bool connected;
     };
     const Step steps[] = {
-        {QNetworkInformation::Reachability::Disconnected, false},
-        {QNetworkInformation::Reachability::Online, true},
-        {QNetworkInformation::Reachability::Site, false},
-        {QNetworkInformation::Reachability::Local, false},
+        {QNetworkInformation::Reachability::Disconnected, false}, {QNetworkInformation::Reachability::Online, true},
+        {QNetworkInformation::Reachability::Site, false},         {QNetworkInformation::Reachability::Local, false},
         {QNetworkInformation::Reachability::Unknown, true},
     };
     for (const Step &step : steps) {

@@ -11,7 +11,7 @@ TEST(Last24HoursStart, IsExactly86400SecondsEarlierAcrossDaylightSavingChanges)
     const QTimeZone berlin("Europe/Berlin");
     ASSERT_TRUE(berlin.isValid());
     const QDateTime cases[] = {
-        QDateTime(QDate(2026, 3, 29), QTime(12, 0), berlin),  // day of the spring change (23 hours long)
+        QDateTime(QDate(2026, 3, 29), QTime(12, 0), berlin), // day of the spring change (23 hours long)
         QDateTime(QDate(2026, 10, 25), QTime(12, 0), berlin), // day of the autumn change (25 hours long)
         QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0, 500), Qt::UTC),
     };

@@ -17,15 +17,16 @@ TEST(QuenlarLogger, EveryLevelPrintsOneBoxOfEightyColumnsInDebugBuilds)
 {
     ASSERT_TRUE(QuenlarLogger::printsInThisBuild()) << "the test suite runs debug builds";
     std::vector<Captured> captured;
-    QuenlarLogger logger([&](QuenlarLogger::Level level, const QStringList &lines) { captured.push_back({level, lines}); });
+    QuenlarLogger logger([&](QuenlarLogger::Level level, const QStringList &lines) {
+        captured.push_back({level, lines});
+    });
 
     const QString longMessage = QStringLiteral("ZFeedRepository.fetchPage: ") + QString(200, QLatin1Char('x'));
     logger.d(QStringLiteral("ZConnection.initialize: isConnected=true"));
     logger.i(longMessage);
     logger.w(QStringLiteral("line one\nline two"));
     logger.e(QStringLiteral("AuthNotifier.signIn failed"),
-             std::make_exception_ptr(TimeoutException(QStringLiteral("deadline"), 12s)),
-             QStringLiteral("#0 a\n#1 b"));
+             std::make_exception_ptr(TimeoutException(QStringLiteral("deadline"), 12s)), QStringLiteral("#0 a\n#1 b"));
 
     ASSERT_EQ(captured.size(), 4u);
     const QuenlarLogger::Level levels[] = {QuenlarLogger::Level::debug, QuenlarLogger::Level::info,
@@ -57,7 +58,8 @@ TEST(QuenlarLogger, EveryLevelPrintsOneBoxOfEightyColumnsInDebugBuilds)
 
 TEST(QuenlarLogger, ErrorEntryWithoutFailureHoldsTheMessageOnly)
 {
-    const QStringList lines = QuenlarLogger::format(QuenlarLogger::Level::error, QStringLiteral("main: startup failed"));
+    const QStringList lines =
+        QuenlarLogger::format(QuenlarLogger::Level::error, QStringLiteral("main: startup failed"));
     EXPECT_EQ(lines.size(), 5); // top, level, separator, message, bottom
     EXPECT_TRUE(lines.at(3).contains(QStringLiteral("main: startup failed")));
 }

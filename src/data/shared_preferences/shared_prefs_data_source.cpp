@@ -14,10 +14,9 @@ ZSharedPrefsDataSource::~ZSharedPrefsDataSource() = default;
 QCoro::Task<void> ZSharedPrefsDataSource::initialize(const QuenlarLogger &logger)
 {
     logger.d(QStringLiteral("ZSharedPrefsDataSource.initialize: start"));
-    auto prefs = _path.isEmpty()
-                     ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                   QStringLiteral("Quenlar"), QStringLiteral("Quenlar"))
-                     : std::make_unique<QSettings>(_path, QSettings::IniFormat);
+    auto prefs = _path.isEmpty() ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                               QStringLiteral("Quenlar"), QStringLiteral("Quenlar"))
+                                 : std::make_unique<QSettings>(_path, QSettings::IniFormat);
     if (prefs->status() != QSettings::NoError)
         throw ZStateError(QStringLiteral("The preference store could not be read."));
     _prefs = std::move(prefs);
@@ -55,10 +54,7 @@ QCoro::Task<bool> ZSharedPrefsDataSource::setString(const QString &key, const QS
     co_return _write(key, value);
 }
 
-QCoro::Task<bool> ZSharedPrefsDataSource::setInt(const QString &key, int value)
-{
-    co_return _write(key, value);
-}
+QCoro::Task<bool> ZSharedPrefsDataSource::setInt(const QString &key, int value) { co_return _write(key, value); }
 
 bool ZSharedPrefsDataSource::_write(const QString &key, const QVariant &value)
 {

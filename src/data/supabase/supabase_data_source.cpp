@@ -9,8 +9,7 @@
 
 ZSupabaseDataSource::ZSupabaseDataSource(std::chrono::milliseconds requestTimeout, ZSupabaseDataSourceOptions options)
     : _requestTimeout(requestTimeout), _options(std::move(options))
-{
-}
+{}
 
 ZSupabaseDataSource::~ZSupabaseDataSource() = default;
 
@@ -31,7 +30,8 @@ QCoro::Task<void> ZSupabaseDataSource::initialize(const QuenlarLogger &logger)
     options.baseUrl = _options.baseUrl.isEmpty() ? ZBuildSettings::backendUrl() : _options.baseUrl;
     options.anonKey = _options.anonKey.isEmpty() ? ZBuildSettings::backendAnonKey() : _options.anonKey;
     options.transport = httpClient;
-    options.secretStore = _options.secretStore ? _options.secretStore : std::make_shared<ZKeychainSecretStore>(QStringLiteral("Quenlar"));
+    options.secretStore =
+        _options.secretStore ? _options.secretStore : std::make_shared<ZKeychainSecretStore>(QStringLiteral("Quenlar"));
     // The backend client logs method, path, status and failure types only; never tokens or bodies.
     const QuenlarLogger *log = &logger;
     options.logger = [log](ZBackendLogLevel level, const QString &message) {
@@ -119,8 +119,8 @@ std::optional<QString> ZSupabaseDataSource::currentUserId() const
     return user->id;
 }
 
-QMetaObject::Connection ZSupabaseDataSource::onAuthStateChange(QObject *context,
-                                                               std::function<void(const ZAuthStateChange &)> listener) const
+QMetaObject::Connection
+ZSupabaseDataSource::onAuthStateChange(QObject *context, std::function<void(const ZAuthStateChange &)> listener) const
 {
     return auth().subscribe(context, std::move(listener));
 }

@@ -23,8 +23,8 @@ class ZDeadlineHttpClient;
 // Where the backend lives and where its session is kept; the defaults are the build settings and the operating
 // system's credential store.
 struct ZSupabaseDataSourceOptions {
-    QString baseUrl;   // empty: ZBuildSettings::backendUrl()
-    QString anonKey;   // empty: ZBuildSettings::backendAnonKey()
+    QString baseUrl; // empty: ZBuildSettings::backendUrl()
+    QString anonKey; // empty: ZBuildSettings::backendAnonKey()
     std::shared_ptr<ZSecretStore> secretStore; // null: the credential store
 };
 
@@ -53,7 +53,8 @@ public:
     std::optional<QString> currentUserId() const;
     // A new listener first receives the most recent state; it is called until `context` is destroyed or the
     // connection is closed.
-    QMetaObject::Connection onAuthStateChange(QObject *context, std::function<void(const ZAuthStateChange &)> listener) const;
+    QMetaObject::Connection onAuthStateChange(QObject *context,
+                                              std::function<void(const ZAuthStateChange &)> listener) const;
 
     // The process-wide backend client when it has been initialised.
     static ZBackendClient *_initializedSupabase();

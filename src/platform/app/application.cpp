@@ -13,8 +13,8 @@ namespace {
 // Where the failure happened, in place of a stack trace (the throwing frames are gone once it is caught).
 QString deliveryText(QObject *receiver, QEvent *event)
 {
-    const QString type = event ? QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()))
-                               : QString();
+    const QString type =
+        event ? QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type())) : QString();
     const QString target = receiver ? QString::fromLatin1(receiver->metaObject()->className()) : QStringLiteral("?");
     return QStringLiteral("while delivering %1 to %2").arg(type.isEmpty() ? QStringLiteral("an event") : type, target);
 }

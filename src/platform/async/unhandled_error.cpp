@@ -52,7 +52,6 @@ void reportUnhandledError(std::exception_ptr error, const QString &stack)
 
 ZScopedUnhandledErrorHandler::ZScopedUnhandledErrorHandler(ZUnhandledErrorHandler handler)
     : _previous(std::exchange(slot().scoped, std::move(handler)))
-{
-}
+{}
 
 ZScopedUnhandledErrorHandler::~ZScopedUnhandledErrorHandler() { slot().scoped = std::move(_previous); }

@@ -161,8 +161,9 @@ QCoro::Task<void> ZAuthClient::initialize()
                 co_return;
         }
     }
-    _context->log(ZBackendLogLevel::debug,
-                  QStringLiteral("Backend session restored: %1").arg(_session ? QStringLiteral("yes") : QStringLiteral("no")));
+    _context->log(
+        ZBackendLogLevel::debug,
+        QStringLiteral("Backend session restored: %1").arg(_session ? QStringLiteral("yes") : QStringLiteral("no")));
     announce(ZAuthChangeEvent::initialSession);
     if (_options.autoRefresh)
         startAutoRefresh();
@@ -172,8 +173,8 @@ QCoro::Task<ZAuthResponse> ZAuthClient::signInWithPassword(QString email, QStrin
 {
     QPointer<ZAuthClient> self(this);
     ordered_json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
-    const auto json = co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=password"),
-                                           std::move(body), {});
+    const auto json =
+        co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=password"), std::move(body), {});
     if (!self)
         throwClosed();
     ZAuthResponse response = parseAuthResponse(json, _context->nowSeconds());
@@ -232,9 +233,8 @@ QCoro::Task<void> ZAuthClient::resetPasswordForEmail(QString email, QString redi
     const QByteArray challenge = co_await createCodeChallenge();
     if (!self)
         throwClosed();
-    ordered_json body = {{"email", email.toStdString()},
-                         {"code_challenge", challenge.toStdString()},
-                         {"code_challenge_method", "s256"}};
+    ordered_json body = {
+        {"email", email.toStdString()}, {"code_challenge", challenge.toStdString()}, {"code_challenge_method", "s256"}};
     co_await authRequest(_context, "POST", QStringLiteral("/recover") + redirectQuery(redirectTo), std::move(body), {});
 }
 
@@ -285,8 +285,8 @@ QCoro::Task<ZAuthUser> ZAuthClient::updateUser(ZUserAttributes attributes)
         body["code_challenge_method"] = "s256";
     }
     const quint64 generation = _sessionGeneration;
-    const auto json = co_await authRequest(_context, "PUT", QStringLiteral("/user"), std::move(body),
-                                           _session->accessToken);
+    const auto json =
+        co_await authRequest(_context, "PUT", QStringLiteral("/user"), std::move(body), _session->accessToken);
     if (!self)
         throwClosed();
     auto user = ZAuthUser::fromJson(json);
@@ -372,7 +372,8 @@ QCoro::Task<ZAuthSession> ZAuthClient::exchangeCodeForSession(QString code)
     if (verifier.isEmpty())
         throw AuthPKCEGrantCodeExchangeError(QStringLiteral("Code verifier could not be found in local storage."));
     ordered_json body = {{"auth_code", code.toStdString()}, {"code_verifier", verifier.toStdString()}};
-    const auto json = co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=pkce"), std::move(body), {});
+    const auto json =
+        co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=pkce"), std::move(body), {});
     if (!self)
         throwClosed();
     ZAuthSession session = requireSession(parseAuthResponse(json, _context->nowSeconds()), "code exchange");
@@ -394,8 +395,7 @@ std::optional<ZAuthUser> ZAuthClient::currentUser() const
     return _session->user;
 }
 
-QMetaObject::Connection ZAuthClient::subscribe(QObject *context,
-                                               std::function<void(const ZAuthStateChange &)> listener)
+QMetaObject::Connection ZAuthClient::subscribe(QObject *context, std::function<void(const ZAuthStateChange &)> listener)
 {
     auto shared = std::make_shared<std::function<void(const ZAuthStateChange &)>>(std::move(listener));
     auto logger = _context;
@@ -403,8 +403,9 @@ QMetaObject::Connection ZAuthClient::subscribe(QObject *context,
         try {
             (*shared)(change);
         } catch (...) {
-            logger->log(ZBackendLogLevel::error, QStringLiteral("An authentication listener failed: %1")
-                                                     .arg(errorText(std::current_exception())));
+            logger->log(
+                ZBackendLogLevel::error,
+                QStringLiteral("An authentication listener failed: %1").arg(errorText(std::current_exception())));
         }
     };
     auto connection = connect(this, &ZAuthClient::authStateChanged, context, deliver);
@@ -441,13 +442,13 @@ QCoro::Task<void> ZAuthClient::runAutoRefreshCheck()
     try {
         co_await refreshSession();
     } catch (...) {
-        context->log(ZBackendLogLevel::warning, QStringLiteral("The automatic session refresh failed: %1")
-                                                    .arg(errorTypeName(std::current_exception())));
+        context->log(
+            ZBackendLogLevel::warning,
+            QStringLiteral("The automatic session refresh failed: %1").arg(errorTypeName(std::current_exception())));
     }
 }
 
-QCoro::Task<void> ZAuthClient::applySession(std::optional<ZAuthSession> session,
-                                            std::optional<ZAuthChangeEvent> event)
+QCoro::Task<void> ZAuthClient::applySession(std::optional<ZAuthSession> session, std::optional<ZAuthChangeEvent> event)
 {
     QPointer<ZAuthClient> self(this);
     setSession(std::move(session));
@@ -524,8 +525,7 @@ void ZAuthClient::announce(ZAuthChangeEvent event)
 {
     _lastEvent = ZAuthStateChange{event, _session};
     ++_eventSerial;
-    _context->log(ZBackendLogLevel::debug,
-                  QStringLiteral("Auth event %1").arg(ZAuthStateChange::eventName(event)));
+    _context->log(ZBackendLogLevel::debug, QStringLiteral("Auth event %1").arg(ZAuthStateChange::eventName(event)));
     const ZAuthStateChange change = *_lastEvent;
     Q_EMIT authStateChanged(change);
 }

@@ -16,7 +16,11 @@
 #include <memory>
 #include <optional>
 
-enum class ZOtpType { signup, recovery, email };
+enum class ZOtpType {
+    signup,
+    recovery,
+    email
+};
 
 // The authentication half of the backend client (/auth/v1): sign-in, sign-up, sign-out, recovery, one-time-token
 // verification, user updates, token refresh and the PKCE code exchange. The session lives in memory and in the

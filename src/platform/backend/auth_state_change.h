@@ -6,7 +6,14 @@
 
 #include <optional>
 
-enum class ZAuthChangeEvent { initialSession, signedIn, signedOut, tokenRefreshed, userUpdated, passwordRecovery };
+enum class ZAuthChangeEvent {
+    initialSession,
+    signedIn,
+    signedOut,
+    tokenRefreshed,
+    userUpdated,
+    passwordRecovery
+};
 
 // One authentication event with the session that came with it (none after a sign-out or without a session).
 struct ZAuthStateChange {

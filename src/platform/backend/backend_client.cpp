@@ -61,7 +61,10 @@ QCoro::Task<void> ZBackendClient::initialize() { return _auth->initialize(); }
 
 void ZBackendClient::shutdown() { _auth->stopAutoRefresh(); }
 
-ZPostgrestQueryBuilder ZBackendClient::from(const QString &table) const { return ZPostgrestQueryBuilder(_context, table); }
+ZPostgrestQueryBuilder ZBackendClient::from(const QString &table) const
+{
+    return ZPostgrestQueryBuilder(_context, table);
+}
 
 QCoro::Task<nlohmann::json> ZBackendClient::rpc(const QString &name, const nlohmann::ordered_json &params) const
 {

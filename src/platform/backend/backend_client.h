@@ -13,7 +13,7 @@
 #include <memory>
 
 struct ZBackendClientOptions {
-    QString baseUrl;   // e.g. "https://abcd.example.co"; a trailing slash is dropped
+    QString baseUrl; // e.g. "https://abcd.example.co"; a trailing slash is dropped
     QString anonKey;
     std::shared_ptr<ZHttpClient> transport;
     // Where the session and the PKCE verifier are kept; nothing selects the operating system's credential store.

@@ -8,7 +8,12 @@
 #include <functional>
 #include <memory>
 
-enum class ZBackendLogLevel { debug, info, warning, error };
+enum class ZBackendLogLevel {
+    debug,
+    info,
+    warning,
+    error
+};
 
 // Receives the backend client's log lines. No line carries a password, a token, a token hash or a PKCE verifier.
 using ZBackendLogger = std::function<void(ZBackendLogLevel, const QString &)>;
@@ -27,8 +32,8 @@ struct ZBackendContext {
     // The access token of the current session; empty without one (then the anonymous key is the bearer).
     QByteArray accessToken;
 
-    QUrl url(const QString &path) const;   // baseUrl + path (path starts with '/'; a query may follow)
-    QByteArray bearer() const;             // "Bearer <access token | anon key>"
+    QUrl url(const QString &path) const; // baseUrl + path (path starts with '/'; a query may follow)
+    QByteArray bearer() const; // "Bearer <access token | anon key>"
     qint64 nowMs() const;
     qint64 nowSeconds() const { return nowMs() / 1000; }
     void log(ZBackendLogLevel level, const QString &line) const;

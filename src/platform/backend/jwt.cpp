@@ -20,8 +20,9 @@ std::optional<nlohmann::json> ZJwt::decodePayload(const QByteArray &token)
     const QList<QByteArray> parts = token.split('.');
     if (parts.size() != 3 || parts[1].isEmpty())
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        parts[1], QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(parts[1], QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals
+                                                     | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     const QByteArray &text = decoded.decoded;

@@ -14,9 +14,9 @@ class ZJwt {
 public:
     // The payload object, or nothing when the token is not three base64url parts with a JSON object in the middle.
     static std::optional<nlohmann::json> decodePayload(const QByteArray &token);
-    static std::optional<qint64> expiry(const QByteArray &token);  // `exp`, Unix seconds
-    static QString subject(const QByteArray &token);               // `sub`, empty when absent
-    static QString email(const QByteArray &token);                 // `email`, empty when absent
+    static std::optional<qint64> expiry(const QByteArray &token); // `exp`, Unix seconds
+    static QString subject(const QByteArray &token); // `sub`, empty when absent
+    static QString email(const QByteArray &token); // `email`, empty when absent
     // A whole number of seconds (a JWT "NumericDate") stored under `name` in a JSON object; fractions are cut.
     static std::optional<qint64> numericDate(const nlohmann::json &object, const char *name);
 };

@@ -18,14 +18,15 @@ QCoro::Task<bool> runJob(QKeychain::Job *job, std::chrono::milliseconds timeout)
     QPointer<QKeychain::Job> guard(job);
     job->start();
     const auto finished = co_await qCoro(job, &QKeychain::Job::finished, timeout);
-    co_return guard && finished.has_value();
+    co_return guard &&finished.has_value();
 }
 
 ZSecretReadResult failure(const QKeychain::Job *job, bool finished)
 {
     if (!finished)
         return {ZSecretStoreStatus::unavailable, {}, QStringLiteral("The credential store did not answer in time")};
-    return {ZSecretStoreStatus::unavailable, {},
+    return {ZSecretStoreStatus::unavailable,
+            {},
             QStringLiteral("Credential store error %1: %2").arg(int(job->error())).arg(job->errorString())};
 }
 
@@ -43,8 +44,7 @@ void disposeJob(QKeychain::Job *job, bool finished)
 
 ZKeychainSecretStore::ZKeychainSecretStore(QString service, std::chrono::milliseconds timeout)
     : _service(std::move(service)), _timeout(timeout)
-{
-}
+{}
 
 QCoro::Task<ZSecretReadResult> ZKeychainSecretStore::read(QString key)
 {

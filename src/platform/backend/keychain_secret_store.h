@@ -9,8 +9,7 @@
 // "unavailable". A store that does not answer within `timeout` counts as unavailable too.
 class ZKeychainSecretStore : public ZSecretStore {
 public:
-    explicit ZKeychainSecretStore(QString service,
-                                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    explicit ZKeychainSecretStore(QString service, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     QCoro::Task<ZSecretReadResult> read(QString key) override;
     QCoro::Task<ZSecretReadResult> write(QString key, QByteArray value) override;

@@ -45,8 +45,8 @@ std::optional<int> rowCountInDetails(const QString &details)
 PostgrestException notOneRow(qsizetype rows)
 {
     return PostgrestException(QStringLiteral("JSON object requested, multiple (or no) rows returned"),
-                              QStringLiteral("PGRST116"), QStringLiteral("The result contains %1 rows").arg(rows),
-                              {}, 406);
+                              QStringLiteral("PGRST116"), QStringLiteral("The result contains %1 rows").arg(rows), {},
+                              406);
 }
 
 QCoro::Task<ZPostgrestResponse> executeRequest(std::shared_ptr<ZBackendContext> context, ZHttpRequest request,
@@ -279,7 +279,8 @@ QCoro::Task<ZHttpResponse> ZPostgrestQueryBuilder::send(std::shared_ptr<ZBackend
     ZHttpResponse response = co_await context->transport->fetch(std::move(request));
     const int status = response.statusCode();
     if (status < 200 || status > 299) {
-        context->log(ZBackendLogLevel::debug, QStringLiteral("Backend request %1 failed (HTTP %2)").arg(what).arg(status));
+        context->log(ZBackendLogLevel::debug,
+                     QStringLiteral("Backend request %1 failed (HTTP %2)").arg(what).arg(status));
         std::rethrow_exception(ZBackendErrorParser::postgrestError(response));
     }
     co_return response;

@@ -12,8 +12,14 @@
 #include <memory>
 #include <optional>
 
-enum class ZSortDirection { ascending, descending };
-enum class ZNullsPlacement { nullsLast, nullsFirst };
+enum class ZSortDirection {
+    ascending,
+    descending
+};
+enum class ZNullsPlacement {
+    nullsLast,
+    nullsFirst
+};
 
 // A request to one table of the backend's table interface (`client.from("restaurants")`). Filters and modifiers
 // are added in call order; one of the terminal operations sends it:
@@ -52,7 +58,10 @@ public:
     QCoro::Task<nlohmann::json> single() const;
     QCoro::Task<std::optional<nlohmann::json>> maybeSingle() const;
 
-    enum class Cardinality { list, single };
+    enum class Cardinality {
+        list,
+        single
+    };
     // The request a terminal operation sends.
     ZHttpRequest buildRequest(Cardinality cardinality) const;
 
@@ -61,7 +70,13 @@ public:
     static QCoro::Task<ZHttpResponse> send(std::shared_ptr<ZBackendContext> context, ZHttpRequest request);
 
 private:
-    enum class Operation { read, insert, update, upsert, remove };
+    enum class Operation {
+        read,
+        insert,
+        update,
+        upsert,
+        remove
+    };
 
     ZPostgrestQueryBuilder &addFilter(const QString &column, QByteArray value);
     void setParam(const QByteArray &key, const QByteArray &value); // replaces an earlier one of that key

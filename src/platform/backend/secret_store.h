@@ -9,7 +9,11 @@
 
 // The outcome of one credential-store operation. `unavailable` means that no credential store answered (no
 // backend, access denied, a locked or missing keyring); the caller then keeps its secrets in memory only.
-enum class ZSecretStoreStatus { ok, notFound, unavailable };
+enum class ZSecretStoreStatus {
+    ok,
+    notFound,
+    unavailable
+};
 
 struct ZSecretReadResult {
     ZSecretStoreStatus status = ZSecretStoreStatus::notFound;

@@ -24,10 +24,10 @@ struct ZCrashException {
 // every field; absent parts (thrown object, platform, level, tags) read as empty texts there.
 class ZCrashEvent {
 public:
-    QString eventId;                       // 32 lower-case hex digits
-    QDateTime timestamp;                   // UTC
-    std::optional<QString> thrownText;     // text form of the thrown object
-    QList<ZCrashException> exceptions;     // chained failures oldest first
+    QString eventId; // 32 lower-case hex digits
+    QDateTime timestamp; // UTC
+    std::optional<QString> thrownText; // text form of the thrown object
+    QList<ZCrashException> exceptions; // chained failures oldest first
     std::optional<QString> platform = QStringLiteral("native");
     std::optional<QString> level = QStringLiteral("error");
     std::optional<QMap<QString, QString>> tags;

@@ -34,8 +34,7 @@ std::exception_ptr nestedCause(const std::exception_ptr &error)
         } catch (...) {
             return std::current_exception();
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return nullptr;
 }
 
@@ -120,8 +119,8 @@ ZCrashEvent ZCrashReporter::eventFor(const std::exception_ptr &error, const QStr
     event.timestamp = QDateTime::currentDateTimeUtc();
     event.thrownText = errorText(error);
     event.tags = tags;
-    event.release = _options.release.isEmpty() ? QStringLiteral("quenlar@") + ZBuildSettings::appVersion()
-                                               : _options.release;
+    event.release =
+        _options.release.isEmpty() ? QStringLiteral("quenlar@") + ZBuildSettings::appVersion() : _options.release;
     event.environment = _options.environment.isEmpty() ? QStringLiteral("production") : _options.environment;
     event.stackTrace = stackTrace;
 

@@ -22,7 +22,13 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // Verbosity of the crash-report client's own diagnostic lines (not of the events it sends).
-enum class ZCrashDiagnosticLevel { debug, info, warning, error, fatal };
+enum class ZCrashDiagnosticLevel {
+    debug,
+    info,
+    warning,
+    error,
+    fatal
+};
 
 struct ZCrashReporterOptions {
     // Empty: nothing is sent (events are still built and filtered).

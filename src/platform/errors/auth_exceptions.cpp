@@ -2,8 +2,7 @@
 
 AuthException::AuthException(QString message, std::optional<int> statusCode, QString code)
     : ZException(std::move(message)), _statusCode(statusCode), _code(std::move(code))
-{
-}
+{}
 
 QString AuthException::typeName() const { return QStringLiteral("AuthException"); }
 
@@ -18,8 +17,7 @@ QString AuthApiException::typeName() const { return QStringLiteral("AuthApiExcep
 
 AuthWeakPasswordException::AuthWeakPasswordException(QString message, int statusCode, QStringList reasons)
     : AuthException(std::move(message), statusCode, QStringLiteral("weak_password")), _reasons(std::move(reasons))
-{
-}
+{}
 
 QString AuthWeakPasswordException::typeName() const { return QStringLiteral("AuthWeakPasswordException"); }
 
@@ -27,15 +25,12 @@ QString AuthUnknownException::typeName() const { return QStringLiteral("AuthUnkn
 
 AuthRetryableFetchException::AuthRetryableFetchException(QString message, std::optional<int> statusCode)
     : AuthException(std::move(message), statusCode)
-{
-}
+{}
 
 QString AuthRetryableFetchException::typeName() const { return QStringLiteral("AuthRetryableFetchException"); }
 
-AuthSessionMissingException::AuthSessionMissingException()
-    : AuthException(QStringLiteral("Auth session missing!"), 400)
-{
-}
+AuthSessionMissingException::AuthSessionMissingException() : AuthException(QStringLiteral("Auth session missing!"), 400)
+{}
 
 QString AuthSessionMissingException::typeName() const { return QStringLiteral("AuthSessionMissingException"); }
 

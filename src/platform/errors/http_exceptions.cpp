@@ -26,8 +26,7 @@ QString ClientSocketException::toString() const
 
 RequestAbortedException::RequestAbortedException(QUrl uri)
     : ClientException(QStringLiteral("Request aborted by `abortTrigger`"), std::move(uri))
-{
-}
+{}
 
 QString RequestAbortedException::typeName() const { return QStringLiteral("RequestAbortedException"); }
 

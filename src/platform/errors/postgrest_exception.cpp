@@ -4,8 +4,7 @@ PostgrestException::PostgrestException(QString message, QString code, QString de
                                        std::optional<int> httpStatus)
     : ZException(std::move(message)), _code(std::move(code)), _details(std::move(details)), _hint(std::move(hint)),
       _httpStatus(httpStatus)
-{
-}
+{}
 
 QString PostgrestException::typeName() const { return QStringLiteral("PostgrestException"); }
 

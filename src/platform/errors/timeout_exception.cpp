@@ -2,8 +2,7 @@
 
 TimeoutException::TimeoutException(QString message, std::chrono::milliseconds duration)
     : ZException(std::move(message)), _duration(duration)
-{
-}
+{}
 
 QString TimeoutException::typeName() const { return QStringLiteral("TimeoutException"); }
 

@@ -33,8 +33,7 @@ QString ZProgrammingError::typeName() const { return QStringLiteral("ZProgrammin
 
 ZArgumentError::ZArgumentError(QString name, QString message, QString value)
     : ZProgrammingError(std::move(message)), _name(std::move(name)), _value(std::move(value))
-{
-}
+{}
 
 QString ZArgumentError::typeName() const { return QStringLiteral("ArgumentError"); }
 

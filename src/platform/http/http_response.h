@@ -15,7 +15,7 @@ struct ZHttpResponseHead {
     QByteArray reasonPhrase;
     QList<QPair<QByteArray, QByteArray>> headers; // names in lower case
     std::optional<qint64> contentLength;
-    QUrl finalUrl;       // after redirects
+    QUrl finalUrl; // after redirects
     bool isRedirect = false;
 
     QByteArray header(const QByteArray &name) const; // case-insensitive; empty when absent

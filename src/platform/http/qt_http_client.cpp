@@ -13,15 +13,12 @@
 
 namespace {
 
-int effectivePort(const QUrl &url)
-{
-    return url.port(url.scheme().toLower() == QLatin1String("https") ? 443 : 80);
-}
+int effectivePort(const QUrl &url) { return url.port(url.scheme().toLower() == QLatin1String("https") ? 443 : 80); }
 
 bool isSameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
 }
 
 bool isRedirectStatus(int status)
@@ -62,12 +59,11 @@ public:
                 _error = std::make_exception_ptr(RequestAbortedException(_url));
                 return;
             }
-            _triggerConnection = QObject::connect(trigger.get(), &ZAbortTrigger::triggered, trigger.get(),
-                                                  [weak = weak_from_this()] {
-                                                      if (auto self = weak.lock())
-                                                          self->fail(std::make_exception_ptr(
-                                                              RequestAbortedException(self->_url)));
-                                                  });
+            _triggerConnection =
+                QObject::connect(trigger.get(), &ZAbortTrigger::triggered, trigger.get(), [weak = weak_from_this()] {
+                    if (auto self = weak.lock())
+                        self->fail(std::make_exception_ptr(RequestAbortedException(self->_url)));
+                });
         }
         sendCurrent();
     }
@@ -236,7 +232,7 @@ private:
             _request.body.clear();
             _request.headers.removeIf([](const auto &h) {
                 return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0
-                    || h.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
+                       || h.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
             });
         }
         dropReply();
@@ -328,8 +324,7 @@ class QtStreamedResponse : public ZHttpStreamedResponse {
 public:
     explicit QtStreamedResponse(std::shared_ptr<Exchange> exchange)
         : _exchange(std::move(exchange)), _head(_exchange->head())
-    {
-    }
+    {}
     ~QtStreamedResponse() override { abort(); }
 
     const ZHttpResponseHead &head() const override { return _head; }
@@ -404,8 +399,8 @@ void ZQtHttpClient::close()
     const auto exchanges = std::exchange(_exchanges, {});
     for (const auto &weak : exchanges) {
         if (auto exchange = weak.lock())
-            exchange->fail(std::make_exception_ptr(ClientException(QStringLiteral("HTTP client is closed"),
-                                                                   exchange->url())));
+            exchange->fail(
+                std::make_exception_ptr(ClientException(QStringLiteral("HTTP client is closed"), exchange->url())));
     }
     _manager->clearConnectionCache();
 }

@@ -2,8 +2,7 @@
 
 #include "platform/links/single_instance_channel.h"
 
-ZLocalAppLinkSource::ZLocalAppLinkSource(std::optional<QUrl> initial, ZSingleInstanceChannel *channel,
-                                         QObject *parent)
+ZLocalAppLinkSource::ZLocalAppLinkSource(std::optional<QUrl> initial, ZSingleInstanceChannel *channel, QObject *parent)
     : ZAppLinkSource(parent), _initial(std::move(initial)), _channel(channel)
 {
     if (_initial && !isAcceptedLink(*_initial))
@@ -12,10 +11,7 @@ ZLocalAppLinkSource::ZLocalAppLinkSource(std::optional<QUrl> initial, ZSingleIns
         connect(channel, &ZSingleInstanceChannel::messageReceived, this, &ZLocalAppLinkSource::_receive);
 }
 
-QCoro::Task<std::optional<QUrl>> ZLocalAppLinkSource::initialLink()
-{
-    co_return _initial;
-}
+QCoro::Task<std::optional<QUrl>> ZLocalAppLinkSource::initialLink() { co_return _initial; }
 
 void ZLocalAppLinkSource::_receive(const QByteArray &message)
 {

@@ -10,8 +10,7 @@
 
 ZSingleInstanceChannel::ZSingleInstanceChannel(QString serverName, QObject *parent)
     : QObject(parent), _serverName(std::move(serverName))
-{
-}
+{}
 
 ZSingleInstanceChannel::~ZSingleInstanceChannel() = default;
 
@@ -73,10 +72,7 @@ bool ZSingleInstanceChannel::listen()
     return true;
 }
 
-bool ZSingleInstanceChannel::isListening() const
-{
-    return _server && _server->isListening();
-}
+bool ZSingleInstanceChannel::isListening() const { return _server && _server->isListening(); }
 
 void ZSingleInstanceChannel::_acceptConnections()
 {

@@ -6,10 +6,7 @@
 
 namespace {
 
-QStringList patternSegments(const QString &path)
-{
-    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-}
+QStringList patternSegments(const QString &path) { return path.split(QLatin1Char('/'), Qt::SkipEmptyParts); }
 
 QString joinPath(const QString &parent, const QStringList &segments)
 {
@@ -23,24 +20,21 @@ void checkRoutes(const std::vector<ZRoute> &routes, bool topLevel)
 {
     for (const ZRoute &route : routes) {
         if (!route.builder)
-            throw ZArgumentError(QStringLiteral("builder"), QStringLiteral("Every route needs a builder."),
-                route.path);
+            throw ZArgumentError(QStringLiteral("builder"), QStringLiteral("Every route needs a builder."), route.path);
         if (topLevel != route.path.startsWith(QLatin1Char('/')))
             throw ZArgumentError(QStringLiteral("path"),
-                topLevel ? QStringLiteral("Top-level paths start with \"/\".")
-                         : QStringLiteral("Child paths are relative."),
-                route.path);
+                                 topLevel ? QStringLiteral("Top-level paths start with \"/\".")
+                                          : QStringLiteral("Child paths are relative."),
+                                 route.path);
         if (!topLevel && patternSegments(route.path).isEmpty())
-            throw ZArgumentError(QStringLiteral("path"), QStringLiteral("Child paths must not be empty."),
-                route.path);
+            throw ZArgumentError(QStringLiteral("path"), QStringLiteral("Child paths must not be empty."), route.path);
         checkRoutes(route.children, false);
     }
 }
 
 } // namespace
 
-ZRouteMatcher::ZRouteMatcher(const std::vector<ZRouteNode> &routes)
-    : _routes(routes)
+ZRouteMatcher::ZRouteMatcher(const std::vector<ZRouteNode> &routes) : _routes(routes)
 {
     for (const ZRouteNode &node : routes) {
         if (const auto *route = std::get_if<ZRoute>(&node)) {
@@ -86,10 +80,7 @@ ZRouteMatcher::Location ZRouteMatcher::parse(const QString &input)
     return result;
 }
 
-QString ZRouteMatcher::decodePathSegment(const QString &segment)
-{
-    return QUrl::fromPercentEncoding(segment.toUtf8());
-}
+QString ZRouteMatcher::decodePathSegment(const QString &segment) { return QUrl::fromPercentEncoding(segment.toUtf8()); }
 
 QString ZRouteMatcher::decodeQueryComponent(const QString &component)
 {
@@ -112,7 +103,7 @@ std::optional<std::vector<ZRouteMatcher::Step>> ZRouteMatcher::match(const Locat
 }
 
 bool ZRouteMatcher::matchRoutes(const std::vector<ZRoute> &routes, const ZShellRoute *shell,
-    const QStringList &segments, qsizetype position, std::vector<Step> &chain) const
+                                const QStringList &segments, qsizetype position, std::vector<Step> &chain) const
 {
     for (const ZRoute &route : routes) {
         if (matchRoute(route, shell, segments, position, chain))
@@ -122,7 +113,7 @@ bool ZRouteMatcher::matchRoutes(const std::vector<ZRoute> &routes, const ZShellR
 }
 
 bool ZRouteMatcher::matchRoute(const ZRoute &route, const ZShellRoute *shell, const QStringList &segments,
-    qsizetype position, std::vector<Step> &chain) const
+                               qsizetype position, std::vector<Step> &chain) const
 {
     const QStringList pattern = patternSegments(route.path);
     if (position + pattern.size() > segments.size())

@@ -44,9 +44,9 @@ public:
 
 private:
     bool matchRoutes(const std::vector<ZRoute> &routes, const ZShellRoute *shell, const QStringList &segments,
-        qsizetype position, std::vector<Step> &chain) const;
+                     qsizetype position, std::vector<Step> &chain) const;
     bool matchRoute(const ZRoute &route, const ZShellRoute *shell, const QStringList &segments, qsizetype position,
-        std::vector<Step> &chain) const;
+                    std::vector<Step> &chain) const;
 
     const std::vector<ZRouteNode> &_routes;
 };

@@ -5,39 +5,22 @@
 #include <QStringList>
 
 ZRouterEngine::ZRouterEngine(ZRouterConfig config, QObject *parent)
-    : QObject(parent)
-    , _config(std::move(config))
-    , _matcher(_config.routes)
+    : QObject(parent), _config(std::move(config)), _matcher(_config.routes)
 {
     if (_config.redirectLimit < 0)
         throw ZArgumentError(QStringLiteral("redirectLimit"), QStringLiteral("Must not be negative."),
-            QString::number(_config.redirectLimit));
+                             QString::number(_config.redirectLimit));
 }
 
-ZRouterState ZRouterEngine::currentState() const
-{
-    return _stack.empty() ? ZRouterState{} : _stack.back().state;
-}
+ZRouterState ZRouterEngine::currentState() const { return _stack.empty() ? ZRouterState{} : _stack.back().state; }
 
-QString ZRouterEngine::currentLocation() const
-{
-    return _stack.empty() ? QString() : _stack.back().state.fullLocation;
-}
+QString ZRouterEngine::currentLocation() const { return _stack.empty() ? QString() : _stack.back().state.fullLocation; }
 
-void ZRouterEngine::start()
-{
-    navigate(_config.initialLocation, Mode::Go);
-}
+void ZRouterEngine::start() { navigate(_config.initialLocation, Mode::Go); }
 
-void ZRouterEngine::go(const QString &location)
-{
-    navigate(location, Mode::Go);
-}
+void ZRouterEngine::go(const QString &location) { navigate(location, Mode::Go); }
 
-void ZRouterEngine::push(const QString &location)
-{
-    navigate(location, Mode::Push);
-}
+void ZRouterEngine::push(const QString &location) { navigate(location, Mode::Push); }
 
 bool ZRouterEngine::pop()
 {
@@ -109,7 +92,7 @@ void ZRouterEngine::navigate(const QString &requested, Mode mode)
 }
 
 std::vector<ZRouterStackEntry> ZRouterEngine::entriesFor(const ZRouteMatcher::Location &location,
-    const std::vector<ZRouteMatcher::Step> &chain, bool leafOnly)
+                                                         const std::vector<ZRouteMatcher::Step> &chain, bool leafOnly)
 {
     std::vector<ZRouterStackEntry> entries;
     for (std::size_t i = leafOnly ? chain.size() - 1 : 0; i < chain.size(); ++i) {
@@ -161,8 +144,8 @@ void ZRouterEngine::replaceStack(std::vector<ZRouterStackEntry> entries)
     for (std::size_t i = 0; i < entries.size(); ++i) {
         ZRouterStackEntry &entry = entries[i];
         const bool kept = i < _stack.size() && _stack[i].route == entry.route && _stack[i].shell == entry.shell
-            && _stack[i].state.pageKey == entry.state.pageKey
-            && (i == 0 || entries[i - 1].id == _stack[i - 1].id);
+                          && _stack[i].state.pageKey == entry.state.pageKey
+                          && (i == 0 || entries[i - 1].id == _stack[i - 1].id);
         entry.id = kept ? _stack[i].id : _nextId++;
     }
     _stack = std::move(entries);

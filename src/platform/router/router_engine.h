@@ -43,11 +43,15 @@ Q_SIGNALS:
     void locationChanged(const QString &location);
 
 private:
-    enum class Mode { Go, Push, Refresh };
+    enum class Mode {
+        Go,
+        Push,
+        Refresh
+    };
 
     void navigate(const QString &location, Mode mode);
     std::vector<ZRouterStackEntry> entriesFor(const ZRouteMatcher::Location &location,
-        const std::vector<ZRouteMatcher::Step> &chain, bool leafOnly);
+                                              const std::vector<ZRouteMatcher::Step> &chain, bool leafOnly);
     ZRouterStackEntry errorEntry(const QString &location, const QString &error);
     ZRouterState leafState(const ZRouteMatcher::Location &location, const ZRouteMatcher::Step &leaf) const;
     void replaceStack(std::vector<ZRouterStackEntry> entries);

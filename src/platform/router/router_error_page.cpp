@@ -3,8 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ZRouterErrorPage::ZRouterErrorPage(const ZRouterState &state, QWidget *parent)
-    : QWidget(parent)
+ZRouterErrorPage::ZRouterErrorPage(const ZRouterState &state, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("routerErrorPage"));
     auto *layout = new QVBoxLayout(this);

@@ -9,9 +9,7 @@
 #include <algorithm>
 
 ZRouterView::ZRouterView(ZRouterEngine *engine, QWidget *parent)
-    : QWidget(parent)
-    , _engine(engine)
-    , _stack(new QStackedWidget(this))
+    : QWidget(parent), _engine(engine), _stack(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("routerView"));
     _stack->setObjectName(QStringLiteral("routerStack"));
@@ -81,8 +79,8 @@ void ZRouterView::sync()
     }
     for (auto it = _shells.begin(); it != _shells.end();) {
         const ZShellRoute *route = it->route;
-        const bool used = std::any_of(
-            entries.begin(), entries.end(), [route](const ZRouterStackEntry &e) { return e.shell == route; });
+        const bool used = std::any_of(entries.begin(), entries.end(),
+                                      [route](const ZRouterStackEntry &e) { return e.shell == route; });
         if (used && it->widget && it->host) {
             ++it;
         } else {
@@ -120,8 +118,8 @@ void ZRouterView::sync()
 
 ZRouterView::Shell &ZRouterView::shellFor(const ZRouterStackEntry &entry)
 {
-    const auto it = std::find_if(
-        _shells.begin(), _shells.end(), [&entry](const Shell &shell) { return shell.route == entry.shell; });
+    const auto it = std::find_if(_shells.begin(), _shells.end(),
+                                 [&entry](const Shell &shell) { return shell.route == entry.shell; });
     if (it != _shells.end())
         return *it;
     ZRouterState state = entry.state;

@@ -28,8 +28,7 @@ class ZAsyncElement : public ZProviderElementBase {
 public:
     ZAsyncElement(ZProviderContainer &container, const ZProviderBase &provider, ZRetry retry)
         : ZProviderElementBase(container, provider), _retry(std::move(retry))
-    {
-    }
+    {}
 
     ZAsyncValue<S> readState()
     {
@@ -226,8 +225,7 @@ public:
     using Build = std::function<QCoro::Task<T>(ZRef)>;
     ZFunctionAsyncElement(ZProviderContainer &container, const ZProviderBase &provider, ZRetry retry, Build build)
         : ZAsyncElement<T>(container, provider, std::move(retry)), _build(std::move(build))
-    {
-    }
+    {}
 
 protected:
     QCoro::Task<T> startBuild(ZRef &ref) override { return _build(ref); }

@@ -68,8 +68,7 @@ public:
 
     ZAsyncNotifierElement(ZProviderContainer &container, const ZProviderBase &provider, ZRetry retry, Factory factory)
         : ZAsyncElement<S>(container, provider, std::move(retry)), _factory(std::move(factory))
-    {
-    }
+    {}
 
     std::shared_ptr<N> notifier()
     {

@@ -18,12 +18,11 @@ public:
     using Element = ZAsyncNotifierElement<N>;
     using Factory = std::function<std::shared_ptr<N>()>;
 
-    explicit ZAsyncNotifierProvider(QString name, ZAsyncProviderOptions options = {},
-                                    Factory factory = [] { return std::make_shared<N>(); })
+    explicit ZAsyncNotifierProvider(
+        QString name, ZAsyncProviderOptions options = {}, Factory factory = [] { return std::make_shared<N>(); })
         : ZProviderBase(std::move(name), options.autoDispose), _factory(std::move(factory)),
           _retry(std::move(options.retry))
-    {
-    }
+    {}
 
     ZOverride overrideWith(Factory factory) const
     {

@@ -15,8 +15,7 @@ public:
     explicit ZAsyncNotifierProviderFamily(QString name, ZAsyncProviderOptions options = {})
         : ZFamily<ZAsyncNotifierProvider<N>, Arg>(std::move(name), [options](const QString &member, const Arg &arg) {
               return std::make_unique<ZAsyncNotifierProvider<N>>(member, options,
-                                                                  [arg] { return std::make_shared<N>(arg); });
+                                                                 [arg] { return std::make_shared<N>(arg); });
           })
-    {
-    }
+    {}
 };

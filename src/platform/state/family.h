@@ -55,7 +55,8 @@ public:
     {
         auto it = _members.find(arg);
         if (it == _members.end())
-            it = _members.emplace(arg, _make(_name + QLatin1Char('(') + detail::familyArgText(arg) + QLatin1Char(')'), arg))
+            it = _members
+                     .emplace(arg, _make(_name + QLatin1Char('(') + detail::familyArgText(arg) + QLatin1Char(')'), arg))
                      .first;
         return *it->second;
     }

@@ -21,9 +21,9 @@ public:
     using Build = std::function<QCoro::Task<T>(ZRef)>;
 
     ZFutureProvider(QString name, Build build, ZAsyncProviderOptions options = {})
-        : ZProviderBase(std::move(name), options.autoDispose), _build(std::move(build)), _retry(std::move(options.retry))
-    {
-    }
+        : ZProviderBase(std::move(name), options.autoDispose), _build(std::move(build)),
+          _retry(std::move(options.retry))
+    {}
 
     ZOverride overrideWithValue(T value) const
     {

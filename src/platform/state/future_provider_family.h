@@ -10,9 +10,8 @@ public:
     using Build = std::function<QCoro::Task<T>(ZRef, Arg)>;
     ZFutureProviderFamily(QString name, Build build, ZAsyncProviderOptions options = {})
         : ZFamily<ZFutureProvider<T>, Arg>(std::move(name), [build, options](const QString &member, const Arg &arg) {
-              return std::make_unique<ZFutureProvider<T>>(member, [build, arg](ZRef ref) { return build(ref, arg); },
-                                                          options);
+              return std::make_unique<ZFutureProvider<T>>(
+                  member, [build, arg](ZRef ref) { return build(ref, arg); }, options);
           })
-    {
-    }
+    {}
 };

@@ -55,8 +55,7 @@ public:
 
     ZNotifierElement(ZProviderContainer &container, const ZProviderBase &provider, Factory factory)
         : ZValueElement<S>(container, provider), _factory(std::move(factory))
-    {
-    }
+    {}
 
     std::shared_ptr<N> notifier()
     {

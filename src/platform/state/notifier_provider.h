@@ -19,11 +19,10 @@ public:
     using Element = ZNotifierElement<N>;
     using Factory = std::function<std::shared_ptr<N>()>;
 
-    explicit ZNotifierProvider(QString name, ZProviderOptions options = {},
-                               Factory factory = [] { return std::make_shared<N>(); })
+    explicit ZNotifierProvider(
+        QString name, ZProviderOptions options = {}, Factory factory = [] { return std::make_shared<N>(); })
         : ZProviderBase(std::move(name), options.autoDispose), _factory(std::move(factory))
-    {
-    }
+    {}
 
     // Replaces the notifier instances (a subclass of N, a fake).
     ZOverride overrideWith(Factory factory) const

@@ -9,8 +9,8 @@ class ZNotifierProviderFamily final : public ZFamily<ZNotifierProvider<N>, Arg> 
 public:
     explicit ZNotifierProviderFamily(QString name, ZProviderOptions options = {})
         : ZFamily<ZNotifierProvider<N>, Arg>(std::move(name), [options](const QString &member, const Arg &arg) {
-              return std::make_unique<ZNotifierProvider<N>>(member, options, [arg] { return std::make_shared<N>(arg); });
+              return std::make_unique<ZNotifierProvider<N>>(member, options,
+                                                            [arg] { return std::make_shared<N>(arg); });
           })
-    {
-    }
+    {}
 };

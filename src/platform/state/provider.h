@@ -21,15 +21,15 @@ public:
 
     ZProvider(QString name, Build build, ZProviderOptions options = {})
         : ZProviderBase(std::move(name), options.autoDispose), _build(std::move(build))
-    {
-    }
+    {}
 
     // A provider that only an override can give a value: reading it otherwise fails with
     // ZUnsupportedOperationError "<name> must be overridden at ZProviderContainer creation".
     static ZProvider mustBeOverridden(const QString &name)
     {
         return ZProvider(name, [name](ZRef &) -> T {
-            throw ZUnsupportedOperationError(name + QStringLiteral(" must be overridden at ZProviderContainer creation"));
+            throw ZUnsupportedOperationError(name
+                                             + QStringLiteral(" must be overridden at ZProviderContainer creation"));
         });
     }
 

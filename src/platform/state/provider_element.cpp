@@ -9,15 +9,11 @@
 
 ZProviderElementBase::ZProviderElementBase(ZProviderContainer &container, const ZProviderBase &provider)
     : _container(container), _provider(provider)
-{
-}
+{}
 
 ZProviderElementBase::~ZProviderElementBase() = default;
 
-int ZProviderElementBase::observerCount() const
-{
-    return int(_listeners.size()) + int(_dependents.size()) + _waiters;
-}
+int ZProviderElementBase::observerCount() const { return int(_listeners.size()) + int(_dependents.size()) + _waiters; }
 
 void ZProviderElementBase::ensureBuilt()
 {

@@ -10,8 +10,8 @@ public:
     using Build = std::function<T(ZRef &, const Arg &)>;
     ZProviderFamily(QString name, Build build, ZProviderOptions options = {})
         : ZFamily<ZProvider<T>, Arg>(std::move(name), [build, options](const QString &member, const Arg &arg) {
-              return std::make_unique<ZProvider<T>>(member, [build, arg](ZRef &ref) { return build(ref, arg); }, options);
+              return std::make_unique<ZProvider<T>>(
+                  member, [build, arg](ZRef &ref) { return build(ref, arg); }, options);
           })
-    {
-    }
+    {}
 };

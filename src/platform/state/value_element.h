@@ -85,8 +85,7 @@ public:
     using Build = std::function<T(ZRef &)>;
     ZFunctionValueElement(ZProviderContainer &container, const ZProviderBase &provider, Build build)
         : ZValueElement<T>(container, provider), _build(std::move(build))
-    {
-    }
+    {}
 
 protected:
     T buildValue(ZRef &ref) override { return _build(ref); }

@@ -20,10 +20,7 @@ qint64 floorDiv(qint64 value, qint64 divisor)
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-QString digits(qint64 value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
+QString digits(qint64 value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -43,8 +40,8 @@ ZInstant ZInstant::fromDateTime(const QDateTime &dateTime)
 ZInstant ZInstant::nowUtc()
 {
     using namespace std::chrono;
-    return fromMicrosecondsSinceEpoch(
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count(), true);
+    return fromMicrosecondsSinceEpoch(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count(),
+                                      true);
 }
 
 ZInstant::WallClock ZInstant::wallClockOf(qint64 wallMicroseconds)
@@ -54,13 +51,14 @@ ZInstant::WallClock ZInstant::wallClockOf(qint64 wallMicroseconds)
     const qint64 seconds = inDay / microsPerSecond;
     const int microsecond = int(inDay % microsPerSecond);
     return WallClock{QDate::fromJulianDay(day + julianDayOfEpoch),
-        QTime(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60), microsecond / 1000), microsecond};
+                     QTime(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60), microsecond / 1000),
+                     microsecond};
 }
 
 qint64 ZInstant::wallMicrosecondsOf(QDate date, int hour, int minute, int second, int microsecond)
 {
     return (date.toJulianDay() - julianDayOfEpoch) * microsPerDay
-        + ((hour * 60 + minute) * 60 + second) * microsPerSecond + microsecond;
+           + ((hour * 60 + minute) * 60 + second) * microsPerSecond + microsecond;
 }
 
 std::optional<ZInstant> ZInstant::tryParse(QStringView text)
@@ -125,12 +123,12 @@ QString ZInstant::toIso8601String(UtcSuffix suffix) const
     const WallClock clock = wallClockOf(wall);
     const int year = clock.date.year();
     const QString yearText = year >= 0 && year <= 9999
-        ? digits(year, 4)
-        : (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + digits(qAbs(year), 6);
+                                 ? digits(year, 4)
+                                 : (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + digits(qAbs(year), 6);
     QString text = yearText + QLatin1Char('-') + digits(clock.date.month(), 2) + QLatin1Char('-')
-        + digits(clock.date.day(), 2) + QLatin1Char('T') + digits(clock.time.hour(), 2) + QLatin1Char(':')
-        + digits(clock.time.minute(), 2) + QLatin1Char(':') + digits(clock.time.second(), 2) + QLatin1Char('.')
-        + digits(clock.microsecond, 6);
+                   + digits(clock.date.day(), 2) + QLatin1Char('T') + digits(clock.time.hour(), 2) + QLatin1Char(':')
+                   + digits(clock.time.minute(), 2) + QLatin1Char(':') + digits(clock.time.second(), 2)
+                   + QLatin1Char('.') + digits(clock.microsecond, 6);
     if (_utc)
         text += suffix == UtcSuffix::Z ? QStringLiteral("Z") : QStringLiteral("+00:00");
     return text;

@@ -13,7 +13,10 @@
 class ZInstant {
 public:
     // How a UTC time is marked in text.
-    enum class UtcSuffix { Z, Offset };
+    enum class UtcSuffix {
+        Z,
+        Offset
+    };
 
     // The Unix epoch, UTC.
     ZInstant() = default;

@@ -8,11 +8,8 @@ constexpr qint64 secondsPerDay = 86'400;
 
 } // namespace
 
-ZZonedDateTime::ZZonedDateTime(const ZInstant &instant, const QTimeZone &zone)
-    : _instant(instant.toUtc())
-    , _zone(zone)
-{
-}
+ZZonedDateTime::ZZonedDateTime(const ZInstant &instant, const QTimeZone &zone) : _instant(instant.toUtc()), _zone(zone)
+{}
 
 int ZZonedDateTime::offsetAt(const QTimeZone &zone, qint64 utcSeconds)
 {

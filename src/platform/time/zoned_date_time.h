@@ -12,9 +12,9 @@ class ZZonedDateTime {
 public:
     ZZonedDateTime(const ZInstant &instant, const QTimeZone &zone);
 
-    // The instant at which the zone's wall clock shows `date` and `time` (plus `microsecond` within the millisecond). A wall-clock time
-    // that the zone skips (a daylight-saving gap) is moved forward by the length of the gap, that is read with
-    // the offset in force before the gap (02:30 on a night that jumps from 02:00 to 03:00 gives 03:30). A
+    // The instant at which the zone's wall clock shows `date` and `time` (plus `microsecond` within the millisecond). A
+    // wall-clock time that the zone skips (a daylight-saving gap) is moved forward by the length of the gap, that is
+    // read with the offset in force before the gap (02:30 on a night that jumps from 02:00 to 03:00 gives 03:30). A
     // wall-clock time that occurs twice (the hour repeated when the clocks go back) takes its first occurrence.
     static ZZonedDateTime fromWallClock(QDate date, QTime time, const QTimeZone &zone, int microsecond = 0);
     // The same rule on seconds: the UTC seconds since the epoch at which `zone` shows the wall-clock seconds

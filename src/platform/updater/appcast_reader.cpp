@@ -30,10 +30,7 @@ struct RawItem {
     std::vector<Enclosure> enclosures;
 };
 
-bool isSparkle(const QXmlStreamReader &xml)
-{
-    return xml.namespaceUri() == QLatin1String(kSparkleNamespace);
-}
+bool isSparkle(const QXmlStreamReader &xml) { return xml.namespaceUri() == QLatin1String(kSparkleNamespace); }
 
 QString sparkleAttribute(const QXmlStreamAttributes &attributes, const char *name)
 {

@@ -45,10 +45,7 @@ ZDesktopUpdater::ZDesktopUpdater(ZDesktopUpdaterOptions options, QObject *parent
 
 ZDesktopUpdater::~ZDesktopUpdater() = default;
 
-void ZDesktopUpdater::setFeedUrl(const QUrl &url)
-{
-    _feedUrl = url;
-}
+void ZDesktopUpdater::setFeedUrl(const QUrl &url) { _feedUrl = url; }
 
 void ZDesktopUpdater::setScheduledCheckInterval(std::chrono::seconds interval)
 {
@@ -86,8 +83,8 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::checkForUpdates(bool inBa
         outcome = co_await _check(inBackground);
     } catch (...) {
         if (self)
-            _fail(ZUpdateFailure::unavailable, QStringLiteral("The update check failed: ") + errorText(std::current_exception()),
-                  !inBackground);
+            _fail(ZUpdateFailure::unavailable,
+                  QStringLiteral("The update check failed: ") + errorText(std::current_exception()), !inBackground);
     }
     if (!self)
         co_return outcome;
@@ -123,7 +120,8 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
         feed = co_await transport->fetch(_feedUrl, kMaxFeedBytes, kFeedTimeout);
     } catch (...) {
         if (self)
-            _fail(ZUpdateFailure::unavailable, QStringLiteral("The update feed could not be loaded: ") + errorText(std::current_exception()),
+            _fail(ZUpdateFailure::unavailable,
+                  QStringLiteral("The update feed could not be loaded: ") + errorText(std::current_exception()),
                   tellUser);
         co_return Outcome::failed;
     }
@@ -134,7 +132,8 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
     try {
         newest = ZAppcastReader::newest(ZAppcastReader::read(feed, _options.osMarkers));
     } catch (...) {
-        _fail(ZUpdateFailure::unavailable, QStringLiteral("The update feed could not be read: ") + errorText(std::current_exception()), tellUser);
+        _fail(ZUpdateFailure::unavailable,
+              QStringLiteral("The update feed could not be read: ") + errorText(std::current_exception()), tellUser);
         co_return Outcome::failed;
     }
     const QString installed = installedBuildVersion();
@@ -174,11 +173,12 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
 
     QByteArray installer;
     try {
-        installer = co_await transport->fetch(item.installerUrl, item.length.value_or(kMaxInstallerBytes),
-                                              kInstallerTimeout);
+        installer =
+            co_await transport->fetch(item.installerUrl, item.length.value_or(kMaxInstallerBytes), kInstallerTimeout);
     } catch (...) {
         if (self)
-            _fail(ZUpdateFailure::unavailable, QStringLiteral("The installer could not be downloaded: ") + errorText(std::current_exception()),
+            _fail(ZUpdateFailure::unavailable,
+                  QStringLiteral("The installer could not be downloaded: ") + errorText(std::current_exception()),
                   true);
         co_return Outcome::failed;
     }

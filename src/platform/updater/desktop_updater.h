@@ -20,15 +20,15 @@ class ZScheduler;
 class ZUpdateTransport;
 
 struct ZDesktopUpdaterOptions {
-    QString installedVersion;   // e.g. "1.2.0"
-    QString installedBuild;     // e.g. "5"; the compared build version is "<version>.<build>"
-    QStringList osMarkers;      // preferred sparkle:os markers of this machine
+    QString installedVersion; // e.g. "1.2.0"
+    QString installedBuild; // e.g. "5"; the compared build version is "<version>.<build>"
+    QStringList osMarkers; // preferred sparkle:os markers of this machine
     QByteArray publicKeyBase64; // the Ed25519 key installers are signed with; empty: nothing is ever installed
     std::shared_ptr<ZUpdateTransport> transport;
     std::shared_ptr<ZUpdateUserInterface> userInterface;
     std::shared_ptr<ZInstallerLauncher> launcher;
     std::shared_ptr<ZScheduler> scheduler; // empty: real timers
-    QString downloadFolder;                // empty: "updates" in the per-user cache folder
+    QString downloadFolder; // empty: "updates" in the per-user cache folder
     std::function<void(const QString &)> warn; // log sink for failures nobody is shown
 };
 
@@ -43,7 +43,14 @@ struct ZDesktopUpdaterOptions {
 class ZDesktopUpdater : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { upToDate, declined, installerStarted, failed, busy, notConfigured };
+    enum class Outcome {
+        upToDate,
+        declined,
+        installerStarted,
+        failed,
+        busy,
+        notConfigured
+    };
     Q_ENUM(Outcome)
 
     static constexpr qint64 kMaxFeedBytes = 1048576;

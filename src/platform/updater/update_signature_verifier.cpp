@@ -25,7 +25,8 @@ bool ZUpdateSignatureVerifier::verify(const QByteArray &data, const QByteArray &
     if (!key || !signature || key->size() != 32 || signature->size() != 64)
         return false;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> publicKey(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(key->constData()),
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                    reinterpret_cast<const unsigned char *>(key->constData()),
                                     static_cast<size_t>(key->size())),
         &EVP_PKEY_free);
     if (!publicKey)
@@ -35,6 +36,6 @@ bool ZUpdateSignatureVerifier::verify(const QByteArray &data, const QByteArray &
         return false;
     return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature->constData()),
                             static_cast<size_t>(signature->size()),
-                            reinterpret_cast<const unsigned char *>(data.constData()),
-                            static_cast<size_t>(data.size())) == 1;
+                            reinterpret_cast<const unsigned char *>(data.constData()), static_cast<size_t>(data.size()))
+           == 1;
 }

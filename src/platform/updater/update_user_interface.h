@@ -8,8 +8,8 @@
 // Why an update did not happen, as the user is told (the log gets the details).
 enum class ZUpdateFailure {
     unavailable, // the feed or the installer could not be loaded or read, or the updater is not set up
-    unverified,  // refused: not over https, not signed, signed by another key, or not of the published size
-    notStarted,  // the checked installer could not be saved or started
+    unverified, // refused: not over https, not signed, signed by another key, or not of the published size
+    notStarted, // the checked installer could not be saved or started
 };
 
 // What the desktop updater shows the user.

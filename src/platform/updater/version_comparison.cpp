@@ -2,10 +2,7 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Both texts are digit runs without leading zeros: the longer is the greater, else the lexical order decides.
 int compareParts(const QString &a, const QString &b)

@@ -18,8 +18,9 @@ QCoro::Task<void> ZDesign::initialize(DebugSink debug)
     if (_lightTheme || _darkTheme)
         throw ZStateError(QStringLiteral("The design system is already initialized."));
     if (!ZFonts::ensureLoaded()) {
-        throw ZStateError(QStringLiteral("The font family \"Inter\" could not be loaded from the program's resources (%1).")
-                              .arg(ZFonts::failedFiles().join(QStringLiteral(", "))));
+        throw ZStateError(
+            QStringLiteral("The font family \"Inter\" could not be loaded from the program's resources (%1).")
+                .arg(ZFonts::failedFiles().join(QStringLiteral(", "))));
     }
     _lightTheme = ZTheme::build(ZBrightness::light, ZFonts::interFamily());
     _darkTheme = ZTheme::build(ZBrightness::dark, ZFonts::interFamily());
@@ -56,10 +57,7 @@ std::optional<QPalette> &keptPlatformPalette()
 
 } // namespace
 
-std::optional<QPalette> ZDesign::platformPalette()
-{
-    return keptPlatformPalette();
-}
+std::optional<QPalette> ZDesign::platformPalette() { return keptPlatformPalette(); }
 
 void ZDesign::apply(QApplication &app, ZBrightness brightness) const
 {

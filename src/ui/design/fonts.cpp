@@ -63,7 +63,4 @@ QString ZFonts::iconFamily()
     return state().iconFamily;
 }
 
-QStringList ZFonts::failedFiles()
-{
-    return state().failed;
-}
+QStringList ZFonts::failedFiles() { return state().failed; }

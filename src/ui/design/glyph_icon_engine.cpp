@@ -10,8 +10,7 @@
 ZGlyphIconEngine::ZGlyphIconEngine(QString family, QString glyph, QColor color, QColor activeColor)
     : _family(std::move(family)), _glyph(std::move(glyph)), _color(std::move(color)),
       _activeColor(std::move(activeColor))
-{
-}
+{}
 
 QColor ZGlyphIconEngine::colorFor(QIcon::Mode mode, QIcon::State state) const
 {
@@ -58,17 +57,8 @@ QPixmap ZGlyphIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIco
     return pixmap;
 }
 
-QIconEngine *ZGlyphIconEngine::clone() const
-{
-    return new ZGlyphIconEngine(_family, _glyph, _color, _activeColor);
-}
+QIconEngine *ZGlyphIconEngine::clone() const { return new ZGlyphIconEngine(_family, _glyph, _color, _activeColor); }
 
-QString ZGlyphIconEngine::key() const
-{
-    return QStringLiteral("ZGlyphIconEngine");
-}
+QString ZGlyphIconEngine::key() const { return QStringLiteral("ZGlyphIconEngine"); }
 
-QString ZGlyphIconEngine::iconName()
-{
-    return _glyph;
-}
+QString ZGlyphIconEngine::iconName() { return _glyph; }

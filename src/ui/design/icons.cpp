@@ -3,8 +3,8 @@
 #include "ui/design/fonts.h"
 #include "ui/design/glyph_icon_engine.h"
 
-#include <QGuiApplication>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -90,10 +90,7 @@ constexpr NamedIcon kIcons[] = {
     {"sentiment_satisfied", 0xe813},
 };
 
-QString fromCodepoint(char32_t codepoint)
-{
-    return QString::fromUcs4(&codepoint, 1);
-}
+QString fromCodepoint(char32_t codepoint) { return QString::fromUcs4(&codepoint, 1); }
 
 } // namespace
 
@@ -108,10 +105,7 @@ std::optional<char32_t> ZIcons::codepoint(const QString &name)
     return std::nullopt;
 }
 
-bool ZIcons::hasIcon(const QString &name)
-{
-    return !glyphText(name).isEmpty();
-}
+bool ZIcons::hasIcon(const QString &name) { return !glyphText(name).isEmpty(); }
 
 QString ZIcons::glyphText(const QString &name)
 {

@@ -1,13 +1,10 @@
 #include "ui/design/style_variant.h"
 
-#include <QStyle>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
-void ZStyleVariant::set(QWidget *widget, const char *variant)
-{
-    setProperty(widget, property, variant);
-}
+void ZStyleVariant::set(QWidget *widget, const char *variant) { setProperty(widget, property, variant); }
 
 void ZStyleVariant::setProperty(QWidget *widget, const char *name, const char *value)
 {

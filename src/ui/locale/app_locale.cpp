@@ -2,8 +2,7 @@
 
 ZAppLocale::ZAppLocale(QString languageCode, QString countryCode)
     : _languageCode(std::move(languageCode)), _countryCode(std::move(countryCode))
-{
-}
+{}
 
 QString ZAppLocale::tag() const
 {

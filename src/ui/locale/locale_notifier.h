@@ -45,8 +45,7 @@ public:
 
 private:
     QCoro::Task<bool> _runChange(std::shared_ptr<const void> keep, std::shared_ptr<ZSettingsRepository> repository,
-                                 ZAppLocale target, QString previousTag, int number,
-                                 std::function<bool()> shouldApply);
+                                 ZAppLocale target, QString previousTag, int number, std::function<bool()> shouldApply);
 
     PreferredLocales _preferredLocales;
     int _generation = 0;

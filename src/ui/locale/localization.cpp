@@ -43,8 +43,8 @@ constexpr bool tagsMatchCatalogueOrder()
 {
     for (std::size_t i = 0; i < kLanguages.size(); ++i) {
         const char *tag = ZLocalizedTexts::catalogueTags[i];
-        if (tag[0] != kLanguages[i].language[0] || tag[1] != kLanguages[i].language[1] || tag[2] != '_' ||
-            tag[3] != kLanguages[i].country[0] || tag[4] != kLanguages[i].country[1] || tag[5] != '\0')
+        if (tag[0] != kLanguages[i].language[0] || tag[1] != kLanguages[i].language[1] || tag[2] != '_'
+            || tag[3] != kLanguages[i].country[0] || tag[4] != kLanguages[i].country[1] || tag[5] != '\0')
             return false;
     }
     return true;
@@ -143,8 +143,8 @@ QList<ZAppLocale> ZLocalization::supportedLocales()
 int ZLocalization::indexOfSupportedLocale(const ZAppLocale &locale)
 {
     for (int i = 0; i < localeCount; ++i) {
-        if (locale.languageCode() == QLatin1String(kLanguages[i].language) &&
-            locale.countryCode() == QLatin1String(kLanguages[i].country))
+        if (locale.languageCode() == QLatin1String(kLanguages[i].language)
+            && locale.countryCode() == QLatin1String(kLanguages[i].country))
             return i;
     }
     return -1;

@@ -58,7 +58,10 @@ public:
     static QString fillPlaceholders(const QString &text, const ZTextArgs &args);
     // Picks the plural form of text for count. Throws ZFormatException for more than four forms.
     static QString choosePluralForm(const QString &text, qint64 count, const ZAppLocale &locale);
-    static QString pluralFormCountMessage() { return QStringLiteral("Plural translations require one to four pipe-separated forms"); }
+    static QString pluralFormCountMessage()
+    {
+        return QStringLiteral("Plural translations require one to four pipe-separated forms");
+    }
 
     // The instance for the current application locale (ZLocaleState); en-US until a locale is set.
     static ZLocalization of();

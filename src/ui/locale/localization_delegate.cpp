@@ -2,8 +2,7 @@
 
 ZLocalizationDelegate::ZLocalizationDelegate(QList<ZAppLocale> supportedLocales)
     : _supportedLocales(std::move(supportedLocales))
-{
-}
+{}
 
 bool ZLocalizationDelegate::isSupported(const ZAppLocale &locale) const
 {

@@ -29,9 +29,8 @@ public:
                               const char *ru_RU, const char *es_ES, const char *sv_SE)
         : _entries{}
     {
-        const std::array<const char *, localeCount> texts = {cs_CZ, da_DK, nl_NL, en_GB, en_US,
-                                                             fr_FR, de_DE, el_GR, it_IT, pl_PL,
-                                                             pt_PT, pt_BR, ru_RU, es_ES, sv_SE};
+        const std::array<const char *, localeCount> texts = {cs_CZ, da_DK, nl_NL, en_GB, en_US, fr_FR, de_DE, el_GR,
+                                                             it_IT, pl_PL, pt_PT, pt_BR, ru_RU, es_ES, sv_SE};
         for (std::size_t i = 0; i < localeCount; ++i) {
             if (texts[i] == nullptr || texts[i][0] == '\0')
                 throw "every locale needs a non-empty text";

@@ -2,7 +2,14 @@
 
 namespace {
 
-enum class RuleSet { oneOnly, oneWithMillions, zeroOneWithMillions, czech, polish, russian };
+enum class RuleSet {
+    oneOnly,
+    oneWithMillions,
+    zeroOneWithMillions,
+    czech,
+    polish,
+    russian
+};
 
 RuleSet ruleSetFor(const ZAppLocale &locale)
 {

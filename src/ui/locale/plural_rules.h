@@ -4,7 +4,14 @@
 
 #include <QtGlobal>
 
-enum class ZPluralCategory { zero, one, two, few, many, other };
+enum class ZPluralCategory {
+    zero,
+    one,
+    two,
+    few,
+    many,
+    other
+};
 
 // The CLDR cardinal plural rules of the supported locales, for whole counts. Other languages give "one" for 1 and
 // "other" for everything else.

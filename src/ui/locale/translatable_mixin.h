@@ -18,14 +18,20 @@
 // key without texts, and ZLocalizedTexts refuses a key without all 15 of them. It gives nothing for a value that
 // is not a key.
 template <typename Key>
-concept ZCatalogueKey = std::is_enum_v<Key> && requires(Key key) {
-    { zCatalogueTexts(key) } -> std::same_as<std::optional<ZLocalizedTexts>>;
+concept ZCatalogueKey = std::is_enum_v<Key> && requires(Key key)
+{
+    {
+        zCatalogueTexts(key)
+        } -> std::same_as<std::optional<ZLocalizedTexts>>;
 };
 
 // What every key of a catalogue offers: tr, trArgs, tpArgs for the current locale, and en, its English text.
 template <ZCatalogueKey Key>
 struct ZTranslatableMixin {
-    static QString tr(Key key) { return withTexts(key, [](ZTextMap map) { return ZLocalization::of().tr(map); }); }
+    static QString tr(Key key)
+    {
+        return withTexts(key, [](ZTextMap map) { return ZLocalization::of().tr(map); });
+    }
 
     static QString trArgs(Key key, const ZTextArgs &args)
     {

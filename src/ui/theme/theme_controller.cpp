@@ -5,8 +5,7 @@
 
 #include <QApplication>
 
-ZThemeController::ZThemeController(QApplication &app, const ZDesign &design, ZSystemBrightness *system,
-    QObject *parent)
+ZThemeController::ZThemeController(QApplication &app, const ZDesign &design, ZSystemBrightness *system, QObject *parent)
     : QObject(parent), _app(app), _design(design), _system(system ? system : new ZSystemBrightness(this))
 {
     connect(_system, &ZSystemBrightness::brightnessChanged, this, &ZThemeController::systemChanged);

@@ -17,7 +17,7 @@ class ZThemeController : public QObject {
 public:
     // `design` must be initialized and outlive the controller. Without a watcher, one of its own is made.
     ZThemeController(QApplication &app, const ZDesign &design, ZSystemBrightness *system = nullptr,
-        QObject *parent = nullptr);
+                     QObject *parent = nullptr);
 
     ThemeMode mode() const { return _mode; }
     // The brightness shown now.

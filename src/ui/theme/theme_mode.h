@@ -5,7 +5,11 @@
 #include <QString>
 
 // The user's theme choice, in this order: follow the operating system, always light, always dark.
-enum class ThemeMode { system, light, dark };
+enum class ThemeMode {
+    system,
+    light,
+    dark
+};
 
 // The stored text of a mode: "system", "light" or "dark".
 QString themeModeStorageName(ThemeMode mode);

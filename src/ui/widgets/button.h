@@ -9,7 +9,14 @@ class ZSpinner;
 class ZButton : public QPushButton {
     Q_OBJECT
 public:
-    enum class Variant { filled, elevated, tonal, outlined, text, danger };
+    enum class Variant {
+        filled,
+        elevated,
+        tonal,
+        outlined,
+        text,
+        danger
+    };
 
     explicit ZButton(const QString &text, Variant variant = Variant::filled, QWidget *parent = nullptr);
 

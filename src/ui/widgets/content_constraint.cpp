@@ -61,8 +61,8 @@ void ZContentConstraint::placeContent()
     const int width = qMax(0, qMin(_maxWidth, available.width()));
     int height = available.height();
     if (!(_content->sizePolicy().verticalPolicy() & QSizePolicy::GrowFlag)) {
-        const int preferred = _content->hasHeightForWidth() ? _content->heightForWidth(width)
-                                                            : _content->sizeHint().height();
+        const int preferred =
+            _content->hasHeightForWidth() ? _content->heightForWidth(width) : _content->sizeHint().height();
         height = qMin(available.height(), preferred);
     }
     const QRect placed = QStyle::alignedRect(layoutDirection(), _alignment, QSize(width, height), available);

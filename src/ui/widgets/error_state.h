@@ -14,8 +14,8 @@ class ZButton;
 class ZErrorState : public QWidget {
     Q_OBJECT
 public:
-    ZErrorState(const QString &title, const QString &message, const QString &buttonLabel,
-                std::function<void()> onRetry, QWidget *parent = nullptr);
+    ZErrorState(const QString &title, const QString &message, const QString &buttonLabel, std::function<void()> onRetry,
+                QWidget *parent = nullptr);
 
     ZButton *retryButton() const { return _button; }
 

@@ -25,7 +25,8 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_StyledBackground);
         ZStyleVariant::set(this, ZStyleVariant::toast);
-        ZStyleVariant::setProperty(this, ZStyleVariant::toastProperty, ZMessageToast::label(kind).toLatin1().constData());
+        ZStyleVariant::setProperty(this, ZStyleVariant::toastProperty,
+                                   ZMessageToast::label(kind).toLatin1().constData());
         setProperty("toastKind", ZMessageToast::label(kind));
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(16, 14, 16, 14);
@@ -88,8 +89,8 @@ QWidget *ZMessageToast::current(const QWidget *context)
 {
     if (!context)
         return nullptr;
-    const auto toasts = context->window()->findChildren<QWidget *>(QString::fromLatin1(kObjectName),
-        Qt::FindDirectChildrenOnly);
+    const auto toasts =
+        context->window()->findChildren<QWidget *>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
     for (QWidget *toast : toasts) {
         if (!toast->isHidden())
             return toast;
@@ -111,8 +112,7 @@ void ZMessageToast::show(Kind kind, QWidget *context, const QString &text) const
         _logger.i(line);
 
     // A new notice replaces the one showing instead of waiting behind its display time.
-    const auto previous = window->findChildren<QWidget *>(QString::fromLatin1(kObjectName),
-        Qt::FindDirectChildrenOnly);
+    const auto previous = window->findChildren<QWidget *>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
     for (QWidget *toast : previous) {
         toast->hide();
         toast->setObjectName(QString());

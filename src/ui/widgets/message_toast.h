@@ -14,7 +14,11 @@ class QWidget;
 // "[UI] <kind>: <text>". The text is shown as plain text.
 class ZMessageToast {
 public:
-    enum class Kind { error, info, success };
+    enum class Kind {
+        error,
+        info,
+        success
+    };
 
     // The standard display time of a notice.
     static constexpr std::chrono::milliseconds kDefaultDisplayTime{4000};

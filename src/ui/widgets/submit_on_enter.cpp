@@ -17,8 +17,8 @@ bool ZSubmitOnEnter::isSubmitKey(const QKeyEvent &event)
     if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
         return false;
     // The keypad's Enter carries KeypadModifier; that one is allowed, the four others are not.
-    constexpr Qt::KeyboardModifiers refused = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier
-        | Qt::MetaModifier;
+    constexpr Qt::KeyboardModifiers refused =
+        Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
     return !(event.modifiers() & refused);
 }
 

@@ -124,8 +124,8 @@ void ZTextField::refreshIcons()
         _leadingAction->setIcon(ZIcons::icon(_leadingIconName, color));
     if (_toggleAction) {
         const bool obscured = isObscured();
-        _toggleAction->setIcon(ZIcons::icon(obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
-            color));
+        _toggleAction->setIcon(
+            ZIcons::icon(obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), color));
         _toggleAction->setToolTip(obscured ? tr("Show password") : tr("Hide password"));
         _toggleAction->setCheckable(false);
         _toggleAction->setProperty("obscured", obscured);

@@ -35,10 +35,10 @@ void showMessage(QMessageBox::Icon icon, const QString &text)
 
 QCoro::Task<bool> ZUpdateDialogs::confirmInstall(ZAppcastItem item, QString installedVersion)
 {
-    QMessageBox *box = makeBox(QMessageBox::Question,
-                               UpdateText::trArgs(ZUpdateStrings::updateAvailableQuestion,
-                                                  {{QStringLiteral("version"), item.displayVersion()},
-                                                   {QStringLiteral("installed"), installedVersion}}));
+    QMessageBox *box =
+        makeBox(QMessageBox::Question, UpdateText::trArgs(ZUpdateStrings::updateAvailableQuestion,
+                                                          {{QStringLiteral("version"), item.displayVersion()},
+                                                           {QStringLiteral("installed"), installedVersion}}));
     QPushButton *install = box->addButton(UpdateText::tr(ZUpdateStrings::installNow), QMessageBox::AcceptRole);
     install->setObjectName(QStringLiteral("updateInstallButton"));
     QPushButton *later = box->addButton(UpdateText::tr(ZUpdateStrings::later), QMessageBox::RejectRole);

@@ -3,8 +3,8 @@
 #include "platform/backend/auth_client.h"
 #include "platform/backend/backend_client.h"
 #include "platform/backend/memory_secret_store.h"
-#include "platform/errors/http_exceptions.h"
 #include "platform/errors/auth_exceptions.h"
+#include "platform/errors/http_exceptions.h"
 #include "platform/errors/z_exception.h"
 #include "utils/quenlar_logger.h"
 
@@ -25,7 +25,8 @@ QuenlarLogger &silentLogger()
 
 ZSupabaseDataSourceOptions optionsFor(const test_support::LocalBackend &backend)
 {
-    return {.baseUrl = backend.baseUrl(), .anonKey = backend.anonKey(),
+    return {.baseUrl = backend.baseUrl(),
+            .anonKey = backend.anonKey(),
             .secretStore = std::make_shared<ZMemorySecretStore>()};
 }
 
@@ -78,8 +79,9 @@ TEST(ZSupabaseDataSource, SignedInUserIdAndEventsFollowTheSession)
 
     runTask(source.auth().signInWithPassword(QStringLiteral("owner@example.test"), QStringLiteral("Sup3r-secret!")));
     EXPECT_EQ(source.currentUserId(), userId);
-    EXPECT_THROW(runTask(source.auth().signInWithPassword(QStringLiteral("owner@example.test"), QStringLiteral("wrong"))),
-                 AuthApiException);
+    EXPECT_THROW(
+        runTask(source.auth().signInWithPassword(QStringLiteral("owner@example.test"), QStringLiteral("wrong"))),
+        AuthApiException);
     runTask(source.dispose());
 }
 
@@ -96,9 +98,9 @@ TEST(ZSupabaseDataSource, TheDeadlineEndsAHangingRequest)
 TEST(ZSupabaseDataSource, AFailedSetUpKeepsNoHttpClientAndPassesTheClientsFailure)
 {
     // The backend client refuses an address it cannot speak to; that failure reaches the caller unchanged.
-    ZSupabaseDataSource source(std::chrono::seconds(12),
-                               {.baseUrl = QStringLiteral("ftp://127.0.0.1/"), .anonKey = QStringLiteral("x"),
-                                .secretStore = std::make_shared<ZMemorySecretStore>()});
+    ZSupabaseDataSource source(std::chrono::seconds(12), {.baseUrl = QStringLiteral("ftp://127.0.0.1/"),
+                                                          .anonKey = QStringLiteral("x"),
+                                                          .secretStore = std::make_shared<ZMemorySecretStore>()});
     try {
         runTask(source.initialize(silentLogger()));
         ADD_FAILURE() << "no failure";

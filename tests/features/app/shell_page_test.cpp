@@ -4,8 +4,8 @@
 #include "features/app/ui/widgets/sidebar_destination.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
-#include "ui/locale/locale_state.h"
 #include "providers/data_providers.h"
+#include "ui/locale/locale_state.h"
 #include "utils/quenlar_logger.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ struct ShellFixture {
         config.routes.emplace_back(ZShellRoute{[this](const ZRouterState &, QWidget *child) -> QWidget * {
                                                    return new ShellPage(container, *engine, child);
                                                },
-            {std::move(home)}});
+                                               {std::move(home)}});
         config.initialLocation = QStringLiteral("/");
         engine = new ZRouterEngine(std::move(config), &window);
         view = new ZRouterView(engine, &window);
@@ -77,9 +77,10 @@ TEST(ShellPageTest, TabFollowsTheLocation)
         const char *location;
         int index;
     };
-    for (const Case c : {Case{"/", 0}, Case{"/feedback", 1}, Case{"/feedback/abc", 1}, Case{"/qr-codes", 2},
-             Case{"/insights", 3}, Case{"/insights/42", 3}, Case{"/settings", 4}, Case{"/settings/help/app-info", 4},
-             Case{"/feedbackx", 1}, Case{"/onboarding", 0}, Case{"", 0}}) {
+    for (const Case c :
+         {Case{"/", 0}, Case{"/feedback", 1}, Case{"/feedback/abc", 1}, Case{"/qr-codes", 2}, Case{"/insights", 3},
+          Case{"/insights/42", 3}, Case{"/settings", 4}, Case{"/settings/help/app-info", 4}, Case{"/feedbackx", 1},
+          Case{"/onboarding", 0}, Case{"", 0}}) {
         EXPECT_EQ(ShellPage::indexForPath(QString::fromLatin1(c.location)), c.index) << c.location;
     }
     EXPECT_EQ(ShellPage::locationForIndex(5), QString());
@@ -100,8 +101,8 @@ TEST(ShellPageTest, WidthPicksSidebarOrBottomBarAndKeepsTheLocation)
         bool compact;
     };
     for (const Step s : {Step{960, true, true, false}, Step{959, false, true, false}, Step{600, false, true, false},
-             Step{599, false, false, false}, Step{380, false, false, false}, Step{379, false, false, true},
-             Step{1280, true, true, false}}) {
+                         Step{599, false, false, false}, Step{380, false, false, false}, Step{379, false, false, true},
+                         Step{1280, true, true, false}}) {
         f.resize(s.width);
         EXPECT_EQ(f.shell(), shell) << s.width;
         EXPECT_EQ(shell->isWide(), s.wide) << s.width;
@@ -110,7 +111,8 @@ TEST(ShellPageTest, WidthPicksSidebarOrBottomBarAndKeepsTheLocation)
         if (!s.wide) {
             EXPECT_EQ(shell->navigationBar()->showsLabels(), s.labels) << s.width;
             EXPECT_EQ(shell->navigationBar()->isCompact(), s.compact) << s.width;
-            auto *destination = shell->navigationBar()->findChild<QToolButton *>(QStringLiteral("navigationDestination4"));
+            auto *destination =
+                shell->navigationBar()->findChild<QToolButton *>(QStringLiteral("navigationDestination4"));
             EXPECT_EQ(destination->toolButtonStyle(), s.labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
             EXPECT_TRUE(destination->isChecked());
         }
@@ -141,15 +143,16 @@ TEST(ShellPageTest, TabClickGoesToTheSectionRoot)
         const char *to;
     };
     for (const Case c : {Case{true, "/settings/account", 4, "/settings"}, Case{false, "/feedback/abc", 1, "/feedback"},
-             Case{true, "/", 2, "/qr-codes"}, Case{false, "/settings/help/app-info", 0, "/"},
-             Case{true, "/insights", 3, "/insights"}}) {
+                         Case{true, "/", 2, "/qr-codes"}, Case{false, "/settings/help/app-info", 0, "/"},
+                         Case{true, "/insights", 3, "/insights"}}) {
         ShellFixture f;
         f.resize(c.wide ? 1280 : 500);
         f.engine->go(QString::fromLatin1(c.from));
-        QAbstractButton *target = c.wide
-            ? static_cast<QAbstractButton *>(
-                f.shell()->sidebar()->findChild<SidebarDestination *>(QStringLiteral("sidebarDestination%1").arg(c.tab)))
-            : f.shell()->navigationBar()->findChild<QToolButton *>(QStringLiteral("navigationDestination%1").arg(c.tab));
+        QAbstractButton *target =
+            c.wide ? static_cast<QAbstractButton *>(f.shell()->sidebar()->findChild<SidebarDestination *>(
+                QStringLiteral("sidebarDestination%1").arg(c.tab)))
+                   : f.shell()->navigationBar()->findChild<QToolButton *>(
+                       QStringLiteral("navigationDestination%1").arg(c.tab));
         ASSERT_NE(target, nullptr) << c.from;
         ASSERT_TRUE(target->isVisible()) << c.from;
         QTest::mouseClick(target, Qt::LeftButton);
@@ -182,7 +185,8 @@ TEST(ShellPageTest, BackThroughNestedRoutesKeepsTheShellAndItsSelection)
     f.engine->go(QStringLiteral("/settings"));
     f.engine->push(QStringLiteral("/feedback/xyz"));
     EXPECT_EQ(shell->selectedIndex(), 1);
-    EXPECT_TRUE(shell->navigationBar()->findChild<QToolButton *>(QStringLiteral("navigationDestination1"))->isChecked());
+    EXPECT_TRUE(
+        shell->navigationBar()->findChild<QToolButton *>(QStringLiteral("navigationDestination1"))->isChecked());
     f.engine->pop();
     EXPECT_EQ(f.page(), QStringLiteral("settings"));
     EXPECT_EQ(shell->selectedIndex(), 4);
@@ -201,7 +205,7 @@ TEST(ShellPageTest, SidebarFootShowsThePlaceholderWithoutARestaurant)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), QStringLiteral("Your restaurant"));
     EXPECT_EQ(f.shell()->sidebar()->findChild<QLabel *>(QStringLiteral("sidebarPlaceholderSubtitle"))->text(),
-        QStringLiteral("Owner dashboard"));
+              QStringLiteral("Owner dashboard"));
 }
 
 } // namespace
@@ -218,7 +222,8 @@ TEST(ShellPageTest, LanguageChangeRelabelsTheTabsAtOnce)
     ZLocaleState::instance().setLocale(ZAppLocale(QStringLiteral("de"), QStringLiteral("DE")));
     EXPECT_EQ(entry->title(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(item->text(), QStringLiteral("Einstellungen"));
-    EXPECT_EQ(f.shell()->sidebar()->findChild<QLabel *>(QStringLiteral("sidebarAppName"))->text(), QStringLiteral("Quenlar"));
+    EXPECT_EQ(f.shell()->sidebar()->findChild<QLabel *>(QStringLiteral("sidebarAppName"))->text(),
+              QStringLiteral("Quenlar"));
     ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
     EXPECT_EQ(entry->title(), QStringLiteral("Settings"));
 }

@@ -126,15 +126,17 @@ protected:
 
     Json restaurantsOnServer() const
     {
-        return backend.serviceRest("GET", QStringLiteral("/rest/v1/restaurants?select=*&owner_id=eq.") + ownerId).json();
+        return backend.serviceRest("GET", QStringLiteral("/rest/v1/restaurants?select=*&owner_id=eq.") + ownerId)
+            .json();
     }
 
     QStringList tableLabelsOnServer(const std::string &restaurantId) const
     {
-        const Json rows = backend
-                              .serviceRest("GET", QStringLiteral("/rest/v1/restaurant_tables?select=label&restaurant_id=eq.") +
-                                                      QString::fromStdString(restaurantId))
-                              .json();
+        const Json rows =
+            backend
+                .serviceRest("GET", QStringLiteral("/rest/v1/restaurant_tables?select=label&restaurant_id=eq.")
+                                        + QString::fromStdString(restaurantId))
+                .json();
         QStringList labels;
         for (const Json &row : rows)
             labels << QString::fromStdString(row.at("label").get<std::string>());
@@ -145,7 +147,9 @@ protected:
     std::string selectedRestaurantOnServer() const
     {
         const Json rows =
-            backend.serviceRest("GET", QStringLiteral("/rest/v1/user_settings?select=selected_restaurant_id&user_id=eq.") + ownerId)
+            backend
+                .serviceRest("GET", QStringLiteral("/rest/v1/user_settings?select=selected_restaurant_id&user_id=eq.")
+                                        + ownerId)
                 .json();
         if (!rows.is_array() || rows.empty() || !rows[0].at("selected_restaurant_id").is_string())
             return {};

@@ -115,8 +115,8 @@ TEST_F(SetupFrameTest, ProgressRowsAndPillFollowTheStep)
         EXPECT_EQ(frame->findChild<QLabel *>(QStringLiteral("setupTitle"))->text(),
                   QStringLiteral("Title %1").arg(c.step));
         // A done row shows a check mark, the others their number.
-        auto *firstBadge = frame->findChild<QWidget *>(QStringLiteral("_StepRow0"))
-                               ->findChild<QLabel *>(QStringLiteral("stepBadge"));
+        auto *firstBadge =
+            frame->findChild<QWidget *>(QStringLiteral("_StepRow0"))->findChild<QLabel *>(QStringLiteral("stepBadge"));
         EXPECT_EQ(firstBadge->text(), c.step == 0 ? QStringLiteral("1") : QString());
         EXPECT_EQ(firstBadge->pixmap().isNull(), c.step == 0);
     }
@@ -160,8 +160,8 @@ TEST_F(SetupFrameTest, RendersEveryStepToPictures)
     for (const ZBrightness brightness : {ZBrightness::light, ZBrightness::dark}) {
         for (const int width : {1280, 420}) {
             for (int step = 0; step < 3; ++step) {
-                auto frame = show(step, width, step > 0 ? std::function<void()>([] {}) : std::function<void()>(),
-                                  brightness);
+                auto frame =
+                    show(step, width, step > 0 ? std::function<void()>([] {}) : std::function<void()>(), brightness);
                 const QImage image = frame->grab().toImage();
                 ASSERT_FALSE(image.isNull());
                 const QString file = QStringLiteral("%1/setup_frame_step%2_%3_%4.png")

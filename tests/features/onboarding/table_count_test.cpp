@@ -51,9 +51,18 @@ TEST(OnboardingTableCountTest, AcceptsOneToFiftyAndPreviewsAtMostEightChips)
         int chips;
     };
     const Case cases[] = {
-        {"", std::nullopt, 0},   {"abc", std::nullopt, 0}, {"0", std::nullopt, 1},  {"-3", std::nullopt, 1},
-        {"1", 1, 1},             {"3", 3, 3},              {"8", 8, 8},             {"12", 12, 8},
-        {"50", 50, 8},           {"51", std::nullopt, 8},  {" 20 ", 20, 8},         {"99999999999999999999", std::nullopt, 0},
+        {"", std::nullopt, 0},
+        {"abc", std::nullopt, 0},
+        {"0", std::nullopt, 1},
+        {"-3", std::nullopt, 1},
+        {"1", 1, 1},
+        {"3", 3, 3},
+        {"8", 8, 8},
+        {"12", 12, 8},
+        {"50", 50, 8},
+        {"51", std::nullopt, 8},
+        {" 20 ", 20, 8},
+        {"99999999999999999999", std::nullopt, 0},
     };
     for (const Case &c : cases) {
         const QString text = QString::fromLatin1(c.text);

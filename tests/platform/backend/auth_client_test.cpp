@@ -115,8 +115,8 @@ TEST(JwtTest, ReadsClaimsAndRefusesMalformedTokens)
     EXPECT_EQ(ZJwt::expiry(token), startSeconds + 60);
     EXPECT_EQ(ZJwt::subject(token), "u-9");
     EXPECT_EQ(ZJwt::email(token), "a@b.c");
-    for (const QByteArray &bad : {QByteArray(), QByteArray("a.b"), QByteArray("a.!!!.c"), QByteArray("a.") +
-                                 QByteArray("[1]").toBase64(QByteArray::Base64UrlEncoding) + ".c"})
+    for (const QByteArray &bad : {QByteArray(), QByteArray("a.b"), QByteArray("a.!!!.c"),
+                                  QByteArray("a.") + QByteArray("[1]").toBase64(QByteArray::Base64UrlEncoding) + ".c"})
         EXPECT_FALSE(ZJwt::decodePayload(bad).has_value()) << bad.constData();
 }
 
@@ -142,8 +142,9 @@ TEST_F(AuthClientTest, SignInStoresTheSessionAndAnnouncesIt)
     EXPECT_EQ(storedSession()["access_token"], token.toStdString());
     EXPECT_EQ(storedSession()["refresh_token"], "refresh-1");
     EXPECT_EQ(client->authHeaders()[1].second, "Bearer " + token);
-    EXPECT_EQ(client->from("restaurants").buildRequest(ZPostgrestQueryBuilder::Cardinality::list).header("Authorization"),
-              "Bearer " + token);
+    EXPECT_EQ(
+        client->from("restaurants").buildRequest(ZPostgrestQueryBuilder::Cardinality::list).header("Authorization"),
+        "Bearer " + token);
 
     QCoreApplication::processEvents();
     EXPECT_EQ(eventNames(), QStringList({"initialSession", "signedIn"}));
@@ -160,8 +161,8 @@ TEST_F(AuthClientTest, ServiceErrorsBecomeTypedFailures)
         const char *code;
     };
     const Case cases[] = {
-        {400, R"({"code":400,"error_code":"invalid_credentials","msg":"Invalid login credentials"})", "AuthApiException",
-         "Invalid login credentials", "invalid_credentials"},
+        {400, R"({"code":400,"error_code":"invalid_credentials","msg":"Invalid login credentials"})",
+         "AuthApiException", "Invalid login credentials", "invalid_credentials"},
         {400, R"({"code":"email_not_confirmed","message":"Email not confirmed"})", "AuthApiException",
          "Email not confirmed", "email_not_confirmed"},
         {422,
@@ -169,7 +170,8 @@ TEST_F(AuthClientTest, ServiceErrorsBecomeTypedFailures)
          "AuthWeakPasswordException", "Password should be at least 6 characters.", "weak_password"},
         {400, R"({"error":"invalid_request","error_description":"refresh_token required"})", "AuthApiException",
          "refresh_token required", ""},
-        {500, R"({"code":500,"msg":"Internal error","error_id":"x"})", "AuthRetryableFetchException", "Internal error", ""},
+        {500, R"({"code":500,"msg":"Internal error","error_id":"x"})", "AuthRetryableFetchException", "Internal error",
+         ""},
         {502, "<html>bad gateway</html>", "AuthRetryableFetchException", "<html>bad gateway</html>", ""},
         {400, "not json", "AuthUnknownException", "not json", ""},
     };
@@ -186,7 +188,8 @@ TEST_F(AuthClientTest, ServiceErrorsBecomeTypedFailures)
         }
     }
     try {
-        http->replyJson(422, R"({"code":"weak_password","message":"Weak","weak_password":{"reasons":["length","pwned"]}})");
+        http->replyJson(422,
+                        R"({"code":"weak_password","message":"Weak","weak_password":{"reasons":["length","pwned"]}})");
         runTask(auth().signInWithPassword("a@b.c", "x"));
     } catch (const AuthWeakPasswordException &e) {
         EXPECT_EQ(e.reasons(), QStringList({"length", "pwned"}));
@@ -258,7 +261,8 @@ TEST_F(AuthClientTest, AnExpiredStoredSessionIsRefreshedOrEndedAtStart)
 
     // Next start: the stored refresh token was revoked meanwhile.
     nowMs += 7200 * 1000;
-    http->replyJson(400, R"({"code":"refresh_token_not_found","message":"Invalid Refresh Token: Refresh Token Not Found"})");
+    http->replyJson(400,
+                    R"({"code":"refresh_token_not_found","message":"Invalid Refresh Token: Refresh Token Not Found"})");
     events.clear();
     createClient();
     runTask(client->initialize());
@@ -347,9 +351,20 @@ TEST_F(AuthClientTest, SignOutRemovesTheLocalSessionEvenWhenTheServerForgotIt)
     };
     const Case cases[] = {
         {[](FakeHttpClient &h) { h.reply(204); }, false},
-        {[](FakeHttpClient &h) { h.replyJson(403, R"({"code":"session_not_found","message":"Session from session_id claim in JWT does not exist"})"); }, false},
-        {[](FakeHttpClient &h) { h.replyJson(401, R"({"code":"no_authorization","message":"This endpoint requires a valid Bearer token"})"); }, false},
-        {[](FakeHttpClient &h) { h.fail(std::make_exception_ptr(ClientSocketException(QStringLiteral("Connection refused")))); }, true},
+        {[](FakeHttpClient &h) {
+             h.replyJson(
+                 403,
+                 R"({"code":"session_not_found","message":"Session from session_id claim in JWT does not exist"})");
+         },
+         false},
+        {[](FakeHttpClient &h) {
+             h.replyJson(401, R"({"code":"no_authorization","message":"This endpoint requires a valid Bearer token"})");
+         },
+         false},
+        {[](FakeHttpClient &h) {
+             h.fail(std::make_exception_ptr(ClientSocketException(QStringLiteral("Connection refused"))));
+         },
+         true},
     };
     runTask(client->initialize());
     for (const auto &c : cases) {
@@ -381,7 +396,8 @@ TEST_F(AuthClientTest, PkceVerifierIsStoredAndExchangedForASession)
     runTask(auth().resetPasswordForEmail("owner+tag@example.com", "http://portal/password-reset/update?tryApp=true"));
     const ZHttpRequest reset = http->requests.last();
     EXPECT_EQ(reset.url.toString(QUrl::FullyEncoded),
-              "https://abcd.example.co/auth/v1/recover?redirect_to=http%3A%2F%2Fportal%2Fpassword-reset%2Fupdate%3FtryApp%3Dtrue");
+              "https://abcd.example.co/auth/v1/"
+              "recover?redirect_to=http%3A%2F%2Fportal%2Fpassword-reset%2Fupdate%3FtryApp%3Dtrue");
     const json body = json::parse(reset.body.toStdString());
     EXPECT_EQ(body["email"], "owner+tag@example.com");
     EXPECT_EQ(body["code_challenge_method"], "s256");
@@ -411,12 +427,14 @@ TEST_F(AuthClientTest, SignUpVerifyResendAndUpdateUser)
     // Confirmation needed: a bare user, no session and no event.
     http->replyJson(200, userJson("new-user"));
     const nlohmann::ordered_json data = {{"name", "Ana"}, {"language", "de-DE"}, {"newsletter_consent", true}};
-    const auto signedUp = runTask(auth().signUp("ana@example.com", "secret-pw", data, "http://portal/verify-email?tryApp=true"));
+    const auto signedUp =
+        runTask(auth().signUp("ana@example.com", "secret-pw", data, "http://portal/verify-email?tryApp=true"));
     EXPECT_FALSE(signedUp.session.has_value());
     ASSERT_TRUE(signedUp.user.has_value());
     EXPECT_EQ(signedUp.user->id, "new-user");
     const ZHttpRequest &signup = http->requests.last();
-    EXPECT_TRUE(signup.url.toString(QUrl::FullyEncoded).endsWith("/auth/v1/signup?redirect_to=http%3A%2F%2Fportal%2Fverify-email%3FtryApp%3Dtrue"));
+    EXPECT_TRUE(signup.url.toString(QUrl::FullyEncoded)
+                    .endsWith("/auth/v1/signup?redirect_to=http%3A%2F%2Fportal%2Fverify-email%3FtryApp%3Dtrue"));
     EXPECT_TRUE(signup.body.startsWith(
         R"({"email":"ana@example.com","password":"secret-pw","data":{"name":"Ana","language":"de-DE","newsletter_consent":true},"code_challenge":")"));
     EXPECT_FALSE(auth().currentSession().has_value());
@@ -444,7 +462,8 @@ TEST_F(AuthClientTest, SignUpVerifyResendAndUpdateUser)
     EXPECT_EQ(storedSession()["user"]["user_metadata"]["language"], "fr-FR");
     EXPECT_EQ(eventNames().last(), "userUpdated");
 
-    http->replyJson(422, R"({"code":"same_password","message":"New password should be different from the old password."})");
+    http->replyJson(422,
+                    R"({"code":"same_password","message":"New password should be different from the old password."})");
     try {
         runTask(auth().updateUser({std::nullopt, QStringLiteral("new-password"), std::nullopt}));
         ADD_FAILURE();

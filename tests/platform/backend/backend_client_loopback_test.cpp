@@ -130,7 +130,10 @@ TEST_F(BackendClientLoopback, FilterValuesReachTheServerIntactAndMatchOnlyTheirR
         SCOPED_TRACE(c.name);
         const QString name = QString::fromUtf8(c.name);
         server().clearRequestLog();
-        const auto byEq = runTask(client->from(QStringLiteral("restaurants")).select(QStringLiteral("name")).eq(QStringLiteral("name"), name).execute());
+        const auto byEq = runTask(client->from(QStringLiteral("restaurants"))
+                                      .select(QStringLiteral("name"))
+                                      .eq(QStringLiteral("name"), name)
+                                      .execute());
         ASSERT_EQ(byEq.data.size(), 1u);
         EXPECT_EQ(byEq.data[0]["name"], c.name);
         EXPECT_EQ(receivedQueries(QStringLiteral("/rest/v1/restaurants")),
@@ -148,8 +151,11 @@ TEST_F(BackendClientLoopback, FilterValuesReachTheServerIntactAndMatchOnlyTheirR
     QList<ZFilterValue> all;
     for (const Case &c : cases)
         all << ZFilterValue(QString::fromUtf8(c.name));
-    const auto counted = runTask(
-        client->from(QStringLiteral("restaurants")).select(QStringLiteral("name")).in_(QStringLiteral("name"), all).countExact().execute());
+    const auto counted = runTask(client->from(QStringLiteral("restaurants"))
+                                     .select(QStringLiteral("name"))
+                                     .in_(QStringLiteral("name"), all)
+                                     .countExact()
+                                     .execute());
     EXPECT_EQ(counted.data.size(), std::size(cases));
     EXPECT_EQ(counted.count, qint64(std::size(cases)));
 }
@@ -162,7 +168,9 @@ TEST_F(BackendClientLoopback, SingleAndZeroOrOneRowFollowTheRowCount)
     insertRestaurant(QStringLiteral("Twin"));
     insertRestaurant(QStringLiteral("Twin"));
     const auto query = [this](const char *name) {
-        return client->from(QStringLiteral("restaurants")).select(QStringLiteral("name")).eq(QStringLiteral("name"), name);
+        return client->from(QStringLiteral("restaurants"))
+            .select(QStringLiteral("name"))
+            .eq(QStringLiteral("name"), name);
     };
 
     EXPECT_EQ(runTask(query("Alone").single())["name"], "Alone");
@@ -204,11 +212,13 @@ TEST_F(BackendClientLoopback, SessionIsStoredRefreshedBeforeExpiryEndedAndRestor
     EXPECT_TRUE(server().requestLog(QStringLiteral("/auth/v1/token")).empty());
     clockOffsetMs = (*first.expiresAt - QDateTime::currentSecsSinceEpoch() - 60) * 1000;
     runTask(client->auth().runAutoRefreshCheck());
-    EXPECT_EQ(receivedQueries(QStringLiteral("/auth/v1/token")), QStringList{QStringLiteral("grant_type=refresh_token")});
+    EXPECT_EQ(receivedQueries(QStringLiteral("/auth/v1/token")),
+              QStringList{QStringLiteral("grant_type=refresh_token")});
     // (Within the same second the server may sign the same access token again; the refresh token is new.)
     const ZAuthSession refreshed = *client->auth().currentSession();
     EXPECT_NE(refreshed.refreshToken, first.refreshToken);
-    EXPECT_EQ(json::parse(store->value(storageKey()).toStdString())["refresh_token"], refreshed.refreshToken.toStdString());
+    EXPECT_EQ(json::parse(store->value(storageKey()).toStdString())["refresh_token"],
+              refreshed.refreshToken.toStdString());
     EXPECT_EQ(events.last(), ZAuthChangeEvent::tokenRefreshed);
     EXPECT_EQ(runTask(client->from(QStringLiteral("restaurants")).select().execute()).data.size(), 1u);
 
@@ -226,7 +236,8 @@ TEST_F(BackendClientLoopback, SessionIsStoredRefreshedBeforeExpiryEndedAndRestor
     server().advanceClock(double(*refreshed.expiresAt - QDateTime::currentSecsSinceEpoch() + 120));
     clockOffsetMs = (*refreshed.expiresAt - QDateTime::currentSecsSinceEpoch() + 120) * 1000;
     startClient();
-    EXPECT_EQ(receivedQueries(QStringLiteral("/auth/v1/token")), QStringList{QStringLiteral("grant_type=refresh_token")});
+    EXPECT_EQ(receivedQueries(QStringLiteral("/auth/v1/token")),
+              QStringList{QStringLiteral("grant_type=refresh_token")});
     ASSERT_TRUE(client->auth().currentSession().has_value());
     const ZAuthSession afterExpiry = *client->auth().currentSession();
     EXPECT_NE(afterExpiry.accessToken, refreshed.accessToken);

@@ -135,8 +135,10 @@ TEST_F(PostgrestTest, HeadersFollowTheOperation)
     EXPECT_FALSE(read.hasHeader("Prefer"));
 
     client->context()->accessToken = "user.jwt.token";
-    const nlohmann::ordered_json row = {{"user_id", "u1"}, {"language", "de-DE"}, {"updated_at", "2025-01-01T00:00:00Z"}};
-    const ZHttpRequest upsert = client->from("user_settings").upsert(row, "user_id").select().buildRequest(Cardinality::single);
+    const nlohmann::ordered_json row = {
+        {"user_id", "u1"}, {"language", "de-DE"}, {"updated_at", "2025-01-01T00:00:00Z"}};
+    const ZHttpRequest upsert =
+        client->from("user_settings").upsert(row, "user_id").select().buildRequest(Cardinality::single);
     EXPECT_EQ(upsert.method, "POST");
     EXPECT_EQ(upsert.url.query(QUrl::FullyEncoded), "on_conflict=user_id&select=*");
     EXPECT_EQ(upsert.header("Authorization"), "Bearer user.jwt.token");
@@ -158,7 +160,8 @@ TEST_F(PostgrestTest, HeadersFollowTheOperation)
          "return=representation", "id=eq.f1&select=id"},
         {client->from("restaurants").update({{"name", "N"}}).eq("id", "r1").select().buildRequest(Cardinality::single),
          "PATCH", "return=representation", "id=eq.r1&select=*"},
-        {client->from("restaurants").insert({{"name", "N"}}).buildRequest(Cardinality::list), "POST", "return=minimal", ""},
+        {client->from("restaurants").insert({{"name", "N"}}).buildRequest(Cardinality::list), "POST", "return=minimal",
+         ""},
         {client->from("restaurants").upsert({{"id", "r"}}, "id", true).buildRequest(Cardinality::list), "POST",
          "resolution=ignore-duplicates,return=minimal", "on_conflict=id"},
         {client->from("feedbacks").select("id").countExact().limit(1).buildRequest(Cardinality::list), "GET",
@@ -196,7 +199,8 @@ TEST_F(PostgrestTest, SingleAndMaybeSingleCountRows)
         bool expectRow;
         bool expectFailure;
     };
-    const ReadCase reads[] = {{"[]", false, false}, {R"([{"id":"a"}])", true, false}, {R"([{"id":"a"},{"id":"b"}])", false, true}};
+    const ReadCase reads[] = {
+        {"[]", false, false}, {R"([{"id":"a"}])", true, false}, {R"([{"id":"a"},{"id":"b"}])", false, true}};
     for (const auto &r : reads) {
         http->reply(200, r.body);
         try {
@@ -224,7 +228,8 @@ TEST_F(PostgrestTest, SingleAndMaybeSingleCountRows)
     };
 
     http->replyJson(200, R"({"id":"r1","name":"N"})");
-    EXPECT_EQ(runTask(client->from("restaurants").update({{"name", "N"}}).eq("id", "r1").select().single())["name"], "N");
+    EXPECT_EQ(runTask(client->from("restaurants").update({{"name", "N"}}).eq("id", "r1").select().single())["name"],
+              "N");
     pgrst116(0);
     try {
         runTask(client->from("restaurants").update({{"name", "N"}}).eq("id", "gone").select().single());
@@ -294,7 +299,8 @@ TEST_F(PostgrestTest, RemoteProceduresPostTheirParameters)
     EXPECT_EQ(sent.header("apikey"), "anon-key");
 
     http->reply(204);
-    EXPECT_TRUE(runTask(client->rpc("delete_restaurant_with_billing_reconcile", {{"p_restaurant_id", "r1"}})).is_null());
+    EXPECT_TRUE(
+        runTask(client->rpc("delete_restaurant_with_billing_reconcile", {{"p_restaurant_id", "r1"}})).is_null());
 
     http->replyJson(404, R"({"code":"PGRST202","message":"Could not find the function","details":null,"hint":null})");
     try {

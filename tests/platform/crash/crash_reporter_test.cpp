@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         DsnCase{"http://key:sec@127.0.0.1:9000/relay/path/7", true, "http://127.0.0.1:9000/relay/path/api/7/envelope/",
                 "Sentry sentry_version=7, sentry_client=quenlar.cpp/1.0.0, sentry_key=key, sentry_secret=sec"},
         DsnCase{"", false, "", ""}, DsnCase{"   ", false, "", ""},
-        DsnCase{"https://o42.ingest.sentry.io/4505", false, "", ""},   // no public key
-        DsnCase{"https://abc@o42.ingest.sentry.io/", false, "", ""},    // no project id
-        DsnCase{"ftp://abc@example.com/1", false, "", ""},              // not http(s)
+        DsnCase{"https://o42.ingest.sentry.io/4505", false, "", ""}, // no public key
+        DsnCase{"https://abc@o42.ingest.sentry.io/", false, "", ""}, // no project id
+        DsnCase{"ftp://abc@example.com/1", false, "", ""}, // not http(s)
         DsnCase{"file:///tmp/x", false, "", ""}));
 
 class CrashReporterTest : public ::testing::Test {
@@ -82,9 +82,9 @@ protected:
 TEST_F(CrashReporterTest, CapturedFailureArrivesAsEnvelopeWithTagAndAuth)
 {
     initReporter(endpoint.dsn());
-    runTask(reporter.captureException(failure(std::logic_error("widget state broken")), QStringLiteral("frame #0"),
-                                      ZCrashReporter::Tags{{QStringLiteral("app_error_context"),
-                                                            QStringLiteral("AuthNotifier.signIn failed")}}));
+    runTask(reporter.captureException(
+        failure(std::logic_error("widget state broken")), QStringLiteral("frame #0"),
+        ZCrashReporter::Tags{{QStringLiteral("app_error_context"), QStringLiteral("AuthNotifier.signIn failed")}}));
     EXPECT_TRUE(runTask(reporter.flush(5s)));
 
     ASSERT_EQ(endpoint.requests().size(), 1u);
@@ -92,7 +92,8 @@ TEST_F(CrashReporterTest, CapturedFailureArrivesAsEnvelopeWithTagAndAuth)
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/api/42/envelope/");
     EXPECT_EQ(request.headers.value("content-type"), "application/x-sentry-envelope");
-    EXPECT_TRUE(request.headers.value("x-sentry-auth").startsWith("Sentry sentry_version=7, sentry_client=quenlar.cpp/"));
+    EXPECT_TRUE(
+        request.headers.value("x-sentry-auth").startsWith("Sentry sentry_version=7, sentry_client=quenlar.cpp/"));
     EXPECT_TRUE(request.headers.value("x-sentry-auth").endsWith("sentry_key=publickey"));
     EXPECT_FALSE(request.body.contains('\r'));
     ASSERT_TRUE(request.wellFormed);
@@ -172,8 +173,8 @@ TEST_F(CrashReporterTest, RateLimitAnswerStopsFurtherUploads)
 TEST(CrashReporterEvent, CarriesTypedTextFormsAndChainsOldestFirst)
 {
     ZCrashReporter reporter;
-    const ZCrashEvent timeout = reporter.eventFor(
-        failure(TimeoutException(QStringLiteral("Request timed out"), 12s)), {}, std::nullopt);
+    const ZCrashEvent timeout =
+        reporter.eventFor(failure(TimeoutException(QStringLiteral("Request timed out"), 12s)), {}, std::nullopt);
     ASSERT_EQ(timeout.exceptions.size(), 1);
     EXPECT_EQ(timeout.exceptions.front().type, QStringLiteral("TimeoutException"));
     EXPECT_TRUE(timeout.thrownText->startsWith(QStringLiteral("TimeoutException after 0:00:12")));

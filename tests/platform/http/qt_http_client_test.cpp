@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-
 using namespace std::chrono_literals;
 using test_support::failureOf;
 using test_support::isFailureOf;
@@ -82,8 +81,8 @@ TEST_F(QtHttpClientTest, ErrorStatusesAreResponsesAndTextBodiesCarryTheirCharset
 
 TEST_F(QtHttpClientTest, RefusesSchemesOtherThanHttpAndHttpsBeforeAnyIo)
 {
-    for (const char *url : {"file:///etc/hostname", "qrc:/app/app_icon.png", "data:text/plain,hello",
-                            "ftp://127.0.0.1/x", "not a url"}) {
+    for (const char *url :
+         {"file:///etc/hostname", "qrc:/app/app_icon.png", "data:text/plain,hello", "ftp://127.0.0.1/x", "not a url"}) {
         ZHttpRequest r;
         r.url = QUrl(QString::fromLatin1(url));
         const auto error = failureOf(client->send(r));

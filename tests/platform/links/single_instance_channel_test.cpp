@@ -14,10 +14,7 @@
 
 namespace {
 
-QString uniqueName()
-{
-    return QStringLiteral("quenlar-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-}
+QString uniqueName() { return QStringLiteral("quenlar-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12); }
 
 // The second start of the program: run by this test binary in a child process (see secondInstance below).
 constexpr auto kForwardEnv = "QUENLAR_TEST_FORWARD_TO";
@@ -59,7 +56,8 @@ TEST(SingleInstanceChannel, handsALinkFromASecondProcessToTheFirst)
 TEST(SingleInstanceChannel, aSecondListenerOnTheSameNameIsRefusedAndNoOneListeningMeansNotTaken)
 {
     const QString name = uniqueName();
-    EXPECT_FALSE(ZSingleInstanceChannel::sendToRunningInstance(name, "quenlar://settings", std::chrono::milliseconds(200)));
+    EXPECT_FALSE(
+        ZSingleInstanceChannel::sendToRunningInstance(name, "quenlar://settings", std::chrono::milliseconds(200)));
     ZSingleInstanceChannel first(name);
     ASSERT_TRUE(first.listen());
     ZSingleInstanceChannel second(name);
@@ -77,11 +75,7 @@ TEST(SingleInstanceChannel, onlyWellFormedFollowableLinksPassAndOversizedMessage
     QSignalSpy messages(&channel, &ZSingleInstanceChannel::messageReceived);
 
     const QByteArray peerMessages[] = {
-        "file:///etc/passwd",
-        "javascript:alert(1)",
-        "not a link at all",
-        "https:///no-host",
-        "quenlar://settings",
+        "file:///etc/passwd", "javascript:alert(1)", "not a link at all", "https:///no-host", "quenlar://settings",
     };
     for (const QByteArray &message : peerMessages)
         ASSERT_TRUE(ZSingleInstanceChannel::sendToRunningInstance(name, message));
@@ -97,8 +91,8 @@ TEST(SingleInstanceChannel, onlyWellFormedFollowableLinksPassAndOversizedMessage
     peer.flush();
     EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 5000));
     EXPECT_EQ(messages.size(), 5);
-    EXPECT_FALSE(ZSingleInstanceChannel::sendToRunningInstance(
-        name, QByteArray(ZSingleInstanceChannel::kMaxMessageBytes, 'b')));
+    EXPECT_FALSE(
+        ZSingleInstanceChannel::sendToRunningInstance(name, QByteArray(ZSingleInstanceChannel::kMaxMessageBytes, 'b')));
 
     // A peer that stalls in the middle of its message is closed at the limit, and the part it sent is dropped.
     QLocalSocket stalled;
@@ -115,8 +109,8 @@ TEST(SingleInstanceChannel, onlyWellFormedFollowableLinksPassAndOversizedMessage
 
 TEST(AppLinkSource, theInitialLinkComesFromTheCommandLine)
 {
-    const QStringList arguments{QStringLiteral("quenlar"), QStringLiteral("--verbose"),
-                                QStringLiteral("mailto:x@y"), QStringLiteral("quenlar://verify-email?email=a%40b.c")};
+    const QStringList arguments{QStringLiteral("quenlar"), QStringLiteral("--verbose"), QStringLiteral("mailto:x@y"),
+                                QStringLiteral("quenlar://verify-email?email=a%40b.c")};
     const auto link = ZAppLinkSource::linkFromArguments(arguments);
     ASSERT_TRUE(link);
     EXPECT_EQ(*link, QUrl(QStringLiteral("quenlar://verify-email?email=a%40b.c")));

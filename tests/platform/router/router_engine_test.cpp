@@ -34,12 +34,12 @@ std::vector<ZRouteNode> appRoutes()
     routes.emplace_back(route(QStringLiteral("/login")));
     routes.emplace_back(route(QStringLiteral("/password-reset"), {route(QStringLiteral("update"))}));
     ZShellRoute shell{[](const ZRouterState &, QWidget *child) { return child; },
-        {route(QStringLiteral("/"),
-            {route(QStringLiteral("feedback"), {route(QStringLiteral(":id"))}),
-                route(QStringLiteral("insights"), {route(QStringLiteral(":id"))}),
-                route(QStringLiteral("settings"),
-                    {route(QStringLiteral("restaurants")), route(QStringLiteral("help"), {route("app-info")}),
-                        route(QStringLiteral("legal/imprint"))})})}};
+                      {route(QStringLiteral("/"),
+                             {route(QStringLiteral("feedback"), {route(QStringLiteral(":id"))}),
+                              route(QStringLiteral("insights"), {route(QStringLiteral(":id"))}),
+                              route(QStringLiteral("settings"), {route(QStringLiteral("restaurants")),
+                                                                 route(QStringLiteral("help"), {route("app-info")}),
+                                                                 route(QStringLiteral("legal/imprint"))})})}};
     routes.emplace_back(std::move(shell));
     return routes;
 }
@@ -57,10 +57,7 @@ struct StackCase {
     QStringList stack;
 };
 
-void PrintTo(const StackCase &c, std::ostream *os)
-{
-    *os << c.location.toStdString();
-}
+void PrintTo(const StackCase &c, std::ostream *os) { *os << c.location.toStdString(); }
 
 class RouterStackTest : public ::testing::TestWithParam<StackCase> {};
 
@@ -71,8 +68,8 @@ TEST_P(RouterStackTest, GoBuildsTheMatchedChainAndBackWalksItDown)
     engine.go(QStringLiteral("/login"));
     engine.go(c.location);
     ASSERT_EQ(stackLocations(engine), c.stack);
-    EXPECT_EQ(engine.currentLocation(), c.stack.back() == QLatin1String("error") ? engine.currentLocation()
-                                                                                  : c.stack.back());
+    EXPECT_EQ(engine.currentLocation(),
+              c.stack.back() == QLatin1String("error") ? engine.currentLocation() : c.stack.back());
     EXPECT_EQ(engine.canPop(), c.stack.size() > 1);
 
     QSignalSpy changed(&engine, &ZRouterEngine::locationChanged);
@@ -85,18 +82,19 @@ TEST_P(RouterStackTest, GoBuildsTheMatchedChainAndBackWalksItDown)
     EXPECT_EQ(changed.count(), c.stack.size() - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locations, RouterStackTest,
+INSTANTIATE_TEST_SUITE_P(
+    Locations, RouterStackTest,
     ::testing::Values(StackCase{"/", {"/"}}, StackCase{"/login", {"/login"}},
-        StackCase{"/password-reset/update", {"/password-reset", "/password-reset/update"}},
-        StackCase{"/feedback", {"/", "/feedback"}},
-        StackCase{"/feedback/", {"/", "/feedback"}},
-        StackCase{"/feedback/abc?period=7d#top", {"/", "/feedback", "/feedback/abc?period=7d"}},
-        StackCase{"/insights/s1", {"/", "/insights", "/insights/s1"}},
-        StackCase{"/settings/help/app-info", {"/", "/settings", "/settings/help", "/settings/help/app-info"}},
-        StackCase{"/settings/legal/imprint", {"/", "/settings", "/settings/legal/imprint"}},
-        StackCase{"/settings/legal", {"error"}}, StackCase{"/nope", {"error"}},
-        StackCase{"/feedback/abc/extra", {"error"}}, StackCase{"/feedback//abc", {"error"}},
-        StackCase{"/Feedback", {"error"}}));
+                      StackCase{"/password-reset/update", {"/password-reset", "/password-reset/update"}},
+                      StackCase{"/feedback", {"/", "/feedback"}}, StackCase{"/feedback/", {"/", "/feedback"}},
+                      StackCase{"/feedback/abc?period=7d#top", {"/", "/feedback", "/feedback/abc?period=7d"}},
+                      StackCase{"/insights/s1", {"/", "/insights", "/insights/s1"}},
+                      StackCase{"/settings/help/app-info",
+                                {"/", "/settings", "/settings/help", "/settings/help/app-info"}},
+                      StackCase{"/settings/legal/imprint", {"/", "/settings", "/settings/legal/imprint"}},
+                      StackCase{"/settings/legal", {"error"}}, StackCase{"/nope", {"error"}},
+                      StackCase{"/feedback/abc/extra", {"error"}}, StackCase{"/feedback//abc", {"error"}},
+                      StackCase{"/Feedback", {"error"}}));
 
 TEST(RouterEngineTest, PushAddsTheMatchedPageOnTopAndPopReturns)
 {
@@ -139,10 +137,7 @@ struct DecodeCase {
     std::map<QString, QString> query;
 };
 
-void PrintTo(const DecodeCase &c, std::ostream *os)
-{
-    *os << c.location.toStdString();
-}
+void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.location.toStdString(); }
 
 class RouterDecodingTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -157,9 +152,10 @@ TEST_P(RouterDecodingTest, ParametersAreDecodedExactly)
     EXPECT_EQ(state.queryParameters, StringMap(c.query));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RouterDecodingTest,
-    ::testing::Values(DecodeCase{"/feedback/a%2Fb", {{"id", "a/b"}}, {}},
-        DecodeCase{"/feedback/a+b", {{"id", "a+b"}}, {}},
+INSTANTIATE_TEST_SUITE_P(
+    Values, RouterDecodingTest,
+    ::testing::Values(
+        DecodeCase{"/feedback/a%2Fb", {{"id", "a/b"}}, {}}, DecodeCase{"/feedback/a+b", {{"id", "a+b"}}, {}},
         DecodeCase{"/feedback/caf%C3%A9%20x", {{"id", "café x"}}, {}},
         DecodeCase{"/feedback/café", {{"id", "café"}}, {}},
         DecodeCase{"/feedback?q=a+b&r=a%2Bb", {}, {{"q", "a b"}, {"r", "a+b"}}},
@@ -204,7 +200,7 @@ TEST(RouterRedirectTest, RunsBeforeStartGoAndPushWithTheMatchedPath)
     engine->push(QStringLiteral("/feedback/abc?period=7d"));
     EXPECT_EQ(stackLocations(*engine), (QStringList{"/password-reset", "/password-reset/update?x=1"}));
     EXPECT_EQ(redirects->seen,
-        (QStringList{"/settings", "/login", "/feedback", "/feedback/abc", "/password-reset/update"}));
+              (QStringList{"/settings", "/login", "/feedback", "/feedback/abc", "/password-reset/update"}));
 }
 
 TEST(RouterRedirectTest, ChainsUpToTheLimitThenShowsTheErrorPage)
@@ -227,7 +223,7 @@ TEST(RouterRedirectTest, ChainsUpToTheLimitThenShowsTheErrorPage)
     engine->go(QStringLiteral("/settings"));
     ASSERT_TRUE(engine->stack().back().isError());
     EXPECT_EQ(engine->currentState().error,
-        QStringLiteral("Redirect loop detected: /settings => /feedback => /settings"));
+              QStringLiteral("Redirect loop detected: /settings => /feedback => /settings"));
 
     // A redirect to the location itself lets it through.
     redirects->table = {{"/settings", "/settings"}};

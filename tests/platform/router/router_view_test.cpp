@@ -28,41 +28,42 @@ struct Fixture {
     {
         ZRouterConfig config;
         config.routes.emplace_back(ZRoute{QStringLiteral("/login"), [this](const ZRouterState &) {
-            auto *button = new QPushButton(QStringLiteral("Sign in"));
-            button->setObjectName(QStringLiteral("signIn"));
-            // Navigating away deletes the page whose button is still delivering the click.
-            QObject::connect(button, &QPushButton::clicked, engine, [this] { engine->go(QStringLiteral("/")); });
-            return button;
-        }});
+                                              auto *button = new QPushButton(QStringLiteral("Sign in"));
+                                              button->setObjectName(QStringLiteral("signIn"));
+                                              // Navigating away deletes the page whose button is still delivering the
+                                              // click.
+                                              QObject::connect(button, &QPushButton::clicked, engine,
+                                                               [this] { engine->go(QStringLiteral("/")); });
+                                              return button;
+                                          }});
         ZRoute detail{QStringLiteral(":id"),
-            [](const ZRouterState &state) {
-                const bool wide = state.hostWidth >= ZRouterConfig::wideLayoutMinWidth;
-                return namedPage((wide ? QStringLiteral("list:") : QStringLiteral("detail:"))
-                    + state.pathParameters.value(QStringLiteral("id")));
-            },
-            {}, true};
-        ZRoute feedback{QStringLiteral("feedback"), [](const ZRouterState &) { return namedPage("feedback"); },
-            {std::move(detail)}};
+                      [](const ZRouterState &state) {
+                          const bool wide = state.hostWidth >= ZRouterConfig::wideLayoutMinWidth;
+                          return namedPage((wide ? QStringLiteral("list:") : QStringLiteral("detail:"))
+                                           + state.pathParameters.value(QStringLiteral("id")));
+                      },
+                      {},
+                      true};
+        ZRoute feedback{QStringLiteral("feedback"),
+                        [](const ZRouterState &) { return namedPage("feedback"); },
+                        {std::move(detail)}};
         ZRoute home{QStringLiteral("/"), [](const ZRouterState &) { return namedPage("home"); }, {}};
         home.children.push_back(std::move(feedback));
         home.children.push_back(
             ZRoute{QStringLiteral("settings"), [](const ZRouterState &) { return namedPage("settings"); }});
         config.routes.emplace_back(ZShellRoute{[this](const ZRouterState &, QWidget *child) {
-                                                    ++shellBuilds;
-                                                    auto *frame = new QWidget;
-                                                    frame->setObjectName(QStringLiteral("shell"));
-                                                    (new QVBoxLayout(frame))->addWidget(child);
-                                                    return frame;
-                                                },
-            {std::move(home)}});
+                                                   ++shellBuilds;
+                                                   auto *frame = new QWidget;
+                                                   frame->setObjectName(QStringLiteral("shell"));
+                                                   (new QVBoxLayout(frame))->addWidget(child);
+                                                   return frame;
+                                               },
+                                               {std::move(home)}});
         engine = new ZRouterEngine(std::move(config), &owner);
     }
 };
 
-QString shownName(const ZRouterView &view)
-{
-    return view.currentPage() ? view.currentPage()->objectName() : QString();
-}
+QString shownName(const ZRouterView &view) { return view.currentPage() ? view.currentPage()->objectName() : QString(); }
 
 TEST(RouterViewTest, ShellStaysWhileItsPagesChange)
 {
@@ -108,8 +109,8 @@ TEST(RouterViewTest, WidthBreakpointSwitchesTheLayoutAndKeepsTheLocation)
         int width;
         const char *page;
     };
-    for (const Step step : {Step{959, "detail:abc"}, Step{960, "list:abc"}, Step{961, "list:abc"},
-             Step{600, "detail:abc"}}) {
+    for (const Step step :
+         {Step{959, "detail:abc"}, Step{960, "list:abc"}, Step{961, "list:abc"}, Step{600, "detail:abc"}}) {
         QPointer<QWidget> before = view.currentPage();
         view.resize(step.width, 700);
         EXPECT_EQ(shownName(view), QString::fromLatin1(step.page)) << step.width;

@@ -70,20 +70,20 @@ QCoro::Task<int> gatedPlusOneBuild(ZRef ref)
 
 const ZNotifierProvider<CounterNotifier> counterProvider{"counterProvider"};
 
-const ZProvider<int> doubledProvider{"doubledProvider", [](ZRef &ref) {
-                                         const int number = ++journal().doubledBuilds;
-                                         journal().lastDoubledToken = ref.aliveToken();
-                                         ref.onDispose([number] {
-                                             journal().events.push_back(QStringLiteral("doubled %1 disposed").arg(number));
-                                         });
-                                         journal().events.push_back(QStringLiteral("doubled %1 built").arg(number));
-                                         return ref.watch(counterProvider) * 2;
-                                     }};
+const ZProvider<int> doubledProvider{
+    "doubledProvider", [](ZRef &ref) {
+        const int number = ++journal().doubledBuilds;
+        journal().lastDoubledToken = ref.aliveToken();
+        ref.onDispose([number] { journal().events.push_back(QStringLiteral("doubled %1 disposed").arg(number)); });
+        journal().events.push_back(QStringLiteral("doubled %1 built").arg(number));
+        return ref.watch(counterProvider) * 2;
+    }};
 
 const ZProvider<int> autoProvider{"autoProvider",
                                   [](ZRef &ref) {
                                       ++journal().autoBuilds;
-                                      ref.onDispose([] { journal().events.push_back(QStringLiteral("auto disposed")); });
+                                      ref.onDispose(
+                                          [] { journal().events.push_back(QStringLiteral("auto disposed")); });
                                       return 7;
                                   },
                                   {.autoDispose = true}};

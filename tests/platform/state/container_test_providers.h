@@ -59,21 +59,21 @@ public:
 };
 
 extern const ZNotifierProvider<CounterNotifier> counterProvider;
-extern const ZProvider<int> doubledProvider;      // watches counterProvider
-extern const ZProvider<int> autoProvider;         // auto-dispose
+extern const ZProvider<int> doubledProvider; // watches counterProvider
+extern const ZProvider<int> autoProvider; // auto-dispose
 extern const ZProviderFamily<QString, QString> greetingFamily;
-extern const ZProvider<QString> loggerProvider;   // must be overridden
-extern const ZProvider<int> cycleAProvider;       // watches cycleBProvider, which watches it back
+extern const ZProvider<QString> loggerProvider; // must be overridden
+extern const ZProvider<int> cycleAProvider; // watches cycleBProvider, which watches it back
 extern const ZProvider<int> cycleBProvider;
 extern const ZProvider<int> throwingProvider;
-extern const ZFutureProvider<int> gatedProvider;  // each build awaits a new gate in journal().gates
+extern const ZFutureProvider<int> gatedProvider; // each build awaits a new gate in journal().gates
 extern const ZFutureProvider<int> autoGatedProvider;
-extern const ZFutureProvider<int> flakyProvider;  // fails (standard retry) until flakySucceedOn
+extern const ZFutureProvider<int> flakyProvider; // fails (standard retry) until flakySucceedOn
 extern const ZFutureProvider<int> flakyNoRetryProvider;
 extern const ZFutureProvider<int> dependentProvider; // awaits flakyProvider's future
 extern const ZFutureProvider<int> gatedPlusOneProvider; // awaits gatedProvider's future
 extern const ZAsyncNotifierProvider<ItemsNotifier> itemsProvider;
-extern const ZProvider<int> listeningProvider;        // listens to counterProvider in its build
+extern const ZProvider<int> listeningProvider; // listens to counterProvider in its build
 extern const ZProvider<int> selfInvalidatingProvider; // invalidates itself during its first build
 
 } // namespace container_test

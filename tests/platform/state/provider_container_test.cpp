@@ -31,8 +31,7 @@ struct World {
     std::unique_ptr<ZProviderContainer> container;
     explicit World(std::vector<ZOverride> overrides = {})
         : container(std::make_unique<ZProviderContainer>(std::move(overrides), scheduler))
-    {
-    }
+    {}
     ZProviderContainer &c() { return *container; }
 };
 
@@ -86,10 +85,10 @@ const std::vector<Case> &cases()
          [] {
              World w;
              std::vector<std::pair<std::optional<int>, int>> seen;
-             auto sub = w.c().listen(
-                 counterProvider,
-                 [&](const std::optional<int> &prev, const int &next) { seen.emplace_back(prev, next); },
-                 {.fireImmediately = true});
+             auto sub =
+                 w.c().listen(counterProvider,
+                              [&](const std::optional<int> &prev, const int &next) { seen.emplace_back(prev, next); },
+                              {.fireImmediately = true});
              ASSERT_EQ(seen.size(), 1u);
              EXPECT_EQ(seen[0].first, std::nullopt);
              EXPECT_EQ(seen[0].second, 0);
@@ -162,7 +161,8 @@ const std::vector<Case> &cases()
                  w.c().read(loggerProvider);
                  ADD_FAILURE() << "no failure";
              } catch (const ZUnsupportedOperationError &e) {
-                 EXPECT_EQ(e.message(), QStringLiteral("loggerProvider must be overridden at ZProviderContainer creation"));
+                 EXPECT_EQ(e.message(),
+                           QStringLiteral("loggerProvider must be overridden at ZProviderContainer creation"));
              }
          }},
         {"SyncFailuresAndCyclesReachTheReader",

@@ -24,7 +24,8 @@ protected:
     }
 
     std::shared_ptr<ZManualScheduler> scheduler = std::make_shared<ZManualScheduler>();
-    std::unique_ptr<ZProviderContainer> container = std::make_unique<ZProviderContainer>(std::vector<ZOverride>{}, scheduler);
+    std::unique_ptr<ZProviderContainer> container =
+        std::make_unique<ZProviderContainer>(std::vector<ZOverride>{}, scheduler);
 };
 
 const std::vector<std::chrono::milliseconds> standardDelays = {200ms,  400ms,  800ms,  1600ms, 3200ms,
@@ -33,7 +34,8 @@ const std::vector<std::chrono::milliseconds> standardDelays = {200ms,  400ms,  8
 TEST_F(AutomaticRetry, FollowsTheStandardScheduleThenShowsTheError)
 {
     std::vector<ZAsyncValue<int>> seen;
-    auto sub = container->listen(flakyProvider, [&](const auto &, const ZAsyncValue<int> &next) { seen.push_back(next); });
+    auto sub =
+        container->listen(flakyProvider, [&](const auto &, const ZAsyncValue<int> &next) { seen.push_back(next); });
     for (size_t i = 0; i < standardDelays.size(); ++i) {
         const auto state = container->read(flakyProvider);
         // While a retry waits: loading, carrying the failure.

@@ -21,8 +21,8 @@ TEST(ZWatchBinding, FollowsTheProviderUntilTheWidgetIsDestroyed)
     auto label = std::make_unique<QLabel>();
     label->setObjectName(QStringLiteral("counterLabel"));
     QLabel *raw = label.get();
-    QPointer<ZWatch> watch = zWatch(raw, container, counterProvider,
-                                    [raw](const int &value) { raw->setText(QString::number(value)); });
+    QPointer<ZWatch> watch =
+        zWatch(raw, container, counterProvider, [raw](const int &value) { raw->setText(QString::number(value)); });
     EXPECT_EQ(raw->text(), QStringLiteral("0"));
     container.readNotifier(counterProvider)->set(4);
     EXPECT_EQ(raw->text(), QStringLiteral("4"));

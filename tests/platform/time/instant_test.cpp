@@ -24,19 +24,19 @@ TEST_P(InstantParseTest, OffsetFormsBecomeUtcAndKeepMicroseconds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, InstantParseTest,
-    ::testing::Values(ParseCase{"2026-03-29T01:30:00.123456+00:00", "2026-03-29T01:30:00.123456Z"},
-        ParseCase{"2026-03-29T01:30:00.123456Z", "2026-03-29T01:30:00.123456Z"},
-        ParseCase{"2026-03-29 03:30:00.5+02:00", "2026-03-29T01:30:00.500000Z"},
-        ParseCase{"2026-03-29T01:30:00.1234567z", "2026-03-29T01:30:00.123456Z"},
-        ParseCase{"2026-01-01T00:15:00-0130", "2026-01-01T01:45:00.000000Z"},
-        ParseCase{"2026-01-01T01:00+01", "2026-01-01T00:00:00.000000Z"},
-        ParseCase{"1969-12-31T23:59:59.999999Z", "1969-12-31T23:59:59.999999Z"},
-        ParseCase{"2028-02-29T12:00:00Z", "2028-02-29T12:00:00.000000Z"}));
+                         ::testing::Values(ParseCase{"2026-03-29T01:30:00.123456+00:00", "2026-03-29T01:30:00.123456Z"},
+                                           ParseCase{"2026-03-29T01:30:00.123456Z", "2026-03-29T01:30:00.123456Z"},
+                                           ParseCase{"2026-03-29 03:30:00.5+02:00", "2026-03-29T01:30:00.500000Z"},
+                                           ParseCase{"2026-03-29T01:30:00.1234567z", "2026-03-29T01:30:00.123456Z"},
+                                           ParseCase{"2026-01-01T00:15:00-0130", "2026-01-01T01:45:00.000000Z"},
+                                           ParseCase{"2026-01-01T01:00+01", "2026-01-01T00:00:00.000000Z"},
+                                           ParseCase{"1969-12-31T23:59:59.999999Z", "1969-12-31T23:59:59.999999Z"},
+                                           ParseCase{"2028-02-29T12:00:00Z", "2028-02-29T12:00:00.000000Z"}));
 
 TEST(InstantTest, RejectsWhatIsNoTime)
 {
     for (const char *text : {"", "2026-02-29T00:00:00Z", "2026-13-01", "2026-01-01T24:00:00Z", "2026-01-01T10:60Z",
-             "2026-01-01T10:00:00+25:00", "2026-1-1", "yesterday", "2026-01-01T10:00:00Z trailing"}) {
+                             "2026-01-01T10:00:00+25:00", "2026-1-1", "yesterday", "2026-01-01T10:00:00Z trailing"}) {
         EXPECT_FALSE(ZInstant::tryParse(QString::fromUtf8(text))) << text;
     }
     EXPECT_THROW(ZInstant::parse(QStringLiteral("2026-02-30")), ZFormatException);
@@ -68,7 +68,7 @@ TEST(InstantTest, EqualityTellsUtcFromLocalButComparisonDoesNot)
     // QDateTime holds milliseconds: the conversion drops the rest, never rounds up.
     EXPECT_EQ(utc.toDateTime(), QDateTime(QDate(2026, 3, 29), QTime(1, 30, 0, 123), Qt::UTC));
     EXPECT_EQ(ZInstant::fromDateTime(QDateTime(QDate(2026, 3, 29), QTime(3, 30), QTimeZone("Europe/Berlin"))),
-        ZInstant::parse(QStringLiteral("2026-03-29T01:30:00Z")));
+              ZInstant::parse(QStringLiteral("2026-03-29T01:30:00Z")));
 }
 
 struct WallCase {
@@ -85,20 +85,21 @@ TEST_P(WallClockTest, GapsMoveForwardAndRepeatedHoursTakeTheFirstOccurrence)
     EXPECT_EQ(zoned.instant().toIso8601String().toStdString(), GetParam().utc);
 }
 
-INSTANTIATE_TEST_SUITE_P(Berlin2026, WallClockTest,
+INSTANTIATE_TEST_SUITE_P(
+    Berlin2026, WallClockTest,
     ::testing::Values(WallCase{"2026-03-29T01:59:59", "2026-03-29T00:59:59.000000Z"},
-        WallCase{"2026-03-29T02:00:00", "2026-03-29T01:00:00.000000Z"}, // gap: shown as 03:00
-        WallCase{"2026-03-29T02:30:00", "2026-03-29T01:30:00.000000Z"}, // gap: shown as 03:30
-        WallCase{"2026-03-29T03:00:00", "2026-03-29T01:00:00.000000Z"},
-        WallCase{"2026-10-25T01:59:00", "2026-10-24T23:59:00.000000Z"},
-        WallCase{"2026-10-25T02:30:00", "2026-10-25T00:30:00.000000Z"}, // shown twice: summer time first
-        WallCase{"2026-10-25T03:00:00", "2026-10-25T02:00:00.000000Z"},
-        WallCase{"2026-07-01T12:00:00", "2026-07-01T10:00:00.000000Z"}));
+                      WallCase{"2026-03-29T02:00:00", "2026-03-29T01:00:00.000000Z"}, // gap: shown as 03:00
+                      WallCase{"2026-03-29T02:30:00", "2026-03-29T01:30:00.000000Z"}, // gap: shown as 03:30
+                      WallCase{"2026-03-29T03:00:00", "2026-03-29T01:00:00.000000Z"},
+                      WallCase{"2026-10-25T01:59:00", "2026-10-24T23:59:00.000000Z"},
+                      WallCase{"2026-10-25T02:30:00", "2026-10-25T00:30:00.000000Z"}, // shown twice: summer time first
+                      WallCase{"2026-10-25T03:00:00", "2026-10-25T02:00:00.000000Z"},
+                      WallCase{"2026-07-01T12:00:00", "2026-07-01T10:00:00.000000Z"}));
 
 TEST(ZonedDateTimeTest, ReadsTheWallClockOfItsZone)
 {
     const ZZonedDateTime berlin(ZInstant::parse(QStringLiteral("2026-10-25T00:30:00.000250Z")),
-        QTimeZone("Europe/Berlin"));
+                                QTimeZone("Europe/Berlin"));
     EXPECT_EQ(berlin.date(), QDate(2026, 10, 25));
     EXPECT_EQ(berlin.time(), QTime(2, 30));
     EXPECT_EQ(berlin.offsetFromUtc(), 7200);

@@ -9,9 +9,9 @@
 #include "support/update_fakes.h"
 #include "support/update_signing_key.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,7 +40,8 @@ public:
 using FakeUserInterface = test_support::RecordingUpdateUserInterface;
 using FakeLauncher = test_support::RecordingInstallerLauncher;
 
-const QUrl kFeedUrl(QStringLiteral("https://backend.example/storage/v1/object/public/quenlar_public/downloads/appcast-windows.xml"));
+const QUrl kFeedUrl(
+    QStringLiteral("https://backend.example/storage/v1/object/public/quenlar_public/downloads/appcast-windows.xml"));
 const QUrl kInstallerUrl(QStringLiteral("https://backend.example/downloads/Quenlar-1.3.0-setup.exe"));
 
 QByteArray feedWith(const QString &version, const QUrl &installer, qint64 length, const QByteArray &signature)
@@ -156,7 +157,8 @@ TEST_F(DesktopUpdaterTest, plainHttpIsRefusedOutsideLoopbackAndNothingIsFetched)
 
     // An https feed that points at a plain-http installer.
     const QUrl httpInstaller(QStringLiteral("http://cdn.example/Quenlar.exe"));
-    transport->files[kFeedUrl] = feedWith(QStringLiteral("1.3.0.7"), httpInstaller, installer.size(), key.signBase64(installer));
+    transport->files[kFeedUrl] =
+        feedWith(QStringLiteral("1.3.0.7"), httpInstaller, installer.size(), key.signBase64(installer));
     updater->setFeedUrl(kFeedUrl);
     EXPECT_EQ(test_support::runTask(updater->checkForUpdates(false)), Outcome::failed);
     EXPECT_FALSE(transport->requested.contains(httpInstaller));

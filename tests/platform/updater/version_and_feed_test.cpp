@@ -35,8 +35,7 @@ TEST(VersionComparison, comparesRunsOfDigits)
             << c.a << " vs " << c.b;
         EXPECT_EQ(ZVersionComparison::compare(QString::fromUtf8(c.b), QString::fromUtf8(c.a)), -c.expected);
     }
-    EXPECT_EQ(ZVersionComparison::extractParts(QStringLiteral("1.10.3-beta2")),
-              (QStringList{"1", "10", "3", "2"}));
+    EXPECT_EQ(ZVersionComparison::extractParts(QStringLiteral("1.10.3-beta2")), (QStringList{"1", "10", "3", "2"}));
     EXPECT_TRUE(ZVersionComparison::extractParts(QStringLiteral("beta")).isEmpty());
 }
 
@@ -104,7 +103,7 @@ TEST(AppcastReader, readsItemsForThisMachineAcrossPlatformsAndVersions)
 TEST(AppcastReader, refusesWhatIsNotAFeed)
 {
     for (const QByteArray &feed : {QByteArray("<rss><channel><item>"), QByteArray("{\"json\":true}"),
-                                  QByteArray("<html><body/></html>"), QByteArray("<rss version=\"2.0\"/>")})
+                                   QByteArray("<html><body/></html>"), QByteArray("<rss version=\"2.0\"/>")})
         EXPECT_THROW(ZAppcastReader::read(feed, {QStringLiteral("windows")}), ZFormatException) << feed.constData();
 }
 

@@ -38,13 +38,13 @@ AppContainer::AppContainer(LocalBackend &backend, Options options)
       _secretStore(options.secretStore ? options.secretStore : std::make_shared<ZMemorySecretStore>())
 {
     auto log = _log;
-    _logger = std::make_shared<QuenlarLogger>([log](QuenlarLogger::Level, const QStringList &lines) {
-        log->append(lines.join(QLatin1Char('\n')));
-    });
+    _logger = std::make_shared<QuenlarLogger>(
+        [log](QuenlarLogger::Level, const QStringList &lines) { log->append(lines.join(QLatin1Char('\n'))); });
 
-    _dataSource = std::make_shared<ZSupabaseDataSource>(
-        options.requestTimeout,
-        ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(), .anonKey = backend.anonKey(), .secretStore = _secretStore});
+    _dataSource = std::make_shared<ZSupabaseDataSource>(options.requestTimeout,
+                                                        ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(),
+                                                                                   .anonKey = backend.anonKey(),
+                                                                                   .secretStore = _secretStore});
     runTask(_dataSource->initialize(*_logger));
 
     _prefs = std::make_shared<ZSharedPrefsDataSource>(_dir.filePath(QStringLiteral("prefs.ini")));
@@ -58,7 +58,8 @@ AppContainer::AppContainer(LocalBackend &backend, Options options)
         connectionProvider.overrideWithValue(_connection),
         sharedPrefsDataSourceProvider.overrideWithValue(_prefs),
         supabaseDataSourceProvider.overrideWith([dataSource = _dataSource](ZRef &ref) {
-            ref.onDispose([dataSource] { fireAndForget(dataSource->dispose(), QStringLiteral("ZSupabaseDataSource.dispose")); });
+            ref.onDispose(
+                [dataSource] { fireAndForget(dataSource->dispose(), QStringLiteral("ZSupabaseDataSource.dispose")); });
             return dataSource;
         }),
     };
@@ -80,8 +81,7 @@ AppContainer::~AppContainer()
     _container.reset();
     try {
         runTask(_dataSource->dispose());
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 QString AppContainer::prefsPath() const { return _dir.filePath(QStringLiteral("prefs.ini")); }

@@ -34,7 +34,7 @@ public:
     struct Options {
         std::chrono::milliseconds requestTimeout = std::chrono::seconds(12);
         std::vector<ZOverride> overrides; // added after the five of start-up
-        bool setAsAppContainer = true;    // also set the process-wide appContainer()
+        bool setAsAppContainer = true; // also set the process-wide appContainer()
         // Where the session is kept; pass another container's secretStorePointer() to model a restart.
         std::shared_ptr<ZMemorySecretStore> secretStore;
     };

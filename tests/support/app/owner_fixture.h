@@ -54,7 +54,8 @@ protected:
         overrides.push_back(localeNotifierProvider.overrideWith([] {
             return std::make_shared<LocaleNotifier>([] { return QList<ZAppLocale>{ZLocalization::defaultLocale()}; });
         }));
-        apps.push_back(std::make_unique<AppContainer>(backend, AppContainer::Options{.overrides = std::move(overrides)}));
+        apps.push_back(
+            std::make_unique<AppContainer>(backend, AppContainer::Options{.overrides = std::move(overrides)}));
         return *apps.back();
     }
 
@@ -74,8 +75,8 @@ protected:
         Json bodies = Json::array();
         for (const Json &entry : backend.requestLog(path)) {
             if (entry["method"] == method.toStdString())
-                bodies.push_back(entry["body"].get<std::string>().empty() ? Json()
-                                                                          : Json::parse(entry["body"].get<std::string>()));
+                bodies.push_back(
+                    entry["body"].get<std::string>().empty() ? Json() : Json::parse(entry["body"].get<std::string>()));
         }
         return bodies;
     }
@@ -83,8 +84,9 @@ protected:
     // An owner's restaurant made straight on the backend; returns its id.
     QString insertRestaurant(const QString &ownerId, const QString &name) const
     {
-        const Json inserted = backend.insertRows(
-            QStringLiteral("restaurants"), Json::array({Json{{"owner_id", ownerId.toStdString()}, {"name", name.toStdString()}}}));
+        const Json inserted =
+            backend.insertRows(QStringLiteral("restaurants"),
+                               Json::array({Json{{"owner_id", ownerId.toStdString()}, {"name", name.toStdString()}}}));
         EXPECT_EQ(inserted.size(), 1u);
         return inserted.empty() ? QString() : QString::fromStdString(inserted[0]["id"].get<std::string>());
     }

@@ -107,8 +107,8 @@ QString picturesDir()
 void expectLogoShape(const QImage &image)
 {
     ASSERT_EQ(image.size(), QSize(kEdge, kEdge));
-    for (const QPoint corner : {QPoint(0, 0), QPoint(kEdge - 1, 0), QPoint(0, kEdge - 1), QPoint(kEdge - 1, kEdge - 1),
-             QPoint(30, 30)}) {
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(kEdge - 1, 0), QPoint(0, kEdge - 1), QPoint(kEdge - 1, kEdge - 1), QPoint(30, 30)}) {
         EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
     }
     // Opaque blue tile at the middle of the left edge, white bubble inside.
@@ -146,7 +146,7 @@ TEST(AppIcon, ShippedAssetIsTheDrawnLogo)
             const QRgb a = asset.pixel(x, y);
             const QRgb b = drawn.pixel(x, y);
             worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
         }
     }
     EXPECT_LE(worst, 4);

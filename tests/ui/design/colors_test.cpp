@@ -73,7 +73,7 @@ TEST(ZColors, IsDarkReadsTheWindowColour)
         bool dark;
     };
     for (const Case &c : {Case{0xFFF5F7FB, false}, Case{0xFFFFFFFF, false}, Case{0xFF1A1B2E, true},
-             Case{0xFF252640, true}, Case{0xFF121212, true}}) {
+                          Case{0xFF252640, true}, Case{0xFF121212, true}}) {
         EXPECT_EQ(ZColors::isDark(windowPalette(c.window, 0xFF000000)), c.dark) << std::hex << c.window;
     }
 }

@@ -37,10 +37,7 @@ protected:
     QStringList _debugLines;
 };
 
-QColor pixelAt(QWidget &widget, QPoint point)
-{
-    return widget.grab().toImage().pixelColor(point);
-}
+QColor pixelAt(QWidget &widget, QPoint point) { return widget.grab().toImage().pixelColor(point); }
 
 } // namespace
 
@@ -78,19 +75,20 @@ TEST_F(ZDesignTest, ThemeSettingsThatCarryADecision)
         {"error", QColor(0xEF, 0x44, 0x44), QColor(0xF5, 0x65, 0x65), [](const ZTheme &t) { return t.scheme.error; }},
         {"background", Qt::white, QColor(0x12, 0x12, 0x12), [](const ZTheme &t) { return t.scheme.background; }},
         {"scaffold", QColor(0xF5, 0xF7, 0xFB), QColor(0x1A, 0x1B, 0x2E),
-            [](const ZTheme &t) { return t.scaffoldBackground; }},
+         [](const ZTheme &t) { return t.scaffoldBackground; }},
         {"card", Qt::white, QColor(0x25, 0x26, 0x40), [](const ZTheme &t) { return t.card.color; }},
         {"field fill", QColor(0xF8, 0xF8, 0xFA), QColor(0x25, 0x26, 0x40),
-            [](const ZTheme &t) { return t.textField.fill; }},
+         [](const ZTheme &t) { return t.textField.fill; }},
         {"switch track off", QColor(0xDC, 0xE3, 0xEE), QColor(0x2E, 0x2F, 0x4A),
-            [](const ZTheme &t) { return t.switchTheme.trackOff; }},
+         [](const ZTheme &t) { return t.switchTheme.trackOff; }},
         {"chip disabled", QColor(0xF1, 0xF4, 0xF9), QColor(0x2E, 0x2F, 0x4A),
-            [](const ZTheme &t) { return t.chip.disabled; }},
-        {"navigation bar", Qt::white, QColor(0x1A, 0x1B, 0x2E), [](const ZTheme &t) { return t.navigationBar.background; }},
+         [](const ZTheme &t) { return t.chip.disabled; }},
+        {"navigation bar", Qt::white, QColor(0x1A, 0x1B, 0x2E),
+         [](const ZTheme &t) { return t.navigationBar.background; }},
         {"window role", QColor(0xF5, 0xF7, 0xFB), QColor(0x1A, 0x1B, 0x2E),
-            [](const ZTheme &t) { return t.palette.color(QPalette::Window); }},
+         [](const ZTheme &t) { return t.palette.color(QPalette::Window); }},
         {"highlight role", QColor(0x11, 0x52, 0xD4), QColor(0x7E, 0xAD, 0xF8),
-            [](const ZTheme &t) { return t.palette.color(QPalette::Highlight); }},
+         [](const ZTheme &t) { return t.palette.color(QPalette::Highlight); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,8 +182,7 @@ TEST_F(ZDesignTest, DisabledFilledButtonShowsThePrimaryAtThirtyPercent)
         host.resize(240, 100);
         host.show();
         QApplication::processEvents();
-        const QColor expected =
-            ZColors::blend(theme.scaffoldBackground, theme.scheme.primary, 0.30);
+        const QColor expected = ZColors::blend(theme.scaffoldBackground, theme.scheme.primary, 0.30);
         const QColor shown = host.grab().toImage().pixelColor(button->geometry().center().x(), button->y() + 3);
         EXPECT_NEAR(shown.red(), expected.red(), 2);
         EXPECT_NEAR(shown.green(), expected.green(), 2);

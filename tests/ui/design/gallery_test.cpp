@@ -123,8 +123,8 @@ std::unique_ptr<QWidget> buildGallery(ZBrightness brightness)
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     for (const auto &[text, checked, enabled] :
-        {std::tuple{"All", false, true}, std::tuple{"Positive", true, true}, std::tuple{"Negative", false, true},
-            std::tuple{"Unavailable", false, false}}) {
+         {std::tuple{"All", false, true}, std::tuple{"Positive", true, true}, std::tuple{"Negative", false, true},
+          std::tuple{"Unavailable", false, false}}) {
         auto *chip = button(QString::fromUtf8(text), ZStyleVariant::chip, enabled);
         chip->setCheckable(true);
         chip->setChecked(checked);
@@ -171,9 +171,9 @@ std::unique_ptr<QWidget> buildGallery(ZBrightness brightness)
     const QColor secondary = ZColors::textSecondary(brightness);
     const QColor primary = ZColors::primary(brightness);
     int index = 0;
-    for (const auto &[icon, text] : {std::pair{"dashboard", "Dashboard"}, std::pair{"feedback", "Feedback"},
-             std::pair{"qr_code_2", "QR codes"}, std::pair{"auto_awesome", "AI insights"},
-             std::pair{"settings", "Settings"}}) {
+    for (const auto &[icon, text] :
+         {std::pair{"dashboard", "Dashboard"}, std::pair{"feedback", "Feedback"}, std::pair{"qr_code_2", "QR codes"},
+          std::pair{"auto_awesome", "AI insights"}, std::pair{"settings", "Settings"}}) {
         auto *item = button(QString::fromUtf8(text), ZStyleVariant::sidebarItem);
         item->setCheckable(true);
         item->setChecked(index++ == 1);
@@ -204,8 +204,8 @@ std::unique_ptr<QWidget> buildGallery(ZBrightness brightness)
     bottom->addWidget(tabs);
     auto *list = new QListWidget;
     for (const char *item : {"Table 1", "Table 2", "Terrace 1"})
-        list->addItem(new QListWidgetItem(ZIcons::icon(QStringLiteral("table_restaurant"), secondary),
-            QString::fromUtf8(item)));
+        list->addItem(
+            new QListWidgetItem(ZIcons::icon(QStringLiteral("table_restaurant"), secondary), QString::fromUtf8(item)));
     list->setCurrentRow(1);
     list->setFixedHeight(130);
     bottom->addWidget(list, 1);

@@ -30,7 +30,7 @@ TEST(ZIcons, NamedIconsDrawNonEmptyPixmapsInTheirColour)
     ASSERT_FALSE(ZFonts::iconFamily().isEmpty());
     const QColor color(0x11, 0x52, 0xD4);
     for (const char *name : {"dashboard", "feedback", "qr_code_2", "auto_awesome", "settings", "error_outline",
-             "arrow_back", "unfold_more", "check_circle"}) {
+                             "arrow_back", "unfold_more", "check_circle"}) {
         SCOPED_TRACE(name);
         const QPixmap pixmap = ZIcons::pixmap(QString::fromLatin1(name), color, 24, 2.0);
         ASSERT_FALSE(pixmap.isNull());

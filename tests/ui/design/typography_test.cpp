@@ -16,11 +16,11 @@ struct StyleCase {
 };
 
 const StyleCase kStyles[] = {
-    {"displayLarge", 32, 700, false},   {"displayMedium", 28, 700, false}, {"displaySmall", 24, 700, false},
-    {"headlineLarge", 22, 600, false},  {"headlineMedium", 20, 600, false}, {"headlineSmall", 18, 600, false},
-    {"titleLarge", 16, 600, false},     {"titleMedium", 14, 600, false},   {"titleSmall", 12, 600, false},
-    {"bodyLarge", 16, 400, false},      {"bodyMedium", 14, 400, false},    {"bodySmall", 12, 400, true},
-    {"labelLarge", 14, 500, false},     {"labelMedium", 12, 500, true},    {"labelSmall", 10, 500, true},
+    {"displayLarge", 32, 700, false},  {"displayMedium", 28, 700, false},  {"displaySmall", 24, 700, false},
+    {"headlineLarge", 22, 600, false}, {"headlineMedium", 20, 600, false}, {"headlineSmall", 18, 600, false},
+    {"titleLarge", 16, 600, false},    {"titleMedium", 14, 600, false},    {"titleSmall", 12, 600, false},
+    {"bodyLarge", 16, 400, false},     {"bodyMedium", 14, 400, false},     {"bodySmall", 12, 400, true},
+    {"labelLarge", 14, 500, false},    {"labelMedium", 12, 500, true},     {"labelSmall", 10, 500, true},
 };
 
 } // namespace

@@ -57,22 +57,21 @@ QStringList catalogueProblems(const ZCatalogueInfo &catalogue)
             problems << where + QStringLiteral(" en_US: more than four plural forms");
         for (int i = 0; i < locales.size(); ++i) {
             const QString text = QString::fromUtf8(texts->text(i));
-            const QString at = where + u' ' + locales[i].catalogueTag() + QStringLiteral(" (\"") + english +
-                               QStringLiteral("\")");
+            const QString at =
+                where + u' ' + locales[i].catalogueTag() + QStringLiteral(" (\"") + english + QStringLiteral("\")");
             if (text.trimmed().isEmpty())
                 problems << at + QStringLiteral(": empty text");
             const QSet<QString> names = placeholders(text);
             if (names != englishNames)
-                problems << at + QStringLiteral(": placeholders ") + describe(names) + QStringLiteral(" instead of ") +
-                                describe(englishNames);
+                problems << at + QStringLiteral(": placeholders ") + describe(names) + QStringLiteral(" instead of ")
+                                + describe(englishNames);
             const qsizetype forms = text.split(u'|').size();
             if (englishForms == 1 && forms != 1)
                 problems << at + QStringLiteral(": plural forms in a text that has none in English");
             if (englishForms > 1 && (forms < ZPluralRules::minimumFormCount(locales[i]) || forms > 4))
-                problems << at + QStringLiteral(": ") + QString::number(forms) +
-                                QStringLiteral(" plural forms, the locale needs ") +
-                                QString::number(ZPluralRules::minimumFormCount(locales[i])) +
-                                QStringLiteral(" to 4");
+                problems << at + QStringLiteral(": ") + QString::number(forms)
+                                + QStringLiteral(" plural forms, the locale needs ")
+                                + QString::number(ZPluralRules::minimumFormCount(locales[i])) + QStringLiteral(" to 4");
         }
     }
     return problems;
@@ -114,18 +113,23 @@ TEST(Catalogues, EveryCatalogueInTheSourcesIsListed)
 }
 
 // A catalogue with one fault of each kind, to show that the check above finds them.
-enum class ZFaultyStrings { placeholderLost, pluralTooShort, pluralInSingular, fine };
+enum class ZFaultyStrings {
+    placeholderLost,
+    pluralTooShort,
+    pluralInSingular,
+    fine
+};
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZFaultyStrings key)
 {
     using enum ZFaultyStrings;
     switch (key) {
     case placeholderLost:
-        return ZLocalizedTexts{"{n} a", "{n} a", "{n} a", "{n} a", "{n} a", "{n} a", "a", "{n} a",
+        return ZLocalizedTexts{"{n} a", "{n} a", "{n} a", "{n} a", "{n} a", "{n} a", "a",    "{n} a",
                                "{n} a", "{n} a", "{n} a", "{n} a", "{n} a", "{m} a", "{n} a"};
     case pluralTooShort:
-        return ZLocalizedTexts{"a|b|c", "a|b", "a|b", "a|b", "a|b", "a|b", "a|b", "a|b",
-                               "a|b", "a|b", "a|b", "a|b", "a|b|c", "a|b", "a|b|c|d|e"};
+        return ZLocalizedTexts{"a|b|c", "a|b", "a|b", "a|b", "a|b",   "a|b", "a|b",      "a|b",
+                               "a|b",   "a|b", "a|b", "a|b", "a|b|c", "a|b", "a|b|c|d|e"};
     case pluralInSingular:
         return ZLocalizedTexts{"a", "a", "a", "a", "a", "a", "a|b", "a", "a", "a", "a", "a", "a", "a", "a"};
     case fine:
@@ -138,11 +142,11 @@ TEST(Catalogues, TheCheckFindsEachKindOfFault)
 {
     const QStringList problems = catalogueProblems(ZCatalogueInfo::of<ZFaultyStrings>(QStringLiteral("Faulty")));
     const QStringList expected = {
-        "Faulty[0] de_DE",         // placeholder dropped
-        "Faulty[0] es_ES",         // placeholder renamed
-        "Faulty[1] pl_PL",         // two forms where Polish needs three
-        "Faulty[1] sv_SE",         // five forms
-        "Faulty[2] de_DE",         // plural forms where English has none
+        "Faulty[0] de_DE", // placeholder dropped
+        "Faulty[0] es_ES", // placeholder renamed
+        "Faulty[1] pl_PL", // two forms where Polish needs three
+        "Faulty[1] sv_SE", // five forms
+        "Faulty[2] de_DE", // plural forms where English has none
     };
     ASSERT_EQ(problems.size(), expected.size()) << problems.join(u'\n').toStdString();
     for (int i = 0; i < expected.size(); ++i)
@@ -177,10 +181,8 @@ TEST_F(CatalogueTexts, DateAndAgeTextsFollowTheLocale)
         const char *hoursAgo;
     };
     const Case cases[] = {
-        {"en-US", "5/3/2025 at 09:07", "3h ago"},
-        {"de-DE", "5.3.2025 um 09:07", "vor 3 Std."},
-        {"cs-CZ", "5. 3. 2025 v 09:07", "před 3 h"},
-        {"nl-NL", "5-3-2025 om 09:07", "3 uur geleden"},
+        {"en-US", "5/3/2025 at 09:07", "3h ago"},    {"de-DE", "5.3.2025 um 09:07", "vor 3 Std."},
+        {"cs-CZ", "5. 3. 2025 v 09:07", "před 3 h"}, {"nl-NL", "5-3-2025 om 09:07", "3 uur geleden"},
         {"fr-FR", "5/3/2025 à 09:07", "il y a 3 h"},
     };
     for (const Case &c : cases) {

@@ -26,7 +26,8 @@ protected:
         std::vector<ZOverride> overrides{
             settingsRepositoryProvider.overrideWithValue(local.repository()),
             localeNotifierProvider.overrideWith([preferred] {
-                return std::make_shared<LocaleNotifier>([preferred] { return ZLocalization::localesFromTags(preferred); });
+                return std::make_shared<LocaleNotifier>(
+                    [preferred] { return ZLocalization::localesFromTags(preferred); });
             }),
         };
         return std::make_unique<ZProviderContainer>(std::move(overrides));

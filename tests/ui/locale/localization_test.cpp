@@ -49,10 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Codes, LocaleForLanguageCode,
                                          CodeCase{"de", "de-DE"}, CodeCase{"pt", "pt-PT"}, CodeCase{"pt-br", "pt-BR"},
                                          CodeCase{"pt_BR", "pt-BR"}, CodeCase{" pt-br \n", "pt-BR"},
                                          CodeCase{"pt-AO", "pt-PT"}, CodeCase{"es-MX", "es-ES"},
-                                         CodeCase{"fr-CA", "fr-FR"}, CodeCase{"sv", "sv-SE"},
-                                         CodeCase{"el", "el-GR"}, CodeCase{"cs__cz", "cs-CZ"},
-                                         CodeCase{"tr-TR", "en-US"}, CodeCase{"ja", "en-US"},
-                                         CodeCase{"xx-DE", "en-US"}));
+                                         CodeCase{"fr-CA", "fr-FR"}, CodeCase{"sv", "sv-SE"}, CodeCase{"el", "el-GR"},
+                                         CodeCase{"cs__cz", "cs-CZ"}, CodeCase{"tr-TR", "en-US"},
+                                         CodeCase{"ja", "en-US"}, CodeCase{"xx-DE", "en-US"}));
 
 TEST(LocaleTag, WritesLanguageLowerAndCountryUpper)
 {
@@ -80,15 +79,14 @@ TEST_P(ResolveSupportedLocaleList, PrefersAnExactMatchAnywhereThenTheLanguage)
     EXPECT_EQ(locale.tag(), QString::fromLatin1(GetParam().tag)) << tags.join(u',').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ResolveSupportedLocaleList,
-    testing::Values(ListCase{{}, "en-US"}, ListCase{{"ja-JP"}, "en-US"}, ListCase{{"de"}, "de-DE"},
-                    ListCase{{"en-IN", "en-GB"}, "en-GB"}, ListCase{{"fr-CA", "de-DE"}, "de-DE"},
-                    ListCase{{"fr-CA", "ja-JP"}, "fr-FR"}, ListCase{{"en-AU"}, "en-US"},
-                    ListCase{{"pt-AO"}, "pt-PT"}, ListCase{{"es-MX", "en"}, "es-ES"},
-                    ListCase{{"de-AT", "de"}, "de-DE"}, ListCase{{"de-AT", "en-US"}, "en-US"},
-                    ListCase{{"ja", "pt-BR"}, "pt-BR"}, ListCase{{"pt-Latn-BR"}, "pt-BR"},
-                    ListCase{{"zh-Hans-CN", "sv"}, "sv-SE"}));
+INSTANTIATE_TEST_SUITE_P(Lists, ResolveSupportedLocaleList,
+                         testing::Values(ListCase{{}, "en-US"}, ListCase{{"ja-JP"}, "en-US"}, ListCase{{"de"}, "de-DE"},
+                                         ListCase{{"en-IN", "en-GB"}, "en-GB"}, ListCase{{"fr-CA", "de-DE"}, "de-DE"},
+                                         ListCase{{"fr-CA", "ja-JP"}, "fr-FR"}, ListCase{{"en-AU"}, "en-US"},
+                                         ListCase{{"pt-AO"}, "pt-PT"}, ListCase{{"es-MX", "en"}, "es-ES"},
+                                         ListCase{{"de-AT", "de"}, "de-DE"}, ListCase{{"de-AT", "en-US"}, "en-US"},
+                                         ListCase{{"ja", "pt-BR"}, "pt-BR"}, ListCase{{"pt-Latn-BR"}, "pt-BR"},
+                                         ListCase{{"zh-Hans-CN", "sv"}, "sv-SE"}));
 
 TEST(LocalesFromTags, SkipsScriptSubtagsAndEmptyEntries)
 {
@@ -100,10 +98,21 @@ TEST(LocalesFromTags, SkipsScriptSubtagsAndEmptyEntries)
 TEST(SupportedLanguages, ListsTheFifteenInTheirOrderWithNativeNames)
 {
     const std::array<std::pair<const char *, const char *>, 15> expected = {{
-        {"cs-CZ", "Čeština"},  {"da-DK", "Dansk"},    {"nl-NL", "Nederlands"},         {"en-GB", "English (UK)"},
-        {"en-US", "English (US)"}, {"fr-FR", "Français"}, {"de-DE", "Deutsch"},      {"el-GR", "Ελληνικά"},
-        {"it-IT", "Italiano"}, {"pl-PL", "Polski"},   {"pt-PT", "Português"},          {"pt-BR", "Português (Brasil)"},
-        {"ru-RU", "Русский"},  {"es-ES", "Español"},  {"sv-SE", "Svenska"},
+        {"cs-CZ", "Čeština"},
+        {"da-DK", "Dansk"},
+        {"nl-NL", "Nederlands"},
+        {"en-GB", "English (UK)"},
+        {"en-US", "English (US)"},
+        {"fr-FR", "Français"},
+        {"de-DE", "Deutsch"},
+        {"el-GR", "Ελληνικά"},
+        {"it-IT", "Italiano"},
+        {"pl-PL", "Polski"},
+        {"pt-PT", "Português"},
+        {"pt-BR", "Português (Brasil)"},
+        {"ru-RU", "Русский"},
+        {"es-ES", "Español"},
+        {"sv-SE", "Svenska"},
     }};
     const QList<ZSupportedAppLanguage> languages = ZLocalization::supportedLanguages();
     ASSERT_EQ(languages.size(), 15);
@@ -187,14 +196,10 @@ TEST(Placeholders, FillsNamedArgumentsAndShowsNullForMissingOnes)
         const char *expected;
     };
     const Case cases[] = {
-        {"{a}{b}", {{"a", 1}, {"b", "x"}}, "1x"},
-        {"{a} and {a}", {{"a", qint64(-7)}}, "-7 and -7"},
-        {"{} empty", {{"", "E"}}, "E empty"},
-        {"{{a}}", {{"a", 1}}, "null}"},
-        {"{a\n} stays", {{"a", 1}}, "{a\n} stays"},
-        {"no braces", {{"a", 1}}, "no braces"},
-        {"{rating} avg", {{"rating", 4.5}}, "4.5 avg"},
-        {"{flag}", {{"flag", true}}, "true"},
+        {"{a}{b}", {{"a", 1}, {"b", "x"}}, "1x"},       {"{a} and {a}", {{"a", qint64(-7)}}, "-7 and -7"},
+        {"{} empty", {{"", "E"}}, "E empty"},           {"{{a}}", {{"a", 1}}, "null}"},
+        {"{a\n} stays", {{"a", 1}}, "{a\n} stays"},     {"no braces", {{"a", 1}}, "no braces"},
+        {"{rating} avg", {{"rating", 4.5}}, "4.5 avg"}, {"{flag}", {{"flag", true}}, "true"},
         {"{gone}", {{"gone", QVariant()}}, "null"},
     };
     for (const Case &c : cases)
@@ -222,29 +227,21 @@ TEST_P(PluralForms, PicksTheFormOfTheCountsCategory)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, PluralForms,
-    testing::Values(PluralCase{loc("en", "US"), "one|other", 1, "one"},
-                    PluralCase{loc("en", "US"), "one|other", 0, "other"},
-                    PluralCase{loc("en", "US"), "one|other", 2, "other"},
-                    PluralCase{loc("fr", "FR"), "one|other", 0, "one"},
-                    PluralCase{loc("pt", "BR"), "one|other", 0, "one"},
-                    PluralCase{loc("pt", "PT"), "one|other", 0, "other"},
-                    PluralCase{loc("pl", "PL"), "one|few|many", 1, "one"},
-                    PluralCase{loc("pl", "PL"), "one|few|many", 22, "few"},
-                    PluralCase{loc("pl", "PL"), "one|few|many", 5, "many"},
-                    PluralCase{loc("pl", "PL"), "one|few|many", 12, "many"},
-                    PluralCase{loc("pl", "PL"), "one|few|many", 25, "many"},
-                    PluralCase{loc("pl", "PL"), "one|other", 3, "other"},
-                    PluralCase{loc("ru", "RU"), "one|few|many", 21, "one"},
-                    PluralCase{loc("ru", "RU"), "one|few|many", 11, "many"},
-                    PluralCase{loc("cs", "CZ"), "one|few|many", 3, "few"},
-                    PluralCase{loc("cs", "CZ"), "one|few|many", 5, "many"},
-                    PluralCase{loc("cs", "CZ"), "one|few|many|other", 5, "other"},
-                    PluralCase{loc("fr", "FR"), "one|few|many|other", 2000000, "many"},
-                    PluralCase{loc("fr", "FR"), "one|other", 1000000, "other"},
-                    PluralCase{loc("de", "DE"), "only", 7, "only"},
-                    PluralCase{loc("de", "DE"), "only", 1, "only"},
-                    PluralCase{loc("en", "US"), "{count} guest|{count} guests", 3, "3 guests"},
-                    PluralCase{loc("ru", "RU"), "{count} one|{count} few|{count} many", 101, "101 one"}));
+    testing::Values(
+        PluralCase{loc("en", "US"), "one|other", 1, "one"}, PluralCase{loc("en", "US"), "one|other", 0, "other"},
+        PluralCase{loc("en", "US"), "one|other", 2, "other"}, PluralCase{loc("fr", "FR"), "one|other", 0, "one"},
+        PluralCase{loc("pt", "BR"), "one|other", 0, "one"}, PluralCase{loc("pt", "PT"), "one|other", 0, "other"},
+        PluralCase{loc("pl", "PL"), "one|few|many", 1, "one"}, PluralCase{loc("pl", "PL"), "one|few|many", 22, "few"},
+        PluralCase{loc("pl", "PL"), "one|few|many", 5, "many"}, PluralCase{loc("pl", "PL"), "one|few|many", 12, "many"},
+        PluralCase{loc("pl", "PL"), "one|few|many", 25, "many"}, PluralCase{loc("pl", "PL"), "one|other", 3, "other"},
+        PluralCase{loc("ru", "RU"), "one|few|many", 21, "one"}, PluralCase{loc("ru", "RU"), "one|few|many", 11, "many"},
+        PluralCase{loc("cs", "CZ"), "one|few|many", 3, "few"}, PluralCase{loc("cs", "CZ"), "one|few|many", 5, "many"},
+        PluralCase{loc("cs", "CZ"), "one|few|many|other", 5, "other"},
+        PluralCase{loc("fr", "FR"), "one|few|many|other", 2000000, "many"},
+        PluralCase{loc("fr", "FR"), "one|other", 1000000, "other"}, PluralCase{loc("de", "DE"), "only", 7, "only"},
+        PluralCase{loc("de", "DE"), "only", 1, "only"},
+        PluralCase{loc("en", "US"), "{count} guest|{count} guests", 3, "3 guests"},
+        PluralCase{loc("ru", "RU"), "{count} one|{count} few|{count} many", 101, "101 one"}));
 
 TEST(PluralForms, RejectsMoreThanFourFormsWithAFormatError)
 {

@@ -42,7 +42,8 @@ TEST(ZSystemBrightness, ThemeChangeOfThePlatformIsReportedOnce)
     std::optional<ZBrightness> os = ZBrightness::light;
     ZSystemBrightness watcher([&os] { return os; });
     std::vector<ZBrightness> changed;
-    QObject::connect(&watcher, &ZSystemBrightness::brightnessChanged, [&changed](ZBrightness b) { changed.push_back(b); });
+    QObject::connect(&watcher, &ZSystemBrightness::brightnessChanged,
+                     [&changed](ZBrightness b) { changed.push_back(b); });
     EXPECT_EQ(watcher.brightness(), ZBrightness::light);
 
     QEvent unchanged(QEvent::ThemeChange);

@@ -46,8 +46,10 @@ TEST_F(ZThemeControllerTest, StoredModesWinOverTheOperatingSystem)
         bool dark;
     };
     const Case cases[] = {
-        {ThemeMode::dark, ZBrightness::light, true},   {ThemeMode::light, ZBrightness::dark, false},
-        {ThemeMode::system, ZBrightness::dark, true},  {ThemeMode::system, ZBrightness::light, false},
+        {ThemeMode::dark, ZBrightness::light, true},
+        {ThemeMode::light, ZBrightness::dark, false},
+        {ThemeMode::system, ZBrightness::dark, true},
+        {ThemeMode::system, ZBrightness::light, false},
     };
     for (const Case &c : cases) {
         _os = c.os;
@@ -66,7 +68,8 @@ TEST_F(ZThemeControllerTest, SystemModeFollowsAnOperatingSystemChangeOtherModesD
     ZThemeController controller(*qApp, _design, watcher);
     watcher->setParent(&controller);
     std::vector<ZBrightness> shown;
-    QObject::connect(&controller, &ZThemeController::brightnessChanged, [&shown](ZBrightness b) { shown.push_back(b); });
+    QObject::connect(&controller, &ZThemeController::brightnessChanged,
+                     [&shown](ZBrightness b) { shown.push_back(b); });
 
     controller.setMode(ThemeMode::system);
     EXPECT_FALSE(appIsDark());

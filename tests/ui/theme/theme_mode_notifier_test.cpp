@@ -36,7 +36,8 @@ TEST(ThemeModeNotifierStart, ReadsTheStoredMode)
             ASSERT_TRUE(runTask(local.prefs()->setString(ZSettingsRepository::themeModeKey, *c.stored)));
         }
         ZProviderContainer container({settingsRepositoryProvider.overrideWithValue(local.repository())});
-        EXPECT_EQ(container.read(themeModeNotifierProvider), c.mode) << c.stored.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(container.read(themeModeNotifierProvider), c.mode)
+            << c.stored.value_or(QStringLiteral("<none>")).toStdString();
     }
 }
 

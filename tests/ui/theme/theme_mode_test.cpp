@@ -9,8 +9,8 @@ TEST(ThemeMode, StoredTextsReadAsTheirMode)
         ThemeMode mode;
     };
     const Case cases[] = {
-        {"light", ThemeMode::light}, {"dark", ThemeMode::dark},     {"system", ThemeMode::system},
-        {"", ThemeMode::system},     {"Dark", ThemeMode::system},   {"LIGHT", ThemeMode::system},
+        {"light", ThemeMode::light},  {"dark", ThemeMode::dark},    {"system", ThemeMode::system},
+        {"", ThemeMode::system},      {"Dark", ThemeMode::system},  {"LIGHT", ThemeMode::system},
         {" dark", ThemeMode::system}, {"dark ", ThemeMode::system}, {"auto", ThemeMode::system},
     };
     for (const Case &c : cases)

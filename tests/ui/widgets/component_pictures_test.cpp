@@ -27,8 +27,8 @@ std::unique_ptr<QWidget> buildSheet(ZMessageToast &toast)
     page->setAttribute(Qt::WA_StyledBackground);
     page->setAutoFillBackground(true);
     page->setObjectName(QStringLiteral("componentSheet"));
-    page->setStyleSheet(QStringLiteral("#componentSheet { background-color: %1; }")
-                            .arg(ZColors::pageBackground(page.get()).name()));
+    page->setStyleSheet(
+        QStringLiteral("#componentSheet { background-color: %1; }").arg(ZColors::pageBackground(page.get()).name()));
     auto *root = new QVBoxLayout(page.get());
     root->setContentsMargins(0, 0, 0, 24);
     root->setSpacing(16);
@@ -36,14 +36,14 @@ std::unique_ptr<QWidget> buildSheet(ZMessageToast &toast)
     auto *refresh = new QToolButton;
     ZStyleVariant::set(refresh, ZStyleVariant::icon);
     refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::textSecondary(page.get())));
-    root->addWidget(buildBrandedAppBar(QStringLiteral("Feedback"), {.actions = {refresh},
-        .restaurantSwitcher = [](QWidget *parent) {
-            auto *stub = new QLabel(QStringLiteral("Trattoria Lume  ▾"), parent);
-            stub->setTextFormat(Qt::PlainText);
-            return stub;
-        }}));
+    root->addWidget(buildBrandedAppBar(QStringLiteral("Feedback"),
+                                       {.actions = {refresh}, .restaurantSwitcher = [](QWidget *parent) {
+                                            auto *stub = new QLabel(QStringLiteral("Trattoria Lume  ▾"), parent);
+                                            stub->setTextFormat(Qt::PlainText);
+                                            return stub;
+                                        }}));
     root->addWidget(buildBrandedAppBar(QStringLiteral("Feedback Details with a title far too long for the bar"),
-        {.showBackButton = true, .showRestaurantSwitcher = false}));
+                                       {.showBackButton = true, .showRestaurantSwitcher = false}));
 
     auto *columns = new QHBoxLayout;
     columns->setContentsMargins(24, 0, 24, 0);
@@ -76,8 +76,9 @@ std::unique_ptr<QWidget> buildSheet(ZMessageToast &toast)
     form->addLayout(logos);
     form->addStretch();
     columns->addLayout(form, 1);
-    auto *error = new ZErrorState(QStringLiteral("Could not load feedback"),
-        QStringLiteral("Check your connection and try again."), QStringLiteral("Try Again"), [] {});
+    auto *error =
+        new ZErrorState(QStringLiteral("Could not load feedback"),
+                        QStringLiteral("Check your connection and try again."), QStringLiteral("Try Again"), [] {});
     auto *card = new QFrame;
     ZStyleVariant::set(card, ZStyleVariant::card);
     auto *cardLayout = new QVBoxLayout(card);

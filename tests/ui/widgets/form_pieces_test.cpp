@@ -43,8 +43,8 @@ TEST(TextField, ErrorLineShowsTheLastValidationAndStaysWhileTyping)
     window.show();
     ZForm form{email, name};
 
-    auto *input = window.findChild<ZTextField *>(QStringLiteral("emailField"))->findChild<QLineEdit *>(
-        QStringLiteral("textFieldInput"));
+    auto *input = window.findChild<ZTextField *>(QStringLiteral("emailField"))
+                      ->findChild<QLineEdit *>(QStringLiteral("textFieldInput"));
     auto *error = email->findChild<QLabel *>(QStringLiteral("textFieldError"));
     EXPECT_FALSE(error->isVisible());
 
@@ -161,8 +161,10 @@ TEST(Button, VariantsUseTheStyleVariants)
     const struct {
         ZButton::Variant variant;
         const char *name;
-    } cases[] = {{ZButton::Variant::filled, "filled"}, {ZButton::Variant::outlined, "outlined"},
-        {ZButton::Variant::text, "text"}, {ZButton::Variant::danger, "danger"}};
+    } cases[] = {{ZButton::Variant::filled, "filled"},
+                 {ZButton::Variant::outlined, "outlined"},
+                 {ZButton::Variant::text, "text"},
+                 {ZButton::Variant::danger, "danger"}};
     for (const auto &c : cases) {
         ZButton button(QStringLiteral("x"), c.variant);
         EXPECT_EQ(button.property("variant").toString(), QString::fromLatin1(c.name));

@@ -19,8 +19,8 @@ ZRouterConfig config()
     config.initialLocation = QStringLiteral("/login");
     config.routes.emplace_back(route(QStringLiteral("/login")));
     config.routes.emplace_back(route(QStringLiteral("/email-change")));
-    config.routes.emplace_back(route(QStringLiteral("/"), {route(QStringLiteral("settings"),
-        {route(QStringLiteral("account"))})}));
+    config.routes.emplace_back(
+        route(QStringLiteral("/"), {route(QStringLiteral("settings"), {route(QStringLiteral("account"))})}));
     return config;
 }
 
@@ -49,15 +49,16 @@ TEST_P(ExitAccountActionTest, PopsWhenItCanElseGoesByTheState)
     EXPECT_EQ(router.currentLocation(), QString::fromLatin1(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, ExitAccountActionTest,
+INSTANTIATE_TEST_SUITE_P(
+    States, ExitAccountActionTest,
     ::testing::Values(ExitCase{"PushedSignedIn", true, ZAuthState::authenticated, false, "/settings/account"},
-        ExitCase{"PushedDeleted", true, ZAuthState::authenticated, true, "/settings/account"},
-        ExitCase{"PushedSignedOut", true, ZAuthState::unauthenticated, false, "/settings/account"},
-        ExitCase{"LinkSignedIn", false, ZAuthState::authenticated, false, "/settings/account"},
-        ExitCase{"LinkSignedInDeleted", false, ZAuthState::authenticated, true, "/login"},
-        ExitCase{"LinkSignedOut", false, ZAuthState::unauthenticated, false, "/login"},
-        ExitCase{"LinkLoading", false, ZAuthState::loading, false, "/login"},
-        ExitCase{"LinkRecovery", false, ZAuthState::passwordRecovery, false, "/login"}),
+                      ExitCase{"PushedDeleted", true, ZAuthState::authenticated, true, "/settings/account"},
+                      ExitCase{"PushedSignedOut", true, ZAuthState::unauthenticated, false, "/settings/account"},
+                      ExitCase{"LinkSignedIn", false, ZAuthState::authenticated, false, "/settings/account"},
+                      ExitCase{"LinkSignedInDeleted", false, ZAuthState::authenticated, true, "/login"},
+                      ExitCase{"LinkSignedOut", false, ZAuthState::unauthenticated, false, "/login"},
+                      ExitCase{"LinkLoading", false, ZAuthState::loading, false, "/login"},
+                      ExitCase{"LinkRecovery", false, ZAuthState::passwordRecovery, false, "/login"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PopOrGo, PopsThePushedPageElseGoes)

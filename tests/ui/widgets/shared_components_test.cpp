@@ -24,7 +24,7 @@ TEST(ErrorState, RetryButtonRunsTheActionAndTextsArePlain)
     widget_test::ScopedTheme theme(ZBrightness::light);
     int retries = 0;
     ZErrorState view(QStringLiteral("<b>Could not load</b>"), QStringLiteral("Offline"), QStringLiteral("Try Again"),
-        [&] { ++retries; });
+                     [&] { ++retries; });
     view.resize(400, 400);
     view.show();
     auto *title = view.findChild<QLabel *>(QStringLiteral("errorStateTitle"));
@@ -65,25 +65,27 @@ TEST_P(SubmitOnEnterTest, EnterRulesDecideWhetherTheFormSubmits)
     auto *field = new QLineEdit;
     layout->addWidget(field);
     int submits = 0;
-    new ZSubmitOnEnter(&form, [&] { ++submits; }, c.enabled);
+    new ZSubmitOnEnter(
+        &form, [&] { ++submits; }, c.enabled);
     form.show();
     QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QStringLiteral("\r"), c.autoRepeat);
     QApplication::sendEvent(field, &press);
     EXPECT_EQ(submits, c.submits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SubmitOnEnterTest,
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SubmitOnEnterTest,
     ::testing::Values(EnterCase{"Return", Qt::Key_Return, Qt::NoModifier, false, true, 1},
-        EnterCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, false, true, 1},
-        EnterCase{"KeypadEnterWithoutNumLockFlag", Qt::Key_Enter, Qt::NoModifier, false, true, 1},
-        EnterCase{"Repeat", Qt::Key_Return, Qt::NoModifier, true, true, 1},
-        EnterCase{"Shift", Qt::Key_Return, Qt::ShiftModifier, false, true, 0},
-        EnterCase{"ShiftKeypad", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, false, true, 0},
-        EnterCase{"Control", Qt::Key_Return, Qt::ControlModifier, false, true, 0},
-        EnterCase{"Alt", Qt::Key_Enter, Qt::AltModifier, false, true, 0},
-        EnterCase{"Meta", Qt::Key_Return, Qt::MetaModifier, false, true, 0},
-        EnterCase{"Disabled", Qt::Key_Return, Qt::NoModifier, false, false, 0},
-        EnterCase{"OtherKey", Qt::Key_Space, Qt::NoModifier, false, true, 0}),
+                      EnterCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, false, true, 1},
+                      EnterCase{"KeypadEnterWithoutNumLockFlag", Qt::Key_Enter, Qt::NoModifier, false, true, 1},
+                      EnterCase{"Repeat", Qt::Key_Return, Qt::NoModifier, true, true, 1},
+                      EnterCase{"Shift", Qt::Key_Return, Qt::ShiftModifier, false, true, 0},
+                      EnterCase{"ShiftKeypad", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, false, true, 0},
+                      EnterCase{"Control", Qt::Key_Return, Qt::ControlModifier, false, true, 0},
+                      EnterCase{"Alt", Qt::Key_Enter, Qt::AltModifier, false, true, 0},
+                      EnterCase{"Meta", Qt::Key_Return, Qt::MetaModifier, false, true, 0},
+                      EnterCase{"Disabled", Qt::Key_Return, Qt::NoModifier, false, false, 0},
+                      EnterCase{"OtherKey", Qt::Key_Space, Qt::NoModifier, false, true, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SubmitOnEnter, EveryRepeatOfAHeldKeySubmitsAndADialogsDefaultButtonStaysOut)
@@ -194,8 +196,9 @@ TEST(BrandedAppBar, LeadingTitleAndActionsFollowTheOptions)
     }
     {
         int backs = 0;
-        std::unique_ptr<QWidget> bar(buildBrandedAppBar(QStringLiteral("Feedback Details"),
-            {.onBack = [&] { ++backs; }, .showBackButton = true, .showRestaurantSwitcher = false}));
+        std::unique_ptr<QWidget> bar(
+            buildBrandedAppBar(QStringLiteral("Feedback Details"),
+                               {.onBack = [&] { ++backs; }, .showBackButton = true, .showRestaurantSwitcher = false}));
         bar->resize(400, 64);
         bar->show();
         QTest::mouseClick(bar->findChild<QToolButton *>(QStringLiteral("appBarBackButton")), Qt::LeftButton);
@@ -208,12 +211,12 @@ TEST(BrandedAppBar, LeadingTitleAndActionsFollowTheOptions)
     {
         auto *refresh = new QToolButton;
         refresh->setObjectName(QStringLiteral("refresh"));
-        std::unique_ptr<QWidget> bar(buildBrandedAppBar(QStringLiteral("Feedback"),
-            {.actions = {refresh}, .restaurantSwitcher = [](QWidget *parent) {
-                auto *switcher = new QLabel(QStringLiteral("Trattoria"), parent);
-                switcher->setObjectName(QStringLiteral("restaurantSwitcher"));
-                return switcher;
-            }}));
+        std::unique_ptr<QWidget> bar(buildBrandedAppBar(
+            QStringLiteral("Feedback"), {.actions = {refresh}, .restaurantSwitcher = [](QWidget *parent) {
+                                             auto *switcher = new QLabel(QStringLiteral("Trattoria"), parent);
+                                             switcher->setObjectName(QStringLiteral("restaurantSwitcher"));
+                                             return switcher;
+                                         }}));
         auto *actions = bar->findChild<QWidget *>(QStringLiteral("appBarActions"));
         ASSERT_NE(actions, nullptr);
         auto *row = actions->layout();
@@ -226,8 +229,8 @@ TEST(BrandedAppBar, LeadingTitleAndActionsFollowTheOptions)
 
 TEST(BrandedAppBar, ALongTitleIsCutOnOneLine)
 {
-    std::unique_ptr<QWidget> bar(buildBrandedAppBar(QStringLiteral("<b>A very long restaurant name that will not fit</b>"),
-        {.showRestaurantSwitcher = false}));
+    std::unique_ptr<QWidget> bar(buildBrandedAppBar(
+        QStringLiteral("<b>A very long restaurant name that will not fit</b>"), {.showRestaurantSwitcher = false}));
     bar->resize(220, 64);
     bar->show();
     auto *title = bar->findChild<ZElidedLabel *>(QStringLiteral("appBarTitle"));

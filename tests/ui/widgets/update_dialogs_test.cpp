@@ -61,7 +61,8 @@ TEST_F(UpdateDialogsTest, theOfferIsAnsweredByItsButtonsInTheCurrentLanguage)
         auto task = answerOffer(dialogs, item, result);
         QMessageBox *box = openUpdateDialog();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), QStringLiteral("Version <b>1.3.0</b> ist verfügbar (Sie haben 1.2.0). Jetzt installieren?"));
+        EXPECT_EQ(box->text(),
+                  QStringLiteral("Version <b>1.3.0</b> ist verfügbar (Sie haben 1.2.0). Jetzt installieren?"));
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
         auto *install = box->findChild<QPushButton *>(QStringLiteral("updateInstallButton"));
         ASSERT_NE(install, nullptr);

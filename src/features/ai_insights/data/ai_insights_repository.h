@@ -9,9 +9,10 @@ class QuenlarLogger;
 class ZBoundedHttpClient;
 class ZSupabaseDataSource;
 
-// The AI weekly summaries: the table ai_summaries and the edge function summary-generate-weekly-trigger. It keeps the data
-// source, the logger and the HTTP client (a private one with its defaults when none is given, closed with the
-// repository); its weekly-summary generation request is fixed at 60 seconds. Its operations arrive with the AI insights.
+// The AI weekly summaries: the table ai_summaries and the edge function summary-generate-weekly-trigger. It keeps the
+// data source, the logger and the HTTP client (a private one with its defaults when none is given, closed with the
+// repository); its weekly-summary generation request is fixed at 60 seconds. Its operations arrive with the AI
+// insights.
 class ZAIInsightsRepository {
 public:
     static constexpr std::chrono::seconds kRequestTimeout{60};

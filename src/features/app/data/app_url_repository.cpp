@@ -31,8 +31,7 @@ std::optional<QString> columnText(const nlohmann::json &row, const std::string &
 ZAppUrlRepository::ZAppUrlRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                      std::shared_ptr<QuenlarLogger> logger)
     : _dataSource(std::move(dataSource)), _logger(std::move(logger))
-{
-}
+{}
 
 QCoro::Task<QString> ZAppUrlRepository::getUrl(QString key, QLocale locale, QString fallback) const
 {

@@ -5,8 +5,7 @@
 
 ZAppVersionRepository::ZAppVersionRepository(std::shared_ptr<ZSupabaseDataSource> dataSource)
     : _dataSource(std::move(dataSource))
-{
-}
+{}
 
 QCoro::Task<std::optional<AppVersionInfo>> ZAppVersionRepository::getLatestVersionFor(QString platform) const
 {

@@ -5,8 +5,7 @@
 
 ZBoundedUpdateTransport::ZBoundedUpdateTransport(std::shared_ptr<ZBoundedHttpClient> client)
     : _client(std::move(client))
-{
-}
+{}
 
 QCoro::Task<QByteArray> ZBoundedUpdateTransport::fetch(QUrl url, qint64 maxBytes, std::chrono::milliseconds timeout)
 {

@@ -13,8 +13,8 @@
 
 const ZProvider<std::shared_ptr<ZAppLinkSource>> appLinkSourceProvider{
     QStringLiteral("appLinkSourceProvider"), [](ZRef &) -> std::shared_ptr<ZAppLinkSource> {
-        return std::make_shared<ZLocalAppLinkSource>(
-            ZAppLinkSource::linkFromArguments(QCoreApplication::arguments()), nullptr);
+        return std::make_shared<ZLocalAppLinkSource>(ZAppLinkSource::linkFromArguments(QCoreApplication::arguments()),
+                                                     nullptr);
     }};
 
 const ZProvider<std::function<void(const QString &)>> appLinkNavigatorProvider =
@@ -22,10 +22,7 @@ const ZProvider<std::function<void(const QString &)>> appLinkNavigatorProvider =
 
 const ZNotifierProvider<AppLinkNotifier> appLinkProvider{QStringLiteral("appLinkProvider")};
 
-AppLinkNotifier::~AppLinkNotifier()
-{
-    _cancel();
-}
+AppLinkNotifier::~AppLinkNotifier() { _cancel(); }
 
 std::monostate AppLinkNotifier::build()
 {
@@ -52,12 +49,12 @@ void AppLinkNotifier::_initialize()
             throw ZStateError(QStringLiteral("No app-link source"));
         fireAndForget(_handleInitialLink(weak_from_this(), _source), QStringLiteral("AppLinkNotifier initial link"));
         std::weak_ptr<ZNotifierBase> weakSelf = weak_from_this();
-        _subscription = QObject::connect(_source.get(), &ZAppLinkSource::linkReceived, _source.get(),
-                                         [weakSelf](const QUrl &link) {
-                                             auto self = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock());
-                                             if (self && self->isAlive())
-                                                 self->handleIncomingLink(link);
-                                         });
+        _subscription =
+            QObject::connect(_source.get(), &ZAppLinkSource::linkReceived, _source.get(), [weakSelf](const QUrl &link) {
+                auto self = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock());
+                if (self && self->isAlive())
+                    self->handleIncomingLink(link);
+            });
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         try {
@@ -87,11 +84,12 @@ QCoro::Task<void> AppLinkNotifier::_handleInitialLink(std::weak_ptr<ZNotifierBas
         co_return;
     if (failure) {
         try {
-            self->ref().read(loggerProvider)->e(
-                QStringLiteral("Failed to handle initial app link (") + errorTypeName(failure) + QStringLiteral(")"),
-                failure);
-        } catch (...) {
-        }
+            self->ref()
+                .read(loggerProvider)
+                ->e(QStringLiteral("Failed to handle initial app link (") + errorTypeName(failure)
+                        + QStringLiteral(")"),
+                    failure);
+        } catch (...) {}
         co_return;
     }
     if (!link)
@@ -128,6 +126,7 @@ void AppLinkNotifier::handleIncomingLink(const QUrl &link)
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (logger)
-            logger->e(QStringLiteral("Failed to handle app link (") + errorTypeName(error) + QStringLiteral(")"), error);
+            logger->e(QStringLiteral("Failed to handle app link (") + errorTypeName(error) + QStringLiteral(")"),
+                      error);
     }
 }

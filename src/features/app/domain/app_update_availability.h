@@ -13,8 +13,7 @@ public:
                           std::optional<AppVersionInfo> latest)
         : _platform(std::move(platform)), _installedVersion(std::move(installedVersion)),
           _installedBuildNumber(installedBuildNumber), _latest(std::move(latest))
-    {
-    }
+    {}
 
     const QString &platform() const { return _platform; }
     const QString &installedVersion() const { return _installedVersion; }

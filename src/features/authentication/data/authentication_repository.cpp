@@ -41,11 +41,10 @@ QByteArray anonKeyOf(const ZBackendClient &client)
 ZAuthenticationRepository::ZAuthenticationRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                      std::shared_ptr<QuenlarLogger> logger,
                                                      std::shared_ptr<ZBoundedHttpClient> httpClient)
-    : _shared(std::make_shared<Collaborators>(Collaborators{
-          std::move(dataSource), std::move(logger),
-          httpClient ? std::move(httpClient) : std::make_shared<ZBoundedHttpClient>()}))
-{
-}
+    : _shared(std::make_shared<Collaborators>(
+        Collaborators{std::move(dataSource), std::move(logger),
+                      httpClient ? std::move(httpClient) : std::make_shared<ZBoundedHttpClient>()}))
+{}
 
 QCoro::Task<void> ZAuthenticationRepository::_logged(Shared shared, QString operation, QCoro::Task<void> work)
 {
@@ -86,8 +85,9 @@ QCoro::Task<void> ZAuthenticationRepository::resetPassword(const QString &email)
 QCoro::Task<void> ZAuthenticationRepository::verifyPasswordRecoveryToken(const QString &tokenHash) const
 {
     _shared->logger->d(QStringLiteral("ZAuthenticationRepository.verifyPasswordRecoveryToken: start"));
-    return _logged(_shared, QStringLiteral("verifyPasswordRecoveryToken"),
-                   _shared->dataSource->auth().verifyOtp(ZOtpType::recovery, tokenHash).then([](const ZAuthResponse &) {}));
+    return _logged(
+        _shared, QStringLiteral("verifyPasswordRecoveryToken"),
+        _shared->dataSource->auth().verifyOtp(ZOtpType::recovery, tokenHash).then([](const ZAuthResponse &) {}));
 }
 
 QCoro::Task<void> ZAuthenticationRepository::updatePassword(const QString &newPassword) const
@@ -117,8 +117,8 @@ QCoro::Task<void> ZAuthenticationRepository::_clearLocalSession(Shared shared)
         failure = std::current_exception();
     }
     if (failure) {
-        shared->logger->w(QStringLiteral("ZAuthenticationRepository.clearLocalSession ignored (") + errorTypeName(failure)
-                          + QStringLiteral(")"));
+        shared->logger->w(QStringLiteral("ZAuthenticationRepository.clearLocalSession ignored (")
+                          + errorTypeName(failure) + QStringLiteral(")"));
         co_return;
     }
     shared->logger->d(QStringLiteral("ZAuthenticationRepository.clearLocalSession: done"));
@@ -138,8 +138,9 @@ bool ZAuthenticationRepository::hasCurrentSession() const
         const std::optional<ZAuthSession> session = _shared->dataSource->auth().currentSession();
         const bool expired = session && isSessionExpired(*session);
         const bool answer = session && !expired;
-        _shared->logger->d(QStringLiteral("ZAuthenticationRepository.hasCurrentSession: hasSession=") + boolText(bool(session))
-                           + QStringLiteral(" expired=") + (session ? boolText(expired) : QStringLiteral("null"))
+        _shared->logger->d(QStringLiteral("ZAuthenticationRepository.hasCurrentSession: hasSession=")
+                           + boolText(bool(session)) + QStringLiteral(" expired=")
+                           + (session ? boolText(expired) : QStringLiteral("null"))
                            + QStringLiteral(" requireUnexpired=true -> ") + boolText(answer));
         return answer;
     } catch (...) {
@@ -157,8 +158,9 @@ bool ZAuthenticationRepository::isSessionExpired(const ZAuthSession &session) co
     return session.isExpired(now);
 }
 
-QMetaObject::Connection ZAuthenticationRepository::onAuthStateChange(
-    QObject *context, std::function<void(const ZAuthStateChange &)> listener) const
+QMetaObject::Connection
+ZAuthenticationRepository::onAuthStateChange(QObject *context,
+                                             std::function<void(const ZAuthStateChange &)> listener) const
 {
     return _shared->dataSource->onAuthStateChange(context, std::move(listener));
 }
@@ -216,7 +218,7 @@ QCoro::Task<void> ZAuthenticationRepository::_requestForUser(Shared shared, QStr
 }
 
 QCoro::Task<void> ZAuthenticationRepository::_postIgnoringReply(Shared shared, QString function,
-                                                                 nlohmann::ordered_json body)
+                                                                nlohmann::ordered_json body)
 {
     shared->logger->d(QStringLiteral("ZAuthenticationRepository.") + function + QStringLiteral(": start"));
     co_await _post(shared, function, std::move(body), std::nullopt);
@@ -274,8 +276,8 @@ QCoro::Task<ZHttpResponse> ZAuthenticationRepository::_post(Shared shared, QStri
     QCoro::Task<ZHttpResponse> request = shared->httpClient->post(url, text, headers, edgeFunctionTimeout);
     const ZHttpResponse response = co_await std::move(request);
     if (response.statusCode() < 200 || response.statusCode() > 299) {
-        const QString failure = name + QStringLiteral(" failed (HTTP ") + QString::number(response.statusCode())
-                             + QStringLiteral(")");
+        const QString failure =
+            name + QStringLiteral(" failed (HTTP ") + QString::number(response.statusCode()) + QStringLiteral(")");
         shared->logger->e(failure);
         throw ZException(failure);
     }

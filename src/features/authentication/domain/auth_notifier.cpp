@@ -23,9 +23,13 @@ QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 const ZNotifierProvider<AuthNotifier> authNotifierProvider{QStringLiteral("authNotifierProvider")};
 
 const ZProvider<std::chrono::milliseconds> authOperationTimeoutProvider{
-    QStringLiteral("authOperationTimeoutProvider"), [](ZRef &) { return std::chrono::milliseconds(kDefaultOperationTimeout); }};
+    QStringLiteral("authOperationTimeoutProvider"),
+    [](ZRef &) { return std::chrono::milliseconds(kDefaultOperationTimeout); }};
 
-std::shared_ptr<ZAuthenticationRepository> AuthNotifier::_repository() { return ref().read(authenticationRepositoryProvider); }
+std::shared_ptr<ZAuthenticationRepository> AuthNotifier::_repository()
+{
+    return ref().read(authenticationRepositoryProvider);
+}
 
 std::shared_ptr<QuenlarLogger> AuthNotifier::_log() { return ref().read(loggerProvider); }
 
@@ -53,15 +57,17 @@ ZAuthState AuthNotifier::build()
     // One subscription per build: the context dies with this instance, and the connection is cut when the build
     // ends (rebuild or disposal), so an old instance never hears another event.
     _authEventsContext = std::make_unique<QObject>();
-    _authEventsSubscription = repository->onAuthStateChange(_authEventsContext.get(), [this](const ZAuthStateChange &change) {
-        if (isAlive())
-            _onAuthStateChanged(change);
-    });
+    _authEventsSubscription =
+        repository->onAuthStateChange(_authEventsContext.get(), [this](const ZAuthStateChange &change) {
+            if (isAlive())
+                _onAuthStateChanged(change);
+        });
     ref().onDispose([connection = _authEventsSubscription] { QObject::disconnect(connection); });
 
     const ZAuthState state = repository->hasCurrentSession() ? ZAuthState::authenticated : ZAuthState::unauthenticated;
     if (state == ZAuthState::authenticated)
-        fireAndForget(_hydrateLanguageFromProfile(QStringLiteral("AuthNotifier.build")), QStringLiteral("AuthNotifier.build"));
+        fireAndForget(_hydrateLanguageFromProfile(QStringLiteral("AuthNotifier.build")),
+                      QStringLiteral("AuthNotifier.build"));
     logger->d(QStringLiteral("AuthNotifier.build: ") + zAuthStateName(state));
     return state;
 }
@@ -147,12 +153,11 @@ QCoro::Task<void> AuthNotifier::_hydrateLanguageFromProfile(QString source)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
-        {
-            const QString context = source + QStringLiteral(" language hydration failed");
-            QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
-            co_await std::move(reporting);
-        }
+    if (failure) {
+        const QString context = source + QStringLiteral(" language hydration failed");
+        QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
+        co_await std::move(reporting);
+    }
 }
 
 QCoro::Task<void> AuthNotifier::_reported(QString context, QCoro::Task<void> work)
@@ -173,8 +178,7 @@ QCoro::Task<void> AuthNotifier::_reported(QString context, QCoro::Task<void> wor
 }
 
 QCoro::Task<void> AuthNotifier::_signInUnlessAbandoned(std::shared_ptr<ZAuthenticationRepository> repository,
-                                                       QString email, QString password,
-                                                       std::shared_ptr<bool> abandoned,
+                                                       QString email, QString password, std::shared_ptr<bool> abandoned,
                                                        std::shared_ptr<const int> latestSignIn, int signInNumber)
 {
     co_await repository->signIn(email, password);
@@ -197,7 +201,8 @@ QCoro::Task<void> AuthNotifier::signIn(QString email, QString password)
     std::exception_ptr failure;
     try {
         const QString message = QStringLiteral("Sign in timed out");
-        QCoro::Task<void> attempt = _signInUnlessAbandoned(repository, email, password, abandoned, _signInCounter, signInNumber);
+        QCoro::Task<void> attempt =
+            _signInUnlessAbandoned(repository, email, password, abandoned, _signInCounter, signInNumber);
         QCoro::Task<void> bounded = withTimeout(std::move(attempt), timeout, message);
         co_await std::move(bounded);
         if (isAlive()) {
@@ -224,8 +229,9 @@ QCoro::Task<void> AuthNotifier::signIn(QString email, QString password)
     logger->d(QStringLiteral("AuthNotifier.signIn: done"));
 }
 
-QCoro::Task<void> AuthNotifier::_clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticationRepository> repository,
-                                                                   std::chrono::milliseconds timeout)
+QCoro::Task<void>
+AuthNotifier::_clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticationRepository> repository,
+                                                  std::chrono::milliseconds timeout)
 {
     const auto keep = keepAlive();
     const auto logger = _log();
@@ -307,12 +313,11 @@ QCoro::Task<void> AuthNotifier::_persistSignupLanguage(std::shared_ptr<ZAuthenti
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
-        {
-            const QString context = QStringLiteral("AuthNotifier.signUp language persistence failed");
-            QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
-            co_await std::move(reporting);
-        }
+    if (failure) {
+        const QString context = QStringLiteral("AuthNotifier.signUp language persistence failed");
+        QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
+        co_await std::move(reporting);
+    }
 }
 
 QCoro::Task<void> AuthNotifier::signOut()
@@ -328,12 +333,11 @@ QCoro::Task<void> AuthNotifier::signOut()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
-        {
-            const QString context = QStringLiteral("AuthNotifier.signOut failed");
-            QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
-            co_await std::move(reporting);
-        }
+    if (failure) {
+        const QString context = QStringLiteral("AuthNotifier.signOut failed");
+        QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
+        co_await std::move(reporting);
+    }
     _setStateIfAlive(ZAuthState::unauthenticated);
     if (failure)
         std::rethrow_exception(failure);
@@ -365,7 +369,8 @@ QCoro::Task<void> AuthNotifier::verifyPasswordRecoveryToken(QString tokenHash)
     const auto keep = keepAlive();
     _log()->d(QStringLiteral("AuthNotifier.verifyPasswordRecoveryToken: start"));
     QCoro::Task<void> work = _repository()->verifyPasswordRecoveryToken(tokenHash);
-    QCoro::Task<void> reported = _reported(QStringLiteral("AuthNotifier.verifyPasswordRecoveryToken failed"), std::move(work));
+    QCoro::Task<void> reported =
+        _reported(QStringLiteral("AuthNotifier.verifyPasswordRecoveryToken failed"), std::move(work));
     co_await std::move(reported);
     _setStateIfAlive(ZAuthState::passwordRecovery);
 }
@@ -384,7 +389,8 @@ QCoro::Task<void> AuthNotifier::requestEmailChangeVerification(QString token, QS
     const auto keep = keepAlive();
     _log()->d(QStringLiteral("AuthNotifier.requestEmailChangeVerification: start"));
     QCoro::Task<void> work = _repository()->requestEmailChangeVerification(token, newEmail, localeTag);
-    QCoro::Task<void> reported = _reported(QStringLiteral("AuthNotifier.requestEmailChangeVerification failed"), std::move(work));
+    QCoro::Task<void> reported =
+        _reported(QStringLiteral("AuthNotifier.requestEmailChangeVerification failed"), std::move(work));
     co_await std::move(reported);
 }
 
@@ -404,7 +410,8 @@ QCoro::Task<void> AuthNotifier::requestAccountDeletion(QString localeTag)
     const auto keep = keepAlive();
     _log()->d(QStringLiteral("AuthNotifier.requestAccountDeletion: start"));
     QCoro::Task<void> work = _repository()->requestAccountDeletion(localeTag);
-    QCoro::Task<void> reported = _reported(QStringLiteral("AuthNotifier.requestAccountDeletion failed"), std::move(work));
+    QCoro::Task<void> reported =
+        _reported(QStringLiteral("AuthNotifier.requestAccountDeletion failed"), std::move(work));
     co_await std::move(reported);
 }
 

@@ -68,8 +68,7 @@ private:
     // A sign-in that clears the session it brings when it ends after the caller gave up on it, unless a newer
     // sign-in started meanwhile.
     static QCoro::Task<void> _signInUnlessAbandoned(std::shared_ptr<ZAuthenticationRepository> repository,
-                                                    QString email, QString password,
-                                                    std::shared_ptr<bool> abandoned,
+                                                    QString email, QString password, std::shared_ptr<bool> abandoned,
                                                     std::shared_ptr<const int> latestSignIn, int signInNumber);
     // Awaits `work`, reports its failure under `context` and rethrows it.
     QCoro::Task<void> _reported(QString context, QCoro::Task<void> work);

@@ -4,7 +4,12 @@
 
 // The application's signed-in state. `passwordRecovery`: the user came through a password-recovery link and must
 // set a new password before anything else.
-enum class ZAuthState { loading, authenticated, unauthenticated, passwordRecovery };
+enum class ZAuthState {
+    loading,
+    authenticated,
+    unauthenticated,
+    passwordRecovery
+};
 
 // "loading", "authenticated", "unauthenticated", "passwordRecovery".
 QString zAuthStateName(ZAuthState state);

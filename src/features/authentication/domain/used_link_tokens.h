@@ -15,7 +15,12 @@
 class ZUsedLinkTokens {
 public:
     // What a token was spent on; the same text spent on another kind counts separately.
-    enum class Kind { passwordRecovery, emailChangeRequest, emailChangeConfirm, accountDeletion };
+    enum class Kind {
+        passwordRecovery,
+        emailChangeRequest,
+        emailChangeConfirm,
+        accountDeletion
+    };
 
     bool isUsed(Kind kind, const QString &token) const;
     void markUsed(Kind kind, const QString &token);

@@ -16,7 +16,8 @@ QString newToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces); 
 QList<TableModel> tablesFrom(const nlohmann::json &rows, const char *operation)
 {
     if (!rows.is_array())
-        throw ZFormatException(QStringLiteral("ZQRCodeRepository.%1: the answer is not a list").arg(QLatin1String(operation)));
+        throw ZFormatException(
+            QStringLiteral("ZQRCodeRepository.%1: the answer is not a list").arg(QLatin1String(operation)));
     QList<TableModel> tables;
     tables.reserve(qsizetype(rows.size()));
     for (const nlohmann::json &row : rows)
@@ -30,8 +31,7 @@ ZQRCodeRepository::ZQRCodeRepository(std::shared_ptr<ZSupabaseDataSource> dataSo
                                      std::shared_ptr<QuenlarLogger> logger, UuidGenerator uuidGenerator)
     : _dataSource(std::move(dataSource)), _logger(std::move(logger)),
       _uuidGenerator(uuidGenerator ? std::move(uuidGenerator) : UuidGenerator(&newToken))
-{
-}
+{}
 
 QCoro::Task<QList<TableModel>> ZQRCodeRepository::getTables(const QString &restaurantId) const
 {
@@ -102,7 +102,8 @@ QCoro::Task<QList<TableModel>> ZQRCodeRepository::_createBulkTables(std::shared_
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     params["p_restaurant_id"] = restaurantId.toStdString();
     params["p_labels"] = labels;
-    QCoro::Task<nlohmann::json> call = dataSource->client().rpc(QStringLiteral("create_restaurant_tables_bulk"), params);
+    QCoro::Task<nlohmann::json> call =
+        dataSource->client().rpc(QStringLiteral("create_restaurant_tables_bulk"), params);
     const nlohmann::json reply = co_await std::move(call);
     QList<TableModel> created = tablesFrom(reply, "createBulkTables");
     logger->d(QStringLiteral("ZQRCodeRepository.createBulkTables: ") + QString::number(created.size()));

@@ -31,7 +31,8 @@ public:
     QCoro::Task<TableModel> createTable(const QString &restaurantId, const QString &label) const;
     // `count` tables labelled "<prefix> <n>", numbered on from the restaurant's highest automatic label. A
     // negative count fails with ZArgumentError before any request. The created rows in the backend's order.
-    QCoro::Task<QList<TableModel>> createBulkTables(const QString &restaurantId, int count, const QString &prefix) const;
+    QCoro::Task<QList<TableModel>> createBulkTables(const QString &restaurantId, int count,
+                                                    const QString &prefix) const;
     QCoro::Task<TableModel> updateTableLabel(const QString &tableId, const QString &label) const;
     // Succeeds also when no table has the id.
     QCoro::Task<void> deleteTable(const QString &tableId) const;
@@ -44,8 +45,8 @@ private:
                                                 std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
                                                 QString label, QString token);
     static QCoro::Task<QList<TableModel>> _createBulkTables(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                            std::shared_ptr<QuenlarLogger> logger,
-                                                            QString restaurantId, int count, QString prefix);
+                                                            std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
+                                                            int count, QString prefix);
     static QCoro::Task<TableModel> _updateTableLabel(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                      std::shared_ptr<QuenlarLogger> logger, QString tableId,
                                                      QString label);

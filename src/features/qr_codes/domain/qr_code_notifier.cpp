@@ -179,7 +179,8 @@ QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
         failure = std::current_exception();
     }
     if (failure) {
-        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.renameTable failed"), failure);
+        QCoro::Task<void> reported =
+            _reported(link, logger, QStringLiteral("QRCodeNotifier.renameTable failed"), failure);
         co_await std::move(reported);
     }
     bool published = false;
@@ -212,7 +213,8 @@ QCoro::Task<void> QRCodeNotifier::removeTable(QString tableId)
         failure = std::current_exception();
     }
     if (failure) {
-        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.removeTable failed"), failure);
+        QCoro::Task<void> reported =
+            _reported(link, logger, QStringLiteral("QRCodeNotifier.removeTable failed"), failure);
         co_await std::move(reported);
     }
     bool published = false;
@@ -253,7 +255,8 @@ QCoro::Task<void> QRCodeNotifier::addBulkTablesForRestaurant(QString restaurantI
         failure = std::current_exception();
     }
     if (failure) {
-        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.addBulkTables failed"), failure);
+        QCoro::Task<void> reported =
+            _reported(link, logger, QStringLiteral("QRCodeNotifier.addBulkTables failed"), failure);
         co_await std::move(reported);
     }
     const bool belongs = std::all_of(created.begin(), created.end(),

@@ -24,8 +24,8 @@ QString requireText(const nlohmann::json &row, const char *key)
 // The words of the automatic labels: the table prefix of every language the app speaks.
 const QStringList &autoLabelWords()
 {
-    static const QStringList words = {QStringLiteral("Stůl"),  QStringLiteral("Bord"),    QStringLiteral("Tafel"),
-                                      QStringLiteral("Table"), QStringLiteral("Tisch"),   QStringLiteral("Τραπέζι"),
+    static const QStringList words = {QStringLiteral("Stůl"),   QStringLiteral("Bord"),   QStringLiteral("Tafel"),
+                                      QStringLiteral("Table"),  QStringLiteral("Tisch"),  QStringLiteral("Τραπέζι"),
                                       QStringLiteral("Tavolo"), QStringLiteral("Stolik"), QStringLiteral("Mesa"),
                                       QStringLiteral("Стол")};
     return words;
@@ -38,7 +38,8 @@ const QRegularExpression &autoLabelPattern()
         for (const QString &word : autoLabelWords())
             escaped << QRegularExpression::escape(word);
         // \s and \d stay ASCII: the number is a run of the digits 0 to 9.
-        return QRegularExpression(QStringLiteral("^(?:") + escaped.join(QLatin1Char('|')) + QStringLiteral(")\\s+(\\d+)$"));
+        return QRegularExpression(QStringLiteral("^(?:") + escaped.join(QLatin1Char('|'))
+                                  + QStringLiteral(")\\s+(\\d+)$"));
     }();
     return pattern;
 }
@@ -57,8 +58,7 @@ int defaultPortOf(const QString &scheme)
 TableModel::TableModel(QString id, QString restaurantId, QString label, QString qrCodeToken, ZInstant createdAt)
     : _id(std::move(id)), _restaurantId(std::move(restaurantId)), _label(std::move(label)),
       _qrCodeToken(std::move(qrCodeToken)), _createdAt(createdAt)
-{
-}
+{}
 
 TableModel TableModel::fromJson(const nlohmann::json &row)
 {

@@ -14,10 +14,12 @@ const QString kTable = QStringLiteral("restaurants");
 ZRestaurantRepository::ZRestaurantRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                              std::shared_ptr<QuenlarLogger> logger)
     : _dataSource(std::move(dataSource)), _logger(std::move(logger))
-{
-}
+{}
 
-QCoro::Task<QList<RestaurantModel>> ZRestaurantRepository::listRestaurants() const { return _list(_dataSource, _logger); }
+QCoro::Task<QList<RestaurantModel>> ZRestaurantRepository::listRestaurants() const
+{
+    return _list(_dataSource, _logger);
+}
 
 QCoro::Task<QList<RestaurantModel>> ZRestaurantRepository::_list(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                                  std::shared_ptr<QuenlarLogger> logger)
@@ -95,7 +97,8 @@ QCoro::Task<void> ZRestaurantRepository::_delete(std::shared_ptr<ZSupabaseDataSo
     logger->d(QStringLiteral("ZRestaurantRepository.deleteRestaurant: id=") + restaurantId);
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     params["p_restaurant_id"] = restaurantId.toStdString();
-    QCoro::Task<nlohmann::json> call = dataSource->client().rpc(QStringLiteral("delete_restaurant_with_billing_reconcile"), params);
+    QCoro::Task<nlohmann::json> call =
+        dataSource->client().rpc(QStringLiteral("delete_restaurant_with_billing_reconcile"), params);
     co_await std::move(call);
     logger->d(QStringLiteral("ZRestaurantRepository.deleteRestaurant: done"));
 }

@@ -27,7 +27,8 @@ public:
     // "Not authenticated" before any request when nobody is signed in.
     QCoro::Task<RestaurantModel> createRestaurant(const QString &name) const;
     // Writes `values` (column keys and values) to the row of `restaurantId`; exactly one row must match.
-    QCoro::Task<RestaurantModel> updateRestaurant(const QString &restaurantId, const nlohmann::ordered_json &values) const;
+    QCoro::Task<RestaurantModel> updateRestaurant(const QString &restaurantId,
+                                                  const nlohmann::ordered_json &values) const;
     // Removes the restaurant through the backend procedure that also settles its billing; its answer is ignored.
     QCoro::Task<void> deleteRestaurant(const QString &restaurantId) const;
 

@@ -14,7 +14,7 @@ constexpr std::chrono::milliseconds kDefaultBootstrapTimeout = std::chrono::seco
 } // namespace
 
 const ZAsyncNotifierProvider<RestaurantListNotifier> restaurantListProvider{QStringLiteral("restaurantListProvider"),
-                                                                           {.retry = ZRetry::none()}};
+                                                                            {.retry = ZRetry::none()}};
 
 const ZProvider<std::chrono::milliseconds> restaurantBootstrapTimeoutProvider{
     QStringLiteral("restaurantBootstrapTimeoutProvider"), [](ZRef &) { return kDefaultBootstrapTimeout; }};
@@ -68,7 +68,8 @@ QCoro::Task<RestaurantModel> RestaurantListNotifier::create(QString name)
     co_return RestaurantModel(created);
 }
 
-QCoro::Task<RestaurantModel> RestaurantListNotifier::updateRestaurant(QString restaurantId, nlohmann::ordered_json values)
+QCoro::Task<RestaurantModel> RestaurantListNotifier::updateRestaurant(QString restaurantId,
+                                                                      nlohmann::ordered_json values)
 {
     const auto keep = keepAlive();
     const auto link = ref().read(holderLinkProvider);

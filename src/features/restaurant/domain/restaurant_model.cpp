@@ -21,10 +21,7 @@ QString requireText(const nlohmann::json &row, const char *key)
     return QString::fromStdString(value.get<std::string>());
 }
 
-ZInstant requireInstant(const nlohmann::json &row, const char *key)
-{
-    return ZInstant::parse(requireText(row, key));
-}
+ZInstant requireInstant(const nlohmann::json &row, const char *key) { return ZInstant::parse(requireText(row, key)); }
 
 } // namespace
 
@@ -33,8 +30,7 @@ RestaurantModel::RestaurantModel(QString id, QString ownerId, QString name, std:
                                  ZInstant createdAt, ZInstant updatedAt)
     : _id(std::move(id)), _ownerId(std::move(ownerId)), _name(std::move(name)), _logoUrl(std::move(logoUrl)),
       _settings(std::move(settings)), _lockedAt(lockedAt), _createdAt(createdAt), _updatedAt(updatedAt)
-{
-}
+{}
 
 RestaurantModel RestaurantModel::fromJson(const nlohmann::json &row)
 {
@@ -66,8 +62,9 @@ nlohmann::ordered_json RestaurantModel::toJson() const
     json["name"] = _name.toStdString();
     json["logo_url"] = _logoUrl ? nlohmann::ordered_json(_logoUrl->toStdString()) : nlohmann::ordered_json();
     json["settings"] = _settings ? nlohmann::ordered_json(*_settings) : nlohmann::ordered_json();
-    json["locked_at"] = _lockedAt ? nlohmann::ordered_json(_lockedAt->toIso8601String(ZInstant::UtcSuffix::Offset).toStdString())
-                                  : nlohmann::ordered_json();
+    json["locked_at"] =
+        _lockedAt ? nlohmann::ordered_json(_lockedAt->toIso8601String(ZInstant::UtcSuffix::Offset).toStdString())
+                  : nlohmann::ordered_json();
     json["created_at"] = _createdAt.toIso8601String(ZInstant::UtcSuffix::Offset).toStdString();
     json["updated_at"] = _updatedAt.toIso8601String(ZInstant::UtcSuffix::Offset).toStdString();
     return json;

@@ -8,8 +8,8 @@
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
-const ZAsyncNotifierProvider<RestaurantNotifier> restaurantNotifierProvider{QStringLiteral("restaurantNotifierProvider"),
-                                                                           {.retry = ZRetry::none()}};
+const ZAsyncNotifierProvider<RestaurantNotifier> restaurantNotifierProvider{
+    QStringLiteral("restaurantNotifierProvider"), {.retry = ZRetry::none()}};
 
 QCoro::Task<std::optional<RestaurantModel>> RestaurantNotifier::build()
 {

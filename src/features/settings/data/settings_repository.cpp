@@ -17,16 +17,16 @@ ZSettingsRepository::ZSettingsRepository(std::shared_ptr<ZSupabaseDataSource> da
                                          std::shared_ptr<ZSharedPrefsDataSource> prefs,
                                          std::shared_ptr<QuenlarLogger> logger)
     : _dataSource(std::move(dataSource)), _prefs(std::move(prefs)), _logger(std::move(logger))
-{
-}
+{}
 
 QCoro::Task<std::optional<UserSettings>> ZSettingsRepository::getUserSettings(const QString &userId) const
 {
     return _getUserSettings(_dataSource, _logger, userId);
 }
 
-QCoro::Task<std::optional<UserSettings>> ZSettingsRepository::_getUserSettings(
-    std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger, QString userId)
+QCoro::Task<std::optional<UserSettings>>
+ZSettingsRepository::_getUserSettings(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                      std::shared_ptr<QuenlarLogger> logger, QString userId)
 {
     logger->d(QStringLiteral("ZSettingsRepository.getUserSettings: userId=") + userId);
     // Requests and their tasks are locals: GCC 12 destroys some temporaries of a co_await expression twice.

@@ -2,8 +2,7 @@
 
 ZSettingsMutationSupersededException::ZSettingsMutationSupersededException()
     : ZException(QStringLiteral("The settings session changed before the update finished."))
-{
-}
+{}
 
 QString ZSettingsMutationSupersededException::typeName() const
 {

@@ -120,8 +120,9 @@ const ZProvider<std::chrono::milliseconds> settingsMutationTimeoutProvider{
 ZSettingsLanguageSyncAction SettingsNotifier::resolveSettingsLanguageSyncAction(const QString &currentTag,
                                                                                 const QString &storedTag)
 {
-    return normalisedTag(currentTag) == normalisedTag(storedTag) ? ZSettingsLanguageSyncAction::none
-                                                                 : ZSettingsLanguageSyncAction::hydrateLocalFromSettings;
+    return normalisedTag(currentTag) == normalisedTag(storedTag)
+               ? ZSettingsLanguageSyncAction::none
+               : ZSettingsLanguageSyncAction::hydrateLocalFromSettings;
 }
 
 std::shared_ptr<SettingsNotifier::Session> SettingsNotifier::_beginMutationSession(ZAuthState authState,
@@ -429,8 +430,7 @@ void SettingsNotifier::_markServerReloadNeeded(const std::shared_ptr<Holder> &ho
 namespace {
 
 QCoro::Task<void> reloadWhenDrained(std::shared_ptr<SettingsNotifier::Holder> holder,
-                                    std::shared_ptr<SettingsNotifier::Session> session,
-                                    std::function<bool()> isCurrent)
+                                    std::shared_ptr<SettingsNotifier::Session> session, std::function<bool()> isCurrent)
 {
     co_await nextTurn();
     session->reloadScheduled = false;
@@ -449,8 +449,9 @@ void SettingsNotifier::_scheduleServerReloadIfDrained(const std::shared_ptr<Hold
         || session->reloadScheduled)
         return;
     session->reloadScheduled = true;
-    fireAndForget(reloadWhenDrained(holder, session, [holder, session] { return _isMutationSessionCurrent(holder, session); }),
-                  QStringLiteral("SettingsNotifier.reload"));
+    fireAndForget(
+        reloadWhenDrained(holder, session, [holder, session] { return _isMutationSessionCurrent(holder, session); }),
+        QStringLiteral("SettingsNotifier.reload"));
 }
 
 UserSettings SettingsNotifier::_mergeMutationResponse(const std::shared_ptr<Holder> &holder,
@@ -529,7 +530,8 @@ QCoro::Task<void> SettingsNotifier::_updateThreshold(std::shared_ptr<Holder> hol
         failure = std::current_exception();
     }
     if (failure) {
-        QCoro::Task<void> failing = _failChange(holder, session, failure, QStringLiteral("SettingsNotifier.updateThreshold failed"));
+        QCoro::Task<void> failing =
+            _failChange(holder, session, failure, QStringLiteral("SettingsNotifier.updateThreshold failed"));
         co_await std::move(failing);
     }
 }
@@ -605,7 +607,8 @@ QCoro::Task<void> SettingsNotifier::_updateLanguage(std::shared_ptr<Holder> hold
         // The server row already holds the new language: the state must catch up with it.
         if (written)
             _markServerReloadNeeded(holder, session);
-        QCoro::Task<void> failing = _failChange(holder, session, failure, QStringLiteral("SettingsNotifier.updateLanguage failed"));
+        QCoro::Task<void> failing =
+            _failChange(holder, session, failure, QStringLiteral("SettingsNotifier.updateLanguage failed"));
         co_await std::move(failing);
     }
 }

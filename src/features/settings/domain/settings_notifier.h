@@ -17,7 +17,10 @@
 #include <memory>
 #include <optional>
 
-enum class ZSettingsLanguageSyncAction { none, hydrateLocalFromSettings };
+enum class ZSettingsLanguageSyncAction {
+    none,
+    hydrateLocalFromSettings
+};
 
 // The signed-in user's settings row. Each build loads it, creates it for a user without one, seeds the detected
 // time zone when the row has none, and makes the row's language the application's. While nobody is signed in
@@ -62,7 +65,8 @@ private:
     using Change = std::function<QCoro::Task<void>(std::shared_ptr<Session>)>;
 
     std::shared_ptr<Session> _beginMutationSession(ZAuthState authState, std::optional<QString> userId);
-    static bool _isMutationSessionCurrent(const std::shared_ptr<Holder> &holder, const std::shared_ptr<Session> &session);
+    static bool _isMutationSessionCurrent(const std::shared_ptr<Holder> &holder,
+                                          const std::shared_ptr<Session> &session);
     static void _ensureMutationSessionCurrent(const std::shared_ptr<Holder> &holder,
                                               const std::shared_ptr<Session> &session);
     static UserSettings _requireAuthenticatedSettings(const std::shared_ptr<Holder> &holder,
@@ -98,8 +102,8 @@ private:
                                               int threshold);
     static QCoro::Task<void> _updateLanguage(std::shared_ptr<Holder> holder, std::shared_ptr<Session> session,
                                              QString language);
-    static QCoro::Task<void> _updateNotificationSettings(std::shared_ptr<Holder> holder, std::shared_ptr<Session> session,
-                                                         NotificationChanges changes);
+    static QCoro::Task<void> _updateNotificationSettings(std::shared_ptr<Holder> holder,
+                                                         std::shared_ptr<Session> session, NotificationChanges changes);
 
     std::shared_ptr<Holder> _holder;
 };

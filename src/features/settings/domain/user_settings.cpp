@@ -17,7 +17,8 @@ const Json *field(const Json &row, const char *key)
 
 [[noreturn]] void reject(const char *key, const char *expected)
 {
-    throw ZFormatException(QStringLiteral("user_settings: \"%1\" must be %2").arg(QLatin1String(key), QLatin1String(expected)));
+    throw ZFormatException(
+        QStringLiteral("user_settings: \"%1\" must be %2").arg(QLatin1String(key), QLatin1String(expected)));
 }
 
 template <typename Json>
@@ -67,8 +68,7 @@ UserSettings read(const Json &row)
         const double value = std::trunc(threshold->template get<double>());
         if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
             reject("critical_rating_threshold", "a star rating");
-        settings.criticalRatingThreshold =
-            threshold->is_number_integer() ? threshold->template get<int>() : int(value);
+        settings.criticalRatingThreshold = threshold->is_number_integer() ? threshold->template get<int>() : int(value);
     }
     settings.selectedRestaurantId = text(row, "selected_restaurant_id");
     const std::optional<QString> updatedAt = text(row, "updated_at");
@@ -80,15 +80,9 @@ UserSettings read(const Json &row)
 
 } // namespace
 
-UserSettings UserSettings::fromJson(const nlohmann::json &row)
-{
-    return read(row);
-}
+UserSettings UserSettings::fromJson(const nlohmann::json &row) { return read(row); }
 
-UserSettings UserSettings::fromJson(const nlohmann::ordered_json &row)
-{
-    return read(row);
-}
+UserSettings UserSettings::fromJson(const nlohmann::ordered_json &row) { return read(row); }
 
 nlohmann::ordered_json UserSettings::toJson() const
 {

@@ -9,8 +9,9 @@ namespace {
 
 const QStringList &weekdays()
 {
-    static const QStringList names{QStringLiteral("monday"), QStringLiteral("tuesday"), QStringLiteral("wednesday"),
-        QStringLiteral("thursday"), QStringLiteral("friday"), QStringLiteral("saturday"), QStringLiteral("sunday")};
+    static const QStringList names{QStringLiteral("monday"),   QStringLiteral("tuesday"), QStringLiteral("wednesday"),
+                                   QStringLiteral("thursday"), QStringLiteral("friday"),  QStringLiteral("saturday"),
+                                   QStringLiteral("sunday")};
     return names;
 }
 
@@ -44,7 +45,7 @@ Schedule scheduleFor(const ZInstant &now, int minutes, const QString &timezone, 
 {
     const QTimeZone zone = safeLocation(timezone);
     return Schedule{zone, ZZonedDateTime(now, zone), weeklySummaryTimeOfDay(minutes),
-        weekdayNumber(normalizeWeeklySummaryWeekday(weekday))};
+                    weekdayNumber(normalizeWeeklySummaryWeekday(weekday))};
 }
 
 ZZonedDateTime scheduledOn(const Schedule &schedule, QDate date)
@@ -124,7 +125,7 @@ QString formatWeeklySummaryTime(const QLocale &locale, int minutes)
             if (quoted || c == QLatin1Char('\'')) {
                 format += c;
             } else if (c == QLatin1Char('a') || c == QLatin1Char('A') || c == QLatin1Char('p')
-                || c == QLatin1Char('P')) {
+                       || c == QLatin1Char('P')) {
                 continue;
             } else if (c == QLatin1Char('h')) {
                 while (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('h'))
@@ -165,8 +166,8 @@ ZZonedDateTime nextWeeklySummaryAt(const ZInstant &now, int minutes, const QStri
     return scheduledOn(schedule, day.addDays(7));
 }
 
-WeeklySummaryPeriod currentWeeklySummaryPeriod(
-    const ZInstant &now, int minutes, const QString &timezone, const QString &weekday)
+WeeklySummaryPeriod currentWeeklySummaryPeriod(const ZInstant &now, int minutes, const QString &timezone,
+                                               const QString &weekday)
 {
     const Schedule schedule = scheduleFor(now, minutes, timezone, weekday);
     const QDate today = schedule.now.date();

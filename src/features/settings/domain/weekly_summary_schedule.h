@@ -47,5 +47,5 @@ bool isFallbackWeeklySummaryTimezone(const QString &timezone);
 
 // The first scheduled time strictly after now, in the schedule's zone.
 ZZonedDateTime nextWeeklySummaryAt(const ZInstant &now, int minutes, const QString &timezone, const QString &weekday);
-WeeklySummaryPeriod currentWeeklySummaryPeriod(
-    const ZInstant &now, int minutes, const QString &timezone, const QString &weekday);
+WeeklySummaryPeriod currentWeeklySummaryPeriod(const ZInstant &now, int minutes, const QString &timezone,
+                                               const QString &weekday);

@@ -21,9 +21,9 @@ enum class ZGeneralStrings {
     tryAgainInMoment,
     refresh,
     relativeMinutesAgo, // {n}: whole minutes
-    relativeHoursAgo,   // {n}: whole hours
-    relativeDaysAgo,    // {n}: whole days
-    dateAtTime,         // {day}, {month} without leading zero, {year} four digits, {hour}, {minute} two digits
+    relativeHoursAgo, // {n}: whole hours
+    relativeDaysAgo, // {n}: whole days
+    dateAtTime, // {day}, {month} without leading zero, {year} four digits, {hour}, {minute} two digits
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key);

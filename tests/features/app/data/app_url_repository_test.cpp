@@ -64,23 +64,37 @@ test_support::LocalBackend *LinkTableTest::backend = nullptr;
 TEST_F(LinkTableTest, RowsAndFallbacksGiveTheAddressOfTheLanguage)
 {
     const std::vector<LinkCase> cases = {
-        {"GermanColumn", {{"key", "faq"}, {"url_de", "https://x.test/de-faq"}, {"url_en", "https://x.test/en-faq"}},
-            kGerman, QStringLiteral("https://x.test/de-faq")},
-        {"EnglishColumn", {{"key", "faq"}, {"url_de", "https://x.test/de-faq"}, {"url_en", "https://x.test/en-faq"}},
-            kEnglish, QStringLiteral("https://x.test/en-faq")},
-        {"FrenchReadsEnglish", {{"key", "faq"}, {"url_de", "https://x.test/de"}, {"url_en", "https://x.test/en"},
-            {"url_fr", "https://x.test/fr"}}, kFrench, QStringLiteral("https://x.test/en")},
-        {"EmptyGermanReadsEnglish", {{"key", "faq"}, {"url_de", ""}, {"url_en", "http://x.test/en"}}, kGerman,
-            QStringLiteral("http://x.test/en")},
+        {"GermanColumn",
+         {{"key", "faq"}, {"url_de", "https://x.test/de-faq"}, {"url_en", "https://x.test/en-faq"}},
+         kGerman,
+         QStringLiteral("https://x.test/de-faq")},
+        {"EnglishColumn",
+         {{"key", "faq"}, {"url_de", "https://x.test/de-faq"}, {"url_en", "https://x.test/en-faq"}},
+         kEnglish,
+         QStringLiteral("https://x.test/en-faq")},
+        {"FrenchReadsEnglish",
+         {{"key", "faq"},
+          {"url_de", "https://x.test/de"},
+          {"url_en", "https://x.test/en"},
+          {"url_fr", "https://x.test/fr"}},
+         kFrench,
+         QStringLiteral("https://x.test/en")},
+        {"EmptyGermanReadsEnglish",
+         {{"key", "faq"}, {"url_de", ""}, {"url_en", "http://x.test/en"}},
+         kGerman,
+         QStringLiteral("http://x.test/en")},
         {"BothEmpty", {{"key", "faq"}, {"url_de", ""}, {"url_en", ""}}, kEnglish, site("/en/faq")},
         {"NoRow", nullptr, kGerman, site("/de/faq")},
-        {"Inactive", {{"key", "faq"}, {"url_en", "https://x.test/en"}, {"is_active", false}}, kEnglish,
-            site("/en/faq")},
-        {"FileScheme", {{"key", "faq"}, {"url_en", "file:///C:/Windows/System32/calc.exe"}}, kEnglish,
-            site("/en/faq")},
+        {"Inactive",
+         {{"key", "faq"}, {"url_en", "https://x.test/en"}, {"is_active", false}},
+         kEnglish,
+         site("/en/faq")},
+        {"FileScheme", {{"key", "faq"}, {"url_en", "file:///C:/Windows/System32/calc.exe"}}, kEnglish, site("/en/faq")},
         {"CustomScheme", {{"key", "faq"}, {"url_en", "ms-settings:privacy"}}, kEnglish, site("/en/faq")},
-        {"JavascriptScheme", {{"key", "faq"}, {"url_de", "javascript:alert(1)"}, {"url_en", "https://x.test/en"}},
-            kGerman, site("/de/faq")},
+        {"JavascriptScheme",
+         {{"key", "faq"}, {"url_de", "javascript:alert(1)"}, {"url_en", "https://x.test/en"}},
+         kGerman,
+         site("/de/faq")},
         {"EmptyHost", {{"key", "faq"}, {"url_en", "https:///path"}}, kEnglish, site("/en/faq")},
         {"NotAnAddress", {{"key", "faq"}, {"url_en", "http://exa mple.test/"}}, kEnglish, site("/en/faq")},
     };
@@ -105,7 +119,8 @@ TEST_F(LinkTableTest, TheRequestReadsExactlyTheTwoColumnsOfTheActiveRow)
     const Json log = backend->requestLog(QStringLiteral("/rest/v1/app_urls"));
     ASSERT_EQ(log.size(), 1u);
     const QString query = QUrl::fromPercentEncoding(QByteArray::fromStdString(log[0]["query"].get<std::string>()));
-    EXPECT_TRUE(query.contains(QStringLiteral("select=url_en,url_de")) || query.contains(QStringLiteral("select=url_en, url_de")))
+    EXPECT_TRUE(query.contains(QStringLiteral("select=url_en,url_de"))
+                || query.contains(QStringLiteral("select=url_en, url_de")))
         << query.toStdString();
     EXPECT_TRUE(query.contains(QStringLiteral("key=eq.terms"))) << query.toStdString();
     EXPECT_TRUE(query.contains(QStringLiteral("is_active=eq.true"))) << query.toStdString();
@@ -120,8 +135,7 @@ TEST_F(LinkTableTest, FailuresGiveTheBuiltInPageAndAWarningThatNamesTheKey)
     EXPECT_EQ(runTask(getAppURL(QStringLiteral("impressum"), kEnglish)), site("/en/legal"));
     EXPECT_TRUE(app.logged(QStringLiteral("ZAppUrlRepository.getUrl failed for key=impressum")));
 
-    backend->inject({.path = QStringLiteral("/rest/v1/app_urls"), .status = 500,
-        .body = R"({"message":"boom"})"});
+    backend->inject({.path = QStringLiteral("/rest/v1/app_urls"), .status = 500, .body = R"({"message":"boom"})"});
     EXPECT_EQ(runTask(getPrivacyPolicyURL(kEnglish)), QUrl(site("/en/privacy")));
 }
 
@@ -131,10 +145,16 @@ TEST_F(LinkTableTest, WithoutTheContainerTheBuiltInPagesAnswer)
         const char *key;
         QLocale locale;
         const char *path;
-    } cases[] = {{"privacy", kGerman, "/de/datenschutz"}, {"privacy", kEnglish, "/en/privacy"},
-        {"terms", kGerman, "/de/agb"}, {"terms", kFrench, "/en/terms"}, {"impressum", kGerman, "/de/impressum"},
-        {"impressum", kEnglish, "/en/legal"}, {"faq", kGerman, "/de/faq"}, {"faq", kEnglish, "/en/faq"},
-        {"contact", kGerman, "/de/kontakt"}, {"contact", kEnglish, "/en/contact"}};
+    } cases[] = {{"privacy", kGerman, "/de/datenschutz"},
+                 {"privacy", kEnglish, "/en/privacy"},
+                 {"terms", kGerman, "/de/agb"},
+                 {"terms", kFrench, "/en/terms"},
+                 {"impressum", kGerman, "/de/impressum"},
+                 {"impressum", kEnglish, "/en/legal"},
+                 {"faq", kGerman, "/de/faq"},
+                 {"faq", kEnglish, "/en/faq"},
+                 {"contact", kGerman, "/de/kontakt"},
+                 {"contact", kEnglish, "/en/contact"}};
     ASSERT_EQ(appContainer(), nullptr);
     for (const auto &c : cases)
         EXPECT_EQ(runTask(getAppURL(QString::fromLatin1(c.key), c.locale)), site(c.path)) << c.key;
@@ -154,9 +174,13 @@ TEST(UrlLauncher, OnlyWebAddressesAreHandedToTheSystem)
     const struct {
         const char *url;
         bool handedOver;
-    } cases[] = {{"https://quenlar.test/en/privacy", true}, {"http://quenlar.test/x", true},
-        {"file:///C:/Windows/System32/calc.exe", false}, {"ms-settings:privacy", false},
-        {"javascript:alert(1)", false}, {"https:///nohost", false}, {"\\\\server\\share", false}};
+    } cases[] = {{"https://quenlar.test/en/privacy", true},
+                 {"http://quenlar.test/x", true},
+                 {"file:///C:/Windows/System32/calc.exe", false},
+                 {"ms-settings:privacy", false},
+                 {"javascript:alert(1)", false},
+                 {"https:///nohost", false},
+                 {"\\\\server\\share", false}};
     for (const auto &c : cases) {
         opened.clear();
         EXPECT_EQ(runTask(launchExternalURL(QUrl(QString::fromLatin1(c.url)))), c.handedOver) << c.url;

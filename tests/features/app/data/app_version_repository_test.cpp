@@ -21,18 +21,20 @@ protected:
 
     void publish(const char *platform, const char *version, Json build, bool isPublic, const char *releasedAt)
     {
-        const Json rows = backend.insertRows(QStringLiteral("app_versions"),
-                                             Json::array({{{"platform", platform}, {"version", version},
-                                                           {"build_number", build}, {"is_public", isPublic},
-                                                           {"released_at", releasedAt}}}));
+        const Json rows =
+            backend.insertRows(QStringLiteral("app_versions"), Json::array({{{"platform", platform},
+                                                                             {"version", version},
+                                                                             {"build_number", build},
+                                                                             {"is_public", isPublic},
+                                                                             {"released_at", releasedAt}}}));
         ASSERT_EQ(rows.size(), 1u) << rows.dump();
     }
 
     AppUpdateAvailability offerFor(const char *installedVersion, const char *installedBuild)
     {
-        test_support::AppContainer app(backend, {.overrides = {packageInfoProvider.overrideWithValue(
-                                                     PackageInfo{QString::fromUtf8(installedVersion),
-                                                                 QString::fromUtf8(installedBuild)})}});
+        test_support::AppContainer app(
+            backend, {.overrides = {packageInfoProvider.overrideWithValue(
+                          PackageInfo{QString::fromUtf8(installedVersion), QString::fromUtf8(installedBuild)})}});
         return test_support::runTask(app.container().readFuture(appUpdateAvailabilityProvider));
     }
 
@@ -44,7 +46,7 @@ TEST_F(AppVersionRepositoryTest, offersANewerPublishedBuildAndNotAnOlderOne)
     publish("windows", "1.1.0", 3, true, "2025-01-01T00:00:00Z");
     publish("windows", "1.3.0", 7, true, "2025-02-01T00:00:00Z");
     publish("windows", "9.0.0", 99, false, "2025-03-01T00:00:00Z"); // not public
-    publish("macos", "5.0.0", 50, true, "2025-03-01T00:00:00Z");   // another platform
+    publish("macos", "5.0.0", 50, true, "2025-03-01T00:00:00Z"); // another platform
 
     const AppUpdateAvailability older = offerFor("1.2.0", "5");
     ASSERT_TRUE(older.latest());
@@ -63,7 +65,8 @@ TEST_F(AppVersionRepositoryTest, noPublicRowOffersNothingWithoutAWarning)
     publish("windows", "9.0.0", 99, false, "2025-03-01T00:00:00Z");
     test_support::AppContainer app(backend, {.overrides = {packageInfoProvider.overrideWithValue(
                                                  PackageInfo{QStringLiteral("1.2.0"), QStringLiteral("5")})}});
-    const AppUpdateAvailability offer = test_support::runTask(app.container().readFuture(appUpdateAvailabilityProvider));
+    const AppUpdateAvailability offer =
+        test_support::runTask(app.container().readFuture(appUpdateAvailabilityProvider));
     EXPECT_FALSE(offer.latest());
     EXPECT_FALSE(offer.isUpdateAvailable());
     EXPECT_FALSE(app.logged(QStringLiteral("Latest app version lookup failed")));
@@ -71,11 +74,13 @@ TEST_F(AppVersionRepositoryTest, noPublicRowOffersNothingWithoutAWarning)
 
 TEST_F(AppVersionRepositoryTest, aFailedLookupIsLoggedAndOffersNothing)
 {
-    backend.inject({.path = QStringLiteral("/rest/v1/app_versions"), .status = 500,
+    backend.inject({.path = QStringLiteral("/rest/v1/app_versions"),
+                    .status = 500,
                     .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})"});
     test_support::AppContainer app(backend, {.overrides = {packageInfoProvider.overrideWithValue(
                                                  PackageInfo{QStringLiteral("1.2.0"), QStringLiteral("5")})}});
-    const AppUpdateAvailability offer = test_support::runTask(app.container().readFuture(appUpdateAvailabilityProvider));
+    const AppUpdateAvailability offer =
+        test_support::runTask(app.container().readFuture(appUpdateAvailabilityProvider));
     EXPECT_FALSE(offer.latest());
     EXPECT_TRUE(app.logged(QStringLiteral("Latest app version lookup failed: ")));
 }

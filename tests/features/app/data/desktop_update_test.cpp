@@ -113,7 +113,8 @@ TEST_F(DesktopUpdateTest, aNewerSignedBuildIsFetchedFromPublicStorageCheckedAndS
     EXPECT_TRUE(ui->failures.isEmpty());
     EXPECT_EQ(requests(kFeedPath), 1);
     EXPECT_EQ(requests(kInstallerPath), 1);
-    const QString signature = signUpdate({QStringLiteral("sign"), key, work.filePath(QStringLiteral("Quenlar-setup.exe"))});
+    const QString signature =
+        signUpdate({QStringLiteral("sign"), key, work.filePath(QStringLiteral("Quenlar-setup.exe"))});
     EXPECT_TRUE(ZUpdateSignatureVerifier::verify(installer, signature.toLatin1(), publicKey));
 }
 

@@ -21,7 +21,7 @@ TEST(AppVersionInfo, isNewerThanTheInstalledBuild)
         bool newer;
     };
     // Installed: 1.2.0 with build 5.
-    const Case cases[] = {{"1.2", 6, true}, {"1.2.0", 5, false}, {"1.3.0", 1, true},
+    const Case cases[] = {{"1.2", 6, true},     {"1.2.0", 5, false},  {"1.3.0", 1, true},
                           {"1.1.9", 99, false}, {"beta", 100, false}, {"1.2.0.0", 4, false}};
     for (const Case &c : cases) {
         const AppVersionInfo latest(QString::fromUtf8(c.latest), c.latestBuild);
@@ -56,15 +56,18 @@ TEST(AppUpdateAvailability, neverShowsTheDashboardBannerWhereADesktopUpdaterRuns
     EXPECT_FALSE(windows.showsDashboardBanner());
     const AppUpdateAvailability linux_(QStringLiteral("linux"), QStringLiteral("1.2.0"), 5, newer);
     EXPECT_TRUE(linux_.showsDashboardBanner());
-    EXPECT_FALSE(AppUpdateAvailability(QStringLiteral("linux"), QStringLiteral("1.2.0"), 5, std::nullopt).isUpdateAvailable());
+    EXPECT_FALSE(
+        AppUpdateAvailability(QStringLiteral("linux"), QStringLiteral("1.2.0"), 5, std::nullopt).isUpdateAvailable());
 }
 
 TEST(DesktopAutoUpdater, feedUrlHasASingleSlashBeforeStorage)
 {
     const QString expected =
         QStringLiteral("https://b.example/storage/v1/object/public/quenlar_public/downloads/appcast-windows.xml");
-    EXPECT_EQ(DesktopAutoUpdaterNotifier::feedUrlFor(QStringLiteral("https://b.example/"), QStringLiteral("windows")), expected);
-    EXPECT_EQ(DesktopAutoUpdaterNotifier::feedUrlFor(QStringLiteral("https://b.example"), QStringLiteral("windows")), expected);
+    EXPECT_EQ(DesktopAutoUpdaterNotifier::feedUrlFor(QStringLiteral("https://b.example/"), QStringLiteral("windows")),
+              expected);
+    EXPECT_EQ(DesktopAutoUpdaterNotifier::feedUrlFor(QStringLiteral("https://b.example"), QStringLiteral("windows")),
+              expected);
 }
 
 class DesktopAutoUpdaterTest : public testing::Test {
@@ -92,8 +95,9 @@ TEST_F(DesktopAutoUpdaterTest, handsFeedAndScheduleToTheUpdaterAndChecksInTheFor
     QObject::connect(updater.get(), &ZDesktopUpdater::checkFinished, [finished] { ++*finished; });
     ZProviderContainer container = makeContainer({desktopUpdaterProvider.overrideWithValue(updater)});
     const DesktopAutoUpdaterState state = container.read(desktopAutoUpdaterProvider);
-    EXPECT_EQ(state.feedUrl,
-              QStringLiteral("http://127.0.0.1:9/storage/v1/object/public/quenlar_public/downloads/appcast-windows.xml"));
+    EXPECT_EQ(
+        state.feedUrl,
+        QStringLiteral("http://127.0.0.1:9/storage/v1/object/public/quenlar_public/downloads/appcast-windows.xml"));
     test_support::runTask(container.read(desktopUpdateCheckerProvider)());
     EXPECT_TRUE(container.readNotifier(desktopAutoUpdaterProvider)->isInitialized());
     EXPECT_EQ(updater->feedUrl(), QUrl(state.feedUrl));

@@ -50,7 +50,6 @@ protected:
     }
 };
 
-
 TEST(ZRouterStart, StartsAtTheSignInPageUnlessThePlatformNamesAnotherRoute)
 {
     EXPECT_EQ(ZRouter::initialLocation(std::nullopt), QStringLiteral("/login"));
@@ -74,7 +73,8 @@ TEST_F(AppRouterTest, SignedOutEveryPageButTheAccountPagesLeadsToSignIn)
 
     engine().go(QStringLiteral("/verify-email?email=a%2Bb%40example.test"));
     EXPECT_EQ(page(), QStringLiteral("emailVerificationPage"));
-    EXPECT_EQ(engine().currentState().queryParameters.value(QStringLiteral("email")), QStringLiteral("a+b@example.test"));
+    EXPECT_EQ(engine().currentState().queryParameters.value(QStringLiteral("email")),
+              QStringLiteral("a+b@example.test"));
 
     // Push and pop keep the stack, so Back returns to the page below.
     engine().go(QStringLiteral("/login"));

@@ -43,7 +43,8 @@ TEST(AuthenticationRepositoryLinks, AppActionUrlsLeadToThePortalWithTryApp)
         EXPECT_EQ(url.host(), portal.host());
         EXPECT_EQ(url.port(), portal.port());
         EXPECT_EQ(url.path(), path);
-        EXPECT_EQ(QUrlQuery(url).queryItems(), (QList<QPair<QString, QString>>{{QStringLiteral("tryApp"), QStringLiteral("true")}}));
+        EXPECT_EQ(QUrlQuery(url).queryItems(),
+                  (QList<QPair<QString, QString>>{{QStringLiteral("tryApp"), QStringLiteral("true")}}));
     }
 }
 
@@ -83,19 +84,23 @@ protected:
 
 TEST_F(AuthenticationRepositoryTest, EdgeFunctionsSucceedOnlyWithA2xxStatus)
 {
-    EXPECT_EQ(failureText(repository->requestEmailChange(QStringLiteral("en-US"))), QStringLiteral("Not authenticated"));
+    EXPECT_EQ(failureText(repository->requestEmailChange(QStringLiteral("en-US"))),
+              QStringLiteral("Not authenticated"));
     EXPECT_TRUE(backend.requestLog(QStringLiteral("/functions/v1/account-request-email-change")).empty());
 
     runTask(app->signIn(QStringLiteral("edge@example.test"), QStringLiteral("secret-pass")));
     const struct {
         int status;
         QString failure;
-    } cases[] = {{204, {}}, {200, {}}, {299, {}},
+    } cases[] = {{204, {}},
+                 {200, {}},
+                 {299, {}},
                  {300, QStringLiteral("account-request-email-change failed (HTTP 300)")},
                  {199, QStringLiteral("account-request-email-change failed (HTTP 199)")},
                  {401, QStringLiteral("account-request-email-change failed (HTTP 401)")}};
     for (const auto &c : cases) {
-        answer(QStringLiteral("account-request-email-change"), c.status, c.status == 204 ? QByteArray() : QByteArray("{}"));
+        answer(QStringLiteral("account-request-email-change"), c.status,
+               c.status == 204 ? QByteArray() : QByteArray("{}"));
         EXPECT_EQ(failureText(repository->requestEmailChange(QStringLiteral("en-US"))), c.failure) << c.status;
     }
 
@@ -103,7 +108,7 @@ TEST_F(AuthenticationRepositoryTest, EdgeFunctionsSucceedOnlyWithA2xxStatus)
     answer(QStringLiteral("account-verify-email-change"), 200);
     backend.clearRequestLog();
     runTask(repository->requestEmailChangeVerification(QStringLiteral("tok"), QStringLiteral("new@example.test"),
-                                                        QStringLiteral("de-DE")));
+                                                       QStringLiteral("de-DE")));
     const test_support::Json log = backend.requestLog(QStringLiteral("/functions/v1/account-verify-email-change"));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0]["method"], "POST");

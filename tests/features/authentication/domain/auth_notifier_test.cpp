@@ -39,8 +39,9 @@ protected:
     AppContainer &start(std::vector<ZOverride> overrides = {})
     {
         // The operating system's locale never decides here: the tests see en-US unless a change applies.
-        overrides.push_back(localeNotifierProvider.overrideWith(
-            [] { return std::make_shared<LocaleNotifier>([] { return QList<ZAppLocale>{ZLocalization::defaultLocale()}; }); }));
+        overrides.push_back(localeNotifierProvider.overrideWith([] {
+            return std::make_shared<LocaleNotifier>([] { return QList<ZAppLocale>{ZLocalization::defaultLocale()}; });
+        }));
         app = std::make_unique<AppContainer>(backend, AppContainer::Options{.overrides = std::move(overrides)});
         return *app;
     }
@@ -51,7 +52,8 @@ protected:
 
     Json settingsRows(const QString &userId) const
     {
-        return backend.serviceRest("GET", QStringLiteral("/rest/v1/user_settings?select=*&user_id=eq.") + userId).json();
+        return backend.serviceRest("GET", QStringLiteral("/rest/v1/user_settings?select=*&user_id=eq.") + userId)
+            .json();
     }
     Json upsertBodies() const
     {
@@ -96,9 +98,11 @@ TEST_F(AuthNotifierTest, SignInWordsItsFailuresAndFollowsTheSession)
         QString password;
         QString message;
     } failures[] = {
-        {QStringLiteral("owner@example.test"), QStringLiteral("not-the-password"), QStringLiteral("Your email or password is incorrect.")},
+        {QStringLiteral("owner@example.test"), QStringLiteral("not-the-password"),
+         QStringLiteral("Your email or password is incorrect.")},
         {QStringLiteral("nobody@example.test"), kPassword, QStringLiteral("Your email or password is incorrect.")},
-        {QStringLiteral("pending@example.test"), kPassword, QStringLiteral("Please verify your email address before signing in.")},
+        {QStringLiteral("pending@example.test"), kPassword,
+         QStringLiteral("Please verify your email address before signing in.")},
     };
     for (const auto &f : failures) {
         EXPECT_EQ(failureMessage(notifier()->signIn(f.email, f.password)), f.message) << f.email.toStdString();
@@ -149,7 +153,8 @@ TEST_F(AuthNotifierTest, SignUpWithConfirmationWritesNoRow)
 {
     start();
     backend.setConfirmationRequired(true);
-    runTask(notifier()->signUp(QStringLiteral("confirm@example.test"), kPassword, QStringLiteral("Ada"), QStringLiteral("de"), true));
+    runTask(notifier()->signUp(QStringLiteral("confirm@example.test"), kPassword, QStringLiteral("Ada"),
+                               QStringLiteral("de"), true));
     EXPECT_EQ(state(), ZAuthState::unauthenticated);
     EXPECT_TRUE(upsertBodies().empty());
     const Json mails = backend.outbox(QStringLiteral("confirm@example.test"));
@@ -160,15 +165,16 @@ TEST_F(AuthNotifierTest, SignUpWithConfirmationWritesNoRow)
 TEST_F(AuthNotifierTest, SignUpThatSignsInWritesTheDefaultRow)
 {
     start();
-    runTask(notifier()->signUp(QStringLiteral("new@example.test"), kPassword, QStringLiteral("Ada"), QStringLiteral("fr_fr"), true));
+    runTask(notifier()->signUp(QStringLiteral("new@example.test"), kPassword, QStringLiteral("Ada"),
+                               QStringLiteral("fr_fr"), true));
     EXPECT_EQ(state(), ZAuthState::authenticated);
     EXPECT_EQ(shownLocale(), QStringLiteral("fr-FR"));
     const Json bodies = upsertBodies();
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(keysOf(bodies[0]),
-              (std::vector<std::string>{"user_id", "language", "newsletter_subscribed", "timezone", "weekly_summary_weekday",
-                                        "weekly_summary_time_minutes", "email_weekly_summary", "email_critical_alerts",
-                                        "critical_rating_threshold", "updated_at"}));
+              (std::vector<std::string>{"user_id", "language", "newsletter_subscribed", "timezone",
+                                        "weekly_summary_weekday", "weekly_summary_time_minutes", "email_weekly_summary",
+                                        "email_critical_alerts", "critical_rating_threshold", "updated_at"}));
     const QString userId = app->dataSource().currentUserId().value_or(QString());
     const Json rows = settingsRows(userId);
     ASSERT_EQ(rows.size(), 1u);
@@ -181,21 +187,28 @@ TEST_F(AuthNotifierTest, SignUpThatSignsInWritesTheDefaultRow)
 TEST_F(AuthNotifierTest, SignUpWithAnExistingRowWritesOnlyLanguageAndNewsletter)
 {
     start();
-    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("GET"), .status = 200,
+    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                    .method = QStringLiteral("GET"),
+                    .status = 200,
                     .body = R"([{"user_id":"someone","updated_at":"2026-01-01T00:00:00Z"}])"});
-    runTask(notifier()->signUp(QStringLiteral("row@example.test"), kPassword, QStringLiteral("Bo"), QStringLiteral("sv"), false));
+    runTask(notifier()->signUp(QStringLiteral("row@example.test"), kPassword, QStringLiteral("Bo"),
+                               QStringLiteral("sv"), false));
     const Json bodies = upsertBodies();
     ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(keysOf(bodies[0]), (std::vector<std::string>{"user_id", "language", "newsletter_subscribed", "updated_at"}));
+    EXPECT_EQ(keysOf(bodies[0]),
+              (std::vector<std::string>{"user_id", "language", "newsletter_subscribed", "updated_at"}));
     EXPECT_EQ(bodies[0]["language"], "sv-SE");
 }
 
 TEST_F(AuthNotifierTest, AFailedSettingsWriteDoesNotFailTheSignUp)
 {
     start();
-    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("POST"), .status = 500,
+    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                    .method = QStringLiteral("POST"),
+                    .status = 500,
                     .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})"});
-    runTask(notifier()->signUp(QStringLiteral("fails@example.test"), kPassword, QStringLiteral("Cy"), QStringLiteral("en"), false));
+    runTask(notifier()->signUp(QStringLiteral("fails@example.test"), kPassword, QStringLiteral("Cy"),
+                               QStringLiteral("en"), false));
     EXPECT_EQ(state(), ZAuthState::authenticated);
     EXPECT_TRUE(app->logged(QStringLiteral("AuthNotifier.signUp language persistence failed")));
 }
@@ -232,7 +245,8 @@ TEST_F(AuthNotifierTest, PasswordRecoveryThroughTheMailedLink)
 
     runTask(notifier()->updatePassword(QStringLiteral("brand-new-pass")));
     EXPECT_EQ(state(), ZAuthState::authenticated);
-    EXPECT_FALSE(backend.signIn(QStringLiteral("forgot@example.test"), QStringLiteral("brand-new-pass")).accessToken.isEmpty());
+    EXPECT_FALSE(
+        backend.signIn(QStringLiteral("forgot@example.test"), QStringLiteral("brand-new-pass")).accessToken.isEmpty());
     for (const QString &entry : app->logEntries()) {
         EXPECT_FALSE(entry.contains(tokenHash)) << entry.toStdString();
         EXPECT_FALSE(entry.contains(QLatin1String("brand-new-pass"))) << entry.toStdString();
@@ -259,7 +273,8 @@ TEST_F(AuthNotifierTest, ASignInThatTimesOutStaysSignedOut)
 {
     backend.createUser(QStringLiteral("slow@example.test"), kPassword);
     start({authOperationTimeoutProvider.overrideWithValue(std::chrono::milliseconds(100))});
-    backend.inject({.path = QStringLiteral("/auth/v1/token"), .method = QStringLiteral("POST"), .delayMs = 400, .times = 1});
+    backend.inject(
+        {.path = QStringLiteral("/auth/v1/token"), .method = QStringLiteral("POST"), .delayMs = 400, .times = 1});
     try {
         runTask(notifier()->signIn(QStringLiteral("slow@example.test"), kPassword));
         ADD_FAILURE() << "the sign-in did not time out";
@@ -281,7 +296,8 @@ TEST_F(AuthNotifierTest, ATimeOutOfZeroOrLessMeansTheDefault)
     backend.createUser(QStringLiteral("patient@example.test"), kPassword);
     for (const auto timeout : {std::chrono::milliseconds(0), std::chrono::milliseconds(-5)}) {
         start({authOperationTimeoutProvider.overrideWithValue(timeout)});
-        backend.inject({.path = QStringLiteral("/auth/v1/token"), .method = QStringLiteral("POST"), .delayMs = 200, .times = 1});
+        backend.inject(
+            {.path = QStringLiteral("/auth/v1/token"), .method = QStringLiteral("POST"), .delayMs = 200, .times = 1});
         runTask(notifier()->signIn(QStringLiteral("patient@example.test"), kPassword));
         EXPECT_EQ(state(), ZAuthState::authenticated) << timeout.count();
         runTask(notifier()->signOut());

@@ -43,7 +43,8 @@ protected:
 TEST_F(QRCodeRepositoryTest, TablesAreCreatedWithDistinctRandomTokensAndLabelsAsGiven)
 {
     QSet<QString> tokens;
-    const QRegularExpression v4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const QRegularExpression v4(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     for (int i = 0; i < 20; ++i) {
         const TableModel created = runTask(repo->createTable(restaurant, QStringLiteral("  Table %1 ").arg(i)));
         EXPECT_EQ(created.restaurantId(), restaurant);
@@ -62,26 +63,35 @@ TEST_F(QRCodeRepositoryTest, TablesAreCreatedWithDistinctRandomTokensAndLabelsAs
 
 TEST_F(QRCodeRepositoryTest, BulkLabelsContinueAfterTheHighestAutomaticNumber)
 {
-    for (const QString &label : {QStringLiteral("Table 3"), QStringLiteral("Tisch 7"), QStringLiteral("Bar"), QStringLiteral("Table 10")})
+    for (const QString &label :
+         {QStringLiteral("Table 3"), QStringLiteral("Tisch 7"), QStringLiteral("Bar"), QStringLiteral("Table 10")})
         runTask(repo->createTable(restaurant, label));
     const QList<TableModel> created = runTask(repo->createBulkTables(restaurant, 3, QStringLiteral("Mesa")));
-    EXPECT_EQ(labels(created), (QStringList{QStringLiteral("Mesa 11"), QStringLiteral("Mesa 12"), QStringLiteral("Mesa 13")}));
-    const Json call = bodiesOf(QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk"), QStringLiteral("POST")).back();
-    EXPECT_EQ(call.dump(), (Json{{"p_restaurant_id", restaurant.toStdString()}, {"p_labels", {"Mesa 11", "Mesa 12", "Mesa 13"}}}).dump());
+    EXPECT_EQ(labels(created),
+              (QStringList{QStringLiteral("Mesa 11"), QStringLiteral("Mesa 12"), QStringLiteral("Mesa 13")}));
+    const Json call =
+        bodiesOf(QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk"), QStringLiteral("POST")).back();
+    EXPECT_EQ(
+        call.dump(),
+        (Json{{"p_restaurant_id", restaurant.toStdString()}, {"p_labels", {"Mesa 11", "Mesa 12", "Mesa 13"}}}).dump());
     EXPECT_EQ(labels(runTask(repo->getTables(restaurant))),
-              (QStringList{QStringLiteral("Table 3"), QStringLiteral("Tisch 7"), QStringLiteral("Bar"), QStringLiteral("Table 10"),
-                           QStringLiteral("Mesa 11"), QStringLiteral("Mesa 12"), QStringLiteral("Mesa 13")}));
+              (QStringList{QStringLiteral("Table 3"), QStringLiteral("Tisch 7"), QStringLiteral("Bar"),
+                           QStringLiteral("Table 10"), QStringLiteral("Mesa 11"), QStringLiteral("Mesa 12"),
+                           QStringLiteral("Mesa 13")}));
 
     // Zero sends an empty list; a negative count sends nothing at all.
     EXPECT_TRUE(runTask(repo->createBulkTables(restaurant, 0, QStringLiteral("Table"))).isEmpty());
-    EXPECT_EQ(bodiesOf(QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk"), QStringLiteral("POST")).back()["p_labels"],
+    EXPECT_EQ(bodiesOf(QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk"), QStringLiteral("POST"))
+                  .back()["p_labels"],
               Json::array());
     backend.clearRequestLog();
     EXPECT_THROW(runTask(repo->createBulkTables(restaurant, -1, QStringLiteral("Table"))), ZArgumentError);
     EXPECT_TRUE(backend.requestLog().empty());
 
     // An answer that is not a list fails.
-    backend.inject({.path = QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk"), .status = 200, .body = R"({"id":"x"})",
+    backend.inject({.path = QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk"),
+                    .status = 200,
+                    .body = R"({"id":"x"})",
                     .times = 1});
     EXPECT_THROW(runTask(repo->createBulkTables(restaurant, 1, QStringLiteral("Table"))), ZFormatException);
 }
@@ -93,10 +103,11 @@ TEST_F(QRCodeRepositoryTest, RenameAndDeleteWorkOnlyOnOwnTables)
 
     const QString mallory = createOwner(QStringLiteral("mallory@example.test"));
     const QString foreign = insertRestaurant(mallory, QStringLiteral("Mallory's"));
-    const Json foreignTable = backend.insertRows(
-        QStringLiteral("restaurant_tables"),
-        Json::array({Json{{"restaurant_id", foreign.toStdString()}, {"label", "Secret"},
-                          {"qr_code_token", "5c1e8a1d-3b7f-4c2e-9d6a-1f0e2d3c4b5a"}}}));
+    const Json foreignTable =
+        backend.insertRows(QStringLiteral("restaurant_tables"),
+                           Json::array({Json{{"restaurant_id", foreign.toStdString()},
+                                             {"label", "Secret"},
+                                             {"qr_code_token", "5c1e8a1d-3b7f-4c2e-9d6a-1f0e2d3c4b5a"}}}));
     ASSERT_EQ(foreignTable.size(), 1u);
     const QString foreignId = QString::fromStdString(foreignTable[0]["id"].get<std::string>());
 

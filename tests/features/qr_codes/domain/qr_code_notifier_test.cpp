@@ -29,11 +29,15 @@ protected:
             out << t.label();
         return out;
     }
-    std::shared_ptr<QRCodeNotifier> tables(AppContainer &app) { return app.container().readNotifier(qrCodeNotifierProvider); }
+    std::shared_ptr<QRCodeNotifier> tables(AppContainer &app)
+    {
+        return app.container().readNotifier(qrCodeNotifierProvider);
+    }
     void addStoredTable(const QString &restaurantId, const QString &label) const
     {
-        backend.insertRows(QStringLiteral("restaurant_tables"),
-                           Json::array({Json{{"restaurant_id", restaurantId.toStdString()}, {"label", label.toStdString()}}}));
+        backend.insertRows(
+            QStringLiteral("restaurant_tables"),
+            Json::array({Json{{"restaurant_id", restaurantId.toStdString()}, {"label", label.toStdString()}}}));
     }
     int posts(const QString &path) const { return int(bodiesOf(path, QStringLiteral("POST")).size()); }
 };
@@ -83,8 +87,11 @@ TEST_F(QRCodeNotifierTest, ChangesShowInPlace)
     EXPECT_EQ(shown(app).first(), QStringLiteral("Tisch 7"));
 
     // A failed change is reported and rethrown, and the list stays.
-    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"), .method = QStringLiteral("POST"), .status = 500,
-                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})", .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"),
+                    .method = QStringLiteral("POST"),
+                    .status = 500,
+                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})",
+                    .times = 1});
     EXPECT_ANY_THROW(runTask(tables(app)->addTable(QStringLiteral("Lost"))));
     EXPECT_TRUE(app.logged(QStringLiteral("QRCodeNotifier.addTable failed")));
     EXPECT_EQ(shown(app).size(), 4);
@@ -99,7 +106,9 @@ TEST_F(QRCodeNotifierTest, AnAddThatFinishesAfterASwitchNeverShowsInTheOtherRest
     auto &app = signedIn(QStringLiteral("switch@example.test"));
     ASSERT_TRUE(shown(app).isEmpty());
 
-    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"), .method = QStringLiteral("POST"), .delayMs = 500,
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"),
+                    .method = QStringLiteral("POST"),
+                    .delayMs = 500,
                     .times = 1});
     auto adding = tables(app)->addTable(QStringLiteral("Late"));
     runTask(app.container().readNotifier(selectedRestaurantIdProvider)->select(b));
@@ -127,15 +136,19 @@ TEST_F(QRCodeNotifierTest, AChangeAfterAFailedLoadReloadsAllTables)
     auto &app = signedIn(QStringLiteral("reload@example.test"));
     ASSERT_TRUE(runTask(app.container().readFuture(restaurantNotifierProvider)).has_value());
     // A malformed answer is not retried: the list stays failed.
-    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"), .method = QStringLiteral("GET"), .status = 200,
-                    .body = R"([{"id":"x"}])", .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"),
+                    .method = QStringLiteral("GET"),
+                    .status = 200,
+                    .body = R"([{"id":"x"}])",
+                    .times = 1});
     app.container().invalidate(qrCodeNotifierProvider);
     EXPECT_ANY_THROW(shown(app));
     ASSERT_TRUE(app.container().read(qrCodeNotifierProvider).hasError());
 
     runTask(tables(app)->addTable(QStringLiteral("Table 3")));
     ASSERT_TRUE(waitUntil([&] { return app.container().read(qrCodeNotifierProvider).isData(); }));
-    EXPECT_EQ(shown(app), (QStringList{QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Table 3")}));
+    EXPECT_EQ(shown(app),
+              (QStringList{QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Table 3")}));
 }
 
 } // namespace

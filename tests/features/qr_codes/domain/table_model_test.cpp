@@ -8,7 +8,8 @@ namespace {
 
 TableModel table(const QString &label, const QString &token = QStringLiteral("0b6d3f3e-8c1a-4e5b-9f7a-2d4c6e8a0b1c"))
 {
-    return TableModel(QStringLiteral("t"), QStringLiteral("r"), label, token, ZInstant::parse(QStringLiteral("2026-03-01T10:00:00Z")));
+    return TableModel(QStringLiteral("t"), QStringLiteral("r"), label, token,
+                      ZInstant::parse(QStringLiteral("2026-03-01T10:00:00Z")));
 }
 
 QList<TableModel> tables(const QStringList &labels)
@@ -28,7 +29,8 @@ TEST(TableModel, ReadsARowStrictlyAndWritesItBack)
     const TableModel model = TableModel::fromJson(row);
     EXPECT_EQ(model.label(), QStringLiteral(" Bar "));
     EXPECT_EQ(model.toJson().dump(), nlohmann::ordered_json::parse(R"({"id":"a1","restaurant_id":"r1","label":" Bar ",
-        "qr_code_token":"0b6d3f3e-8c1a-4e5b-9f7a-2d4c6e8a0b1c","created_at":"2026-03-01T10:00:00.123456+00:00"})").dump());
+        "qr_code_token":"0b6d3f3e-8c1a-4e5b-9f7a-2d4c6e8a0b1c","created_at":"2026-03-01T10:00:00.123456+00:00"})")
+                                         .dump());
     EXPECT_EQ(TableModel::fromJson(nlohmann::json::parse(model.toJson().dump())), model);
 
     for (const char *key : {"id", "restaurant_id", "label", "qr_code_token", "created_at"}) {
@@ -59,7 +61,8 @@ TEST(TableModel, TheGuestLinkKeepsOnlyPortsThatAreNotTheSchemesDefault)
         {"https://guest.example.test:80", "https://guest.example.test:80/feedback/tok"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(table(QStringLiteral("T"), QStringLiteral("tok")).qrUrlOn(QString::fromUtf8(c.base)), QString::fromUtf8(c.link))
+        EXPECT_EQ(table(QStringLiteral("T"), QStringLiteral("tok")).qrUrlOn(QString::fromUtf8(c.base)),
+                  QString::fromUtf8(c.link))
             << c.base;
     EXPECT_TRUE(table(QStringLiteral("T"), QStringLiteral("tok")).qrUrl().endsWith(QStringLiteral("/feedback/tok")));
 }

@@ -47,7 +47,8 @@ TEST_F(RestaurantRepositoryTest, AnOwnerSeesAndChangesOnlyTheirOwnRestaurantsOld
     EXPECT_EQ(first.name(), QStringLiteral("  Bistro  "));
     EXPECT_EQ(bodiesOf(QStringLiteral("/rest/v1/restaurants"), QStringLiteral("POST"))[1].dump(),
               (Json{{"owner_id", alice.toStdString()}, {"name", "  Bistro  "}}).dump());
-    EXPECT_EQ(names(runTask(repo->listRestaurants())), (QStringList{QStringLiteral("  Bistro  "), QStringLiteral("<b>Deli</b>")}));
+    EXPECT_EQ(names(runTask(repo->listRestaurants())),
+              (QStringList{QStringLiteral("  Bistro  "), QStringLiteral("<b>Deli</b>")}));
 
     nlohmann::ordered_json rename;
     rename["name"] = "Bistro";
@@ -62,7 +63,8 @@ TEST_F(RestaurantRepositoryTest, AnOwnerSeesAndChangesOnlyTheirOwnRestaurantsOld
               (Json::array({Json{{"name", "Mallory's"}}})));
 
     runTask(repo->deleteRestaurant(second.id()));
-    const Json calls = bodiesOf(QStringLiteral("/rest/v1/rpc/delete_restaurant_with_billing_reconcile"), QStringLiteral("POST"));
+    const Json calls =
+        bodiesOf(QStringLiteral("/rest/v1/rpc/delete_restaurant_with_billing_reconcile"), QStringLiteral("POST"));
     EXPECT_EQ(calls.back().dump(), (Json{{"p_restaurant_id", second.id().toStdString()}}).dump());
     EXPECT_EQ(names(runTask(repo->listRestaurants())), (QStringList{QStringLiteral("Bistro")}));
 }
@@ -85,7 +87,9 @@ TEST_F(RestaurantRepositoryTest, AMalformedRowFailsTheWholeList)
     createOwner(QStringLiteral("alice@example.test"));
     auto &app = start();
     signIn(app, QStringLiteral("alice@example.test"));
-    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"), .method = QStringLiteral("GET"), .status = 200,
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"),
+                    .method = QStringLiteral("GET"),
+                    .status = 200,
                     .body = R"([{"id":"a","owner_id":"b","name":"X","created_at":"garbage","updated_at":"garbage"}])",
                     .times = 1});
     EXPECT_THROW(runTask(repository(app)->listRestaurants()), ZFormatException);

@@ -31,7 +31,8 @@ TEST(RestaurantModel, ReadsARowAndWritesItBackUnchanged)
     EXPECT_EQ(json.dump(), nlohmann::ordered_json::parse(R"({"id":"8f1c2b1e-0000-4000-8000-000000000001",
         "owner_id":"5d3e0c9a-0000-4000-8000-00000000000a","name":"Trattoria <b>Roma</b>","logo_url":null,
         "settings":{"a":1},"locked_at":null,"created_at":"2026-03-01T10:00:00.123456+00:00",
-        "updated_at":"2026-03-02T10:00:00.654321+00:00"})").dump());
+        "updated_at":"2026-03-02T10:00:00.654321+00:00"})")
+                               .dump());
     EXPECT_EQ(RestaurantModel::fromJson(nlohmann::json::parse(json.dump())), model);
 }
 

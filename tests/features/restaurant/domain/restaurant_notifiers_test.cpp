@@ -21,7 +21,10 @@ protected:
     {
         return runTask(app.container().readFuture(restaurantNotifierProvider));
     }
-    QList<RestaurantModel> list(AppContainer &app) { return runTask(app.container().readFuture(restaurantListProvider)); }
+    QList<RestaurantModel> list(AppContainer &app)
+    {
+        return runTask(app.container().readFuture(restaurantListProvider));
+    }
     std::shared_ptr<SelectedRestaurantIdNotifier> selection(AppContainer &app)
     {
         return app.container().readNotifier(selectedRestaurantIdProvider);
@@ -39,7 +42,8 @@ protected:
     }
     Json storedSelection(const QString &userId) const
     {
-        const Json row = rows(QStringLiteral("/rest/v1/user_settings?select=selected_restaurant_id&user_id=eq.") + userId);
+        const Json row =
+            rows(QStringLiteral("/rest/v1/user_settings?select=selected_restaurant_id&user_id=eq.") + userId);
         return row.empty() ? Json() : row[0]["selected_restaurant_id"];
     }
     void storeSelection(const QString &userId, const QString &restaurantId) const
@@ -101,8 +105,10 @@ TEST_F(RestaurantNotifiersTest, AStoredSelectionOfADeletedRestaurantFallsBackToT
         storeSelection(owner, gone);
         backend.serviceRest("DELETE", QStringLiteral("/rest/v1/restaurants?id=eq.") + gone);
         if (c.writeFails)
-            backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("POST"),
-                            .status = 500, .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})",
+            backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                            .method = QStringLiteral("POST"),
+                            .status = 500,
+                            .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})",
                             .times = 1});
 
         auto &app = start();
@@ -110,7 +116,8 @@ TEST_F(RestaurantNotifiersTest, AStoredSelectionOfADeletedRestaurantFallsBackToT
         ASSERT_TRUE(active(app).has_value());
         EXPECT_EQ(active(app)->id(), oldest);
         EXPECT_EQ(runTask(app.container().readFuture(selectedRestaurantIdProvider)), oldest);
-        EXPECT_EQ(app.logged(QStringLiteral("SelectedRestaurantIdNotifier.build fallback persist failed")), c.writeFails);
+        EXPECT_EQ(app.logged(QStringLiteral("SelectedRestaurantIdNotifier.build fallback persist failed")),
+                  c.writeFails);
         if (!c.writeFails) {
             EXPECT_EQ(storedSelection(owner), oldest.toStdString());
         }
@@ -131,8 +138,10 @@ TEST_F(RestaurantNotifiersTest, QuickSwitchesEndWithTheLastChoiceOnTheServerWhat
         ASSERT_EQ(active(app)->id(), a);
         backend.clearRequestLog();
         // The save of B answers long after the one of C would.
-        backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("POST"),
-                        .delayMs = 600, .times = 1});
+        backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                        .method = QStringLiteral("POST"),
+                        .delayMs = 600,
+                        .times = 1});
         auto toB = selection(app)->select(b);
         auto toC = selection(app)->select(c);
         // The choice shows at once, before any save has answered.
@@ -144,7 +153,8 @@ TEST_F(RestaurantNotifiersTest, QuickSwitchesEndWithTheLastChoiceOnTheServerWhat
         ASSERT_FALSE(saves.empty());
         EXPECT_EQ(saves.back()["selected_restaurant_id"], c.toStdString());
         // Nothing written later changes it.
-        EXPECT_FALSE(waitUntil([&] { return storedSelection(owner) != c.toStdString(); }, std::chrono::milliseconds(800)));
+        EXPECT_FALSE(
+            waitUntil([&] { return storedSelection(owner) != c.toStdString(); }, std::chrono::milliseconds(800)));
     }
     apps.clear();
     auto &next = start();
@@ -178,9 +188,13 @@ TEST_F(RestaurantNotifiersTest, CreatingSelectsTheNewRestaurantAndListChangesSho
     EXPECT_EQ(active(app)->id(), first);
 
     // A failed creation is reported and rethrown; the list stays as it was.
-    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"), .method = QStringLiteral("POST"), .status = 500,
-                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})", .times = 1});
-    EXPECT_ANY_THROW(runTask(app.container().readNotifier(restaurantNotifierProvider)->create(QStringLiteral("Third"))));
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"),
+                    .method = QStringLiteral("POST"),
+                    .status = 500,
+                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})",
+                    .times = 1});
+    EXPECT_ANY_THROW(
+        runTask(app.container().readNotifier(restaurantNotifierProvider)->create(QStringLiteral("Third"))));
     EXPECT_TRUE(app.logged(QStringLiteral("RestaurantNotifier.create failed")));
     EXPECT_EQ(names(list(app)), QStringList{QStringLiteral("First")});
 }
@@ -190,8 +204,11 @@ TEST_F(RestaurantNotifiersTest, AChangeAfterAFailedLoadReloadsTheWholeList)
     const QString owner = createOwner(QStringLiteral("reload@example.test"));
     insertRestaurant(owner, QStringLiteral("Old"));
     auto &app = start();
-    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"), .method = QStringLiteral("GET"), .status = 500,
-                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})", .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"),
+                    .method = QStringLiteral("GET"),
+                    .status = 500,
+                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})",
+                    .times = 1});
     signIn(app, QStringLiteral("reload@example.test"));
     EXPECT_ANY_THROW(list(app));
     EXPECT_TRUE(app.container().read(restaurantListProvider).hasError());
@@ -206,8 +223,8 @@ TEST_F(RestaurantNotifiersTest, ASlowListLoadTimesOut)
 {
     createOwner(QStringLiteral("slow@example.test"));
     auto &app = start({restaurantBootstrapTimeoutProvider.overrideWithValue(std::chrono::milliseconds(100))});
-    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"), .method = QStringLiteral("GET"), .delayMs = 500,
-                    .times = 1});
+    backend.inject(
+        {.path = QStringLiteral("/rest/v1/restaurants"), .method = QStringLiteral("GET"), .delayMs = 500, .times = 1});
     signIn(app, QStringLiteral("slow@example.test"));
     try {
         list(app);

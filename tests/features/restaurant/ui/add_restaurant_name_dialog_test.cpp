@@ -28,8 +28,8 @@ struct DialogFixture {
     {
         window.resize(800, 600);
         window.show();
-        dialog = new AddRestaurantNameDialog(container, QStringLiteral("Add a new restaurant"), QStringLiteral("Create"),
-                                             &window);
+        dialog = new AddRestaurantNameDialog(container, QStringLiteral("Add a new restaurant"),
+                                             QStringLiteral("Create"), &window);
         QObject::connect(dialog, &QDialog::finished, [this](int code) { result = code; });
         dialog->open();
         QTest::qWait(1);

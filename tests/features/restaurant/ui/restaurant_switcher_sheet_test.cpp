@@ -50,7 +50,8 @@ TEST(RestaurantSwitcherSheetTest, MarksTheCurrentRestaurantAndReportsAChoiceAfte
         EXPECT_EQ(entry->property("current").toBool(), i == 1);
     }
     ASSERT_NE(sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetAdd")), nullptr);
-    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("restaurantSheetHeading"))->text(), QStringLiteral("Restaurant"));
+    EXPECT_EQ(sheet->findChild<QLabel *>(QStringLiteral("restaurantSheetHeading"))->text(),
+              QStringLiteral("Restaurant"));
 
     bool openWhenChosen = true;
     QObject::connect(sheet, &RestaurantSwitcherSheet::restaurantChosen, [&] { openWhenChosen = sheet->isVisible(); });
@@ -106,7 +107,8 @@ TEST(RestaurantSwitcherSheetTest, NamesFromDataAreShownLiterally)
 {
     Window w;
     const QString markup = QStringLiteral("<b>x</b>");
-    auto *sheet = new RestaurantSwitcherSheet(&w.widget, {restaurant(QStringLiteral("r0"), markup)}, QStringLiteral("r0"));
+    auto *sheet =
+        new RestaurantSwitcherSheet(&w.widget, {restaurant(QStringLiteral("r0"), markup)}, QStringLiteral("r0"));
     sheet->open();
     auto *title = sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetEntry0"))
                       ->findChild<QLabel *>(QStringLiteral("restaurantSheetEntryTitle"));

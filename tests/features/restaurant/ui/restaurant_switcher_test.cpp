@@ -65,8 +65,10 @@ protected:
     QString storedSelection() const
     {
         const auto session = backend->signIn(backend->demoEmail(), backend->demoPassword());
-        const auto rows = backend->rest("GET", QStringLiteral("/rest/v1/user_settings?select=selected_restaurant_id"),
-                                        nullptr, session.accessToken).json();
+        const auto rows = backend
+                              ->rest("GET", QStringLiteral("/rest/v1/user_settings?select=selected_restaurant_id"),
+                                     nullptr, session.accessToken)
+                              .json();
         if (!rows.is_array() || rows.empty() || !rows[0]["selected_restaurant_id"].is_string())
             return {};
         return QString::fromStdString(rows[0]["selected_restaurant_id"].get<std::string>());
@@ -170,8 +172,7 @@ TEST_F(RestaurantSwitcherTest, CancellingTheNameCreatesNothing)
 
 TEST_F(RestaurantSwitcherTest, AFailedListLoadShowsANoticeAndNoDialog)
 {
-    backend->inject({.path = QStringLiteral("/rest/v1/restaurants"), .status = 500,
-                     .body = R"({"message":"boom"})"});
+    backend->inject({.path = QStringLiteral("/rest/v1/restaurants"), .status = 500, .body = R"({"message":"boom"})"});
     runTask(app->signIn(backend->demoEmail(), backend->demoPassword()));
     ASSERT_TRUE(waitUntil([&] { return app->container().read(restaurantListProvider).hasError(); }));
     std::optional<std::optional<RestaurantModel>> outcome;

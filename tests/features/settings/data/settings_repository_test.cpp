@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-
 using test_support::AppContainer;
 using test_support::Json;
 using test_support::LocalBackend;
@@ -83,7 +82,8 @@ TEST_F(SettingsRepositoryTest, UpsertCreatesTheRowWithDefaultsAndMergesLaterWrit
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"user_id", "critical_rating_threshold", "updated_at"}));
     const QString sentTime = QString::fromStdString(body["updated_at"].get<std::string>());
-    EXPECT_TRUE(sentTime.endsWith(QLatin1Char('Z')) || sentTime.endsWith(QLatin1String("+00:00"))) << sentTime.toStdString();
+    EXPECT_TRUE(sentTime.endsWith(QLatin1Char('Z')) || sentTime.endsWith(QLatin1String("+00:00")))
+        << sentTime.toStdString();
     EXPECT_TRUE(ZInstant::parse(sentTime).isAfter(before));
 
     const std::optional<UserSettings> read = runTask(repository->getUserSettings(userId));
@@ -94,8 +94,10 @@ TEST_F(SettingsRepositoryTest, UpsertCreatesTheRowWithDefaultsAndMergesLaterWrit
 
 TEST_F(SettingsRepositoryTest, StoredRowsAreNormalisedOnReading)
 {
-    Json row{{"user_id", userId.toStdString()},           {"weekly_summary_time_minutes", "600"},
-             {"weekly_summary_weekday", "  Friday "},    {"timezone", "  Europe/Berlin  "},
+    Json row{{"user_id", userId.toStdString()},
+             {"weekly_summary_time_minutes", "600"},
+             {"weekly_summary_weekday", "  Friday "},
+             {"timezone", "  Europe/Berlin  "},
              {"critical_rating_threshold", 3.0}};
     ASSERT_EQ(backend.insertRows(QStringLiteral("user_settings"), Json::array({row})).size(), 1u);
     const std::optional<UserSettings> read = runTask(repository->getUserSettings(userId));
@@ -109,8 +111,10 @@ TEST_F(SettingsRepositoryTest, StoredRowsAreNormalisedOnReading)
 TEST_F(SettingsRepositoryTest, BackendFailuresReachTheCaller)
 {
     runTask(repository->updateSettings(userId, nlohmann::ordered_json::object()));
-    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .status = 500,
-                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})", .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                    .status = 500,
+                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})",
+                    .times = 1});
     EXPECT_THROW(runTask(repository->getUserSettings(userId)), PostgrestException);
     EXPECT_TRUE(runTask(repository->getUserSettings(userId)).has_value());
 }
@@ -126,8 +130,10 @@ TEST_F(SettingsRepositoryTest, ThemeModeAndLanguagePreferences)
     const struct {
         QString stored;
         ThemeMode mode;
-    } reads[] = {{QStringLiteral("light"), ThemeMode::light}, {QStringLiteral("dark"), ThemeMode::dark},
-                 {QStringLiteral("Dark"), ThemeMode::system}, {QStringLiteral("system"), ThemeMode::system},
+    } reads[] = {{QStringLiteral("light"), ThemeMode::light},
+                 {QStringLiteral("dark"), ThemeMode::dark},
+                 {QStringLiteral("Dark"), ThemeMode::system},
+                 {QStringLiteral("system"), ThemeMode::system},
                  {QString(), ThemeMode::system}};
     for (const auto &r : reads) {
         ASSERT_TRUE(runTask(app->prefs().setString(ZSettingsRepository::themeModeKey, r.stored)));

@@ -1,10 +1,10 @@
 #include "features/settings/domain/settings_notifier.h"
 
+#include "data/supabase/supabase_data_source.h"
 #include "features/settings/domain/settings_mutation_pending_notifier.h"
 #include "features/settings/domain/settings_mutation_superseded_exception.h"
 #include "features/settings/domain/weekly_summary_schedule.h"
 #include "platform/backend/auth_client.h"
-#include "data/supabase/supabase_data_source.h"
 #include "platform/errors/timeout_exception.h"
 
 #include "support/app/owner_fixture.h"
@@ -44,7 +44,10 @@ protected:
         fields["user_id"] = userId.toStdString();
         ASSERT_EQ(backend.insertRows(QStringLiteral("user_settings"), Json::array({fields})).size(), 1u);
     }
-    int upserts() const { return int(bodiesOf(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("POST")).size()); }
+    int upserts() const
+    {
+        return int(bodiesOf(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("POST")).size());
+    }
     template <typename E>
     static QString failureOf(QCoro::Task<void> task)
     {
@@ -91,7 +94,9 @@ TEST_F(SettingsNotifierTest, ANewUserGetsTheDefaultRowWithTheirNewsletterConsent
 TEST_F(SettingsNotifierTest, TheRowsLanguageWinsAndABlankZoneIsSeeded)
 {
     const QString userId = createOwner(QStringLiteral("de@example.test"));
-    insertRow(userId, Json{{"language", "de-DE"}, {"timezone", ""}, {"weekly_summary_weekday", "friday"},
+    insertRow(userId, Json{{"language", "de-DE"},
+                           {"timezone", ""},
+                           {"weekly_summary_weekday", "friday"},
                            {"weekly_summary_time_minutes", 600}});
     auto &app = signedIn(QStringLiteral("de@example.test"));
     const UserSettings settings = value(app);
@@ -111,7 +116,9 @@ TEST_F(SettingsNotifierTest, OverlappingChangesRunOneAfterAnotherAndOnlyTheirKey
     auto &app = signedIn(QStringLiteral("queue@example.test"));
     ASSERT_EQ(value(app).criticalRatingThreshold, 2);
     backend.clearRequestLog();
-    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("POST"), .delayMs = 600,
+    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                    .method = QStringLiteral("POST"),
+                    .delayMs = 600,
                     .times = 1});
     // Meanwhile the server row gets a selection that the changes do not name.
     backend.serviceRest("PATCH", QStringLiteral("/rest/v1/user_settings?user_id=eq.") + userId,
@@ -162,9 +169,12 @@ TEST_F(SettingsNotifierTest, ALateReplyFailsTheChangeAndReloadsTheRowOnceItArriv
     auto &app = signedIn(QStringLiteral("late@example.test"),
                          {settingsMutationTimeoutProvider.overrideWithValue(std::chrono::milliseconds(100))});
     ASSERT_EQ(value(app).criticalRatingThreshold, 2);
-    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("POST"), .delayMs = 500,
+    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                    .method = QStringLiteral("POST"),
+                    .delayMs = 500,
                     .times = 1});
-    EXPECT_EQ(failureOf<TimeoutException>(notifier(app)->updateThreshold(5)), QStringLiteral("Settings update timed out"));
+    EXPECT_EQ(failureOf<TimeoutException>(notifier(app)->updateThreshold(5)),
+              QStringLiteral("Settings update timed out"));
     EXPECT_TRUE(app.logged(QStringLiteral("SettingsNotifier.updateThreshold failed")));
     EXPECT_FALSE(pending(app));
     // The server applied it after all: the holder reloads and shows it.
@@ -174,8 +184,11 @@ TEST_F(SettingsNotifierTest, ALateReplyFailsTheChangeAndReloadsTheRowOnceItArriv
     }));
 
     // A failing write is reported and rethrown; the value stays.
-    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("POST"), .status = 500,
-                    .body = kBoom, .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                    .method = QStringLiteral("POST"),
+                    .status = 500,
+                    .body = kBoom,
+                    .times = 1});
     EXPECT_NE(failureOf<ZException>(notifier(app)->updateThreshold(1)), QStringLiteral("no failure"));
     EXPECT_EQ(value(app).criticalRatingThreshold, 5);
 }
@@ -184,7 +197,8 @@ TEST_F(SettingsNotifierTest, ASlowLoadTimesOut)
 {
     const QString userId = createOwner(QStringLiteral("slowload@example.test"));
     insertRow(userId, Json{{"timezone", "Europe/Berlin"}});
-    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("GET"), .delayMs = 2000});
+    backend.inject(
+        {.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("GET"), .delayMs = 2000});
     auto &app = signedIn(QStringLiteral("slowload@example.test"),
                          {settingsBootstrapTimeoutProvider.overrideWithValue(std::chrono::milliseconds(100))});
     app.container().invalidate(settingsNotifierProvider);
@@ -207,7 +221,9 @@ TEST_F(SettingsNotifierTest, SigningOutSupersedesAWaitingChangeWithoutSendingIt)
     auto &app = signedIn(QStringLiteral("out@example.test"));
     ASSERT_EQ(value(app).userId, userId);
     backend.clearRequestLog();
-    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"), .method = QStringLiteral("POST"), .delayMs = 500,
+    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                    .method = QStringLiteral("POST"),
+                    .delayMs = 500,
                     .times = 1});
     auto running = notifier(app)->updateThreshold(3);
     auto waiting = notifier(app)->updateThreshold(4);

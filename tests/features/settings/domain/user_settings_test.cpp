@@ -10,10 +10,17 @@ using nlohmann::json;
 
 json fullRow()
 {
-    return json{{"user_id", "u1"}, {"language", "de-DE"}, {"newsletter_subscribed", true},
-        {"email_weekly_summary", false}, {"email_critical_alerts", true}, {"weekly_summary_weekday", "friday"},
-        {"weekly_summary_time_minutes", 600}, {"timezone", "Europe/Berlin"}, {"critical_rating_threshold", 3},
-        {"selected_restaurant_id", "r1"}, {"updated_at", "2026-03-29T03:30:00.123456+02:00"}};
+    return json{{"user_id", "u1"},
+                {"language", "de-DE"},
+                {"newsletter_subscribed", true},
+                {"email_weekly_summary", false},
+                {"email_critical_alerts", true},
+                {"weekly_summary_weekday", "friday"},
+                {"weekly_summary_time_minutes", 600},
+                {"timezone", "Europe/Berlin"},
+                {"critical_rating_threshold", 3},
+                {"selected_restaurant_id", "r1"},
+                {"updated_at", "2026-03-29T03:30:00.123456+02:00"}};
 }
 
 TEST(UserSettingsTest, ReadsARowAndWritesItBackInColumnOrderWithUtcMicroseconds)
@@ -23,17 +30,18 @@ TEST(UserSettingsTest, ReadsARowAndWritesItBackInColumnOrderWithUtcMicroseconds)
     EXPECT_EQ(settings.selectedRestaurantId, QStringLiteral("r1"));
     EXPECT_TRUE(settings.updatedAt.isUtc());
     EXPECT_EQ(settings.toJson().dump(),
-        R"({"user_id":"u1","language":"de-DE","newsletter_subscribed":true,"email_weekly_summary":false,)"
-        R"("email_critical_alerts":true,"weekly_summary_weekday":"friday","weekly_summary_time_minutes":600,)"
-        R"("timezone":"Europe/Berlin","critical_rating_threshold":3,"selected_restaurant_id":"r1",)"
-        R"("updated_at":"2026-03-29T01:30:00.123456Z"})");
+              R"({"user_id":"u1","language":"de-DE","newsletter_subscribed":true,"email_weekly_summary":false,)"
+              R"("email_critical_alerts":true,"weekly_summary_weekday":"friday","weekly_summary_time_minutes":600,)"
+              R"("timezone":"Europe/Berlin","critical_rating_threshold":3,"selected_restaurant_id":"r1",)"
+              R"("updated_at":"2026-03-29T01:30:00.123456Z"})");
     EXPECT_EQ(UserSettings::fromJson(settings.toJson()), settings);
 }
 
 TEST(UserSettingsTest, MissingAndNullKeysTakeDefaultsAndValuesAreNormalised)
 {
     const std::pair<json, std::function<void(const UserSettings &)>> cases[] = {
-        {json::object(), [](const UserSettings &s) {
+        {json::object(),
+         [](const UserSettings &s) {
              EXPECT_EQ(s.language, QStringLiteral("en-US"));
              EXPECT_FALSE(s.newsletterSubscribed);
              EXPECT_TRUE(s.emailWeeklySummary);
@@ -45,29 +53,32 @@ TEST(UserSettingsTest, MissingAndNullKeysTakeDefaultsAndValuesAreNormalised)
              EXPECT_EQ(s.selectedRestaurantId, std::nullopt);
          }},
         {json{{"weekly_summary_time_minutes", "600"}, {"weekly_summary_weekday", " Friday "}},
-            [](const UserSettings &s) {
-                EXPECT_EQ(s.weeklySummaryTimeMinutes, 600);
-                EXPECT_EQ(s.weeklySummaryWeekday, QStringLiteral("friday"));
-            }},
+         [](const UserSettings &s) {
+             EXPECT_EQ(s.weeklySummaryTimeMinutes, 600);
+             EXPECT_EQ(s.weeklySummaryWeekday, QStringLiteral("friday"));
+         }},
         {json{{"weekly_summary_time_minutes", 600.9}, {"weekly_summary_weekday", "fri"}},
-            [](const UserSettings &s) {
-                EXPECT_EQ(s.weeklySummaryTimeMinutes, 600);
-                EXPECT_EQ(s.weeklySummaryWeekday, QStringLiteral("monday"));
-            }},
+         [](const UserSettings &s) {
+             EXPECT_EQ(s.weeklySummaryTimeMinutes, 600);
+             EXPECT_EQ(s.weeklySummaryWeekday, QStringLiteral("monday"));
+         }},
         {json{{"weekly_summary_time_minutes", 1440}, {"timezone", "  Asia/Tokyo "}},
-            [](const UserSettings &s) {
-                EXPECT_EQ(s.weeklySummaryTimeMinutes, 540);
-                EXPECT_EQ(s.timezone, QStringLiteral("Asia/Tokyo"));
-            }},
+         [](const UserSettings &s) {
+             EXPECT_EQ(s.weeklySummaryTimeMinutes, 540);
+             EXPECT_EQ(s.timezone, QStringLiteral("Asia/Tokyo"));
+         }},
         {json{{"weekly_summary_time_minutes", "ten"}, {"timezone", nullptr}, {"language", nullptr}},
-            [](const UserSettings &s) {
-                EXPECT_EQ(s.weeklySummaryTimeMinutes, 540);
-                EXPECT_EQ(s.timezone, QString());
-                EXPECT_EQ(s.language, QStringLiteral("en-US"));
-            }},
-        {json{{"critical_rating_threshold", 3.0}}, [](const UserSettings &s) { EXPECT_EQ(s.criticalRatingThreshold, 3); }},
-        {json{{"critical_rating_threshold", -2.7}}, [](const UserSettings &s) { EXPECT_EQ(s.criticalRatingThreshold, -2); }},
-        {json{{"critical_rating_threshold", 9}}, [](const UserSettings &s) { EXPECT_EQ(s.criticalRatingThreshold, 9); }},
+         [](const UserSettings &s) {
+             EXPECT_EQ(s.weeklySummaryTimeMinutes, 540);
+             EXPECT_EQ(s.timezone, QString());
+             EXPECT_EQ(s.language, QStringLiteral("en-US"));
+         }},
+        {json{{"critical_rating_threshold", 3.0}},
+         [](const UserSettings &s) { EXPECT_EQ(s.criticalRatingThreshold, 3); }},
+        {json{{"critical_rating_threshold", -2.7}},
+         [](const UserSettings &s) { EXPECT_EQ(s.criticalRatingThreshold, -2); }},
+        {json{{"critical_rating_threshold", 9}},
+         [](const UserSettings &s) { EXPECT_EQ(s.criticalRatingThreshold, 9); }},
     };
     for (const auto &[extra, check] : cases) {
         json row{{"user_id", "u1"}, {"updated_at", "2026-01-01T00:00:00Z"}};
@@ -79,7 +90,8 @@ TEST(UserSettingsTest, MissingAndNullKeysTakeDefaultsAndValuesAreNormalised)
 
 TEST(UserSettingsTest, RejectsMalformedRows)
 {
-    const json cases[] = {json{{"updated_at", "2026-01-01T00:00:00Z"}},
+    const json cases[] = {
+        json{{"updated_at", "2026-01-01T00:00:00Z"}},
         json{{"user_id", "u1"}},
         json{{"user_id", nullptr}, {"updated_at", "2026-01-01T00:00:00Z"}},
         json{{"user_id", "u1"}, {"updated_at", "yesterday"}},
@@ -98,10 +110,12 @@ TEST(UserSettingsTest, EqualityComparesEveryFieldAndTheKindOfTime)
     const UserSettings base = UserSettings::fromJson(fullRow());
     EXPECT_EQ(base, UserSettings::fromJson(nlohmann::ordered_json(fullRow())));
     const UserSettings::Changes changes[] = {{.language = QStringLiteral("de-AT")},
-        {.newsletterSubscribed = false}, {.weeklySummaryTimeMinutes = 601}, {.selectedRestaurantId = std::optional<QString>()},
-        {.updatedAt = base.updatedAt.addMicroseconds(1)},
-        // The same instant as a local time is another value.
-        {.updatedAt = base.updatedAt.toLocal()}};
+                                             {.newsletterSubscribed = false},
+                                             {.weeklySummaryTimeMinutes = 601},
+                                             {.selectedRestaurantId = std::optional<QString>()},
+                                             {.updatedAt = base.updatedAt.addMicroseconds(1)},
+                                             // The same instant as a local time is another value.
+                                             {.updatedAt = base.updatedAt.toLocal()}};
     for (const UserSettings::Changes &change : changes)
         EXPECT_NE(base.copyWith(change), base);
     EXPECT_EQ(base.copyWith({}), base);

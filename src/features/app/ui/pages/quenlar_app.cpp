@@ -55,7 +55,4 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
     _router->start();
 }
 
-QuenlarApp::~QuenlarApp()
-{
-    setRestaurantSwitcherFactory({});
-}
+QuenlarApp::~QuenlarApp() { setRestaurantSwitcherFactory({}); }

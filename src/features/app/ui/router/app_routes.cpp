@@ -27,19 +27,19 @@ RegisterPage::LegalLinks legalLinks()
 void addAccountRoutes(std::vector<ZRouteNode> &routes, ZProviderContainer &container, const RouterAccess &router)
 {
     routes.emplace_back(ZRoute{QStringLiteral("/login"), [&container, router](const ZRouterState &) -> QWidget * {
-        return new LoginPage(container, *router());
-    }});
+                                   return new LoginPage(container, *router());
+                               }});
     routes.emplace_back(ZRoute{QStringLiteral("/register"), [&container, router](const ZRouterState &) -> QWidget * {
-        return new RegisterPage(container, *router(), legalLinks());
-    }});
-    routes.emplace_back(ZRoute{QStringLiteral("/verify-email"),
-        [&container, router](const ZRouterState &state) -> QWidget * {
-            const auto email = state.queryParameters.constFind(QStringLiteral("email"));
-            std::optional<QString> address;
-            if (email != state.queryParameters.constEnd())
-                address = *email;
-            return new EmailVerificationPage(container, *router(), address);
-        }});
+                                   return new RegisterPage(container, *router(), legalLinks());
+                               }});
+    routes.emplace_back(
+        ZRoute{QStringLiteral("/verify-email"), [&container, router](const ZRouterState &state) -> QWidget * {
+                   const auto email = state.queryParameters.constFind(QStringLiteral("email"));
+                   std::optional<QString> address;
+                   if (email != state.queryParameters.constEnd())
+                       address = *email;
+                   return new EmailVerificationPage(container, *router(), address);
+               }});
     // The pages that e-mail links open: password recovery, e-mail change and account deletion.
     for (auto &route : accountLinkRoutes(container, router))
         routes.emplace_back(std::move(route));
@@ -49,15 +49,15 @@ void addAccountRoutes(std::vector<ZRouteNode> &routes, ZProviderContainer &conta
 ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router)
 {
     ZRoute home{QStringLiteral("/"), [](const ZRouterState &) -> QWidget * {
-        // The dashboard's place: the shell's content area stays empty until it lands.
-        auto *content = new QWidget;
-        content->setObjectName(QStringLiteral("shellHomeContent"));
-        return content;
-    }};
+                    // The dashboard's place: the shell's content area stays empty until it lands.
+                    auto *content = new QWidget;
+                    content->setObjectName(QStringLiteral("shellHomeContent"));
+                    return content;
+                }};
     return ZShellRoute{[&container, router](const ZRouterState &, QWidget *child) -> QWidget * {
                            return new ShellPage(container, *router(), child);
                        },
-        {std::move(home)}};
+                       {std::move(home)}};
 }
 
 } // namespace

@@ -7,21 +7,21 @@ const QString passwordUpdateRoute = QStringLiteral("/password-reset/update");
 bool isAccountRoute(const QString &location)
 {
     return location == QLatin1String("/login") || location == QLatin1String("/register")
-        || location == QLatin1String("/verify-email") || location.startsWith(QLatin1String("/password-reset"));
+           || location == QLatin1String("/verify-email") || location.startsWith(QLatin1String("/password-reset"));
 }
 
 // Links from e-mails that must open whatever the signed-in state is.
 bool isEmailActionRoute(const QString &location)
 {
     return location.startsWith(QLatin1String("/verify-delete-account"))
-        || location.startsWith(QLatin1String("/email-change"))
-        || location.startsWith(QLatin1String("/complete-email-change"));
+           || location.startsWith(QLatin1String("/email-change"))
+           || location.startsWith(QLatin1String("/complete-email-change"));
 }
 
 } // namespace
 
-std::optional<QString> redirectForAppState(
-    ZAuthState authState, const QString &location, const ZActiveRestaurantState &restaurantState)
+std::optional<QString> redirectForAppState(ZAuthState authState, const QString &location,
+                                           const ZActiveRestaurantState &restaurantState)
 {
     if (isEmailActionRoute(location))
         return std::nullopt;

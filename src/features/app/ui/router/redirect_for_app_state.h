@@ -19,5 +19,5 @@ using ZActiveRestaurantState = ZAsyncValue<std::optional<RestaurantModel>>;
 // - signed in, the account pages (but the password update) lead to "/" or, without a restaurant, "/onboarding";
 //   without a restaurant every page but onboarding and the password update leads to "/onboarding".
 // While the authentication state is loading nothing redirects.
-std::optional<QString> redirectForAppState(
-    ZAuthState authState, const QString &location, const ZActiveRestaurantState &restaurantState);
+std::optional<QString> redirectForAppState(ZAuthState authState, const QString &location,
+                                           const ZActiveRestaurantState &restaurantState);

@@ -22,9 +22,8 @@ ZActiveRestaurantState activeRestaurantState(ZProviderContainer &container)
 
 } // namespace
 
-const ZProvider<std::shared_ptr<ZRouter>> routerProvider{QStringLiteral("routerProvider"), [](ZRef &ref) {
-    return std::make_shared<ZRouter>(ref.read(loggerProvider));
-}};
+const ZProvider<std::shared_ptr<ZRouter>> routerProvider{
+    QStringLiteral("routerProvider"), [](ZRef &ref) { return std::make_shared<ZRouter>(ref.read(loggerProvider)); }};
 
 ZOverride appLinkNavigatorThroughRouter()
 {
@@ -43,10 +42,7 @@ ZRouter::ZRouter(std::shared_ptr<QuenlarLogger> logger, QObject *parent)
     connect(_refreshNotifier, &RouterRefreshNotifier::changed, _router, &ZRouterEngine::refresh);
 }
 
-ZRouter::~ZRouter()
-{
-    _refreshNotifier->dispose();
-}
+ZRouter::~ZRouter() { _refreshNotifier->dispose(); }
 
 void ZRouter::start()
 {
@@ -87,7 +83,7 @@ std::optional<QString> ZRouter::redirect(const QString &matchedLocation) const
     _logger->d(QStringLiteral("ZRouter.redirect: authState=") + zAuthStateName(authState));
     if (authState == ZAuthState::authenticated && restaurantState.hasError())
         _logger->e(QStringLiteral("ZRouter.redirect: restaurant lookup failed"), restaurantState.error(),
-            restaurantState.stackTrace());
+                   restaurantState.stackTrace());
     const std::optional<QString> target = redirectForAppState(authState, matchedLocation, restaurantState);
     if (target)
         _logger->d(QStringLiteral("ZRouter.redirect: -> ") + *target);

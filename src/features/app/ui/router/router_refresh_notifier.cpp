@@ -12,7 +12,8 @@ RouterRefreshNotifier::RouterRefreshNotifier(QObject *parent) : QObject(parent)
     ZProviderContainer *container = appContainer();
     if (!container)
         throw ZStateError(QStringLiteral("RouterRefreshNotifier needs the application's provider container"));
-    _authSubscription = container->listen(authNotifierProvider, [this](const auto &, const auto &) { scheduleChanged(); });
+    _authSubscription =
+        container->listen(authNotifierProvider, [this](const auto &, const auto &) { scheduleChanged(); });
     _restaurantSubscription =
         container->listen(restaurantNotifierProvider, [this](const auto &, const auto &) { scheduleChanged(); });
 }
@@ -31,10 +32,7 @@ void RouterRefreshNotifier::scheduleChanged()
     });
 }
 
-RouterRefreshNotifier::~RouterRefreshNotifier()
-{
-    dispose();
-}
+RouterRefreshNotifier::~RouterRefreshNotifier() { dispose(); }
 
 void RouterRefreshNotifier::dispose()
 {

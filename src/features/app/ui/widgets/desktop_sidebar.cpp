@@ -13,8 +13,9 @@
 #include <QVBoxLayout>
 
 DesktopSidebar::DesktopSidebar(ZProviderContainer &container, QList<ShellTab> tabs, int selectedIndex,
-    std::function<void(int)> onSelect, QWidget *parent)
-    : QFrame(parent), _container(container), _onSelect(std::move(onSelect)), _selectedIndex(selectedIndex), _footLayout(new QVBoxLayout)
+                               std::function<void(int)> onSelect, QWidget *parent)
+    : QFrame(parent), _container(container), _onSelect(std::move(onSelect)), _selectedIndex(selectedIndex),
+      _footLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("desktopSidebar"));
     ZStyleVariant::set(this, ZStyleVariant::sidebar);
@@ -59,10 +60,11 @@ DesktopSidebar::DesktopSidebar(ZProviderContainer &container, QList<ShellTab> ta
     layout->addLayout(_footLayout);
 
     showFoot(false);
-    zWatch(this, container, restaurantNotifierProvider, [this](const ZAsyncValue<std::optional<RestaurantModel>> &state) {
-        const auto *restaurant = state.valueOrNull();
-        showFoot(restaurant && restaurant->has_value());
-    });
+    zWatch(this, container, restaurantNotifierProvider,
+           [this](const ZAsyncValue<std::optional<RestaurantModel>> &state) {
+               const auto *restaurant = state.valueOrNull();
+               showFoot(restaurant && restaurant->has_value());
+           });
 }
 
 void DesktopSidebar::setTabs(const QList<ShellTab> &tabs)

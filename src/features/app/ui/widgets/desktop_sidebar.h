@@ -21,7 +21,7 @@ public:
     static constexpr int sidebarWidth = 260;
 
     DesktopSidebar(ZProviderContainer &container, QList<ShellTab> tabs, int selectedIndex,
-        std::function<void(int)> onSelect, QWidget *parent = nullptr);
+                   std::function<void(int)> onSelect, QWidget *parent = nullptr);
 
     void setTabs(const QList<ShellTab> &tabs);
     void setSelectedIndex(int index);

@@ -16,8 +16,8 @@ constexpr int indicatorWidth = 56;
 constexpr int indicatorHeight = 30;
 } // namespace
 
-ShellNavigationBar::ShellNavigationBar(
-    QList<ShellTab> tabs, int selectedIndex, std::function<void(int)> onSelect, QWidget *parent)
+ShellNavigationBar::ShellNavigationBar(QList<ShellTab> tabs, int selectedIndex, std::function<void(int)> onSelect,
+                                       QWidget *parent)
     : QFrame(parent), _tabs(std::move(tabs)), _onSelect(std::move(onSelect)), _selectedIndex(selectedIndex)
 {
     setObjectName(QStringLiteral("shellNavigationBar"));

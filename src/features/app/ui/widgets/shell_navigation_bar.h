@@ -17,7 +17,7 @@ class ShellNavigationBar : public QFrame {
 
 public:
     ShellNavigationBar(QList<ShellTab> tabs, int selectedIndex, std::function<void(int)> onSelect,
-        QWidget *parent = nullptr);
+                       QWidget *parent = nullptr);
 
     void setTabs(const QList<ShellTab> &tabs);
     void setSelectedIndex(int index);

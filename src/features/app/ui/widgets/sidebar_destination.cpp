@@ -49,10 +49,7 @@ void SidebarDestination::setSelected(bool selected)
     refresh();
 }
 
-QString SidebarDestination::title() const
-{
-    return _tab.title;
-}
+QString SidebarDestination::title() const { return _tab.title; }
 
 void SidebarDestination::changeEvent(QEvent *event)
 {

@@ -38,7 +38,8 @@ enum class ZAuthenticationStrings {
     enterPassword,
     passwordMinLength,
     passwordsDoNotMatch,
-    acceptTermsPrefix, // the acceptance sentence: prefix, terms link, connector, privacy link; the spaces join the pieces
+    acceptTermsPrefix, // the acceptance sentence: prefix, terms link, connector, privacy link; the spaces join the
+                       // pieces
     termsAndConditions,
     acceptTermsConnector,
     privacyPolicyLower,

@@ -14,19 +14,20 @@ std::vector<ZRoute> accountLinkRoutes(ZProviderContainer &container, std::functi
     ZRoute passwordReset{QStringLiteral("/password-reset"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
                              return new PasswordResetPage(pc, r, PasswordResetMode::request);
                          })};
-    passwordReset.children.push_back(ZRoute{QStringLiteral("update"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
-                                                return new PasswordResetPage(pc, r, PasswordResetMode::update);
-                                            })});
+    passwordReset.children.push_back(
+        ZRoute{QStringLiteral("update"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
+                   return new PasswordResetPage(pc, r, PasswordResetMode::update);
+               })});
     std::vector<ZRoute> routes;
     routes.push_back(std::move(passwordReset));
     routes.push_back(ZRoute{QStringLiteral("/email-change"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
                                 return new VerifyEmailChangePage(pc, r);
                             })});
-    routes.push_back(ZRoute{QStringLiteral("/complete-email-change"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
-                                return new CompleteEmailChangePage(pc, r);
-                            })});
-    routes.push_back(ZRoute{QStringLiteral("/verify-delete-account"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
-                                return new VerifyAccountDeletionPage(pc, r);
-                            })});
+    routes.push_back(
+        ZRoute{QStringLiteral("/complete-email-change"),
+               build([](ZProviderContainer &pc, ZRouterEngine &r) { return new CompleteEmailChangePage(pc, r); })});
+    routes.push_back(
+        ZRoute{QStringLiteral("/verify-delete-account"),
+               build([](ZProviderContainer &pc, ZRouterEngine &r) { return new VerifyAccountDeletionPage(pc, r); })});
     return routes;
 }

@@ -53,7 +53,8 @@ void CompleteEmailChangePage::showEvent(QShowEvent *event)
     if (_scheduled)
         return;
     _scheduled = true;
-    QTimer::singleShot(0, this, [this] { fireAndForget(_processToken(), QStringLiteral("CompleteEmailChangePage._processToken")); });
+    QTimer::singleShot(
+        0, this, [this] { fireAndForget(_processToken(), QStringLiteral("CompleteEmailChangePage._processToken")); });
 }
 
 void CompleteEmailChangePage::_render()

@@ -58,10 +58,7 @@ EmailVerificationPage::EmailVerificationPage(ZProviderContainer &container, ZRou
     ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
 }
 
-QString EmailVerificationPage::trimmedEmail() const
-{
-    return _email.value_or(QString()).trimmed();
-}
+QString EmailVerificationPage::trimmedEmail() const { return _email.value_or(QString()).trimmed(); }
 
 void EmailVerificationPage::_applyTexts()
 {
@@ -72,7 +69,7 @@ void EmailVerificationPage::_applyTexts()
     _frame->setHeroDescription(::tr(confirmEmailHeroDescription));
     const QString address = trimmedEmail();
     _card->setText(address.isEmpty() ? ::tr(verificationLinkSentGeneric)
-                                        : ::trArgs(verificationLinkSentWithEmail, {{QStringLiteral("email"), address}}));
+                                     : ::trArgs(verificationLinkSentWithEmail, {{QStringLiteral("email"), address}}));
     _resendButton->setText(::tr(resendVerificationEmailButton));
     _backButton->setText(::tr(backToSignIn));
 }
@@ -88,7 +85,8 @@ QCoro::Task<void> EmailVerificationPage::_resend()
         co_return;
     }
     const auto dataSource = container.read(supabaseDataSourceProvider);
-    const QString redirect = container.read(authenticationRepositoryProvider)->_appActionUrl(QStringLiteral("/verify-email"));
+    const QString redirect =
+        container.read(authenticationRepositoryProvider)->_appActionUrl(QStringLiteral("/verify-email"));
     std::exception_ptr failure;
     try {
         co_await dataSource->auth().resend(ZOtpType::signup, address, redirect);
@@ -123,5 +121,6 @@ QCoro::Task<void> EmailVerificationPage::_backToSignIn()
     }
     co_await ZAppError::report(container, failure, QString(), QStringLiteral("EmailVerificationPage.signOut failed"));
     if (self)
-        ZMessageToast(*container.read(loggerProvider)).showError(this, ZAppError::message(failure, ::tr(signOutFailedToast)));
+        ZMessageToast(*container.read(loggerProvider))
+            .showError(this, ZAppError::message(failure, ::tr(signOutFailedToast)));
 }

@@ -26,8 +26,8 @@
 using enum ZAuthenticationStrings;
 
 LoginPage::LoginPage(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
-    : QWidget(parent), _container(container), _router(router), _frame(new AuthFrame(this)),
-      _emailField(new ZTextField), _passwordField(new ZTextField), _forgotPasswordButton(new ZButton({}, ZButton::Variant::text)),
+    : QWidget(parent), _container(container), _router(router), _frame(new AuthFrame(this)), _emailField(new ZTextField),
+      _passwordField(new ZTextField), _forgotPasswordButton(new ZButton({}, ZButton::Variant::text)),
       _submitButton(new ZButton({}, ZButton::Variant::filled)), _noAccountLabel(new QLabel),
       _registerButton(new ZButton({}, ZButton::Variant::text))
 {
@@ -44,8 +44,8 @@ LoginPage::LoginPage(ZProviderContainer &container, ZRouterEngine &router, QWidg
 
     _emailField->setObjectName(QStringLiteral("loginEmailField"));
     _emailField->setLeadingIcon(QStringLiteral("mail"));
-    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
-                                                 Qt::ImhNoPredictiveText);
+    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase
+                                                 | Qt::ImhNoPredictiveText);
     _emailField->setValidator(zAccountEmailError);
     connect(_emailField, &ZTextField::submitted, this, [this] { _passwordField->lineEdit()->setFocus(); });
     column->addWidget(_emailField);
@@ -54,7 +54,8 @@ LoginPage::LoginPage(ZProviderContainer &container, ZRouterEngine &router, QWidg
     _passwordField->setLeadingIcon(QStringLiteral("lock"));
     _passwordField->setPassword(true);
     // Only emptiness is checked here; the password is sent as typed.
-    _passwordField->setValidator([](const QString &value) { return value.isEmpty() ? ::tr(enterYourPassword) : QString(); });
+    _passwordField->setValidator(
+        [](const QString &value) { return value.isEmpty() ? ::tr(enterYourPassword) : QString(); });
     connect(_passwordField, &ZTextField::submitted, this, [this] {
         if (!_loading)
             fireAndForget(_submit(), QStringLiteral("LoginPage._submit"));
@@ -64,7 +65,8 @@ LoginPage::LoginPage(ZProviderContainer &container, ZRouterEngine &router, QWidg
     _form.add(_passwordField);
 
     _forgotPasswordButton->setObjectName(QStringLiteral("loginForgotPasswordButton"));
-    connect(_forgotPasswordButton, &QPushButton::clicked, this, [this] { _router.push(QStringLiteral("/password-reset")); });
+    connect(_forgotPasswordButton, &QPushButton::clicked, this,
+            [this] { _router.push(QStringLiteral("/password-reset")); });
     column->addWidget(_forgotPasswordButton, 0, Qt::AlignRight);
 
     _submitButton->setObjectName(QStringLiteral("loginSubmitButton"));
@@ -131,7 +133,8 @@ QCoro::Task<void> LoginPage::_submit()
         co_return;
     if (failure) {
         // The state holder has logged and reported the failure.
-        ZMessageToast(*container.read(loggerProvider)).showError(this, ZAppError::message(failure, ::tr(loginFailedToast)));
+        ZMessageToast(*container.read(loggerProvider))
+            .showError(this, ZAppError::message(failure, ::tr(loginFailedToast)));
         co_return;
     }
     if (container.read(authNotifierProvider) == ZAuthState::authenticated)

@@ -66,8 +66,8 @@ bool isReusedPasswordUpdateError(const std::exception_ptr &error)
         if (authError.code() == QLatin1String("same_password"))
             return true;
         const QString message = authError.message().toLower();
-        return message.contains(QLatin1String("new password")) && message.contains(QLatin1String("old password")) &&
-               (message.contains(QLatin1String("different")) || message.contains(QLatin1String("same")));
+        return message.contains(QLatin1String("new password")) && message.contains(QLatin1String("old password"))
+               && (message.contains(QLatin1String("different")) || message.contains(QLatin1String("same")));
     } catch (...) {
         return false;
     }
@@ -110,8 +110,8 @@ PasswordResetPage::PasswordResetPage(ZProviderContainer &container, ZRouterEngin
     QVBoxLayout *request = column(_requestForm);
     _emailField->setObjectName(QStringLiteral("passwordResetEmailField"));
     _emailField->setLeadingIcon(QStringLiteral("mail"));
-    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
-                                                 Qt::ImhNoPredictiveText);
+    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase
+                                                 | Qt::ImhNoPredictiveText);
     _emailField->setValidator(zAccountEmailError);
     connect(_emailField, &ZTextField::submitted, this, [this] {
         if (!_isSubmitting)
@@ -210,7 +210,8 @@ PasswordResetPage::PasswordResetPage(ZProviderContainer &container, ZRouterEngin
     _frame->setShowBackButton(true);
     _frame->setOnBack([this] {
         if (_mode == PasswordResetMode::update)
-            fireAndForget(_leavePasswordRecoveryDeepLink(), QStringLiteral("PasswordResetPage._leavePasswordRecoveryDeepLink"));
+            fireAndForget(_leavePasswordRecoveryDeepLink(),
+                          QStringLiteral("PasswordResetPage._leavePasswordRecoveryDeepLink"));
         else if (_isComplete)
             _router.go(QStringLiteral("/login"));
         else
@@ -270,7 +271,13 @@ void PasswordResetPage::_renderUpdate()
 {
     const std::optional<QString> tokenHash = _currentTokenHash();
     const ZAuthState state = _container.read(authNotifierProvider);
-    enum class View { complete, checking, form, expired, required };
+    enum class View {
+        complete,
+        checking,
+        form,
+        expired,
+        required
+    };
     View view = View::required;
     if (_isComplete) {
         view = View::complete;
@@ -280,9 +287,9 @@ void PasswordResetPage::_renderUpdate()
         view = View::form;
     } else {
         const QUrlQuery query(QUrl(_router.currentLocation()));
-        const bool linkError = query.hasQueryItem(QStringLiteral("error")) ||
-                               query.hasQueryItem(QStringLiteral("error_code")) ||
-                               query.hasQueryItem(QStringLiteral("error_description"));
+        const bool linkError = query.hasQueryItem(QStringLiteral("error"))
+                               || query.hasQueryItem(QStringLiteral("error_code"))
+                               || query.hasQueryItem(QStringLiteral("error_description"));
         view = _tokenVerificationFailed || linkError ? View::expired : View::required;
     }
 

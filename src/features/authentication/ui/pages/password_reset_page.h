@@ -20,7 +20,10 @@ class ZRouterEngine;
 class ZSpinner;
 class ZTextField;
 
-enum class PasswordResetMode { request, update };
+enum class PasswordResetMode {
+    request,
+    update
+};
 
 // The token hash of a recovery link: the query value "token_hash", trimmed, when "type" is exactly "recovery" and
 // the trimmed value is not empty; otherwise none.

@@ -54,13 +54,13 @@ RegisterPage::LegalLinks withStandardLegalLinks(RegisterPage::LegalLinks links)
 
 } // namespace
 
-RegisterPage::RegisterPage(ZProviderContainer &container, ZRouterEngine &router, LegalLinks legalLinks,
-                           QWidget *parent)
-    : QWidget(parent), _container(container), _router(router), _legalLinks(withStandardLegalLinks(std::move(legalLinks))),
-      _frame(new AuthFrame(this)), _nameField(new ZTextField), _emailField(new ZTextField),
-      _passwordField(new ZTextField), _confirmPasswordField(new ZTextField), _newsletterCheckBox(new QCheckBox),
-      _termsCheckBox(new QCheckBox), _legalText(new QLabel), _submitButton(new ZButton({}, ZButton::Variant::filled)),
-      _haveAccountLabel(new QLabel), _loginButton(new ZButton({}, ZButton::Variant::text))
+RegisterPage::RegisterPage(ZProviderContainer &container, ZRouterEngine &router, LegalLinks legalLinks, QWidget *parent)
+    : QWidget(parent), _container(container), _router(router),
+      _legalLinks(withStandardLegalLinks(std::move(legalLinks))), _frame(new AuthFrame(this)),
+      _nameField(new ZTextField), _emailField(new ZTextField), _passwordField(new ZTextField),
+      _confirmPasswordField(new ZTextField), _newsletterCheckBox(new QCheckBox), _termsCheckBox(new QCheckBox),
+      _legalText(new QLabel), _submitButton(new ZButton({}, ZButton::Variant::filled)), _haveAccountLabel(new QLabel),
+      _loginButton(new ZButton({}, ZButton::Variant::text))
 {
     setObjectName(QStringLiteral("registerPage"));
     auto *layout = new QVBoxLayout(this);
@@ -75,11 +75,12 @@ RegisterPage::RegisterPage(ZProviderContainer &container, ZRouterEngine &router,
 
     _nameField->setObjectName(QStringLiteral("registerNameField"));
     _nameField->setLeadingIcon(QStringLiteral("person"));
-    _nameField->setValidator([](const QString &value) { return value.trimmed().isEmpty() ? ::tr(enterYourName) : QString(); });
+    _nameField->setValidator(
+        [](const QString &value) { return value.trimmed().isEmpty() ? ::tr(enterYourName) : QString(); });
     _emailField->setObjectName(QStringLiteral("registerEmailField"));
     _emailField->setLeadingIcon(QStringLiteral("mail"));
-    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
-                                                 Qt::ImhNoPredictiveText);
+    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase
+                                                 | Qt::ImhNoPredictiveText);
     _emailField->setValidator(zAccountEmailError);
     _passwordField->setObjectName(QStringLiteral("registerPasswordField"));
     _passwordField->setLeadingIcon(QStringLiteral("lock"));
@@ -153,10 +154,7 @@ RegisterPage::RegisterPage(ZProviderContainer &container, ZRouterEngine &router,
            [this](const ZAuthState &state) { _setLoading(state == ZAuthState::loading); });
 }
 
-bool RegisterPage::termsAccepted() const
-{
-    return _termsCheckBox->isChecked();
-}
+bool RegisterPage::termsAccepted() const { return _termsCheckBox->isChecked(); }
 
 void RegisterPage::_applyTexts()
 {
@@ -178,17 +176,16 @@ void RegisterPage::_applyTexts()
     // Four pieces, each a link: the plain words toggle the acceptance, the two names open their pages. The texts
     // are escaped, so nothing in them is read as markup.
     const QString plain = QStringLiteral("color: %1; text-decoration: none;").arg(ZColors::textPrimary(this).name());
-    const QString link = QStringLiteral("color: %1; text-decoration: underline; font-weight: 600;")
-                             .arg(ZColors::primary(this).name());
+    const QString link =
+        QStringLiteral("color: %1; text-decoration: underline; font-weight: 600;").arg(ZColors::primary(this).name());
     const auto piece = [](const char *href, const QString &style, const QString &text) {
         return QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>")
             .arg(QLatin1String(href), style, text.toHtmlEscaped().replace(u' ', QStringLiteral("&#32;")));
     };
-    _legalText->setText(QStringLiteral("<span style=\"line-height: 145%;\">") +
-                        piece(kAcceptLink, plain, ::tr(acceptTermsPrefix)) +
-                        piece(kTermsLink, link, ::tr(termsAndConditions)) +
-                        piece(kAcceptLink, plain, ::tr(acceptTermsConnector)) +
-                        piece(kPrivacyLink, link, ::tr(privacyPolicyLower)) + QStringLiteral("</span>"));
+    _legalText->setText(
+        QStringLiteral("<span style=\"line-height: 145%;\">") + piece(kAcceptLink, plain, ::tr(acceptTermsPrefix))
+        + piece(kTermsLink, link, ::tr(termsAndConditions)) + piece(kAcceptLink, plain, ::tr(acceptTermsConnector))
+        + piece(kPrivacyLink, link, ::tr(privacyPolicyLower)) + QStringLiteral("</span>"));
 }
 
 void RegisterPage::_setLoading(bool loading)
@@ -203,9 +200,11 @@ void RegisterPage::_onLegalLinkActivated(const QString &link)
     if (link == QLatin1String(kAcceptLink))
         _termsCheckBox->setChecked(!_termsCheckBox->isChecked());
     else if (link == QLatin1String(kTermsLink))
-        fireAndForget(_openLegalLink(QStringLiteral("terms"), _legalLinks.termsUrl), QStringLiteral("RegisterPage._openLegalLink"));
+        fireAndForget(_openLegalLink(QStringLiteral("terms"), _legalLinks.termsUrl),
+                      QStringLiteral("RegisterPage._openLegalLink"));
     else if (link == QLatin1String(kPrivacyLink))
-        fireAndForget(_openLegalLink(QStringLiteral("privacy"), _legalLinks.privacyUrl), QStringLiteral("RegisterPage._openLegalLink"));
+        fireAndForget(_openLegalLink(QStringLiteral("privacy"), _legalLinks.privacyUrl),
+                      QStringLiteral("RegisterPage._openLegalLink"));
 }
 
 QCoro::Task<void> RegisterPage::_openLegalLink(QString key, std::function<QCoro::Task<QUrl>(ZAppLocale)> address)

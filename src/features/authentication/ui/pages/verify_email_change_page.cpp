@@ -48,8 +48,8 @@ VerifyEmailChangePage::VerifyEmailChangePage(ZProviderContainer &container, ZRou
     form->setSpacing(14);
     _emailField->setObjectName(QStringLiteral("emailChangeNewEmailField"));
     _emailField->setLeadingIcon(QStringLiteral("mail"));
-    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase |
-                                                 Qt::ImhNoPredictiveText);
+    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase
+                                                 | Qt::ImhNoPredictiveText);
     _emailField->setValidator(zAccountEmailError);
     form->addWidget(_emailField);
     _form.add(_emailField);

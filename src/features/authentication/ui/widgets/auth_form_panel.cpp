@@ -69,15 +69,9 @@ AuthFormPanel::AuthFormPanel(QWidget *parent)
     applyTheme();
 }
 
-void AuthFormPanel::setTitle(const QString &title)
-{
-    _titleLabel->setText(title);
-}
+void AuthFormPanel::setTitle(const QString &title) { _titleLabel->setText(title); }
 
-QString AuthFormPanel::title() const
-{
-    return _titleLabel->text();
-}
+QString AuthFormPanel::title() const { return _titleLabel->text(); }
 
 void AuthFormPanel::setSubtitle(const QString &subtitle)
 {
@@ -85,10 +79,7 @@ void AuthFormPanel::setSubtitle(const QString &subtitle)
     _subtitleLabel->setVisible(!subtitle.isEmpty());
 }
 
-QString AuthFormPanel::subtitle() const
-{
-    return _subtitleLabel->text();
-}
+QString AuthFormPanel::subtitle() const { return _subtitleLabel->text(); }
 
 void AuthFormPanel::setBadge(const std::optional<QString> &badge)
 {
@@ -114,10 +105,7 @@ void AuthFormPanel::setContent(QWidget *content)
         _contentSlot->addWidget(content);
 }
 
-bool AuthFormPanel::hasShadow() const
-{
-    return _shadow != nullptr;
-}
+bool AuthFormPanel::hasShadow() const { return _shadow != nullptr; }
 
 void AuthFormPanel::paintEvent(QPaintEvent *)
 {

@@ -52,70 +52,34 @@ AuthFrame::AuthFrame(QWidget *parent)
     updateLayoutMode();
 }
 
-void AuthFrame::setTitle(const QString &title)
-{
-    _formPanel->setTitle(title);
-}
+void AuthFrame::setTitle(const QString &title) { _formPanel->setTitle(title); }
 
-QString AuthFrame::title() const
-{
-    return _formPanel->title();
-}
+QString AuthFrame::title() const { return _formPanel->title(); }
 
-void AuthFrame::setSubtitle(const QString &subtitle)
-{
-    _formPanel->setSubtitle(subtitle);
-}
+void AuthFrame::setSubtitle(const QString &subtitle) { _formPanel->setSubtitle(subtitle); }
 
-QString AuthFrame::subtitle() const
-{
-    return _formPanel->subtitle();
-}
+QString AuthFrame::subtitle() const { return _formPanel->subtitle(); }
 
-void AuthFrame::setBadge(const std::optional<QString> &badge)
-{
-    _formPanel->setBadge(badge);
-}
+void AuthFrame::setBadge(const std::optional<QString> &badge) { _formPanel->setBadge(badge); }
 
-std::optional<QString> AuthFrame::badge() const
-{
-    return _formPanel->badge();
-}
+std::optional<QString> AuthFrame::badge() const { return _formPanel->badge(); }
 
-void AuthFrame::setShowBackButton(bool show)
-{
-    _formPanel->setShowBackButton(show);
-}
+void AuthFrame::setShowBackButton(bool show) { _formPanel->setShowBackButton(show); }
 
-bool AuthFrame::showsBackButton() const
-{
-    return _formPanel->showsBackButton();
-}
+bool AuthFrame::showsBackButton() const { return _formPanel->showsBackButton(); }
 
-void AuthFrame::setOnBack(std::function<void()> onBack)
-{
-    _formPanel->setOnBack(std::move(onBack));
-}
+void AuthFrame::setOnBack(std::function<void()> onBack) { _formPanel->setOnBack(std::move(onBack)); }
 
-void AuthFrame::setHeroTitle(const std::optional<QString> &heroTitle)
-{
-    _heroPanel->setTitle(heroTitle);
-}
+void AuthFrame::setHeroTitle(const std::optional<QString> &heroTitle) { _heroPanel->setTitle(heroTitle); }
 
 void AuthFrame::setHeroDescription(const std::optional<QString> &heroDescription)
 {
     _heroPanel->setDescription(heroDescription);
 }
 
-void AuthFrame::setContent(QWidget *content)
-{
-    _formPanel->setContent(content);
-}
+void AuthFrame::setContent(QWidget *content) { _formPanel->setContent(content); }
 
-QWidget *AuthFrame::content() const
-{
-    return _formPanel->content();
-}
+QWidget *AuthFrame::content() const { return _formPanel->content(); }
 
 bool AuthFrame::event(QEvent *event)
 {

@@ -83,15 +83,9 @@ void AuthHeroPanel::setDescription(const std::optional<QString> &description)
     applyTexts();
 }
 
-QString AuthHeroPanel::titleText() const
-{
-    return _titleLabel->text();
-}
+QString AuthHeroPanel::titleText() const { return _titleLabel->text(); }
 
-QString AuthHeroPanel::descriptionText() const
-{
-    return _descriptionLabel->text();
-}
+QString AuthHeroPanel::descriptionText() const { return _descriptionLabel->text(); }
 
 void AuthHeroPanel::applyTexts()
 {

@@ -6,8 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-AuthHeroPoint::AuthHeroPoint(QWidget *parent)
-    : QWidget(parent), _title(new QLabel(this)), _subtitle(new QLabel(this))
+AuthHeroPoint::AuthHeroPoint(QWidget *parent) : QWidget(parent), _title(new QLabel(this)), _subtitle(new QLabel(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -19,8 +18,8 @@ AuthHeroPoint::AuthHeroPoint(QWidget *parent)
     check->setFixedSize(circle, circle);
     check->setAlignment(Qt::AlignCenter);
     check->setPixmap(ZIcons::pixmap(QStringLiteral("check"), Qt::white, 18));
-    check->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 46); border-radius: %1px;")
-                             .arg(circle / 2));
+    check->setStyleSheet(
+        QStringLiteral("background-color: rgba(255, 255, 255, 46); border-radius: %1px;").arg(circle / 2));
     layout->addWidget(check, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;

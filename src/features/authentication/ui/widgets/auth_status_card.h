@@ -14,7 +14,11 @@ class AuthStatusCard : public QFrame {
     Q_OBJECT
 public:
     // The colour role of the icon, resolved against the current theme.
-    enum class Tone { primary, positive, error };
+    enum class Tone {
+        primary,
+        positive,
+        error
+    };
 
     explicit AuthStatusCard(QWidget *parent = nullptr);
 

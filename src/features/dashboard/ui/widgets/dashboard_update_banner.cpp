@@ -25,9 +25,10 @@ DashboardUpdateBanner::DashboardUpdateBanner(ZProviderContainer &container, QWid
             setVisible(false);
             return;
         }
-        _label->setText(SettingsText::trArgs(ZSettingsStrings::newVersionAvailable,
-                                             {{QStringLiteral("version"), value->latest()->version()},
-                                              {QStringLiteral("build"), QString::number(value->latest()->buildNumber())}}));
+        _label->setText(
+            SettingsText::trArgs(ZSettingsStrings::newVersionAvailable,
+                                 {{QStringLiteral("version"), value->latest()->version()},
+                                  {QStringLiteral("build"), QString::number(value->latest()->buildNumber())}}));
         setVisible(true);
     });
 }

@@ -1,5 +1,8 @@
 #include "features/insights/ui/locale/insights_strings.h"
 
+// Catalogue texts stand one per line, in the order of the locales.
+// clang-format off
+
 // Texts per key in the order cs_CZ, da_DK, nl_NL, en_GB, en_US, fr_FR, de_DE, el_GR, it_IT, pl_PL, pt_PT, pt_BR,
 // ru_RU, es_ES, sv_SE.
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
@@ -26,3 +29,4 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
     }
     return std::nullopt;
 }
+// clang-format on

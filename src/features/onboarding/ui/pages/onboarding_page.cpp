@@ -125,8 +125,9 @@ QWidget *OnboardingPage::_buildNameStep()
     _nameField = new ZTextField;
     _nameField->setObjectName(QStringLiteral("onboardingNameField"));
     _nameField->setLeadingIcon(QStringLiteral("restaurant"));
-    _nameField->setValidator(
-        [](const QString &value) { return value.trimmed().isEmpty() ? ::tr(enterRestaurantNameValidator) : QString(); });
+    _nameField->setValidator([](const QString &value) {
+        return value.trimmed().isEmpty() ? ::tr(enterRestaurantNameValidator) : QString();
+    });
     connect(_nameField, &ZTextField::submitted, this, [this] { _continueFromName(); });
     _form.add(_nameField);
     column->addWidget(_nameField);
@@ -300,10 +301,10 @@ void OnboardingPage::_applyColors()
                                .arg(rgba(scheme.surfaceContainerLowest), rgba(ZColors::border(this)))
                                .arg(box->property("radius").toInt()));
     }
-    _chipBox->setStyleSheet(QStringLiteral("QLabel#tablePreviewChip { background: %1; color: %2; border: 1px solid %3;"
-                                           " border-radius: 8px; padding: 6px 12px; }")
-                                .arg(rgba(ZColors::panelSurface(this)), rgba(ZColors::textPrimary(this)),
-                                     rgba(ZColors::border(this))));
+    _chipBox->setStyleSheet(
+        QStringLiteral("QLabel#tablePreviewChip { background: %1; color: %2; border: 1px solid %3;"
+                       " border-radius: 8px; padding: 6px 12px; }")
+            .arg(rgba(ZColors::panelSurface(this)), rgba(ZColors::textPrimary(this)), rgba(ZColors::border(this))));
     _qrIcon->setPixmap(ZIcons::pixmap(QStringLiteral("qr_code_2"), ZColors::primary(this), 72));
 }
 
@@ -320,7 +321,8 @@ void OnboardingPage::changeEvent(QEvent *event)
 void OnboardingPage::_refreshPreviewChips()
 {
     const int wanted = OnboardingTableCount::previewChipCount(_tableCountField->text());
-    QList<QLabel *> chips = _chipBox->findChildren<QLabel *>(QStringLiteral("tablePreviewChip"), Qt::FindDirectChildrenOnly);
+    QList<QLabel *> chips =
+        _chipBox->findChildren<QLabel *>(QStringLiteral("tablePreviewChip"), Qt::FindDirectChildrenOnly);
     while (chips.size() > wanted)
         delete chips.takeLast();
     while (chips.size() < wanted) {

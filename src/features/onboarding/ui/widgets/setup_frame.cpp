@@ -84,8 +84,8 @@ QLabel *SetupFrame::logo(int size, int radius, QWidget *parent)
     return label;
 }
 
-SetupFrame::SetupFrame(int currentStep, int totalSteps, const QString &title, const QString &subtitle,
-                       QWidget *child, std::function<void()> onBack, QWidget *parent)
+SetupFrame::SetupFrame(int currentStep, int totalSteps, const QString &title, const QString &subtitle, QWidget *child,
+                       std::function<void()> onBack, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("SetupFrame"));
@@ -138,14 +138,15 @@ QFrame *SetupFrame::buildSidePanel()
 {
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("_SetupSidePanel"));
-    panel->setStyleSheet(QStringLiteral(
-        "QFrame#_SetupSidePanel { border-radius: 32px; border: none;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0F4BCF, stop:1 #2D78F6); }"
-        "QFrame#_SetupSidePanel QLabel { background: transparent; }"
-        "QProgressBar#setupProgressBar { border: none; border-radius: 5px; background: %1; min-height: 10px;"
-        " max-height: 10px; }"
-        "QProgressBar#setupProgressBar::chunk { border-radius: 5px; background: white; }")
-                             .arg(white(0.20)));
+    panel->setStyleSheet(
+        QStringLiteral(
+            "QFrame#_SetupSidePanel { border-radius: 32px; border: none;"
+            " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0F4BCF, stop:1 #2D78F6); }"
+            "QFrame#_SetupSidePanel QLabel { background: transparent; }"
+            "QProgressBar#setupProgressBar { border: none; border-radius: 5px; background: %1; min-height: 10px;"
+            " max-height: 10px; }"
+            "QProgressBar#setupProgressBar::chunk { border-radius: 5px; background: white; }")
+            .arg(white(0.20)));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
@@ -294,9 +295,9 @@ void SetupFrame::refreshTexts()
 
     _backButton->setVisible(static_cast<bool>(_onBack));
     _backGap->setVisible(static_cast<bool>(_onBack));
-    _pill->setText(::trArgs(ZOnboardingStrings::stepProgressLabel,
-                            {{QStringLiteral("step"), QString::number(_currentStep + 1)},
-                             {QStringLiteral("total"), QString::number(_totalSteps)}}));
+    _pill->setText(
+        ::trArgs(ZOnboardingStrings::stepProgressLabel, {{QStringLiteral("step"), QString::number(_currentStep + 1)},
+                                                         {QStringLiteral("total"), QString::number(_totalSteps)}}));
     _titleLabel->setText(_title);
     _subtitleLabel->setText(_subtitle);
     _subtitleLabel->setVisible(!_subtitle.isEmpty());

@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-StepPageView::StepPageView(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("stepPageView"));
-}
+StepPageView::StepPageView(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("stepPageView")); }
 
 void StepPageView::addPage(QWidget *page)
 {

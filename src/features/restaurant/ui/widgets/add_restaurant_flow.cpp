@@ -28,7 +28,8 @@ QCoro::Task<void> _readRestaurantsForFlow(ZProviderContainer *container)
 QCoro::Task<std::optional<QString>> _promptForName(QWidget *context, ZProviderContainer *container, QString title,
                                                    QString confirmLabel)
 {
-    QPointer<AddRestaurantNameDialog> dialog = new AddRestaurantNameDialog(*container, title, confirmLabel, context->window());
+    QPointer<AddRestaurantNameDialog> dialog =
+        new AddRestaurantNameDialog(*container, title, confirmLabel, context->window());
     auto answer = ZDialog::show(dialog, false);
     const int result = co_await answer;
     std::optional<QString> name;
@@ -48,7 +49,8 @@ void showFailure(const QPointer<QWidget> &context, ZProviderContainer *container
 
 } // namespace
 
-QCoro::Task<std::optional<RestaurantModel>> runAddRestaurantFlow(QWidget *contextWidget, ZProviderContainer &containerRef)
+QCoro::Task<std::optional<RestaurantModel>> runAddRestaurantFlow(QWidget *contextWidget,
+                                                                 ZProviderContainer &containerRef)
 {
     QPointer<QWidget> context(contextWidget);
     ZProviderContainer *container = &containerRef;

@@ -67,7 +67,8 @@ void AddRestaurantNameDialog::_submit()
     if (name.isEmpty()) {
         // The notice floats over the window that opened the dialog.
         QWidget *context = parentWidget() ? parentWidget() : this;
-        ZMessageToast(*_container.read(loggerProvider)).showError(context, ::tr(ZRestaurantStrings::addRestaurantNameEmpty));
+        ZMessageToast(*_container.read(loggerProvider))
+            .showError(context, ::tr(ZRestaurantStrings::addRestaurantNameEmpty));
         return;
     }
     if (_answered)

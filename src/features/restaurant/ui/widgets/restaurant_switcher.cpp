@@ -1,7 +1,7 @@
 #include "features/restaurant/ui/widgets/restaurant_switcher.h"
 
-#include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/restaurant/domain/restaurant_list_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "features/restaurant/ui/widgets/add_restaurant_flow.h"
@@ -72,10 +72,7 @@ std::optional<RestaurantModel> RestaurantSwitcher::currentOf(const QList<Restaur
     return restaurants.first();
 }
 
-QSize RestaurantSwitcher::sizeHint() const
-{
-    return _restaurants.isEmpty() ? QSize(0, 0) : QWidget::sizeHint();
-}
+QSize RestaurantSwitcher::sizeHint() const { return _restaurants.isEmpty() ? QSize(0, 0) : QWidget::sizeHint(); }
 
 QSize RestaurantSwitcher::minimumSizeHint() const
 {
@@ -88,8 +85,8 @@ void RestaurantSwitcher::_refresh()
     _pill->setVisible(current.has_value());
     if (current) {
         if (_restaurants.size() == 1) {
-            const QString name = current->name().isEmpty() ? ::tr(ZGeneralStrings::yourRestaurantPlaceholder)
-                                                            : current->name();
+            const QString name =
+                current->name().isEmpty() ? ::tr(ZGeneralStrings::yourRestaurantPlaceholder) : current->name();
             _pill->setContent(name, {});
         } else {
             _pill->setContent(current->name(), _compact ? QString() : ::tr(ZRestaurantStrings::switcherLabel));

@@ -57,10 +57,7 @@ void RestaurantSwitcherPill::setContent(const QString &name, const QString &labe
     updateGeometry();
 }
 
-bool RestaurantSwitcherPill::hasLabelLine() const
-{
-    return !_labelText.isEmpty();
-}
+bool RestaurantSwitcherPill::hasLabelLine() const { return !_labelText.isEmpty(); }
 
 QSize RestaurantSwitcherPill::sizeHint() const
 {
@@ -69,7 +66,7 @@ QSize RestaurantSwitcherPill::sizeHint() const
     _label->ensurePolished();
     const QMargins m = layout()->contentsMargins();
     const int textWidth = std::max(_name->fontMetrics().horizontalAdvance(_nameText),
-        hasLabelLine() ? _label->fontMetrics().horizontalAdvance(_labelText) : 0);
+                                   hasLabelLine() ? _label->fontMetrics().horizontalAdvance(_labelText) : 0);
     const int width = m.left() + textWidth + 6 + 18 + m.right() + 2;
     const int textHeight = _name->sizeHint().height() + (hasLabelLine() ? 2 + _label->sizeHint().height() : 0);
     return {_compact ? std::min(width, 220) : width, m.top() + std::max(textHeight, 18) + m.bottom()};

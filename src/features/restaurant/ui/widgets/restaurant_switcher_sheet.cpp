@@ -85,13 +85,14 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
     for (int i = 0; i < restaurants.size(); ++i) {
         const RestaurantModel &restaurant = restaurants[i];
         const bool current = restaurant.id() == currentId;
-        QWidget *entry = buildEntry(current ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
-            current ? ZColors::primary(window) : ZColors::textSecondary(window), restaurant.name(), false);
+        QWidget *entry =
+            buildEntry(current ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
+                       current ? ZColors::primary(window) : ZColors::textSecondary(window), restaurant.name(), false);
         entry->setObjectName(QStringLiteral("restaurantSheetEntry%1").arg(i));
         entry->setProperty("current", current);
         const QString id = restaurant.id();
         connect(static_cast<QPushButton *>(entry), &QPushButton::clicked, this,
-            [this, id] { close([this, id] { Q_EMIT restaurantChosen(id); }); });
+                [this, id] { close([this, id] { Q_EMIT restaurantChosen(id); }); });
         _list->addWidget(entry);
     }
     _scroll->setObjectName(QStringLiteral("restaurantSheetScroll"));
@@ -108,10 +109,10 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
     panelLayout->addWidget(divider);
 
     QWidget *add = buildEntry(QStringLiteral("add_circle_outline"), ZColors::primary(window),
-        ::tr(ZRestaurantStrings::addRestaurant), true);
+                              ::tr(ZRestaurantStrings::addRestaurant), true);
     add->setObjectName(QStringLiteral("restaurantSheetAdd"));
     connect(static_cast<QPushButton *>(add), &QPushButton::clicked, this,
-        [this] { close([this] { Q_EMIT addRestaurantChosen(); }); });
+            [this] { close([this] { Q_EMIT addRestaurantChosen(); }); });
     panelLayout->addWidget(add);
 }
 
@@ -121,7 +122,8 @@ RestaurantSwitcherSheet::~RestaurantSwitcherSheet()
         _window->removeEventFilter(this);
 }
 
-QWidget *RestaurantSwitcherSheet::buildEntry(const QString &icon, const QColor &iconColor, const QString &title, bool emphasised)
+QWidget *RestaurantSwitcherSheet::buildEntry(const QString &icon, const QColor &iconColor, const QString &title,
+                                             bool emphasised)
 {
     auto *button = new QPushButton(_panel);
     button->setCursor(Qt::PointingHandCursor);
@@ -139,9 +141,10 @@ QWidget *RestaurantSwitcherSheet::buildEntry(const QString &icon, const QColor &
     iconLabel->setFixedSize(24, 24);
     auto *text = new SheetTitle(title, button);
     text->setObjectName(QStringLiteral("restaurantSheetEntryTitle"));
-    text->setStyleSheet(emphasised ? QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
-                                         .arg(ZColors::primary(_window).name())
-                                   : QStringLiteral("font-size: 15px; background: transparent;"));
+    text->setStyleSheet(emphasised
+                            ? QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
+                                  .arg(ZColors::primary(_window).name())
+                            : QStringLiteral("font-size: 15px; background: transparent;"));
     for (QWidget *part : {static_cast<QWidget *>(iconLabel), static_cast<QWidget *>(text)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(iconLabel);
@@ -161,10 +164,7 @@ void RestaurantSwitcherSheet::open()
     setFocus(Qt::PopupFocusReason);
 }
 
-void RestaurantSwitcherSheet::dismiss()
-{
-    close({});
-}
+void RestaurantSwitcherSheet::dismiss() { close({}); }
 
 void RestaurantSwitcherSheet::close(std::function<void()> afterClose)
 {
@@ -193,8 +193,8 @@ void RestaurantSwitcherSheet::place()
     _panel->ensurePolished();
     const QMargins margins = _panel->layout()->contentsMargins();
     // Handle, the space below it, heading, divider and the "Add restaurant" entry.
-    const int chrome = margins.top() + handleHeight + 14 + _heading->sizeHint().height() + 1 + entryHeight
-        + margins.bottom();
+    const int chrome =
+        margins.top() + handleHeight + 14 + _heading->sizeHint().height() + 1 + entryHeight + margins.bottom();
     const int listHeight = std::max(0, std::min(_list->count() * entryHeight, maxHeight - chrome));
     _scroll->setFixedHeight(listHeight);
     const int height = std::min(chrome + listHeight, maxHeight);

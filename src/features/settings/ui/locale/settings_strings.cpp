@@ -1,5 +1,8 @@
 #include "features/settings/ui/locale/settings_strings.h"
 
+// Catalogue texts stand one per line, in the order of the locales.
+// clang-format off
+
 // Texts per key in the order cs_CZ, da_DK, nl_NL, en_GB, en_US, fr_FR, de_DE, el_GR, it_IT, pl_PL, pt_PT, pt_BR,
 // ru_RU, es_ES, sv_SE.
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
@@ -264,3 +267,4 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
     }
     return std::nullopt;
 }
+// clang-format on

@@ -46,8 +46,8 @@ TEST_F(AuthenticationStrings, ProductNameStaysQuenlarInEveryLocale)
     for (const ZAppLocale &locale : ZLocalization::supportedLocales()) {
         ZLocaleState::instance().setLocale(locale);
         for (ZAuthenticationStrings key : keys)
-            EXPECT_TRUE(tr(key).contains(QStringLiteral("Quenlar"))) << locale.tag().toStdString() << ": "
-                                                                     << tr(key).toStdString();
+            EXPECT_TRUE(tr(key).contains(QStringLiteral("Quenlar")))
+                << locale.tag().toStdString() << ": " << tr(key).toStdString();
     }
 }
 

@@ -60,7 +60,8 @@ protected:
         window.reset();
         std::shared_ptr<ZMemorySecretStore> store = app ? app->secretStorePointer() : nullptr;
         app.reset();
-        app = std::make_unique<test_support::AppContainer>(backend, test_support::AppContainer::Options{.secretStore = store});
+        app = std::make_unique<test_support::AppContainer>(backend,
+                                                           test_support::AppContainer::Options{.secretStore = store});
         window = std::make_unique<QWidget>();
         window->resize(1280, 800);
         ZProviderContainer &container = app->container();
@@ -73,14 +74,16 @@ protected:
         config.routes.emplace_back(ZRoute{QStringLiteral("/register"), [this, &container](const ZRouterState &) {
                                               return new RegisterPage(container, *router, legalLinks);
                                           }});
-        config.routes.emplace_back(ZRoute{QStringLiteral("/verify-email"), [this, &container](const ZRouterState &state) {
-                                              const auto email = state.queryParameters.contains(QStringLiteral("email"))
-                                                                     ? std::optional<QString>(state.queryParameters.value(QStringLiteral("email")))
-                                                                     : std::nullopt;
-                                              return new EmailVerificationPage(container, *router, email);
-                                          }});
+        config.routes.emplace_back(ZRoute{
+            QStringLiteral("/verify-email"), [this, &container](const ZRouterState &state) {
+                const auto email = state.queryParameters.contains(QStringLiteral("email"))
+                                       ? std::optional<QString>(state.queryParameters.value(QStringLiteral("email")))
+                                       : std::nullopt;
+                return new EmailVerificationPage(container, *router, email);
+            }});
         for (const char *path : {"/", "/settings/account"})
-            config.routes.emplace_back(ZRoute{QString::fromLatin1(path), [](const ZRouterState &) { return new QWidget; }});
+            config.routes.emplace_back(
+                ZRoute{QString::fromLatin1(path), [](const ZRouterState &) { return new QWidget; }});
         router = new ZRouterEngine(std::move(config), window.get());
         view = new ZRouterView(router, window.get());
         view->resize(window->size());
@@ -196,7 +199,9 @@ TEST_F(AccountFlows, RegisterWithAndWithoutConfirmationThenSignInAndOut)
     ASSERT_TRUE(test_support::waitUntil([&] { return router->currentLocation().startsWith("/verify-email?"); }));
     EXPECT_EQ(takeToast(), "Account created. Please verify your email to continue.");
     EXPECT_EQ(find<QLabel>("authStatusMessage")->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(find<QLabel>("authStatusMessage")->text().startsWith("We sent a verification link to <i>later</i>@example.test."));
+    EXPECT_TRUE(find<QLabel>("authStatusMessage")
+                    ->text()
+                    .startsWith("We sent a verification link to <i>later</i>@example.test."));
     click("emailVerificationBackButton");
     ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
     type("loginEmailField", QStringLiteral("<i>later</i>@example.test"));
@@ -218,8 +223,12 @@ TEST_F(AccountFlows, RegisterWithAndWithoutConfirmationThenSignInAndOut)
 TEST_F(AccountFlows, LegalLinksOpenOnlyWebAddresses)
 {
     QList<QUrl> launched;
-    legalLinks.termsUrl = [](ZAppLocale) -> QCoro::Task<QUrl> { co_return QUrl(QStringLiteral("file:///C:/Windows/System32/calc.exe")); };
-    legalLinks.privacyUrl = [](ZAppLocale) -> QCoro::Task<QUrl> { co_return QUrl(QStringLiteral("https://example.test/privacy")); };
+    legalLinks.termsUrl = [](ZAppLocale) -> QCoro::Task<QUrl> {
+        co_return QUrl(QStringLiteral("file:///C:/Windows/System32/calc.exe"));
+    };
+    legalLinks.privacyUrl = [](ZAppLocale) -> QCoro::Task<QUrl> {
+        co_return QUrl(QStringLiteral("https://example.test/privacy"));
+    };
     legalLinks.launch = [&launched](QUrl url) -> QCoro::Task<bool> {
         launched << url;
         co_return true;
@@ -285,8 +294,10 @@ TEST_F(AccountFlows, PasswordRecoveryFromRequestToNewPassword)
     EXPECT_EQ(requests("/auth/v1/verify"), 1u);
     click("passwordResetContinueButton");
     ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
-    EXPECT_TRUE(backend.signIn(QStringLiteral("owner@example.test"), QStringLiteral("old-secret")).accessToken.isEmpty());
-    EXPECT_FALSE(backend.signIn(QStringLiteral("owner@example.test"), QStringLiteral("new-secret")).accessToken.isEmpty());
+    EXPECT_TRUE(
+        backend.signIn(QStringLiteral("owner@example.test"), QStringLiteral("old-secret")).accessToken.isEmpty());
+    EXPECT_FALSE(
+        backend.signIn(QStringLiteral("owner@example.test"), QStringLiteral("new-secret")).accessToken.isEmpty());
 
     const QString tokenHash = QUrlQuery(QUrl(link)).queryItemValue(QStringLiteral("token_hash"));
     EXPECT_FALSE(loggedAnywhere(tokenHash));
@@ -295,7 +306,8 @@ TEST_F(AccountFlows, PasswordRecoveryFromRequestToNewPassword)
 TEST_F(AccountFlows, ReusedAndExpiredRecoveryLinksShowTheExpiredViewOnce)
 {
     ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("old-secret")).isEmpty());
-    test_support::runTask(app->container().readNotifier(authNotifierProvider)->resetPassword(QStringLiteral("owner@example.test")));
+    test_support::runTask(
+        app->container().readNotifier(authNotifierProvider)->resetPassword(QStringLiteral("owner@example.test")));
     const QString link = appLocation(backend.outbox(QStringLiteral("owner@example.test"))[0]);
     go(link);
     ASSERT_TRUE(test_support::waitUntil([&] { return showing("passwordResetUpdateForm"); }));
@@ -319,7 +331,8 @@ TEST_F(AccountFlows, ReusedAndExpiredRecoveryLinksShowTheExpiredViewOnce)
     EXPECT_EQ(requests("/auth/v1/verify"), 1u);
 
     // An expired link; resizing the window does not verify it again, Retry does.
-    test_support::runTask(app->container().readNotifier(authNotifierProvider)->resetPassword(QStringLiteral("owner@example.test")));
+    test_support::runTask(
+        app->container().readNotifier(authNotifierProvider)->resetPassword(QStringLiteral("owner@example.test")));
     const QString second = appLocation(backend.outbox(QStringLiteral("owner@example.test")).back());
     backend.advanceClock(2 * 3600);
     backend.clearRequestLog();
@@ -334,7 +347,8 @@ TEST_F(AccountFlows, ReusedAndExpiredRecoveryLinksShowTheExpiredViewOnce)
     QTest::qWait(50);
     EXPECT_EQ(requests("/auth/v1/verify"), 1u);
     click("passwordResetRetryButton");
-    ASSERT_TRUE(test_support::waitUntil([&] { return requests("/auth/v1/verify") == 2u && showing("passwordResetLinkButtons"); }));
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return requests("/auth/v1/verify") == 2u && showing("passwordResetLinkButtons"); }));
     EXPECT_EQ(title(), "Reset link expired");
 
     // Without a token, signed out: the link is required; an error from the portal counts as expired.
@@ -353,7 +367,8 @@ TEST_F(AccountFlows, ReusedAndExpiredRecoveryLinksShowTheExpiredViewOnce)
 TEST_F(AccountFlows, LeavingARecoveryKeepsTheOwnerSignedOutAfterARestart)
 {
     ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("old-secret")).isEmpty());
-    test_support::runTask(app->container().readNotifier(authNotifierProvider)->resetPassword(QStringLiteral("owner@example.test")));
+    test_support::runTask(
+        app->container().readNotifier(authNotifierProvider)->resetPassword(QStringLiteral("owner@example.test")));
     go(appLocation(backend.outbox(QStringLiteral("owner@example.test"))[0]));
     ASSERT_TRUE(test_support::waitUntil([&] { return showing("passwordResetUpdateForm"); }));
     ASSERT_EQ(authState(), ZAuthState::passwordRecovery);
@@ -362,7 +377,8 @@ TEST_F(AccountFlows, LeavingARecoveryKeepsTheOwnerSignedOutAfterARestart)
     EXPECT_EQ(authState(), ZAuthState::unauthenticated);
     restart();
     EXPECT_EQ(authState(), ZAuthState::unauthenticated);
-    EXPECT_FALSE(backend.signIn(QStringLiteral("owner@example.test"), QStringLiteral("old-secret")).accessToken.isEmpty());
+    EXPECT_FALSE(
+        backend.signIn(QStringLiteral("owner@example.test"), QStringLiteral("old-secret")).accessToken.isEmpty());
 }
 
 TEST_F(AccountFlows, EmailChangeThroughBothLinks)
@@ -382,7 +398,8 @@ TEST_F(AccountFlows, EmailChangeThroughBothLinks)
     EXPECT_EQ(requests("/functions/v1/account-complete-email-change"), 0u);
 
     signInAs(QStringLiteral("old@example.test"), QStringLiteral("secret-pass"));
-    test_support::runTask(app->container().readNotifier(authNotifierProvider)->requestEmailChange(QStringLiteral("en-US")));
+    test_support::runTask(
+        app->container().readNotifier(authNotifierProvider)->requestEmailChange(QStringLiteral("en-US")));
     const Json first = backend.outbox(QStringLiteral("old@example.test"));
     ASSERT_EQ(first.size(), 1u);
     const QString verifyLink = appLocation(first[0]);
@@ -401,7 +418,8 @@ TEST_F(AccountFlows, EmailChangeThroughBothLinks)
     const std::string sentBody = sent[0]["body"].dump();
     EXPECT_NE(sentBody.find("new@example.test"), std::string::npos) << sentBody;
     EXPECT_EQ(sentBody.find(" new@example.test"), std::string::npos) << sentBody;
-    EXPECT_EQ(find<QLabel>("authSubtitle")->text(), "Verification email sent to new@example.test. Please check that inbox.");
+    EXPECT_EQ(find<QLabel>("authSubtitle")->text(),
+              "Verification email sent to new@example.test. Please check that inbox.");
 
     const Json second = backend.outbox(QStringLiteral("new@example.test"));
     ASSERT_EQ(second.size(), 1u);
@@ -409,7 +427,8 @@ TEST_F(AccountFlows, EmailChangeThroughBothLinks)
     go(completeLink);
     ASSERT_TRUE(test_support::waitUntil([&] { return showing("completeEmailChangeBackToSignInButton"); }));
     EXPECT_EQ(title(), "Your email address has been changed.");
-    EXPECT_FALSE(backend.signIn(QStringLiteral("new@example.test"), QStringLiteral("secret-pass")).accessToken.isEmpty());
+    EXPECT_FALSE(
+        backend.signIn(QStringLiteral("new@example.test"), QStringLiteral("secret-pass")).accessToken.isEmpty());
 
     // Both links are spent: opened again they send nothing.
     backend.clearRequestLog();
@@ -444,13 +463,15 @@ TEST_F(AccountFlows, AccountDeletionOnlyOnConfirmation)
     EXPECT_EQ(cardText("accountDeletionCard"), "There was an error deleting your account.");
     EXPECT_FALSE(showing("accountDeletionConfirmButton"));
 
-    test_support::runTask(app->container().readNotifier(authNotifierProvider)->requestAccountDeletion(QStringLiteral("en-US")));
+    test_support::runTask(
+        app->container().readNotifier(authNotifierProvider)->requestAccountDeletion(QStringLiteral("en-US")));
     const QString link = appLocation(backend.outbox(QStringLiteral("gone@example.test"))[0]);
     go(QStringLiteral("/login"));
     go(link);
     QTest::qWait(50);
     EXPECT_EQ(title(), "Delete account");
-    EXPECT_EQ(cardText("accountDeletionCard"), "Are you sure you want to delete your account? This action cannot be undone.");
+    EXPECT_EQ(cardText("accountDeletionCard"),
+              "Are you sure you want to delete your account? This action cannot be undone.");
     EXPECT_EQ(requests("/functions/v1/account-complete-account-deletion"), 0u);
     // Before the deletion the back arrow would lead a signed-in owner to the settings; press twice, one request.
     auto *confirm = find<QPushButton>("accountDeletionConfirmButton");
@@ -460,7 +481,8 @@ TEST_F(AccountFlows, AccountDeletionOnlyOnConfirmation)
     EXPECT_EQ(title(), "Your account has been successfully deleted.");
     EXPECT_EQ(requests("/functions/v1/account-complete-account-deletion"), 1u);
     EXPECT_EQ(authState(), ZAuthState::unauthenticated);
-    EXPECT_TRUE(backend.signIn(QStringLiteral("gone@example.test"), QStringLiteral("secret-pass")).accessToken.isEmpty());
+    EXPECT_TRUE(
+        backend.signIn(QStringLiteral("gone@example.test"), QStringLiteral("secret-pass")).accessToken.isEmpty());
     click("authBackButton");
     EXPECT_EQ(router->currentLocation(), "/login");
 
@@ -481,8 +503,10 @@ TEST_F(AccountFlows, DeletionBackArrowAndNetworkFailure)
     EXPECT_EQ(router->currentLocation(), "/settings/account");
 
     go(QStringLiteral("/verify-delete-account?token=abc"));
-    backend.inject(test_support::RouteInjection{.path = QStringLiteral("/functions/v1/account-complete-account-deletion"),
-                                                .status = 500, .body = R"({"error":"boom"})"});
+    backend.inject(
+        test_support::RouteInjection{.path = QStringLiteral("/functions/v1/account-complete-account-deletion"),
+                                     .status = 500,
+                                     .body = R"({"error":"boom"})"});
     click("accountDeletionConfirmButton");
     ASSERT_TRUE(test_support::waitUntil([&] { return showing("accountDeletionBackToSignInButton"); }));
     EXPECT_EQ(title(), "There was an error deleting your account.");
@@ -503,13 +527,16 @@ TEST(PasswordResetHelpers, TokenHashAndReusedPasswordErrors)
         EXPECT_EQ(passwordRecoveryTokenHashFromUri(QUrl(QString::fromLatin1(c.location))), c.tokenHash) << c.location;
 
     const auto error = [](auto exception) { return std::make_exception_ptr(exception); };
-    EXPECT_TRUE(isReusedPasswordUpdateError(error(AuthApiException(QStringLiteral("x"), 422, QStringLiteral("same_password")))));
+    EXPECT_TRUE(isReusedPasswordUpdateError(
+        error(AuthApiException(QStringLiteral("x"), 422, QStringLiteral("same_password")))));
     EXPECT_TRUE(isReusedPasswordUpdateError(
         error(AuthApiException(QStringLiteral("New password should be different from the old password."), 422))));
-    EXPECT_FALSE(isReusedPasswordUpdateError(error(AuthApiException(QStringLiteral("New password is too short"), 422))));
+    EXPECT_FALSE(
+        isReusedPasswordUpdateError(error(AuthApiException(QStringLiteral("New password is too short"), 422))));
     EXPECT_FALSE(isReusedPasswordUpdateError(error(std::runtime_error("new password same as old password"))));
-    EXPECT_EQ(passwordUpdateErrorMessage(error(AuthApiException(QStringLiteral("x"), 422, QStringLiteral("same_password")))),
-              "The new password cannot be the same as your old password.");
+    EXPECT_EQ(
+        passwordUpdateErrorMessage(error(AuthApiException(QStringLiteral("x"), 422, QStringLiteral("same_password")))),
+        "The new password cannot be the same as your old password.");
 }
 
 } // namespace

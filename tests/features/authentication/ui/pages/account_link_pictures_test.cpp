@@ -43,9 +43,11 @@ TEST(AccountLinkPictures, RendersEveryLinkPageWideAndNarrowInBothThemes)
                                 {"complete-email-change", "/complete-email-change"},
                                 {"delete-account", "/verify-delete-account?token=t"}};
     int written = 0;
-    for (const auto &[themeName, brightness] : {std::pair{"light", ZBrightness::light}, std::pair{"dark", ZBrightness::dark}}) {
+    for (const auto &[themeName, brightness] :
+         {std::pair{"light", ZBrightness::light}, std::pair{"dark", ZBrightness::dark}}) {
         design->apply(*application, brightness);
-        for (const auto &[layoutName, size] : {std::pair{"wide", QSize(1280, 800)}, std::pair{"narrow", QSize(420, 860)}}) {
+        for (const auto &[layoutName, size] :
+             {std::pair{"wide", QSize(1280, 800)}, std::pair{"narrow", QSize(420, 860)}}) {
             for (const Picture &picture : pictures) {
                 QWidget window;
                 window.resize(size);
@@ -63,8 +65,9 @@ TEST(AccountLinkPictures, RendersEveryLinkPageWideAndNarrowInBothThemes)
                     QTest::qWait(10);
                 }
                 const QImage image = window.grab().toImage();
-                const QString file = QStringLiteral("%1/%2-%3-%4.png").arg(dir, QLatin1String(picture.name),
-                                                                         QLatin1String(layoutName), QLatin1String(themeName));
+                const QString file =
+                    QStringLiteral("%1/%2-%3-%4.png")
+                        .arg(dir, QLatin1String(picture.name), QLatin1String(layoutName), QLatin1String(themeName));
                 EXPECT_TRUE(image.save(file)) << file.toStdString();
                 ++written;
             }

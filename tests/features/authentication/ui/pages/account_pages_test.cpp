@@ -55,7 +55,8 @@ TEST_F(LoginPageTest, SignsInWithTheTrimmedAddressAndRefusesBadInput)
 {
     ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
     ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass")).isEmpty());
-    ASSERT_FALSE(backend.createUser(QStringLiteral("new@example.test"), QStringLiteral("secret-pass"), {}, false).isEmpty());
+    ASSERT_FALSE(
+        backend.createUser(QStringLiteral("new@example.test"), QStringLiteral("secret-pass"), {}, false).isEmpty());
     test_support::AppContainer app(backend);
     QWidget window;
     window.resize(1280, 800);
@@ -74,7 +75,8 @@ TEST_F(LoginPageTest, SignsInWithTheTrimmedAddressAndRefusesBadInput)
         const char *emailError;
         const char *passwordError;
     };
-    for (const Invalid c : {Invalid{"   ", "x", "Enter your email", ""}, Invalid{"owner.example.test", "", "Enter a valid email", "Enter your password"}}) {
+    for (const Invalid c : {Invalid{"   ", "x", "Enter your email", ""},
+                            Invalid{"owner.example.test", "", "Enter a valid email", "Enter your password"}}) {
         type(page, "loginEmailField", QString::fromLatin1(c.email));
         type(page, "loginPasswordField", QString::fromLatin1(c.password));
         QTest::mouseClick(submit, Qt::LeftButton);
@@ -88,8 +90,9 @@ TEST_F(LoginPageTest, SignsInWithTheTrimmedAddressAndRefusesBadInput)
         const char *password;
         const char *message;
     };
-    for (const Failure c : {Failure{"owner@example.test", "wrong-pass", "Your email or password is incorrect."},
-                            Failure{"new@example.test", "secret-pass", "Please verify your email address before signing in."}}) {
+    for (const Failure c :
+         {Failure{"owner@example.test", "wrong-pass", "Your email or password is incorrect."},
+          Failure{"new@example.test", "secret-pass", "Please verify your email address before signing in."}}) {
         type(page, "loginEmailField", QString::fromLatin1(c.email));
         type(page, "loginPasswordField", QString::fromLatin1(c.password));
         QTest::mouseClick(submit, Qt::LeftButton);
@@ -117,7 +120,8 @@ TEST(EmailVerificationPageTest, ShowsTheAddressAsPlainTextAndRefusesToResendWith
     QWidget window;
     window.resize(420, 860);
     ZRouterEngine *router = emptyRouter(&window);
-    auto *withAddress = new EmailVerificationPage(app.container(), *router, QStringLiteral("  <b>a@b.test</b> "), &window);
+    auto *withAddress =
+        new EmailVerificationPage(app.container(), *router, QStringLiteral("  <b>a@b.test</b> "), &window);
     auto *message = withAddress->findChild<QLabel *>(QStringLiteral("authStatusMessage"));
     EXPECT_EQ(message->textFormat(), Qt::PlainText);
     EXPECT_TRUE(message->text().startsWith("We sent a verification link to <b>a@b.test</b>."));
@@ -132,7 +136,8 @@ TEST(EmailVerificationPageTest, ShowsTheAddressAsPlainTextAndRefusesToResendWith
     backend.clearRequestLog();
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationResendButton")), Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
-    EXPECT_EQ(toastText(page), "We could not determine which email address to resend to. Please go back and sign up again.");
+    EXPECT_EQ(toastText(page),
+              "We could not determine which email address to resend to. Please go back and sign up again.");
     EXPECT_TRUE(backend.requestLog(QStringLiteral("/auth/v1/resend")).empty());
 
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationBackButton")), Qt::LeftButton);
