@@ -152,6 +152,7 @@ QCoro::Task<void> AuthNotifier::_hydrateLanguageFromProfile(QString source)
             if (applied)
                 logger->d(source + QStringLiteral(": language hydrated"));
         }
+        logger->d(source + QStringLiteral(": language hydration ended"));
     } catch (...) {
         failure = std::current_exception();
     }
