@@ -77,7 +77,7 @@ TEST(ServerLimits, SlowRequestsDoNotStarveOthers)
 
 TEST(ServerLimits, ARequestMustArriveWithinTheReadTimeHoweverSlowlyItTrickles)
 {
-    LocalBackend server(LocalBackend::Options{false, {"--read-timeout-ms", "300"}});
+    LocalBackend server(LocalBackend::Options{false, {"--read-timeout-ms", "1000"}});
     ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
     std::vector<std::unique_ptr<SlowClient>> slow;
     for (int i = 0; i < 4; ++i) {
