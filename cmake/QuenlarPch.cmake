@@ -1,0 +1,25 @@
+# Precompiled headers: the heavy headers that nearly every source includes (the standard library, Qt, QCoro,
+# nlohmann-json and, in tests, GoogleTest) are parsed once per target instead of once per source file.
+set(QUENLAR_PCH_STD <algorithm> <chrono> <functional> <map> <memory> <optional> <string> <utility> <vector>)
+set(QUENLAR_PCH_QT <QByteArray> <QDateTime> <QHash> <QList> <QObject> <QPointer> <QString> <QTimer> <QUrl>
+  <QCoroTask> <nlohmann/json.hpp>)
+set(QUENLAR_PCH_WIDGETS <QColor> <QFont> <QHBoxLayout> <QLabel> <QPainter> <QPushButton> <QVBoxLayout> <QWidget>)
+set(QUENLAR_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+
+# quenlar_precompile(<target> [WIDGETS] [TEST] [NO_QT])
+function(quenlar_precompile target)
+  cmake_parse_arguments(P "WIDGETS;TEST;NO_QT" "" "" ${ARGN})
+  set(headers ${QUENLAR_PCH_STD})
+  if(NOT P_NO_QT)
+    list(APPEND headers ${QUENLAR_PCH_QT})
+  else()
+    list(APPEND headers <nlohmann/json.hpp>)
+  endif()
+  if(P_WIDGETS)
+    list(APPEND headers ${QUENLAR_PCH_WIDGETS})
+  endif()
+  if(P_TEST)
+    list(APPEND headers ${QUENLAR_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
