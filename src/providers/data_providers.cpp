@@ -6,6 +6,8 @@
 #include "features/authentication/data/authentication_repository.h"
 #include "features/dashboard/data/dashboard_repository.h"
 #include "features/dashboard/data/issue_theme_repository.h"
+#include "features/feedback/data/feedback_filter_preset_repository.h"
+#include "features/feedback/data/feedback_repository.h"
 #include "features/qr_codes/data/qr_code_repository.h"
 #include "features/restaurant/data/restaurant_repository.h"
 #include "features/settings/data/settings_repository.h"
@@ -69,4 +71,15 @@ const ZProvider<std::shared_ptr<ZRestaurantRepository>> restaurantRepositoryProv
 const ZProvider<std::shared_ptr<ZQRCodeRepository>> qrCodeRepositoryProvider{
     QStringLiteral("qrCodeRepositoryProvider"), [](ZRef &ref) {
         return std::make_shared<ZQRCodeRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider));
+    }};
+
+const ZProvider<std::shared_ptr<ZFeedbackRepository>> feedbackRepositoryProvider{
+    QStringLiteral("feedbackRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZFeedbackRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider));
+    }};
+
+const ZProvider<std::shared_ptr<ZFeedbackFilterPresetRepository>> feedbackFilterPresetRepositoryProvider{
+    QStringLiteral("feedbackFilterPresetRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZFeedbackFilterPresetRepository>(ref.watch(supabaseDataSourceProvider),
+                                                                 ref.watch(loggerProvider));
     }};

@@ -20,6 +20,8 @@ class ZDashboardRepository;
 class ZIssueThemeRepository;
 class ZRestaurantRepository;
 class ZQRCodeRepository;
+class ZFeedbackRepository;
+class ZFeedbackFilterPresetRepository;
 
 // The shared infrastructure of the application, one provider each. The first five have no value of their own:
 // start-up supplies them when it creates the container; read without an override they fail with
@@ -63,3 +65,8 @@ extern const ZProvider<std::shared_ptr<ZIssueThemeRepository>> issueThemeReposit
 extern const ZProvider<std::shared_ptr<ZRestaurantRepository>> restaurantRepositoryProvider;
 // The restaurants' tables (table restaurant_tables), with new QR tokens from the system's random source.
 extern const ZProvider<std::shared_ptr<ZQRCodeRepository>> qrCodeRepositoryProvider;
+
+// The guest feedback of the owner's restaurants (the feed procedure and table feedbacks) and their saved feed
+// filters (table restaurant_feedback_filter_presets).
+extern const ZProvider<std::shared_ptr<ZFeedbackRepository>> feedbackRepositoryProvider;
+extern const ZProvider<std::shared_ptr<ZFeedbackFilterPresetRepository>> feedbackFilterPresetRepositoryProvider;

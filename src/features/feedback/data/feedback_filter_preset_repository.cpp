@@ -1,0 +1,84 @@
+#include "features/feedback/data/feedback_filter_preset_repository.h"
+
+#include "data/supabase/supabase_data_source.h"
+#include "platform/backend/backend_client.h"
+#include "platform/errors/z_exception.h"
+#include "utils/quenlar_logger.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("restaurant_feedback_filter_presets");
+
+} // namespace
+
+ZFeedbackFilterPresetRepository::ZFeedbackFilterPresetRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                                 std::shared_ptr<QuenlarLogger> logger)
+    : _dataSource(std::move(dataSource)), _logger(std::move(logger))
+{}
+
+QCoro::Task<QList<FeedbackFilterPreset>> ZFeedbackFilterPresetRepository::getPresets(QString restaurantId) const
+{
+    return _list(_dataSource, _logger, std::move(restaurantId));
+}
+
+QCoro::Task<QList<FeedbackFilterPreset>>
+ZFeedbackFilterPresetRepository::_list(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                       std::shared_ptr<QuenlarLogger> logger, QString restaurantId)
+{
+    logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: restaurantId=") + restaurantId);
+    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    query.select()
+        .eq(QStringLiteral("restaurant_id"), restaurantId)
+        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast);
+    QCoro::Task<ZPostgrestResponse> request = query.execute();
+    const ZPostgrestResponse response = co_await std::move(request);
+    if (!response.data.is_array())
+        throw ZFormatException(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: the answer is not a list"));
+    QList<FeedbackFilterPreset> presets;
+    for (const nlohmann::json &row : response.data)
+        presets.append(FeedbackFilterPreset::fromJson(row));
+    logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: ") + QString::number(presets.size()));
+    co_return presets;
+}
+
+QCoro::Task<FeedbackFilterPreset>
+ZFeedbackFilterPresetRepository::createPreset(FeedbackFiltersState filters, QString name, QString restaurantId) const
+{
+    return _create(_dataSource, _logger, std::move(filters), std::move(name), std::move(restaurantId));
+}
+
+QCoro::Task<FeedbackFilterPreset>
+ZFeedbackFilterPresetRepository::_create(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                         std::shared_ptr<QuenlarLogger> logger, FeedbackFiltersState filters,
+                                         QString name, QString restaurantId)
+{
+    logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.createPreset: restaurantId=") + restaurantId
+              + QStringLiteral(" name=") + name);
+    nlohmann::ordered_json row = nlohmann::ordered_json::object();
+    row["restaurant_id"] = restaurantId.toStdString();
+    row["name"] = name.toStdString();
+    row["filters"] = filters.toPresetJson();
+    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    query.insert(row).select();
+    QCoro::Task<nlohmann::json> request = query.single();
+    const nlohmann::json stored = co_await std::move(request);
+    co_return FeedbackFilterPreset::fromJson(stored);
+}
+
+QCoro::Task<void> ZFeedbackFilterPresetRepository::deletePreset(QString id, QString restaurantId) const
+{
+    return _delete(_dataSource, _logger, std::move(id), std::move(restaurantId));
+}
+
+QCoro::Task<void> ZFeedbackFilterPresetRepository::_delete(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                           std::shared_ptr<QuenlarLogger> logger, QString id,
+                                                           QString restaurantId)
+{
+    logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.deletePreset: restaurantId=") + restaurantId
+              + QStringLiteral(" id=") + id);
+    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    query.delete_().eq(QStringLiteral("restaurant_id"), restaurantId).eq(QStringLiteral("id"), id);
+    QCoro::Task<ZPostgrestResponse> request = query.execute();
+    co_await std::move(request);
+    logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.deletePreset: done"));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "features/feedback/domain/feedback_filters_state.h"
+#include "features/feedback/domain/feedback_model.h"
+#include "features/feedback/domain/feedback_page_cursor.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QuenlarLogger;
+class ZSupabaseDataSource;
+
+// The only code that talks to the backend about feedback rows: one page of a restaurant's filtered feed (the
+// procedure `feedback_feed_page`), one feedback by id, and the deletion of one. Caches nothing. The backend
+// decides which rows a user sees. Backend failures and rows that FeedbackModel::fromJson rejects reach the
+// caller unchanged.
+class ZFeedbackRepository {
+public:
+    // The number of feedbacks a page holds at most.
+    static constexpr int pageSize = 20;
+
+    ZFeedbackRepository(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger);
+
+    struct PageRequest {
+        QString restaurantId;
+        std::optional<FeedbackCategory> category;
+        // The number of feedbacks already shown; never sent. Not 0 without a cursor fails with ZArgumentError
+        // before anything is sent (offset paging skips or repeats rows as new feedback arrives).
+        int offset = 0;
+        FeedbackPolarityScope polarityScope = FeedbackPolarityScope::all;
+        std::optional<int> rating; // 1 to 5
+        std::optional<ZInstant> since;
+        std::optional<QString> tableId;
+        std::optional<FeedbackPageCursor> cursor;
+    };
+    // One page in the backend's order (newest first), continuing right after the cursor when one is given.
+    QCoro::Task<QList<FeedbackModel>> getFeedbacks(PageRequest request) const;
+    // The feedback with that id, or none when no row has it.
+    QCoro::Task<std::optional<FeedbackModel>> getFeedbackById(QString id) const;
+    // Completes once exactly that row was deleted; a deletion that removed nothing fails with ZStateError
+    // "Feedback could not be deleted.".
+    QCoro::Task<void> deleteFeedback(QString id) const;
+
+    // An instant as the feed procedure expects it: UTC, three fraction digits (six when there are
+    // microseconds), "Z".
+    static QString wireInstant(const ZInstant &instant);
+
+private:
+    static QCoro::Task<QList<FeedbackModel>> _page(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                   std::shared_ptr<QuenlarLogger> logger, PageRequest request);
+    static QCoro::Task<std::optional<FeedbackModel>> _byId(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                           std::shared_ptr<QuenlarLogger> logger, QString id);
+    static QCoro::Task<void> _delete(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                     std::shared_ptr<QuenlarLogger> logger, QString id);
+
+    std::shared_ptr<ZSupabaseDataSource> _dataSource;
+    std::shared_ptr<QuenlarLogger> _logger;
+};

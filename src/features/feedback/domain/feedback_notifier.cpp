@@ -1,0 +1,129 @@
+#include "features/feedback/domain/feedback_notifier.h"
+
+#include "features/feedback/data/feedback_repository.h"
+#include "features/feedback/domain/feedback_filters_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "providers/data_providers.h"
+#include "utils/quenlar_logger.h"
+
+// What outlives a build: the restaurant the previous build showed, to tell a restaurant switch.
+struct FeedbackNotifier::View {
+    std::optional<QString> lastRestaurantId;
+};
+
+namespace {
+
+using Feedbacks = QList<FeedbackModel>;
+
+const ZProvider<std::shared_ptr<FeedbackNotifier::View>> feedbackViewProvider{
+    QStringLiteral("feedbackViewProvider"), [](ZRef &) { return std::make_shared<FeedbackNotifier::View>(); }};
+
+ZFeedbackRepository::PageRequest requestFor(const QString &restaurantId, const FeedbackFiltersState &filters)
+{
+    return ZFeedbackRepository::PageRequest{
+        .restaurantId = restaurantId,
+        .category = FeedbackFilterNames::categoryOf(filters.category()),
+        .polarityScope = filters.polarity(),
+        .rating = FeedbackFilterNames::starsOf(filters.rating()),
+        .since = FeedbackPeriodScopeX::rangeStart(filters.period(), ZInstant::nowUtc()),
+        .tableId = filters.tableId(),
+    };
+}
+
+QString sinceText(const ZFeedbackRepository::PageRequest &request)
+{
+    return request.since ? request.since->toIso8601String() : QStringLiteral("null");
+}
+
+} // namespace
+
+const ZAsyncNotifierProvider<FeedbackNotifier> feedbackNotifierProvider{QStringLiteral("feedbackNotifierProvider"),
+                                                                        ZAsyncProviderOptions{.retry = ZRetry::none()}};
+
+QCoro::Task<Feedbacks> FeedbackNotifier::build()
+{
+    _view = ref().read(feedbackViewProvider);
+    const auto view = _view;
+    const auto logger = ref().read(loggerProvider);
+    const auto repository = ref().read(feedbackRepositoryProvider);
+    logger->d(QStringLiteral("FeedbackNotifier.build"));
+    _isLoadingMore = false;
+    _hasMore = true;
+
+    QCoro::Task<std::optional<RestaurantModel>> activeTask = ref().watchFuture(restaurantNotifierProvider);
+    const std::optional<RestaurantModel> restaurant = co_await std::move(activeTask);
+    if (!restaurant) {
+        logger->d(QStringLiteral("FeedbackNotifier.build: no active restaurant"));
+        view->lastRestaurantId.reset();
+        co_return Feedbacks();
+    }
+    const bool switched = view->lastRestaurantId && *view->lastRestaurantId != restaurant->id();
+    view->lastRestaurantId = restaurant->id();
+    const FeedbackFiltersState filters = ref().watch(feedbackFiltersNotifierProvider);
+    ZFeedbackRepository::PageRequest request = requestFor(restaurant->id(), filters);
+    logger->d(QStringLiteral("FeedbackNotifier.build: filters=") + filters.toString() + QStringLiteral(" since=")
+              + sinceText(request));
+    // The filter holder clears the old restaurant's table on the same switch; until then it must not be sent.
+    if (switched)
+        request.tableId.reset();
+    QCoro::Task<Feedbacks> load = repository->getFeedbacks(std::move(request));
+    Feedbacks page = co_await std::move(load);
+    logger->d(QStringLiteral("FeedbackNotifier.build: ") + QString::number(page.size()) + QStringLiteral(" items"));
+    co_return page;
+}
+
+QCoro::Task<void> FeedbackNotifier::loadMore()
+{
+    if (_isLoadingMore || !_hasMore)
+        co_return;
+    const auto keep = keepAlive();
+    const ZAsyncValue<std::optional<RestaurantModel>> active = ref().read(restaurantNotifierProvider);
+    if (!active.isData() || !*active.valueOrNull())
+        co_return;
+    const QString restaurantId = (*active.valueOrNull())->id();
+    const auto logger = ref().read(loggerProvider);
+    const auto repository = ref().read(feedbackRepositoryProvider);
+    _isLoadingMore = true;
+    const FeedbackFiltersState filters = ref().read(feedbackFiltersNotifierProvider);
+    const ZAsyncValue<Feedbacks> shown = state();
+    const Feedbacks list = shown.hasValue() ? *shown.valueOrNull() : Feedbacks();
+    const int version = _listVersion;
+    ZFeedbackRepository::PageRequest request = requestFor(restaurantId, filters);
+    request.offset = int(list.size());
+    if (!list.isEmpty())
+        request.cursor = FeedbackPageCursor::after(list.last());
+    logger->d(QStringLiteral("FeedbackNotifier.loadMore: offset=") + QString::number(list.size()));
+
+    Feedbacks page;
+    try {
+        QCoro::Task<Feedbacks> load = repository->getFeedbacks(std::move(request));
+        page = co_await std::move(load);
+    } catch (...) {
+        if (isAlive())
+            _isLoadingMore = false;
+        throw;
+    }
+    // A rebuild (restaurant, filters, refresh) retired this instance: the page belongs to a list no longer shown.
+    if (!isAlive())
+        co_return;
+    _isLoadingMore = false;
+    if (ref().read(feedbackFiltersNotifierProvider) != filters || _listVersion != version) {
+        logger->d(QStringLiteral("FeedbackNotifier.loadMore: dropped a page of a replaced list"));
+        co_return;
+    }
+    if (page.size() < ZFeedbackRepository::pageSize)
+        _hasMore = false;
+    if (page.isEmpty())
+        co_return;
+    Feedbacks next = list;
+    next.append(page);
+    ++_listVersion;
+    setState(ZAsyncValue<Feedbacks>::data(std::move(next)));
+    logger->d(QStringLiteral("FeedbackNotifier.loadMore: ") + QString::number(page.size()) + QStringLiteral(" more"));
+}
+
+void FeedbackNotifier::refresh()
+{
+    ref().read(loggerProvider)->d(QStringLiteral("FeedbackNotifier.refresh"));
+    ref().invalidateSelf();
+}

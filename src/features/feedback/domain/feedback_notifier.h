@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/feedback/domain/feedback_model.h"
+#include "platform/state/async_notifier.h"
+#include "platform/state/async_notifier_provider.h"
+
+#include <QList>
+
+#include <QCoroTask>
+
+#include <memory>
+
+// The feed of the active restaurant under the current filters, newest first. Every change of the restaurant or
+// the filters loads the first page anew; loadMore appends the next page through the keyset cursor of the last
+// feedback shown. A page that arrives after its list was replaced (rebuild, refresh, filter change) is dropped.
+// A failed first page stays an error until the user retries (no automatic retry).
+class FeedbackNotifier : public ZAsyncNotifier<QList<FeedbackModel>> {
+public:
+    QCoro::Task<QList<FeedbackModel>> build() override;
+
+    // Appends the next page when one may exist and none is loading; rethrows the repository's failure and
+    // leaves the list as it was.
+    QCoro::Task<void> loadMore();
+    // Loads the feed again from the first page.
+    void refresh();
+
+    bool isLoadingMore() const { return _isLoadingMore; }
+    // False once a page came back empty or short; true again after the next build.
+    bool hasMore() const { return _hasMore; }
+
+    struct View;
+
+private:
+    std::shared_ptr<View> _view;
+    bool _isLoadingMore = false;
+    bool _hasMore = true;
+    // Counts the lists this instance published, so a page is only appended to the list it continues.
+    int _listVersion = 0;
+};
+
+extern const ZAsyncNotifierProvider<FeedbackNotifier> feedbackNotifierProvider;

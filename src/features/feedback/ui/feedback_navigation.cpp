@@ -1,0 +1,103 @@
+#include "features/feedback/ui/feedback_navigation.h"
+
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+namespace {
+
+QString polarityWord(FeedbackPolarityFilter polarity)
+{
+    switch (polarity) {
+    case FeedbackPolarityFilter::all:
+        return {};
+    case FeedbackPolarityFilter::positiveOnly:
+        return QStringLiteral("positive");
+    case FeedbackPolarityFilter::neutralOnly:
+        return QStringLiteral("neutral");
+    case FeedbackPolarityFilter::negativeOnly:
+        return QStringLiteral("negative");
+    case FeedbackPolarityFilter::issueEvidence:
+        return QStringLiteral("issues");
+    }
+    return {};
+}
+
+QString periodWord(FeedbackPeriodFilter period)
+{
+    switch (period) {
+    case FeedbackPeriodFilter::all:
+        return {};
+    case FeedbackPeriodFilter::last24h:
+        return QStringLiteral("24h");
+    case FeedbackPeriodFilter::last7Days:
+        return QStringLiteral("7d");
+    case FeedbackPeriodFilter::last30Days:
+        return QStringLiteral("30d");
+    }
+    return {};
+}
+
+// The raw (still encoded) value of the first `key`, decoded; none when the key is absent. A key given without
+// "=" counts as present with an empty value.
+std::optional<QString> valueOf(const QUrlQuery &query, const QString &key)
+{
+    if (!query.hasQueryItem(key))
+        return std::nullopt;
+    return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+} // namespace
+
+QString feedbackFeedLocation(const FeedbackFeedLocationArgs &args)
+{
+    QList<QPair<QString, QString>> parameters;
+    if (args.selectedFeedbackId && !args.selectedFeedbackId->isEmpty())
+        parameters.append({QStringLiteral("id"), *args.selectedFeedbackId});
+    if (args.category)
+        parameters.append({QStringLiteral("category"), FeedbackCategoryX::id(*args.category)});
+    if (args.polarity && *args.polarity != FeedbackPolarityFilter::all)
+        parameters.append({QStringLiteral("polarity"), polarityWord(*args.polarity)});
+    if (args.period && *args.period != FeedbackPeriodFilter::all)
+        parameters.append({QStringLiteral("period"), periodWord(*args.period)});
+    QString location = QStringLiteral("/feedback");
+    for (qsizetype i = 0; i < parameters.size(); ++i) {
+        location += (i == 0 ? u'?' : u'&');
+        location += QString::fromLatin1(QUrl::toPercentEncoding(parameters[i].first)) + u'='
+                    + QString::fromLatin1(QUrl::toPercentEncoding(parameters[i].second));
+    }
+    return location;
+}
+
+FeedbackFeedLocationArgs parseFeedbackFeedQuery(const QUrlQuery &query)
+{
+    FeedbackFeedLocationArgs args;
+    args.selectedFeedbackId = valueOf(query, QStringLiteral("id"));
+    if (const auto category = valueOf(query, QStringLiteral("category")))
+        args.category = FeedbackCategoryX::fromId(*category);
+    if (const auto polarity = valueOf(query, QStringLiteral("polarity"))) {
+        args.polarity = FeedbackPolarityFilter::all;
+        for (FeedbackPolarityFilter value :
+             {FeedbackPolarityFilter::positiveOnly, FeedbackPolarityFilter::neutralOnly,
+              FeedbackPolarityFilter::negativeOnly, FeedbackPolarityFilter::issueEvidence}) {
+            if (*polarity == polarityWord(value))
+                args.polarity = value;
+        }
+    }
+    if (const auto period = valueOf(query, QStringLiteral("period"))) {
+        args.period = FeedbackPeriodFilter::all;
+        for (FeedbackPeriodFilter value :
+             {FeedbackPeriodFilter::last24h, FeedbackPeriodFilter::last7Days, FeedbackPeriodFilter::last30Days}) {
+            if (*period == periodWord(value))
+                args.period = value;
+        }
+    }
+    return args;
+}
+
+FeedbackPolarityScope feedbackPolarityScopeFor(FeedbackPolarityFilter polarity)
+{
+    return FeedbackPolarityScope(int(polarity));
+}
+
+FeedbackPeriodScope feedbackPeriodScopeFor(FeedbackPeriodFilter period) { return FeedbackPeriodScope(int(period)); }
