@@ -37,7 +37,12 @@ void DashboardNotifier::refresh()
 void DashboardNotifier::changePeriod(DashboardPeriod period)
 {
     ref().read(loggerProvider)->d(QStringLiteral("DashboardNotifier.changePeriod: ") + dashboardPeriodName(period));
-    ref().container().readNotifier(dashboardPeriodProvider)->setState(period);
-    // The same period again does not change the watched state: build anew all the same.
-    ref().invalidateSelf();
+    const auto periods = ref().container().readNotifier(dashboardPeriodProvider);
+    if (periods->state() == period) {
+        // The same period again: build anew all the same.
+        ref().invalidateSelf();
+        return;
+    }
+    // The statistics watch the period: storing it ends this build and starts the next one.
+    periods->setState(period);
 }
