@@ -2,6 +2,7 @@
 
 #include "features/settings/ui/locale/settings_strings.h"
 #include "ui/locale/locale_state.h"
+#include "utils/number_format.h"
 
 #include <utility>
 
@@ -26,7 +27,7 @@ QString formatCurrentAnalysisPeriod(const WeeklySummaryPeriod &period)
            + formatSummaryDate(period.end.toDateTime(), pattern);
 }
 
-QString formatSummaryRating(double rating) { return QString::number(rating, 'f', 1); }
+QString formatSummaryRating(double rating) { return formatDecimal(rating, 1); }
 
 QString weekdayLabel(const QString &storedWeekday)
 {

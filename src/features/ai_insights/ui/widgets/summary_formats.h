@@ -18,7 +18,7 @@ QString formatSummaryDate(const QDateTime &dateTime, const QString &pattern);
 QString formatSummaryPeriod(const ZInstant &start, const ZInstant &end);
 // "Mon, 5 Jan 2026, 09:00 - Wed, 7 Jan 2026, 14:32", both in the schedule's zone.
 QString formatCurrentAnalysisPeriod(const WeeklySummaryPeriod &period);
-// One decimal with a point in every locale, halves rounded up: 4.25 gives "4.3", 4 gives "4.0".
+// The rating as the pages show it: one decimal with a point in every locale (4.26 gives "4.3", 4 gives "4.0").
 QString formatSummaryRating(double rating);
 // The localized name of a stored schedule weekday (normalised first: anything unknown is Monday).
 QString weekdayLabel(const QString &storedWeekday);
