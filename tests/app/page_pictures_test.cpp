@@ -48,6 +48,9 @@ std::vector<PagePicture> pictureTable()
         {"password-reset", "/password-reset", Viewer::signedOut},
         {"onboarding", "/onboarding", Viewer::newOwner},
         {"shell-home", "/", Viewer::demoOwner},
+        {"insights", "/insights", Viewer::demoOwner},
+        // {summary}: the newest weekly summary of the demo owner's first restaurant.
+        {"insights-summary", "/insights/{summary}", Viewer::demoOwner},
     };
 }
 
@@ -66,6 +69,22 @@ QString picturesDir()
     const QString dir = QStringLiteral(QUENLAR_BINARY_DIR "/pictures/pages");
     QDir().mkpath(dir);
     return dir;
+}
+
+// The location with {summary} filled in from the demo data.
+QString resolvedLocation(const char *location, const test_support::LocalBackend &backend)
+{
+    QString text = QString::fromLatin1(location);
+    if (!text.contains(QLatin1String("{summary}")))
+        return text;
+    const QString restaurantsPath = QStringLiteral("/rest/v1/restaurants?select=id&order=created_at.asc&limit=1");
+    const QString restaurant =
+        QString::fromStdString(backend.serviceRest("GET", restaurantsPath).json().at(0).at("id").get<std::string>());
+    const QString summariesPath = QStringLiteral("/rest/v1/ai_summaries?select=id&period_type=eq.weekly")
+                                  + QStringLiteral("&order=period_start.desc&limit=1&restaurant_id=eq.") + restaurant;
+    const auto summaries = backend.serviceRest("GET", summariesPath).json();
+    return text.replace(QLatin1String("{summary}"),
+                        QString::fromStdString(summaries.at(0).at("id").get<std::string>()));
 }
 
 void settle()
@@ -116,10 +135,11 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
                     auto *view = new ZRouterView(&router, &window);
                     view->resize(layout.size);
                     window.show();
-                    router.go(QString::fromLatin1(picture.location));
+                    const QString location = resolvedLocation(picture.location, backend);
+                    router.go(location);
                     settle();
                     // The router's redirect decides what is shown: a picture of another page is a fault.
-                    EXPECT_EQ(router.currentLocation(), QString::fromLatin1(picture.location)) << picture.name;
+                    EXPECT_EQ(router.currentLocation(), location) << picture.name;
                     const QImage image = window.grab().toImage();
                     const QString file = QStringLiteral("%1/%2-%3-%4.png")
                                              .arg(dir, QString::fromLatin1(picture.name),

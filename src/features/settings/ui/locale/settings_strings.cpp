@@ -264,6 +264,125 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "При удалении аккаунта произошла ошибка.",
             "Se ha producido un error al eliminar tu cuenta.",
             "Det gick inte att radera ditt konto."};
+    case monday:
+        return ZLocalizedTexts{
+            "Pondělí",
+            "Mandag",
+            "Maandag",
+            "Monday",
+            "Monday",
+            "Lundi",
+            "Montag",
+            "Δευτέρα",
+            "Lunedì",
+            "Poniedziałek",
+            "Segunda-feira",
+            "Segunda-feira",
+            "Понедельник",
+            "Lunes",
+            "Måndag"};
+    case tuesday:
+        return ZLocalizedTexts{
+            "Úterý",
+            "Tirsdag",
+            "Dinsdag",
+            "Tuesday",
+            "Tuesday",
+            "Mardi",
+            "Dienstag",
+            "Τρίτη",
+            "Martedì",
+            "Wtorek",
+            "Terça-feira",
+            "Terça-feira",
+            "Вторник",
+            "Martes",
+            "Tisdag"};
+    case wednesday:
+        return ZLocalizedTexts{
+            "Středa",
+            "Onsdag",
+            "Woensdag",
+            "Wednesday",
+            "Wednesday",
+            "Mercredi",
+            "Mittwoch",
+            "Τετάρτη",
+            "Mercoledì",
+            "Środa",
+            "Quarta-feira",
+            "Quarta-feira",
+            "Среда",
+            "Miércoles",
+            "Onsdag"};
+    case thursday:
+        return ZLocalizedTexts{
+            "Čtvrtek",
+            "Torsdag",
+            "Donderdag",
+            "Thursday",
+            "Thursday",
+            "Jeudi",
+            "Donnerstag",
+            "Πέμπτη",
+            "Giovedì",
+            "Czwartek",
+            "Quinta-feira",
+            "Quinta-feira",
+            "Четверг",
+            "Jueves",
+            "Torsdag"};
+    case friday:
+        return ZLocalizedTexts{
+            "Pátek",
+            "Fredag",
+            "Vrijdag",
+            "Friday",
+            "Friday",
+            "Vendredi",
+            "Freitag",
+            "Παρασκευή",
+            "Venerdì",
+            "Piątek",
+            "Sexta-feira",
+            "Sexta-feira",
+            "Пятница",
+            "Viernes",
+            "Fredag"};
+    case saturday:
+        return ZLocalizedTexts{
+            "Sobota",
+            "Lørdag",
+            "Zaterdag",
+            "Saturday",
+            "Saturday",
+            "Samedi",
+            "Samstag",
+            "Σάββατο",
+            "Sabato",
+            "Sobota",
+            "Sábado",
+            "Sábado",
+            "Суббота",
+            "Sábado",
+            "Lördag"};
+    case sunday:
+        return ZLocalizedTexts{
+            "Neděle",
+            "Søndag",
+            "Zondag",
+            "Sunday",
+            "Sunday",
+            "Dimanche",
+            "Sonntag",
+            "Κυριακή",
+            "Domenica",
+            "Niedziela",
+            "Domingo",
+            "Domingo",
+            "Воскресенье",
+            "Domingo",
+            "Söndag"};
     }
     return std::nullopt;
 }

@@ -23,6 +23,14 @@ enum class ZSettingsStrings {
     verifyAccountDeletion,
     deleteAccountSuccess,
     deleteAccountError,
+    // The weekday names of the weekly summary schedule.
+    monday,
+    tuesday,
+    wednesday,
+    thursday,
+    friday,
+    saturday,
+    sunday,
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key);
