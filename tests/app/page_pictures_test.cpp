@@ -48,6 +48,13 @@ std::vector<PagePicture> pictureTable()
         {"password-reset", "/password-reset", Viewer::signedOut},
         {"onboarding", "/onboarding", Viewer::newOwner},
         {"shell-home", "/", Viewer::demoOwner},
+        {"settings", "/settings", Viewer::demoOwner},
+        {"settings-restaurants", "/settings/restaurants", Viewer::demoOwner},
+        {"settings-notifications", "/settings/notifications", Viewer::demoOwner},
+        {"settings-preferences", "/settings/preferences", Viewer::demoOwner},
+        {"settings-account", "/settings/account", Viewer::demoOwner},
+        {"settings-help", "/settings/help", Viewer::demoOwner},
+        {"settings-app-info", "/settings/help/app-info", Viewer::demoOwner},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "features/authentication/ui/pages/login_page.h"
 #include "features/authentication/ui/pages/register_page.h"
 #include "features/onboarding/ui/pages/onboarding_route.h"
+#include "features/settings/ui/pages/settings_routes.h"
 #include "utils/app_urls.h"
 
 #include <QWidget>
@@ -54,6 +55,7 @@ ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router
                     content->setObjectName(QStringLiteral("shellHomeContent"));
                     return content;
                 }};
+    home.children.push_back(settingsRoute(container, router));
     return ZShellRoute{[&container, router](const ZRouterState &, QWidget *child) -> QWidget * {
                            return new ShellPage(container, *router(), child);
                        },
