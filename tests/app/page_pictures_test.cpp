@@ -51,6 +51,13 @@ std::vector<PagePicture> pictureTable()
         {"insights", "/insights", Viewer::demoOwner},
         // {summary}: the newest weekly summary of the demo owner's first restaurant.
         {"insights-summary", "/insights/{summary}", Viewer::demoOwner},
+        {"settings", "/settings", Viewer::demoOwner},
+        {"settings-restaurants", "/settings/restaurants", Viewer::demoOwner},
+        {"settings-notifications", "/settings/notifications", Viewer::demoOwner},
+        {"settings-preferences", "/settings/preferences", Viewer::demoOwner},
+        {"settings-account", "/settings/account", Viewer::demoOwner},
+        {"settings-help", "/settings/help", Viewer::demoOwner},
+        {"settings-app-info", "/settings/help/app-info", Viewer::demoOwner},
     };
 }
 

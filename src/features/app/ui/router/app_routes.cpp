@@ -8,6 +8,7 @@
 #include "features/authentication/ui/pages/login_page.h"
 #include "features/authentication/ui/pages/register_page.h"
 #include "features/onboarding/ui/pages/onboarding_route.h"
+#include "features/settings/ui/pages/settings_routes.h"
 #include "utils/app_urls.h"
 
 #include <QWidget>
@@ -77,6 +78,7 @@ ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router
                     return content;
                 }};
     home.children.push_back(insightsRoute(container, router));
+    home.children.push_back(settingsRoute(container, router));
     return ZShellRoute{[&container, router](const ZRouterState &, QWidget *child) -> QWidget * {
                            return new ShellPage(container, *router(), child);
                        },
