@@ -17,8 +17,10 @@
 #include <memory>
 #include <optional>
 
+class LocaleNotifier;
 class QuenlarLogger;
 class ZAuthenticationRepository;
+class ZSettingsRepository;
 
 // The application's signed-in state. It follows the backend's authentication events, runs the account
 // operations of the pages, brings the interface language in line with the signed-in user's profile after every
@@ -61,9 +63,18 @@ private:
                                      const QString &userId, int generation) const;
     static bool _isCurrentUserSession(const std::shared_ptr<ZAuthenticationRepository> &repository,
                                       const QString &userId);
-    QCoro::Task<void> _persistSignupLanguage(std::shared_ptr<ZAuthenticationRepository> repository, QString localeTag,
-                                             bool newsletterConsent);
+    // Where a sign-up that signed the new user in applies and stores the language.
+    struct SignupLanguageTargets {
+        std::shared_ptr<ZSettingsRepository> settings;
+        std::shared_ptr<LocaleNotifier> locale;
+    };
+    // Neither reads the container: both run after awaits, when the holder may have been rebuilt.
+    QCoro::Task<void> _persistSignupLanguage(std::shared_ptr<ZAuthenticationRepository> repository,
+                                             std::shared_ptr<QuenlarLogger> logger, SignupLanguageTargets targets,
+                                             QString localeTag, bool newsletterConsent);
+    // Never fails.
     QCoro::Task<void> _clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticationRepository> repository,
+                                                          std::shared_ptr<QuenlarLogger> logger,
                                                           std::chrono::milliseconds timeout);
     // A sign-in that clears the session it brings when it ends after the caller gave up on it, unless a newer
     // sign-in started meanwhile.
