@@ -56,8 +56,10 @@ TEST(ZApplication, BackstopReportsEscapingFailuresAndTheLoopGoesOn)
     ThrowingWidget widget;
     widget.resize(100, 100);
     widget.show();
-    QTimer::singleShot(0, &widget, [&] { widget.repaint(); });
-    QTimer::singleShot(50, app, &QCoreApplication::quit);
+    QTimer::singleShot(0, &widget, [&] {
+        widget.repaint();
+        app->quit();
+    });
     EXPECT_EQ(app->exec(), 0);
     EXPECT_GE(widget.paints, 1);
 
@@ -81,7 +83,7 @@ TEST(ZApplication, AFailingHandlerDoesNotTakeTheLoopDown)
     });
     QObject target;
     QTimer::singleShot(0, &target, [] { throw std::runtime_error("first"); });
-    QTimer::singleShot(10, app, &QCoreApplication::quit);
+    QTimer::singleShot(0, app, &QCoreApplication::quit);
     EXPECT_EQ(app->exec(), 0);
     EXPECT_EQ(calls, 1);
     app->setErrorHandler({});

@@ -3,7 +3,9 @@
 #include "platform/backend/backend_error_parser.h"
 #include "platform/backend/pkce.h"
 #include "platform/errors/auth_exceptions.h"
+#include "platform/errors/http_exceptions.h"
 #include "platform/errors/z_exception.h"
+#include "platform/http/abort_trigger.h"
 
 #include <QCoroSignal>
 
@@ -40,9 +42,11 @@ QString redirectQuery(const QString &redirectTo)
 // The answer's JSON (null for an empty body) when the status is 200-299; a typed authentication failure otherwise.
 // Only the method and path are logged: bodies carry passwords, tokens and verifiers.
 QCoro::Task<nlohmann::json> authRequest(std::shared_ptr<ZBackendContext> context, QByteArray method, QString path,
-                                        std::optional<ordered_json> body, QByteArray bearer)
+                                        std::optional<ordered_json> body, QByteArray bearer,
+                                        std::shared_ptr<ZAbortTrigger> abortTrigger = {})
 {
     ZHttpRequest request;
+    request.abortTrigger = std::move(abortTrigger);
     request.method = method;
     request.url = context->url(QStringLiteral("/auth/v1") + path);
     request.setHeader("apikey", context->anonKey);
@@ -169,14 +173,18 @@ QCoro::Task<void> ZAuthClient::initialize()
         startAutoRefresh();
 }
 
-QCoro::Task<ZAuthResponse> ZAuthClient::signInWithPassword(QString email, QString password)
+QCoro::Task<ZAuthResponse> ZAuthClient::signInWithPassword(QString email, QString password,
+                                                           std::shared_ptr<ZAbortTrigger> abortTrigger)
 {
     QPointer<ZAuthClient> self(this);
     ordered_json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
-    const auto json =
-        co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=password"), std::move(body), {});
+    const auto json = co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=password"),
+                                           std::move(body), {}, abortTrigger);
     if (!self)
         throwClosed();
+    // A caller that gave up on the sign-in never receives its session, even when the answer was already read.
+    if (abortTrigger && abortTrigger->isTriggered())
+        throw RequestAbortedException();
     ZAuthResponse response = parseAuthResponse(json, _context->nowSeconds());
     co_await applySession(requireSession(response, "sign-in"), ZAuthChangeEvent::signedIn);
     co_return response;

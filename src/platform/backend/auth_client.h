@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class ZAbortTrigger;
+
 enum class ZOtpType {
     signup,
     recovery,
@@ -50,7 +52,9 @@ public:
     // automatic refresh. Never fails for store or network trouble: those are logged.
     QCoro::Task<void> initialize();
 
-    QCoro::Task<ZAuthResponse> signInWithPassword(QString email, QString password);
+    // `abortTrigger` (optional) cancels the sign-in: the request is aborted and no session is applied.
+    QCoro::Task<ZAuthResponse> signInWithPassword(QString email, QString password,
+                                                  std::shared_ptr<ZAbortTrigger> abortTrigger = {});
     // `data` becomes the user metadata; `emailRedirectTo` the address of the confirmation link (empty: the
     // backend's default). A session in the answer signs the user in; a bare user means "confirm your e-mail".
     QCoro::Task<ZAuthResponse> signUp(QString email, QString password,

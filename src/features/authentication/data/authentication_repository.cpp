@@ -53,11 +53,14 @@ QCoro::Task<void> ZAuthenticationRepository::_logged(Shared shared, QString oper
     shared->logger->d(QStringLiteral("ZAuthenticationRepository.") + operation + QStringLiteral(": done"));
 }
 
-QCoro::Task<void> ZAuthenticationRepository::signIn(const QString &email, const QString &password) const
+QCoro::Task<void> ZAuthenticationRepository::signIn(const QString &email, const QString &password,
+                                                    std::shared_ptr<ZAbortTrigger> abortTrigger) const
 {
     _shared->logger->d(QStringLiteral("ZAuthenticationRepository.signIn: start"));
     return _logged(_shared, QStringLiteral("signIn"),
-                   _shared->dataSource->auth().signInWithPassword(email, password).then([](const ZAuthResponse &) {}));
+                   _shared->dataSource->auth()
+                       .signInWithPassword(email, password, std::move(abortTrigger))
+                       .then([](const ZAuthResponse &) {}));
 }
 
 QCoro::Task<void> ZAuthenticationRepository::signUp(const QString &email, const QString &password, const QString &name,

@@ -18,6 +18,7 @@
 
 class QObject;
 class QuenlarLogger;
+class ZAbortTrigger;
 class ZBoundedHttpClient;
 class ZSupabaseDataSource;
 
@@ -35,7 +36,9 @@ public:
     ZAuthenticationRepository(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger,
                               std::shared_ptr<ZBoundedHttpClient> httpClient = nullptr);
 
-    QCoro::Task<void> signIn(const QString &email, const QString &password) const;
+    // `abortTrigger` (optional) abandons the sign-in: its request is aborted and its session never applied.
+    QCoro::Task<void> signIn(const QString &email, const QString &password,
+                             std::shared_ptr<ZAbortTrigger> abortTrigger = {}) const;
     // The user metadata holds "name", "language" (a locale tag) and "newsletter_consent"; the confirmation link
     // leads to the web portal's /verify-email.
     QCoro::Task<void> signUp(const QString &email, const QString &password, const QString &name,

@@ -3,9 +3,11 @@
 #include "features/authentication/data/authentication_repository.h"
 #include "features/settings/data/settings_repository.h"
 #include "features/settings/domain/weekly_summary_schedule.h"
+#include "platform/async/completion.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/with_timeout.h"
 #include "platform/backend/auth_client.h"
+#include "platform/http/abort_trigger.h"
 #include "providers/data_providers.h"
 #include "ui/locale/locale_notifier.h"
 #include "ui/locale/localization.h"
@@ -150,6 +152,7 @@ QCoro::Task<void> AuthNotifier::_hydrateLanguageFromProfile(QString source)
             if (applied)
                 logger->d(source + QStringLiteral(": language hydrated"));
         }
+        logger->d(source + QStringLiteral(": language hydration ended"));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -178,13 +181,18 @@ QCoro::Task<void> AuthNotifier::_reported(QString context, QCoro::Task<void> wor
 }
 
 QCoro::Task<void> AuthNotifier::_signInUnlessAbandoned(std::shared_ptr<ZAuthenticationRepository> repository,
-                                                       QString email, QString password, std::shared_ptr<bool> abandoned,
-                                                       std::shared_ptr<const int> latestSignIn, int signInNumber)
+                                                       QString email, QString password,
+                                                       std::shared_ptr<ZAbortTrigger> abandon, ZCompletion<void> ended)
 {
-    co_await repository->signIn(email, password);
-    // The caller was told that this sign-in failed; a session that arrives now must not sign the user in.
-    if (*abandoned && *latestSignIn == signInNumber)
-        co_await repository->clearLocalSession();
+    std::exception_ptr failure;
+    try {
+        co_await repository->signIn(email, password, abandon);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ended.complete();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> AuthNotifier::signIn(QString email, QString password)
@@ -194,15 +202,14 @@ QCoro::Task<void> AuthNotifier::signIn(QString email, QString password)
     const auto logger = _log();
     const std::chrono::milliseconds timeout = _operationTimeout();
     logger->d(QStringLiteral("AuthNotifier.signIn: start"));
-    const int signInNumber = ++*_signInCounter;
-    auto abandoned = std::make_shared<bool>(false);
+    const auto abandon = std::make_shared<ZAbortTrigger>();
+    ZCompletion<void> attemptEnded;
     setState(ZAuthState::loading);
 
     std::exception_ptr failure;
     try {
         const QString message = QStringLiteral("Sign in timed out");
-        QCoro::Task<void> attempt =
-            _signInUnlessAbandoned(repository, email, password, abandoned, _signInCounter, signInNumber);
+        QCoro::Task<void> attempt = _signInUnlessAbandoned(repository, email, password, abandon, attemptEnded);
         QCoro::Task<void> bounded = withTimeout(std::move(attempt), timeout, message);
         co_await std::move(bounded);
         if (isAlive()) {
@@ -216,7 +223,15 @@ QCoro::Task<void> AuthNotifier::signIn(QString email, QString password)
         failure = std::current_exception();
     }
     if (failure) {
-        *abandoned = true;
+        // A sign-in that timed out is aborted, and its end awaited, so that its answer can never bring a session
+        // after the caller was told that it failed. Aborting ends it on the next turn of the event loop.
+        abandon->trigger();
+        {
+            QCoro::Task<void> ending = withTimeout(attemptEnded.wait(), timeout, QStringLiteral("Sign in did not end"));
+            try {
+                co_await std::move(ending);
+            } catch (...) {}
+        }
         co_await _clearLocalSessionAfterFailedSignIn(repository, logger, timeout);
         _setStateIfAlive(ZAuthState::unauthenticated);
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/authentication/domain/auth_state.h"
+#include "platform/async/completion.h"
 #include "platform/backend/auth_state_change.h"
 #include "platform/backend/auth_user.h"
 #include "platform/state/notifier.h"
@@ -19,6 +20,7 @@
 
 class LocaleNotifier;
 class QuenlarLogger;
+class ZAbortTrigger;
 class ZAuthenticationRepository;
 class ZSettingsRepository;
 
@@ -76,11 +78,10 @@ private:
     QCoro::Task<void> _clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticationRepository> repository,
                                                           std::shared_ptr<QuenlarLogger> logger,
                                                           std::chrono::milliseconds timeout);
-    // A sign-in that clears the session it brings when it ends after the caller gave up on it, unless a newer
-    // sign-in started meanwhile.
+    // A sign-in that `abandon` aborts; `ended` completes when it is over, however it ends.
     static QCoro::Task<void> _signInUnlessAbandoned(std::shared_ptr<ZAuthenticationRepository> repository,
-                                                    QString email, QString password, std::shared_ptr<bool> abandoned,
-                                                    std::shared_ptr<const int> latestSignIn, int signInNumber);
+                                                    QString email, QString password,
+                                                    std::shared_ptr<ZAbortTrigger> abandon, ZCompletion<void> ended);
     // Awaits `work`, reports its failure under `context` and rethrows it.
     QCoro::Task<void> _reported(QString context, QCoro::Task<void> work);
     std::shared_ptr<ZAuthenticationRepository> _repository();
@@ -92,7 +93,6 @@ private:
     std::unique_ptr<QObject> _authEventsContext;
     QMetaObject::Connection _authEventsSubscription;
     int _languageHydrationGeneration = 0;
-    std::shared_ptr<int> _signInCounter = std::make_shared<int>(0);
 };
 
 // Lives as long as the container (not disposed automatically).

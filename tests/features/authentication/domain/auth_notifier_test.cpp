@@ -143,9 +143,19 @@ TEST_F(AuthNotifierTest, AUserLanguageChangeWinsOverALateProfile)
     runTask(notifier()->signIn(QStringLiteral("late@example.test"), kPassword));
     // The user picks French while the profile is still loading.
     EXPECT_TRUE(runTask(app->container().readNotifier(localeNotifierProvider)->setLocale(QStringLiteral("fr"))));
-    QEventLoop settle;
-    QTimer::singleShot(800, &settle, &QEventLoop::quit);
-    settle.exec();
+    // Every profile read that the sign-in started has ended (one read per hydration).
+    const auto ended = [&] {
+        const auto entries = app->logEntries();
+        return std::count_if(entries.begin(), entries.end(), [](const QString &entry) {
+            return entry.contains(QLatin1String("language hydration ended"));
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        const Json log = backend.requestLog(QStringLiteral("/rest/v1/user_settings"));
+        const auto reads =
+            std::count_if(log.begin(), log.end(), [](const Json &entry) { return entry["method"] == "GET"; });
+        return reads > 0 && ended() == reads;
+    }));
     EXPECT_EQ(shownLocale(), QStringLiteral("fr-FR"));
 }
 
@@ -301,7 +311,7 @@ TEST_F(AuthNotifierTest, ASignInThatTimesOutStaysSignedOut)
     backend.createUser(QStringLiteral("slow@example.test"), kPassword);
     start({authOperationTimeoutProvider.overrideWithValue(std::chrono::milliseconds(100))});
     backend.inject(
-        {.path = QStringLiteral("/auth/v1/token"), .method = QStringLiteral("POST"), .delayMs = 400, .times = 1});
+        {.path = QStringLiteral("/auth/v1/token"), .method = QStringLiteral("POST"), .delayMs = 1500, .times = 1});
     try {
         runTask(notifier()->signIn(QStringLiteral("slow@example.test"), kPassword));
         ADD_FAILURE() << "the sign-in did not time out";
@@ -310,10 +320,10 @@ TEST_F(AuthNotifierTest, ASignInThatTimesOutStaysSignedOut)
     }
     EXPECT_EQ(state(), ZAuthState::unauthenticated);
     EXPECT_TRUE(app->logged(QStringLiteral("AuthNotifier.signIn failed")));
-    // The late answer does not sign the user in after all.
-    QEventLoop settle;
-    QTimer::singleShot(700, &settle, &QEventLoop::quit);
-    settle.exec();
+    // The sign-in's request was aborted and has ended before the failure was reported: whatever the server answers
+    // later, no session arrives. The server has seen the request by now; let any late reply be delivered.
+    EXPECT_TRUE(waitUntil([&] { return !backend.requestLog(QStringLiteral("/auth/v1/token")).empty(); }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     EXPECT_FALSE(hasSession());
     EXPECT_EQ(state(), ZAuthState::unauthenticated);
 }
