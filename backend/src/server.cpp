@@ -280,6 +280,9 @@ void Server::dispatch(const httplib::Request &request, httplib::Response &respon
             reply = HttpReply::json(500, Json{{"message", "internal error"}});
         }
     }
+    if (injection && injection->replyDelayMs > 0) {
+        pause(injection->replyDelayMs);
+    }
     response.status = reply.status;
     for (const auto &[key, value] : reply.headers) {
         response.set_header(key, value);

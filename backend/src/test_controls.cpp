@@ -114,6 +114,7 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         injection.path = input["path"].get<std::string>();
         injection.method = input.value("method", "");
         injection.delayMs = input.value("delay_ms", std::int64_t{0});
+        injection.replyDelayMs = input.value("reply_delay_ms", std::int64_t{0});
         if (input.contains("status") && input["status"].is_number_integer()) {
             injection.status = input["status"].get<int>();
         }

@@ -19,6 +19,7 @@ struct Injection {
     std::string method; // empty: any method
     std::string path; // exact path, or a prefix when it ends in '*'
     std::int64_t delayMs = 0;
+    std::int64_t replyDelayMs = 0; // after the real handler ran: the request takes effect, its answer comes late
     std::optional<int> status;
     std::string body;
     std::string contentType = "application/json; charset=utf-8";

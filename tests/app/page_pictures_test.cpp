@@ -58,6 +58,7 @@ std::vector<PagePicture> pictureTable()
         {"settings-account", "/settings/account", Viewer::demoOwner},
         {"settings-help", "/settings/help", Viewer::demoOwner},
         {"settings-app-info", "/settings/help/app-info", Viewer::demoOwner},
+        {"page-not-found", "/no-such-page", Viewer::demoOwner},
     };
 }
 
