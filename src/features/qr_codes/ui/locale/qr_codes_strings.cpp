@@ -165,6 +165,125 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Минималистичная наклейка",
             "Pegatina minimalista",
             "Minimalistisk dekal"};
+    case qrExportReplaceFilesTitle:
+        return ZLocalizedTexts{
+            "Nahradit soubory?",
+            "Erstat filer?",
+            "Bestanden vervangen?",
+            "Replace files?",
+            "Replace files?",
+            "Remplacer les fichiers ?",
+            "Dateien ersetzen?",
+            "Αντικατάσταση αρχείων;",
+            "Sostituire i file?",
+            "Zastąpić pliki?",
+            "Substituir ficheiros?",
+            "Substituir arquivos?",
+            "Заменить файлы?",
+            "¿Reemplazar archivos?",
+            "Ersätta filer?"};
+    case qrExportReplaceFilesMessage:
+        return ZLocalizedTexts{
+            "Tyto soubory už existují: {files}. Chcete je nahradit?",
+            "Disse filer findes allerede: {files}. Vil du erstatte dem?",
+            "Deze bestanden bestaan al: {files}. Wil je ze vervangen?",
+            "These files already exist: {files}. Replace them?",
+            "These files already exist: {files}. Replace them?",
+            "Ces fichiers existent déjà : {files}. Voulez-vous les remplacer ?",
+            "Diese Dateien gibt es schon: {files}. Ersetzen?",
+            "Αυτά τα αρχεία υπάρχουν ήδη: {files}. Να αντικατασταθούν;",
+            "Questi file esistono già: {files}. Sostituirli?",
+            "Te pliki już istnieją: {files}. Zastąpić je?",
+            "Estes ficheiros já existem: {files}. Substituí-los?",
+            "Estes arquivos já existem: {files}. Substituí-los?",
+            "Эти файлы уже существуют: {files}. Заменить их?",
+            "Estos archivos ya existen: {files}. ¿Reemplazarlos?",
+            "Dessa filer finns redan: {files}. Vill du ersätta dem?"};
+    case qrDesignerFullscreen:
+        return ZLocalizedTexts{
+            "Celá obrazovka",
+            "Fuld skærm",
+            "Volledig scherm",
+            "Fullscreen",
+            "Fullscreen",
+            "Plein écran",
+            "Vollbild",
+            "Πλήρης οθόνη",
+            "Schermo intero",
+            "Pełny ekran",
+            "Ecrã inteiro",
+            "Tela cheia",
+            "Во весь экран",
+            "Pantalla completa",
+            "Helskärm"};
+    case qrDesignerExitFullscreen:
+        return ZLocalizedTexts{
+            "Ukončit celou obrazovku",
+            "Afslut fuld skærm",
+            "Volledig scherm sluiten",
+            "Exit fullscreen",
+            "Exit fullscreen",
+            "Quitter le plein écran",
+            "Vollbild beenden",
+            "Έξοδος από πλήρη οθόνη",
+            "Esci da schermo intero",
+            "Zamknij pełny ekran",
+            "Sair do ecrã inteiro",
+            "Sair da tela cheia",
+            "Выйти из полноэкранного режима",
+            "Salir de pantalla completa",
+            "Avsluta helskärm"};
+    case qrDesignerZoomOut:
+        return ZLocalizedTexts{
+            "Oddálit",
+            "Zoom ud",
+            "Uitzoomen",
+            "Zoom out",
+            "Zoom out",
+            "Dézoomer",
+            "Verkleinern",
+            "Σμίκρυνση",
+            "Riduci",
+            "Pomniejsz",
+            "Diminuir zoom",
+            "Diminuir zoom",
+            "Уменьшить",
+            "Alejar",
+            "Zooma ut"};
+    case qrDesignerZoomIn:
+        return ZLocalizedTexts{
+            "Přiblížit",
+            "Zoom ind",
+            "Inzoomen",
+            "Zoom in",
+            "Zoom in",
+            "Zoomer",
+            "Vergrößern",
+            "Μεγέθυνση",
+            "Ingrandisci",
+            "Powiększ",
+            "Aumentar zoom",
+            "Aumentar zoom",
+            "Увеличить",
+            "Acercar",
+            "Zooma in"};
+    case qrDesignerZoomReset:
+        return ZLocalizedTexts{
+            "Obnovit přiblížení",
+            "Nulstil zoom",
+            "Zoom herstellen",
+            "Reset zoom",
+            "Reset zoom",
+            "Réinitialiser le zoom",
+            "Zoom zurücksetzen",
+            "Επαναφορά μεγέθυνσης",
+            "Ripristina zoom",
+            "Resetuj powiększenie",
+            "Repor zoom",
+            "Redefinir zoom",
+            "Сбросить масштаб",
+            "Restablecer zoom",
+            "Återställ zoom"};
     }
     return std::nullopt;
 }

@@ -19,6 +19,15 @@ enum class ZQrCodesStrings {
     qrDesignerTemplateElegantTableTent,
     qrDesignerTemplateElegantTableTentHeadline,
     qrDesignerTemplateMinimalSticker,
+    // Replacing files of a folder or save export.
+    qrExportReplaceFilesTitle,
+    qrExportReplaceFilesMessage,
+    // The export preview.
+    qrDesignerFullscreen,
+    qrDesignerExitFullscreen,
+    qrDesignerZoomOut,
+    qrDesignerZoomIn,
+    qrDesignerZoomReset,
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key);
