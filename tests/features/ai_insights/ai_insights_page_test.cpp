@@ -143,7 +143,18 @@ TEST_F(AIInsightsPageTest, AGenerationThroughTheButtonShowsTheNewSummary)
     EXPECT_TRUE(find<QLabel>("currentAnalysisPeriod")->text().startsWith(QStringLiteral("Analysis period: ")));
     EXPECT_TRUE(find<QLabel>("nextSummaryScheduleNote")->text().startsWith(QStringLiteral("Appears every ")));
 
+    test_support::RouteInjection slow;
+    slow.path = QStringLiteral("/functions/v1/summary-generate-weekly-trigger");
+    slow.delayMs = 1500;
+    slow.times = 1;
+    backend.inject(slow);
     QTest::mouseClick(button, Qt::LeftButton);
+    // While it runs the button says so and cannot be pressed again.
+    ASSERT_TRUE(waitUntil([&] {
+        button = find<ZButton>("generateSummaryButton");
+        return button && button->text() == QStringLiteral("Analyzing...") && !button->isEnabled()
+               && find("generateSummarySpinner");
+    }));
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("The current week was analyzed."); }));
     ASSERT_TRUE(
         waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() >= 1 && shows("summaryDetailView"); }));

@@ -16,7 +16,8 @@ QCoro::Task<WeeklySummaryGenerationResult> WeeklySummaryTriggerNotifier::trigger
     using State = ZAsyncValue<std::optional<WeeklySummaryGenerationResult>>;
     const auto keep = keepAlive();
     const auto repository = ref().read(aiInsightsRepositoryProvider);
-    setState(State::loading());
+    // Loading, carrying the outcome before it: the first build is the only loading state without one.
+    setState(state().asLoading());
     std::optional<WeeklySummaryGenerationResult> result;
     std::exception_ptr failure;
     try {

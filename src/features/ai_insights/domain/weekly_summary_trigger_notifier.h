@@ -11,8 +11,9 @@
 #include <optional>
 
 // The generation of the current summaries on the owner's request. The state is none until the first trigger,
-// loading while one runs and then its outcome (the result or the failure, never retried), kept until the next
-// one finishes. It lives as long as the container, so a page shown again sees a running generation.
+// loading (carrying the outcome before it) while one runs and then its outcome (the result or the failure, never
+// retried), kept until the next one finishes. It lives as long as the container, so a page shown again sees a running
+// generation.
 class WeeklySummaryTriggerNotifier : public ZAsyncNotifier<std::optional<WeeklySummaryGenerationResult>> {
 public:
     QCoro::Task<std::optional<WeeklySummaryGenerationResult>> build() override;

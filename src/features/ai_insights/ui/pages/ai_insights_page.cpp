@@ -167,7 +167,9 @@ void AIInsightsPage::_render()
     InsightsHeader::Inputs inputs;
     inputs.wide = _wide;
     inputs.hasRestaurant = restaurant && *restaurant;
-    inputs.generating = _container.read(weeklySummaryTriggerNotifierProvider).isLoading();
+    // A trigger's loading state carries the outcome before it; the first build's (a moment at start) carries none.
+    const auto triggerState = _container.read(weeklySummaryTriggerNotifierProvider);
+    inputs.generating = triggerState.isRefreshing();
     if (const UserSettings *settings = settingsState.valueOrNull()) {
         inputs.weekday = settings->weeklySummaryWeekday;
         inputs.minutes = settings->weeklySummaryTimeMinutes;
