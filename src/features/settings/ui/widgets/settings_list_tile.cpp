@@ -36,6 +36,7 @@ SettingsListTile::SettingsListTile(const QString &iconName, QWidget *parent)
 {
     setObjectName(QStringLiteral("settingsListTile"));
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setStyleSheet(
         QStringLiteral("QPushButton#settingsListTile { padding: 0px; border-radius: 14px; text-align: left; }"));
     _icon->setFixedSize(kIconBox, kIconBox);
@@ -72,6 +73,16 @@ void SettingsListTile::setTexts(const QString &title, const QString &subtitle)
 QString SettingsListTile::title() const { return _title->text(); }
 
 QString SettingsListTile::subtitle() const { return _subtitle->text(); }
+
+QSize SettingsListTile::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+QSize SettingsListTile::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
 
 void SettingsListTile::changeEvent(QEvent *event)
 {

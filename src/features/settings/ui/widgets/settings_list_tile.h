@@ -17,6 +17,10 @@ public:
     QString title() const;
     QString subtitle() const;
 
+    // The row's own layout decides its size, not the button's text.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void changeEvent(QEvent *event) override;
 
