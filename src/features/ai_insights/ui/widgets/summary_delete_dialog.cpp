@@ -4,6 +4,7 @@
 #include "features/ai_insights/domain/ai_insights_notifier.h"
 #include "features/ai_insights/domain/ai_summary_detail_provider.h"
 #include "features/ai_insights/ui/insights_navigation.h"
+#include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/insights/ui/locale/insights_strings.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/errors/z_exception.h"
@@ -81,6 +82,7 @@ QToolButton *buildSummaryDeleteButton(QWidget *context)
 void invalidateAfterSummaryDeletion(ZProviderContainer &container, const QString &summaryId)
 {
     container.invalidate(aiInsightsNotifierProvider);
+    container.invalidate(dashboardNotifierProvider);
     container.invalidate(aiSummaryDetailNotifierProvider(summaryId));
 }
 
