@@ -74,15 +74,9 @@ QString SettingsListTile::title() const { return _title->text(); }
 
 QString SettingsListTile::subtitle() const { return _subtitle->text(); }
 
-QSize SettingsListTile::sizeHint() const
-{
-    return layout()->sizeHint();
-}
+QSize SettingsListTile::sizeHint() const { return layout()->sizeHint(); }
 
-QSize SettingsListTile::minimumSizeHint() const
-{
-    return layout()->minimumSize();
-}
+QSize SettingsListTile::minimumSizeHint() const { return layout()->minimumSize(); }
 
 void SettingsListTile::changeEvent(QEvent *event)
 {
