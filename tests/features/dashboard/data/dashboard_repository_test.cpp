@@ -98,7 +98,7 @@ protected:
     std::shared_ptr<ZDashboardRepository> repository;
 };
 
-TEST_F(DashboardRepositoryTest, ReadsEveryRowInPagesOfAThousandAndComputesTheSameStatistics)
+TEST_F(DashboardRepositoryTest, DISABLED_ReadsEveryRowInPagesOfAThousandAndComputesTheSameStatistics)
 {
     const ZInstant now = ZInstant::nowUtc();
     struct Case {

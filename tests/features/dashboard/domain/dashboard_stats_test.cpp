@@ -322,7 +322,8 @@ TEST(DashboardStats, EvidenceWeightAndToneFollowTheAnalysisOrTheTick)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ExpandedCategoryStat &service = expanded(statsOf({c.row}), C::service);
+        const DashboardStats stats = statsOf({c.row});
+        const ExpandedCategoryStat &service = expanded(stats, C::service);
         EXPECT_EQ(service.negativeSignalCount, 1);
         if (!c.weight) {
             EXPECT_TRUE(service.evidences.isEmpty());
@@ -385,8 +386,9 @@ TEST(DashboardStats, QuotesAreTrimmedAndCutAt180CodeUnitsWithoutSplittingACharac
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ExpandedCategoryStat &value =
-            expanded(statsOf({{.id = "f", .negativeTags = {"value"}, .comment = c.comment.toStdString()}}), C::value);
+        const DashboardStats stats =
+            statsOf({{.id = "f", .negativeTags = {"value"}, .comment = c.comment.toStdString()}});
+        const ExpandedCategoryStat &value = expanded(stats, C::value);
         ASSERT_EQ(value.evidences.size(), 1);
         EXPECT_EQ(value.evidences[0].quote, c.quote);
         EXPECT_LE(value.evidences[0].quote.size(), 181);
