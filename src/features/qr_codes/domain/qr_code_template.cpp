@@ -4,7 +4,7 @@
 
 namespace {
 
-struct BlockSpec {
+struct BlockRow {
     const char *id;
     const char *text; // UTF-8
     ZQrTextPosition position;
@@ -12,7 +12,7 @@ struct BlockSpec {
     QRgb color;
 };
 
-struct TemplateSpec {
+struct TemplateRow {
     const char *id;
     const char *name;
     double widthMm;
@@ -29,7 +29,7 @@ struct TemplateSpec {
     QRgb gradientFrom;
     QRgb gradientTo;
     double logoScale;
-    std::array<BlockSpec, 2> blocks;
+    std::array<BlockRow, 2> blocks;
     int blockCount;
     ZQrCodesStrings nameKey;
     std::optional<ZQrCodesStrings> headlineKey;
@@ -40,7 +40,7 @@ using enum ZQrTextPosition;
 // One template a row: id, name, frame, QR size, padding, card background, border, corner radius, shape, density,
 // solid colour, gradient colours, logo scale, text blocks and the catalogue keys.
 // clang-format off
-constexpr std::array<TemplateSpec, 5> specs = {{
+constexpr std::array<TemplateRow, 5> templateRows = {{
     {"classic-safe", "Classic Safe", 80, 110, 58, 8, 0xFFFFFFFF, 0xFF111111, 3, ZQrShapeKind::squares, 1.0,
      0xFF000000, 0, 0, 0,
      {{{"table", "{tableName}", bottom, 14, 0xFF000000}, {}}}, 1,
@@ -68,32 +68,32 @@ constexpr std::array<TemplateSpec, 5> specs = {{
 }};
 // clang-format on
 
-ZQrCodeTemplate build(const TemplateSpec &spec)
+ZQrCodeTemplate build(const TemplateRow &row)
 {
-    const ZQrBrush brush = spec.gradientFrom != 0 ? ZQrBrush::linearGradient({spec.gradientFrom, spec.gradientTo})
-                                                  : ZQrBrush::solid(spec.foreground);
+    const ZQrBrush brush = row.gradientFrom != 0 ? ZQrBrush::linearGradient({row.gradientFrom, row.gradientTo})
+                                                 : ZQrBrush::solid(row.foreground);
     QList<ZQrTextBlock> blocks;
-    for (int i = 0; i < spec.blockCount; ++i) {
-        const BlockSpec &block = spec.blocks[std::size_t(i)];
+    for (int i = 0; i < row.blockCount; ++i) {
+        const BlockRow &block = row.blocks[std::size_t(i)];
         blocks << ZQrTextBlock(QString::fromUtf8(block.id), QString::fromUtf8(block.text), block.position, true,
                                block.fontSizePt, 700, block.color);
     }
-    const QString id = QString::fromUtf8(spec.id);
-    const QString name = QString::fromUtf8(spec.name);
-    ZQrCodeDesign design(std::nullopt, id, name, spec.widthMm, spec.heightMm, spec.qrSizeMm, spec.paddingMm,
-                         spec.cardBackground, true, spec.border, spec.radiusMm,
-                         ZQrStyle(spec.shape, spec.density, brush, spec.cardBackground, spec.logoScale), blocks,
+    const QString id = QString::fromUtf8(row.id);
+    const QString name = QString::fromUtf8(row.name);
+    ZQrCodeDesign design(std::nullopt, id, name, row.widthMm, row.heightMm, row.qrSizeMm, row.paddingMm,
+                         row.cardBackground, true, row.border, row.radiusMm,
+                         ZQrStyle(row.shape, row.density, brush, row.cardBackground, row.logoScale), blocks,
                          std::nullopt, std::nullopt);
     return ZQrCodeTemplate(id, name, std::move(design));
 }
 
-const TemplateSpec &specOf(const QString &id)
+const TemplateRow &rowOf(const QString &id)
 {
-    for (const TemplateSpec &spec : specs) {
-        if (id == QLatin1String(spec.id))
-            return spec;
+    for (const TemplateRow &row : templateRows) {
+        if (id == QLatin1String(row.id))
+            return row;
     }
-    return specs.front();
+    return templateRows.front();
 }
 
 } // namespace
@@ -106,8 +106,8 @@ const QList<ZQrCodeTemplate> &ZQrCodeTemplate::builtIn()
 {
     static const QList<ZQrCodeTemplate> templates = [] {
         QList<ZQrCodeTemplate> list;
-        for (const TemplateSpec &spec : specs)
-            list << build(spec);
+        for (const TemplateRow &row : templateRows)
+            list << build(row);
         return list;
     }();
     return templates;
@@ -123,6 +123,6 @@ ZQrCodeDesign ZQrCodeTemplate::builtInDefaultDesign() { return classicSafe().toD
 
 ZQrCodeDesign ZQrCodeTemplate::toDesign() const { return _design.copyWith({.templateId = _id, .name = _name}); }
 
-ZQrCodesStrings ZQrCodeTemplate::nameKey() const { return specOf(_id).nameKey; }
+ZQrCodesStrings ZQrCodeTemplate::nameKey() const { return rowOf(_id).nameKey; }
 
-std::optional<ZQrCodesStrings> ZQrCodeTemplate::headlineKey() const { return specOf(_id).headlineKey; }
+std::optional<ZQrCodesStrings> ZQrCodeTemplate::headlineKey() const { return rowOf(_id).headlineKey; }
