@@ -48,19 +48,6 @@ std::string textMember(const Json &body, const char *name)
     return {};
 }
 
-bool validEmail(const std::string &email)
-{
-    const auto at = email.find('@');
-    if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) {
-        return false;
-    }
-    const auto dot = email.find('.', at);
-    if (dot == std::string::npos || dot == at + 1 || dot + 1 >= email.size()) {
-        return false;
-    }
-    return std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
-}
-
 // A redirect address is kept only when its scheme, host and port are those of the site URL or of an allowed address.
 std::string redirectFor(const BackendContext &context, const AuthRequest &request)
 {

@@ -25,7 +25,7 @@ std::string keyFromAuthHeader(const std::string &header)
 }
 
 // A member that must be text when present: its text (empty when absent or null), or none when it is not text.
-std::optional<std::string> optionalText(const Json &object, const char *name)
+std::optional<std::string> envelopeText(const Json &object, const char *name)
 {
     const auto it = object.find(name);
     if (it == object.end() || it->is_null()) {
@@ -58,7 +58,7 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
         return bad("invalid envelope header");
     }
     const Json &envelopeHeader = *envelopeInput.value;
-    if (!optionalText(envelopeHeader, "event_id") || !optionalText(envelopeHeader, "dsn")) {
+    if (!envelopeText(envelopeHeader, "event_id") || !envelopeText(envelopeHeader, "dsn")) {
         return bad("invalid envelope header");
     }
     if (key.empty() && envelopeHeader.contains("dsn")) {
@@ -76,7 +76,7 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
     // Every item is read and checked before any event is kept, so a refused envelope stores nothing and a client's
     // retry of it cannot store an event twice.
     std::size_t pos = firstEnd == std::string::npos ? body.size() : firstEnd + 1;
-    std::string lastId = *optionalText(envelopeHeader, "event_id");
+    std::string lastId = *envelopeText(envelopeHeader, "event_id");
     std::vector<Json> records;
     while (pos < body.size()) {
         const std::size_t lineEnd = body.find('\n', pos);
@@ -91,7 +91,7 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
             return bad("invalid item header");
         }
         const Json &itemHeader = *itemInput.value;
-        const auto type = optionalText(itemHeader, "type");
+        const auto type = envelopeText(itemHeader, "type");
         if (!type) {
             return bad("invalid item type");
         }
@@ -120,11 +120,11 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
             continue;
         }
         JsonInput eventInput = parseJsonInput(payload);
-        if (!eventInput.value || !eventInput.value->is_object() || !optionalText(*eventInput.value, "event_id")) {
+        if (!eventInput.value || !eventInput.value->is_object() || !envelopeText(*eventInput.value, "event_id")) {
             return bad("invalid event payload");
         }
         if (lastId.empty()) {
-            lastId = *optionalText(*eventInput.value, "event_id");
+            lastId = *envelopeText(*eventInput.value, "event_id");
         }
         Json record;
         record["project_id"] = projectId;

@@ -20,7 +20,7 @@ Json parseJson(const SqlValue &value, Json fallback)
     return fallback;
 }
 
-std::optional<std::string> optionalText(const SqlValue &value)
+std::optional<std::string> textOrNone(const SqlValue &value)
 {
     if (const auto *text = std::get_if<std::string>(&value)) {
         return *text;
@@ -46,11 +46,11 @@ FeedbackRow readFeedbackRow(const std::vector<SqlValue> &row)
     FeedbackRow out;
     out.id = std::get<std::string>(row.at(0));
     out.restaurantId = std::get<std::string>(row.at(1));
-    out.tableId = optionalText(row.at(2));
+    out.tableId = textOrNone(row.at(2));
     if (const auto *rating = std::get_if<std::int64_t>(&row.at(3))) {
         out.rating = *rating;
     }
-    out.comment = optionalText(row.at(4));
+    out.comment = textOrNone(row.at(4));
     out.tags = parseJson(row.at(5), Json::array());
     out.negativeTags = parseJson(row.at(6), Json::array());
     out.aiAnalysis = parseJson(row.at(7), nullptr);

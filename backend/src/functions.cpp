@@ -26,15 +26,6 @@ std::string text(const Json &body, const char *key)
     return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
 }
 
-bool validEmail(const std::string &email)
-{
-    const auto at = email.find('@');
-    const auto dot = at == std::string::npos ? at : email.find('.', at);
-    return at != std::string::npos && at > 0 && dot != std::string::npos && dot > at + 1 && dot + 1 < email.size()
-           && email.find('@', at + 1) == std::string::npos
-           && std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
-}
-
 class Functions {
 public:
     Functions(BackendContext &context, const std::string &authorization)

@@ -25,11 +25,6 @@ int weekdayIndex(const std::string &weekday)
     return 0;
 }
 
-std::int64_t floorDiv(std::int64_t value, std::int64_t divisor)
-{
-    return value >= 0 ? value / divisor : (value - divisor + 1) / divisor;
-}
-
 // The week that starts on a day of the zone's calendar at a time of day on its wall clock.
 SummaryWindow windowFrom(std::int64_t startDay, std::int64_t minutes, const TimeZone &zone)
 {

@@ -64,4 +64,17 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
+bool validEmail(const std::string &email)
+{
+    const auto at = email.find('@');
+    if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) {
+        return false;
+    }
+    const auto dot = email.find('.', at);
+    if (dot == std::string::npos || dot == at + 1 || dot + 1 >= email.size()) {
+        return false;
+    }
+    return std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
+}
+
 } // namespace backend

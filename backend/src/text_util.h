@@ -14,4 +14,8 @@ std::string lowerText(std::string text);
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points above U+10FFFF).
 bool isValidUtf8(std::string_view text);
 
+// A plausible e-mail address: one '@' after at least one character, a dot in the domain with text on both of its
+// sides, no white space and no control characters.
+bool validEmail(const std::string &email);
+
 } // namespace backend

@@ -28,8 +28,6 @@ void civilFromDays(std::int64_t days, int &year, unsigned &month, unsigned &day)
     year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-namespace {
-
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
     std::int64_t q = a / b;
@@ -38,6 +36,8 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b)
     }
     return q;
 }
+
+namespace {
 
 bool readDigits(std::string_view text, std::size_t &pos, std::size_t count, int &out)
 {

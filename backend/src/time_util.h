@@ -9,6 +9,9 @@
 // comparisons (feed cursors, range filters) are exact.
 namespace backend {
 
+// a / b rounded towards negative infinity (b != 0).
+std::int64_t floorDiv(std::int64_t a, std::int64_t b);
+
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 std::int64_t daysFromCivil(int year, unsigned month, unsigned day);
 void civilFromDays(std::int64_t days, int &year, unsigned &month, unsigned &day);

@@ -9,6 +9,7 @@
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
+#include "support/pictures_dir.h"
 #include "ui/design/design.h"
 
 #include "support/app/app_container_fixture.h"
@@ -72,12 +73,7 @@ struct Theme {
     ZBrightness brightness;
 };
 
-QString picturesDir()
-{
-    const QString dir = QStringLiteral(QUENLAR_BINARY_DIR "/pictures/pages");
-    QDir().mkpath(dir);
-    return dir;
-}
+QString picturesDir() { return test_support::picturesDir(QStringLiteral("pages")); }
 
 // The location with {summary} filled in from the demo data.
 QString resolvedLocation(const char *location, const test_support::LocalBackend &backend)

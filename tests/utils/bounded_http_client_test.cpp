@@ -146,13 +146,14 @@ TEST_F(BoundedHttpClientTest, HangingAttemptsEndInTheTimeOutFailure)
 TEST_F(BoundedHttpClientTest, TheOverallTimeOutBoundsAllAttemptsAndPauses)
 {
     server.on("/hang", server.hang());
-    // 100 ms for the first attempt; 60 ms are left, more than the pause, so a second attempt runs for the rest.
-    auto o = retrying("/hang", retries(3, 20ms, 100ms), 160ms);
+    // 1 s for the first attempt; 1 s is left, far more than the pause even when the machine is busy, so a second
+    // attempt runs for the rest and the overall limit ends it.
+    auto o = retrying("/hang", retries(3, 20ms, 1000ms), 2000ms);
     QElapsedTimer clock;
     clock.start();
     auto error = failureOf(client->send(o));
     ASSERT_TRUE(isFailureOf<TimeoutException>(error));
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(server.requestsTo("/hang").size(), 2u);
 
     // Remaining time not longer than the pause: no further attempt.

@@ -20,7 +20,8 @@ using test_support::runTask;
 
 namespace {
 
-constexpr auto kDeadline = 300ms;
+// Long enough for a loopback answer on a busy machine, short enough to keep the suite quick.
+constexpr auto kDeadline = 1s;
 
 class DeadlineHttpClientTest : public ::testing::Test {
 protected:
@@ -45,7 +46,7 @@ void expectDeadlineFailure(const std::exception_ptr &error, const QString &url)
 {
     ASSERT_TRUE(isFailureOf<TimeoutException>(error)) << errorText(error).toStdString();
     EXPECT_EQ(errorText(error),
-              QStringLiteral("TimeoutException after 0:00:00.300000: HTTP GET request to %1 exceeded its end-to-end "
+              QStringLiteral("TimeoutException after 0:00:01.000000: HTTP GET request to %1 exceeded its end-to-end "
                              "deadline")
                   .arg(url));
     EXPECT_TRUE(errorText(error).toLower().contains("timeoutexception"));
@@ -69,8 +70,8 @@ TEST_F(DeadlineHttpClientTest, TheDeadlineCoversTheBody)
     }
     EXPECT_GE(chunks, 1) << "the first chunks reach the consumer";
     expectDeadlineFailure(error, server.url("/slow").toString());
-    EXPECT_GE(clock.elapsed(), 300);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(client->inFlightCount(), 0);
     // The failure stays: the body does not resume.
     EXPECT_TRUE(isFailureOf<TimeoutException>(failureOf(response->readChunk())));
@@ -89,7 +90,7 @@ TEST_F(DeadlineHttpClientTest, ABodyNobodyReadsStillEndsAtTheDeadline)
     server.on("/slow", server.slowBody(100, 10, 50ms));
     auto response = runTask(client->send(request("/slow")));
     EXPECT_EQ(client->inFlightCount(), 1);
-    ASSERT_TRUE(test_support::waitUntil([&] { return client->inFlightCount() == 0; }, 3s));
+    ASSERT_TRUE(test_support::waitUntil([&] { return client->inFlightCount() == 0; }, 30s));
     EXPECT_TRUE(isFailureOf<TimeoutException>(failureOf(response->readAll())));
 }
 

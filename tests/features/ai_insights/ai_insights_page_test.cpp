@@ -21,7 +21,7 @@ namespace {
 using test_support::Json;
 using test_support::waitUntil;
 
-const QString kEmail = QStringLiteral("owner@example.test");
+const QString kOwnerEmail = QStringLiteral("owner@example.test");
 
 ZRouterEngine *plainRouter(QObject *owner)
 {
@@ -38,10 +38,10 @@ protected:
     void SetUp() override
     {
         OwnerFixture::SetUp();
-        ownerId = createOwner(kEmail);
+        ownerId = createOwner(kOwnerEmail);
         restaurantId = insertRestaurant(ownerId, QStringLiteral("Bistro"));
         app = &start();
-        signIn(*app, kEmail);
+        signIn(*app, kOwnerEmail);
         router = plainRouter(&window);
         router->start();
     }

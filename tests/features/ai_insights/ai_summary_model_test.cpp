@@ -9,21 +9,21 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using PlainJson = nlohmann::json;
 
-Json row(const Json &summaryText, const Json &topics = nullptr, const Json &highlights = nullptr)
+PlainJson row(const PlainJson &summaryText, const PlainJson &topics = nullptr, const PlainJson &highlights = nullptr)
 {
-    return Json{{"id", "s1"},
-                {"restaurant_id", "r1"},
-                {"period_type", "weekly"},
-                {"period_start", "2026-01-05"},
-                {"period_end", "2026-01-11"},
-                {"summary_text", summaryText},
-                {"topics", topics},
-                {"highlights", highlights},
-                {"avg_rating", 4.26},
-                {"feedback_count", 12.7},
-                {"created_at", "2026-01-12T06:00:03.123456+00:00"}};
+    return PlainJson{{"id", "s1"},
+                     {"restaurant_id", "r1"},
+                     {"period_type", "weekly"},
+                     {"period_start", "2026-01-05"},
+                     {"period_end", "2026-01-11"},
+                     {"summary_text", summaryText},
+                     {"topics", topics},
+                     {"highlights", highlights},
+                     {"avg_rating", 4.26},
+                     {"feedback_count", 12.7},
+                     {"created_at", "2026-01-12T06:00:03.123456+00:00"}};
 }
 
 QStringList labels(const AISummaryModel &summary)
@@ -44,16 +44,16 @@ QStringList highlightSummaries(const QList<AISummaryHighlight> &highlights)
 
 struct TextCase {
     const char *name;
-    Json summaryText;
-    Json topicsColumn;
-    Json highlightsColumn;
+    PlainJson summaryText;
+    PlainJson topicsColumn;
+    PlainJson highlightsColumn;
     QString expectedText;
     QStringList expectedTopics;
     QStringList expectedHighlights;
 };
 
-const Json kColumnTopics = Json::array({Json{{"label", "Column topic"}}});
-const Json kColumnHighlights = Json::array({Json{{"summary", "Column highlight"}}});
+const PlainJson kColumnTopics = PlainJson::array({PlainJson{{"label", "Column topic"}}});
+const PlainJson kColumnHighlights = PlainJson::array({PlainJson{{"summary", "Column highlight"}}});
 const char *const kObject =
     R"({"summary_text":"Embedded text","topics":[{"topic":"Wait times","mention_count":3}],"highlights":[{"summary":"Slow service"}]})";
 
@@ -76,7 +76,7 @@ std::vector<TextCase> textCases()
         {"absent text", nullptr, nullptr, nullptr, QString(), {}, {}},
         {"bare object fills empty columns",
          kObject,
-         Json::array(),
+         PlainJson::array(),
          nullptr,
          QStringLiteral("Embedded text"),
          {QStringLiteral("Wait times")},
@@ -147,13 +147,13 @@ TEST(AISummaryModel, ReadsTheSummaryTextOfEveryBackendGeneration)
 
 TEST(AISummaryModel, ReadsFieldsTopicsAndHighlightsByTheirRules)
 {
-    const Json topics =
-        Json::array({Json{{"label", nullptr}, {"topic", "Noise"}, {"polarity", "negative"}, {"mention_count", 4.9}},
-                     "Bare text", 7, Json{{"category", "food"}}});
-    const Json highlights =
-        Json::array({Json{{"summary", "Cold soup"}, {"category", "food"}},
-                     Json{{"summary", "Friendly staff"}, {"type", "opportunity"}, {"severity", "low"}},
-                     Json{{"summary", "Odd"}, {"type", "Problem"}}, Json{{"type", "problem"}}, "text"});
+    const PlainJson topics = PlainJson::array(
+        {PlainJson{{"label", nullptr}, {"topic", "Noise"}, {"polarity", "negative"}, {"mention_count", 4.9}},
+         "Bare text", 7, PlainJson{{"category", "food"}}});
+    const PlainJson highlights =
+        PlainJson::array({PlainJson{{"summary", "Cold soup"}, {"category", "food"}},
+                          PlainJson{{"summary", "Friendly staff"}, {"type", "opportunity"}, {"severity", "low"}},
+                          PlainJson{{"summary", "Odd"}, {"type", "Problem"}}, PlainJson{{"type", "problem"}}, "text"});
     const AISummaryModel summary = AISummaryModel::fromJson(row("Prose", topics, highlights));
     EXPECT_EQ(labels(summary),
               (QStringList{QStringLiteral("Noise"), QStringLiteral("Bare text"), QStringLiteral("7")}));
@@ -171,7 +171,7 @@ TEST(AISummaryModel, ReadsFieldsTopicsAndHighlightsByTheirRules)
     EXPECT_TRUE(summary.periodStart.toIso8601String().startsWith(QStringLiteral("2026-01-05T00:00:00")));
     EXPECT_TRUE(summary.createdAt.isUtc());
 
-    Json bare = row("x");
+    PlainJson bare = row("x");
     bare.erase("avg_rating");
     bare["feedback_count"] = nullptr;
     const AISummaryModel minimal = AISummaryModel::fromJson(bare);
@@ -186,22 +186,22 @@ TEST(AISummaryModel, RowsOfTheWrongShapeFail)
     struct Broken {
         const char *name;
         const char *key;
-        Json value;
+        PlainJson value;
     };
     const std::vector<Broken> cases = {
-        {"missing id", "id", Json()},
+        {"missing id", "id", PlainJson()},
         {"numeric restaurant", "restaurant_id", 5},
         {"bad start", "period_start", "next monday"},
-        {"summary text not text", "summary_text", Json::array()},
+        {"summary text not text", "summary_text", PlainJson::array()},
         {"rating as text", "avg_rating", "4.5"},
         {"count as text", "feedback_count", "12"},
-        {"topic label a number", "topics", Json::array({Json{{"label", 3}}})},
-        {"mention count as text", "topics", Json::array({Json{{"label", "a"}, {"mention_count", "2"}}})},
-        {"highlight summary a number", "highlights", Json::array({Json{{"summary", 1}}})},
+        {"topic label a number", "topics", PlainJson::array({PlainJson{{"label", 3}}})},
+        {"mention count as text", "topics", PlainJson::array({PlainJson{{"label", "a"}, {"mention_count", "2"}}})},
+        {"highlight summary a number", "highlights", PlainJson::array({PlainJson{{"summary", 1}}})},
     };
     for (const Broken &c : cases) {
         SCOPED_TRACE(c.name);
-        Json broken = row("Prose");
+        PlainJson broken = row("Prose");
         if (c.value.is_null() && std::string(c.name).starts_with("missing"))
             broken.erase(c.key);
         else
@@ -212,7 +212,7 @@ TEST(AISummaryModel, RowsOfTheWrongShapeFail)
 
 TEST(WeeklySummaryGenerationResult, ReadsTheTriggerReply)
 {
-    const auto read = [](const char *text) { return WeeklySummaryGenerationResult::fromJson(Json::parse(text)); };
+    const auto read = [](const char *text) { return WeeklySummaryGenerationResult::fromJson(PlainJson::parse(text)); };
     const auto upToDate = read(
         R"({"generatedCount":0,"failedCount":0,"results":[{"reason":"already_generated"},{"reason":"no_feedback_in_period"}]})");
     EXPECT_TRUE(upToDate.isAlreadyUpToDate());

@@ -1,3 +1,4 @@
+#include "support/pictures_dir.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -97,13 +98,6 @@ QImage drawAppIcon()
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QString picturesDir()
-{
-    const QString dir = QStringLiteral(QUENLAR_BINARY_DIR "/pictures/design");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 void expectLogoShape(const QImage &image)
 {
     ASSERT_EQ(image.size(), QSize(kEdge, kEdge));
@@ -124,7 +118,7 @@ TEST(AppIcon, DrawingHasTransparentCornersAndTheBrandTile)
 {
     const QImage icon = drawAppIcon();
     expectLogoShape(icon);
-    ASSERT_TRUE(icon.save(picturesDir() + QStringLiteral("/app_icon.png")));
+    ASSERT_TRUE(icon.save(test_support::picturesDir(QStringLiteral("design")) + QStringLiteral("/app_icon.png")));
     if (qEnvironmentVariableIntValue("QUENLAR_WRITE_APP_ICON") == 1) {
         ASSERT_TRUE(icon.save(QStringLiteral(QUENLAR_SOURCE_DIR "/assets/app/app_icon.png")));
     }

@@ -1,3 +1,4 @@
+#include "support/pictures_dir.h"
 #include "support/run_task.h"
 #include "ui/design/colors.h"
 #include "ui/design/design.h"
@@ -257,13 +258,6 @@ std::unique_ptr<QDialog> buildDialog()
     return dialog;
 }
 
-QString picturesDir()
-{
-    const QString dir = QStringLiteral(QUENLAR_BINARY_DIR "/pictures/design");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 } // namespace
 
 TEST(DesignGallery, RendersBothThemesToPictures)
@@ -281,14 +275,16 @@ TEST(DesignGallery, RendersBothThemesToPictures)
         focused->setFocus();
         QApplication::processEvents();
         const QImage pageImage = page->grab().toImage();
-        ASSERT_TRUE(pageImage.save(picturesDir() + QStringLiteral("/gallery_%1.png").arg(mode)));
+        ASSERT_TRUE(pageImage.save(test_support::picturesDir(QStringLiteral("design"))
+                                   + QStringLiteral("/gallery_%1.png").arg(mode)));
         EXPECT_EQ(pageImage.pixelColor(4, 4), ZColors::pageBackground(brightness));
 
         auto dialog = buildDialog();
         dialog->show();
         QApplication::processEvents();
         const QImage dialogImage = dialog->grab().toImage();
-        ASSERT_TRUE(dialogImage.save(picturesDir() + QStringLiteral("/dialog_%1.png").arg(mode)));
+        ASSERT_TRUE(dialogImage.save(test_support::picturesDir(QStringLiteral("design"))
+                                     + QStringLiteral("/dialog_%1.png").arg(mode)));
         EXPECT_EQ(dialogImage.pixelColor(4, 4), ZColors::panelSurface(brightness));
     }
     qApp->setStyleSheet(QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/pictures_dir.h"
 #include "support/run_task.h"
 #include "ui/design/brightness.h"
 #include "ui/design/design.h"
@@ -53,11 +54,6 @@ inline QuenlarLogger capturingLogger(std::shared_ptr<std::vector<LogEntry>> entr
     });
 }
 
-inline QString picturesDir()
-{
-    const QString dir = QStringLiteral(QUENLAR_BINARY_DIR "/pictures/components");
-    QDir().mkpath(dir);
-    return dir;
-}
+inline QString picturesDir() { return test_support::picturesDir(QStringLiteral("components")); }
 
 } // namespace widget_test

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char *kRecord = "AISummaryHighlight";
+constexpr const char *kHighlightRecord = "AISummaryHighlight";
 
 } // namespace
 
@@ -12,9 +12,9 @@ AISummaryHighlight AISummaryHighlight::fromJson(const nlohmann::json &object)
 {
     using namespace ai_summary_fields;
     AISummaryHighlight highlight;
-    highlight.summary = optionalText(object, "summary", kRecord).value_or(QString());
-    highlight.type = optionalText(object, "type", kRecord).value_or(highlight.type);
-    highlight.severity = optionalText(object, "severity", kRecord).value_or(highlight.severity);
-    highlight.category = optionalText(object, "category", kRecord);
+    highlight.summary = optionalText(object, "summary", kHighlightRecord).value_or(QString());
+    highlight.type = optionalText(object, "type", kHighlightRecord).value_or(highlight.type);
+    highlight.severity = optionalText(object, "severity", kHighlightRecord).value_or(highlight.severity);
+    highlight.category = optionalText(object, "category", kHighlightRecord);
     return highlight;
 }

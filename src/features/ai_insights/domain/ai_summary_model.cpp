@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char *kRecord = "AISummaryModel";
+constexpr const char *kSummaryRecord = "AISummaryModel";
 
 const nlohmann::json kNull;
 
@@ -79,21 +79,21 @@ AISummaryModel AISummaryModel::fromJson(const nlohmann::json &row)
 {
     using namespace ai_summary_fields;
     AISummaryModel summary;
-    summary.id = requiredText(row, "id", kRecord);
-    summary.restaurantId = requiredText(row, "restaurant_id", kRecord);
-    summary.periodType = requiredText(row, "period_type", kRecord);
-    summary.periodStart = requiredInstant(row, "period_start", kRecord);
-    summary.periodEnd = requiredInstant(row, "period_end", kRecord);
-    summary.createdAt = requiredInstant(row, "created_at", kRecord);
-    const QString raw = optionalText(row, "summary_text", kRecord).value_or(QString());
+    summary.id = requiredText(row, "id", kSummaryRecord);
+    summary.restaurantId = requiredText(row, "restaurant_id", kSummaryRecord);
+    summary.periodType = requiredText(row, "period_type", kSummaryRecord);
+    summary.periodStart = requiredInstant(row, "period_start", kSummaryRecord);
+    summary.periodEnd = requiredInstant(row, "period_end", kSummaryRecord);
+    summary.createdAt = requiredInstant(row, "created_at", kSummaryRecord);
+    const QString raw = optionalText(row, "summary_text", kSummaryRecord).value_or(QString());
     const std::optional<EmbeddedSummaryPayload> payload = EmbeddedSummaryPayload::tryParse(raw);
     const nlohmann::json noList;
     summary.topics = readTopics(firstNonEmptyList(memberOrNull(row, "topics"), payload ? payload->topics : noList));
     summary.highlights =
         readHighlights(firstNonEmptyList(memberOrNull(row, "highlights"), payload ? payload->highlights : noList));
     summary.summaryText = payload ? payload->summaryText : raw;
-    summary.avgRating = optionalNumber(row, "avg_rating", kRecord);
-    summary.feedbackCount = optionalInteger(row, "feedback_count", kRecord);
+    summary.avgRating = optionalNumber(row, "avg_rating", kSummaryRecord);
+    summary.feedbackCount = optionalInteger(row, "feedback_count", kSummaryRecord);
     return summary;
 }
 

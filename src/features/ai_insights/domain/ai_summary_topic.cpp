@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char *kRecord = "AISummaryTopic";
+constexpr const char *kTopicRecord = "AISummaryTopic";
 
 } // namespace
 
@@ -14,12 +14,12 @@ AISummaryTopic AISummaryTopic::fromJson(const nlohmann::json &object)
     AISummaryTopic topic;
     for (const char *key : {"label", "topic", "name"}) {
         if (member(object, key)) {
-            topic.label = *optionalText(object, key, kRecord);
+            topic.label = *optionalText(object, key, kTopicRecord);
             break;
         }
     }
-    topic.category = optionalText(object, "category", kRecord);
-    topic.polarity = optionalText(object, "polarity", kRecord);
-    topic.mentionCount = optionalInteger(object, "mention_count", kRecord).value_or(0);
+    topic.category = optionalText(object, "category", kTopicRecord);
+    topic.polarity = optionalText(object, "polarity", kTopicRecord);
+    topic.mentionCount = optionalInteger(object, "mention_count", kTopicRecord).value_or(0);
     return topic;
 }

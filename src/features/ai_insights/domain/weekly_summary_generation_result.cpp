@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char *kRecord = "WeeklySummaryGenerationResult";
+constexpr const char *kGenerationRecord = "WeeklySummaryGenerationResult";
 
 } // namespace
 
@@ -13,14 +13,16 @@ WeeklySummaryGenerationResult WeeklySummaryGenerationResult::fromJson(const nloh
 {
     using namespace ai_summary_fields;
     if (!reply.is_object())
-        throw ZFormatException(QStringLiteral("%1: the reply is not a JSON object").arg(QLatin1String(kRecord)));
+        throw ZFormatException(
+            QStringLiteral("%1: the reply is not a JSON object").arg(QLatin1String(kGenerationRecord)));
     WeeklySummaryGenerationResult result;
-    result.generatedCount = optionalInteger(reply, "generatedCount", kRecord).value_or(0);
-    optionalInteger(reply, "skippedCount", kRecord);
-    result.failedCount = optionalInteger(reply, "failedCount", kRecord).value_or(0);
+    result.generatedCount = optionalInteger(reply, "generatedCount", kGenerationRecord).value_or(0);
+    optionalInteger(reply, "skippedCount", kGenerationRecord);
+    result.failedCount = optionalInteger(reply, "failedCount", kGenerationRecord).value_or(0);
     if (const nlohmann::json *results = member(reply, "results")) {
         if (!results->is_array())
-            throw ZFormatException(QStringLiteral("%1: \"results\" must be a list").arg(QLatin1String(kRecord)));
+            throw ZFormatException(
+                QStringLiteral("%1: \"results\" must be a list").arg(QLatin1String(kGenerationRecord)));
         for (const nlohmann::json &item : *results) {
             const nlohmann::json *reason = member(item, "reason");
             if (reason && reason->is_string())

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kDefaultOperationTimeout = std::chrono::seconds(15);
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace
 
@@ -88,7 +88,7 @@ void AuthNotifier::_onAuthStateChanged(const ZAuthStateChange &change)
         next = ZAuthState::passwordRecovery;
     setState(next);
     _log()->d(QStringLiteral("AuthNotifier._onAuthStateChanged: ") + ZAuthStateChange::eventName(change.event)
-              + QStringLiteral(" expired=") + (hasSession ? boolText(expired) : QStringLiteral("null"))
+              + QStringLiteral(" expired=") + (hasSession ? flagText(expired) : QStringLiteral("null"))
               + QStringLiteral(" -> ") + zAuthStateName(next));
     if (next == ZAuthState::authenticated && change.event != ZAuthChangeEvent::tokenRefreshed)
         fireAndForget(_hydrateLanguageFromProfile(QStringLiteral("AuthNotifier._onAuthStateChanged")),

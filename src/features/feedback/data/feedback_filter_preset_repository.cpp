@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("restaurant_feedback_filter_presets");
+const QString kPresetTable = QStringLiteral("restaurant_feedback_filter_presets");
 
 } // namespace
 
@@ -26,7 +26,7 @@ ZFeedbackFilterPresetRepository::_list(std::shared_ptr<ZSupabaseDataSource> data
                                        std::shared_ptr<QuenlarLogger> logger, QString restaurantId)
 {
     logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: restaurantId=") + restaurantId);
-    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    ZPostgrestQueryBuilder query = dataSource->client().from(kPresetTable);
     query.select()
         .eq(QStringLiteral("restaurant_id"), restaurantId)
         .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast);
@@ -58,7 +58,7 @@ ZFeedbackFilterPresetRepository::_create(std::shared_ptr<ZSupabaseDataSource> da
     row["restaurant_id"] = restaurantId.toStdString();
     row["name"] = name.toStdString();
     row["filters"] = filters.toPresetJson();
-    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    ZPostgrestQueryBuilder query = dataSource->client().from(kPresetTable);
     query.insert(row).select();
     QCoro::Task<nlohmann::json> request = query.single();
     const nlohmann::json stored = co_await std::move(request);
@@ -76,7 +76,7 @@ QCoro::Task<void> ZFeedbackFilterPresetRepository::_delete(std::shared_ptr<ZSupa
 {
     logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.deletePreset: restaurantId=") + restaurantId
               + QStringLiteral(" id=") + id);
-    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    ZPostgrestQueryBuilder query = dataSource->client().from(kPresetTable);
     query.delete_().eq(QStringLiteral("restaurant_id"), restaurantId).eq(QStringLiteral("id"), id);
     QCoro::Task<ZPostgrestResponse> request = query.execute();
     co_await std::move(request);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("feedbacks");
+const QString kFeedbackTable = QStringLiteral("feedbacks");
 const QString kDetailColumns =
     QStringLiteral("id, restaurant_id, table_id, rating, comment, tags, negative_tags, ai_analysis, created_at");
 
@@ -94,7 +94,7 @@ QCoro::Task<std::optional<FeedbackModel>> ZFeedbackRepository::_byId(std::shared
                                                                      std::shared_ptr<QuenlarLogger> logger, QString id)
 {
     logger->d(QStringLiteral("ZFeedbackRepository.getFeedbackById: id=") + id);
-    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    ZPostgrestQueryBuilder query = dataSource->client().from(kFeedbackTable);
     query.select(kDetailColumns).eq(QStringLiteral("id"), id);
     QCoro::Task<std::optional<nlohmann::json>> request = query.maybeSingle();
     const std::optional<nlohmann::json> row = co_await std::move(request);
@@ -112,7 +112,7 @@ QCoro::Task<void> ZFeedbackRepository::_delete(std::shared_ptr<ZSupabaseDataSour
                                                std::shared_ptr<QuenlarLogger> logger, QString id)
 {
     logger->d(QStringLiteral("ZFeedbackRepository.deleteFeedback: id=") + id);
-    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    ZPostgrestQueryBuilder query = dataSource->client().from(kFeedbackTable);
     query.delete_().eq(QStringLiteral("id"), id).select(QStringLiteral("id"));
     QCoro::Task<std::optional<nlohmann::json>> request = query.maybeSingle();
     const std::optional<nlohmann::json> deleted = co_await std::move(request);

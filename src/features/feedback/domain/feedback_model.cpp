@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char *kRecord = "FeedbackModel";
+constexpr const char *kFeedbackRecord = "FeedbackModel";
 
 qint64 readRating(const nlohmann::json &row)
 {
@@ -71,16 +71,16 @@ FeedbackModel FeedbackModel::fromJson(const nlohmann::json &row)
     if (!row.is_object())
         throw ZFormatException(QStringLiteral("FeedbackModel: the row is not an object"));
     // Declaration order is evaluation order here: the first bad key ends the reading.
-    QString id = feedback_json::requiredText(row, "id", kRecord);
-    QString restaurantId = feedback_json::requiredText(row, "restaurant_id", kRecord);
-    std::optional<QString> tableId = feedback_json::optionalText(row, "table_id", kRecord);
+    QString id = feedback_json::requiredText(row, "id", kFeedbackRecord);
+    QString restaurantId = feedback_json::requiredText(row, "restaurant_id", kFeedbackRecord);
+    std::optional<QString> tableId = feedback_json::optionalText(row, "table_id", kFeedbackRecord);
     const qint64 rating = readRating(row);
-    std::optional<QString> comment = feedback_json::optionalText(row, "comment", kRecord);
-    std::optional<QString> ipHash = feedback_json::optionalText(row, "ip_hash", kRecord);
+    std::optional<QString> comment = feedback_json::optionalText(row, "comment", kFeedbackRecord);
+    std::optional<QString> ipHash = feedback_json::optionalText(row, "ip_hash", kFeedbackRecord);
     QList<FeedbackCategory> tags = readCategories(row, "tags");
     QList<FeedbackCategory> negativeTags = readCategories(row, "negative_tags");
     std::optional<FeedbackAIAnalysis> analysis = readAnalysis(row);
-    const ZInstant createdAt = ZInstant::parse(feedback_json::requiredText(row, "created_at", kRecord));
+    const ZInstant createdAt = ZInstant::parse(feedback_json::requiredText(row, "created_at", kFeedbackRecord));
     return FeedbackModel(std::move(id), std::move(restaurantId), std::move(tableId), rating, std::move(comment),
                          std::move(ipHash), std::move(tags), std::move(negativeTags), std::move(analysis), createdAt);
 }

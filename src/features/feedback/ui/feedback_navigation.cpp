@@ -40,7 +40,7 @@ QString periodWord(FeedbackPeriodFilter period)
 
 // The raw (still encoded) value of the first `key`, decoded; none when the key is absent. A key given without
 // "=" counts as present with an empty value.
-std::optional<QString> valueOf(const QUrlQuery &query, const QString &key)
+std::optional<QString> queryValue(const QUrlQuery &query, const QString &key)
 {
     if (!query.hasQueryItem(key))
         return std::nullopt;
@@ -72,10 +72,10 @@ QString feedbackFeedLocation(const FeedbackFeedLocationArgs &args)
 FeedbackFeedLocationArgs parseFeedbackFeedQuery(const QUrlQuery &query)
 {
     FeedbackFeedLocationArgs args;
-    args.selectedFeedbackId = valueOf(query, QStringLiteral("id"));
-    if (const auto category = valueOf(query, QStringLiteral("category")))
+    args.selectedFeedbackId = queryValue(query, QStringLiteral("id"));
+    if (const auto category = queryValue(query, QStringLiteral("category")))
         args.category = FeedbackCategoryX::fromId(*category);
-    if (const auto polarity = valueOf(query, QStringLiteral("polarity"))) {
+    if (const auto polarity = queryValue(query, QStringLiteral("polarity"))) {
         args.polarity = FeedbackPolarityFilter::all;
         for (FeedbackPolarityFilter value :
              {FeedbackPolarityFilter::positiveOnly, FeedbackPolarityFilter::neutralOnly,
@@ -84,7 +84,7 @@ FeedbackFeedLocationArgs parseFeedbackFeedQuery(const QUrlQuery &query)
                 args.polarity = value;
         }
     }
-    if (const auto period = valueOf(query, QStringLiteral("period"))) {
+    if (const auto period = queryValue(query, QStringLiteral("period"))) {
         args.period = FeedbackPeriodFilter::all;
         for (FeedbackPeriodFilter value :
              {FeedbackPeriodFilter::last24h, FeedbackPeriodFilter::last7Days, FeedbackPeriodFilter::last30Days}) {

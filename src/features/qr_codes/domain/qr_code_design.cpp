@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr QRgb white = 0xFFFFFFFF;
+constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb defaultBorder = 0xFF111111;
 
 double relativeLuminance(QRgb color)
@@ -97,7 +97,7 @@ ZQrCodeDesign ZQrCodeDesign::fromJson(const nlohmann::json &json)
         boundedString(member(json, "name"), QStringLiteral("Custom"), 100),
         doubleFrom(member(json, "frameWidthMm"), 80), doubleFrom(member(json, "frameHeightMm"), 110),
         doubleFrom(member(json, "qrSizeMm"), 58), doubleFrom(member(json, "cardPaddingMm"), 8),
-        colorFrom(member(json, "cardBackgroundColor"), white), boolFrom(member(json, "showBorder")),
+        colorFrom(member(json, "cardBackgroundColor"), kWhite), boolFrom(member(json, "showBorder")),
         colorFrom(member(json, "borderColor"), defaultBorder), doubleFrom(member(json, "borderRadiusMm"), 3),
         ZQrStyle::fromJson(style.value_or(nlohmann::json())), blocks, safeNetworkUrl(member(json, "logoUrl")),
         safeNetworkUrl(member(json, "backgroundImageUrl")));

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr QRgb white = 0xFFFFFFFF;
+constexpr QRgb kOpaqueWhite = 0xFFFFFFFF;
 
 } // namespace
 
@@ -17,7 +17,10 @@ ZQrStyle::ZQrStyle(ZQrShapeKind shape, double moduleDensity, ZQrBrush foreground
       _backgroundColor(backgroundColor), _logoScale(logoScale)
 {}
 
-ZQrStyle ZQrStyle::defaultStyle() { return ZQrStyle(ZQrShapeKind::squares, 1, ZQrBrush::solid(0xFF000000), white, 0); }
+ZQrStyle ZQrStyle::defaultStyle()
+{
+    return ZQrStyle(ZQrShapeKind::squares, 1, ZQrBrush::solid(0xFF000000), kOpaqueWhite, 0);
+}
 
 ZQrStyle ZQrStyle::copyWith(const Changes &changes) const
 {
@@ -35,7 +38,7 @@ ZQrStyle ZQrStyle::fromJson(const nlohmann::json &json)
     return ZQrStyle(enumByName(zQrShapeKindNames, member(json, "shape"), ZQrShapeKind::squares),
                     finiteClamped(member(json, "moduleDensity"), 1, 0.5, 1),
                     ZQrBrush::fromJson(foreground.value_or(nlohmann::json())),
-                    colorFrom(member(json, "backgroundColor"), white),
+                    colorFrom(member(json, "backgroundColor"), kOpaqueWhite),
                     finiteClamped(member(json, "logoScale"), 0, 0, 0.25));
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-FeedbackModel feedback(const nlohmann::json &extra)
+FeedbackModel feedbackWith(const nlohmann::json &extra)
 {
     nlohmann::json row{{"id", "f"}, {"restaurant_id", "r"}, {"rating", 3}, {"created_at", "2026-01-05T12:00:00Z"}};
     row.update(extra);
@@ -47,12 +47,12 @@ TEST(CategoryOverviewCard, ListsTheCategoriesWithSignalsOfEachMode)
     card.show();
     // Food ticked twice as good and once as bad; service only mentioned by the analysis.
     const DashboardStats stats = DashboardStats::fromFeedbacks(
-        {feedback({{"id", "a"}, {"tags", {"food"}}}), feedback({{"id", "b"}, {"tags", {"food"}}}),
-         feedback({{"id", "c"},
-                   {"negative_tags", {"food"}},
-                   {"ai_analysis",
-                    {{"categories",
-                      {{"service", {{"mentioned", true}, {"polarity", "negative"}, {"confidence", 0.5}}}}}}}})},
+        {feedbackWith({{"id", "a"}, {"tags", {"food"}}}), feedbackWith({{"id", "b"}, {"tags", {"food"}}}),
+         feedbackWith({{"id", "c"},
+                       {"negative_tags", {"food"}},
+                       {"ai_analysis",
+                        {{"categories",
+                          {{"service", {{"mentioned", true}, {"polarity", "negative"}, {"confidence", 0.5}}}}}}}})},
         QStringLiteral("weekly"));
     card.setData(stats, DashboardCategoryViewMode::direct);
     EXPECT_EQ(rowTexts(card),

@@ -12,11 +12,11 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using PlainJson = nlohmann::json;
 
-ZQrCodeDesign read(const char *json) { return ZQrCodeDesign::fromJson(Json::parse(json)); }
+ZQrCodeDesign read(const char *json) { return ZQrCodeDesign::fromJson(PlainJson::parse(json)); }
 
-ZQrTextBlock block(const QString &id, const QString &text = QStringLiteral("x"))
+ZQrTextBlock textBlock(const QString &id, const QString &text = QStringLiteral("x"))
 {
     return ZQrTextBlock(id, text, ZQrTextPosition::bottom, true, 14, 700, 0xFF000000);
 }
@@ -51,8 +51,8 @@ TEST(QrCodeDesign, AnEmptyObjectReadsAsTheDefaults)
     EXPECT_FALSE(design.logoUrl());
     EXPECT_FALSE(design.backgroundImageUrl());
     // Anything that is no object reads the same way.
-    EXPECT_EQ(ZQrCodeDesign::fromJson(Json::array()), design);
-    EXPECT_EQ(ZQrCodeDesign::fromJson(Json("text")), design);
+    EXPECT_EQ(ZQrCodeDesign::fromJson(PlainJson::array()), design);
+    EXPECT_EQ(ZQrCodeDesign::fromJson(PlainJson("text")), design);
 }
 
 TEST(QrCodeDesign, ReadsEveryFieldByTheRulesForMissingAndBadValues)
@@ -195,11 +195,11 @@ TEST(QrCodeDesign, KeepsOnlySafeNetworkLinks)
         {QString(), false},
     };
     for (const auto &c : cases) {
-        Json json = Json::object();
+        PlainJson json = PlainJson::object();
         json["logoUrl"] = c.link.toStdString();
         EXPECT_EQ(ZQrCodeDesign::fromJson(json).logoUrl().has_value(), c.kept) << c.link.left(80).toStdString();
     }
-    Json notText = {{"logoUrl", 5}};
+    PlainJson notText = {{"logoUrl", 5}};
     EXPECT_FALSE(ZQrCodeDesign::fromJson(notText).logoUrl());
 }
 
@@ -243,8 +243,8 @@ TEST(QrCodeDesign, NormalisingCutsTextsByCodePointsAndKeepsTheFirstEightBlocks)
 {
     QList<ZQrTextBlock> blocks;
     for (int i = 0; i < 9; ++i)
-        blocks << block(QStringLiteral("b%1").arg(i));
-    blocks[1] = block(QStringLiteral("  long ") + QString(80, QLatin1Char('x')), emoji(501));
+        blocks << textBlock(QStringLiteral("b%1").arg(i));
+    blocks[1] = textBlock(QStringLiteral("  long ") + QString(80, QLatin1Char('x')), emoji(501));
     const ZQrCodeDesign design = ZQrCodeTemplate::builtInDefaultDesign()
                                      .copyWith({.name = QStringLiteral("  ") + emoji(120), .textBlocks = blocks})
                                      .normalizedForRendering();
@@ -299,12 +299,12 @@ TEST(QrCodeDesign, WritesJsonThatReadsBackEqualWithEqualHashes)
                                         "cardPaddingMm", "cardBackgroundColor", "showBorder", "borderColor",
                                         "borderRadiusMm", "qrStyle", "textBlocks", "logoUrl", "backgroundImageUrl"}));
     EXPECT_FALSE(design.toJson(false).contains("id"));
-    const ZQrCodeDesign back = ZQrCodeDesign::fromJson(Json::parse(json.dump()));
+    const ZQrCodeDesign back = ZQrCodeDesign::fromJson(PlainJson::parse(json.dump()));
     EXPECT_EQ(back, design);
     EXPECT_EQ(qHash(back), qHash(design));
     EXPECT_EQ(back.toJson().dump(), json.dump());
     for (const ZQrCodeTemplate &t : ZQrCodeTemplate::builtIn()) {
-        const ZQrCodeDesign again = ZQrCodeDesign::fromJson(Json::parse(t.design().toJson().dump()));
+        const ZQrCodeDesign again = ZQrCodeDesign::fromJson(PlainJson::parse(t.design().toJson().dump()));
         EXPECT_EQ(again, t.design()) << t.id().toStdString();
         EXPECT_EQ(qHash(again), qHash(t.design()));
     }

@@ -217,7 +217,9 @@ TEST_F(QrCodeExportService, PdfExportsAreBoundedBeforeAnythingIsDrawn)
               QStringLiteral("QR export URL must contain 1-2048 characters."));
     EXPECT_FALSE(exportError([&] { test_support::runTask(service.buildPdf({}, designedOptions(design))); }).isEmpty());
     EXPECT_EQ(renders, 0);
-    const QByteArray thousand = test_support::runTask(service.buildPdf(items(10), designedOptions(design, 100)));
+    // A thousand cards take long under the sanitizers on a busy machine; the bound only stops a hang.
+    const QByteArray thousand =
+        test_support::runTask(service.buildPdf(items(10), designedOptions(design, 100)), std::chrono::minutes(5));
     EXPECT_EQ(renders, 10);
     EXPECT_EQ(count(thousand, "/Subtype /Image"), 10);
 }

@@ -23,7 +23,7 @@ using enum ZInsightsStrings;
 
 namespace {
 
-constexpr qreal kRadius = 16;
+constexpr qreal kCardRadius = 16;
 constexpr int kTextLines = 4;
 constexpr int kTopicChips = 3;
 
@@ -161,7 +161,7 @@ void SummaryListCard::paintEvent(QPaintEvent *)
     const qreal border = _selected ? 2.0 : 1.0;
     const QRectF bounds = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     QPainterPath shape;
-    shape.addRoundedRect(bounds, kRadius, kRadius);
+    shape.addRoundedRect(bounds, kCardRadius, kCardRadius);
     QColor surface = ZColors::panelSurface(this);
     if (_pressed)
         surface = ZColors::blend(surface, ZColors::primary(this), 0.08);

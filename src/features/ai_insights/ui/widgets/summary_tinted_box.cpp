@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr qreal kRadius = 16;
+constexpr qreal kBoxRadius = 16;
 
 } // namespace
 
@@ -28,6 +28,6 @@ void SummaryTintedBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(rect()), kBoxRadius, kBoxRadius);
     painter.fillPath(shape, _color(this));
 }

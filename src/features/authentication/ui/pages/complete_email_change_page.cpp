@@ -19,12 +19,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using enum ZSettingsStrings;
-
 CompleteEmailChangePage::CompleteEmailChangePage(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
     : QWidget(parent), _container(container), _router(router), _frame(new AuthFrame(this)), _card(new AuthStatusCard),
       _backButton(new ZButton({}, ZButton::Variant::filled))
 {
+    using enum ZSettingsStrings;
     setObjectName(QStringLiteral("completeEmailChangePage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,6 +47,7 @@ CompleteEmailChangePage::CompleteEmailChangePage(ZProviderContainer &container, 
 
 void CompleteEmailChangePage::showEvent(QShowEvent *event)
 {
+    using enum ZSettingsStrings;
     QWidget::showEvent(event);
     // Once per page, right after its first frame; later shows, resizes and theme changes send nothing.
     if (_scheduled)
@@ -59,6 +59,7 @@ void CompleteEmailChangePage::showEvent(QShowEvent *event)
 
 void CompleteEmailChangePage::_render()
 {
+    using enum ZSettingsStrings;
     _frame->setBadge(::tr(changeEmailAddress));
     _frame->setSubtitle(QString());
     _backButton->setText(::tr(ZAuthenticationStrings::backToSignIn));
@@ -80,6 +81,7 @@ void CompleteEmailChangePage::_render()
 
 QCoro::Task<void> CompleteEmailChangePage::_processToken()
 {
+    using enum ZSettingsStrings;
     QPointer<CompleteEmailChangePage> self(this);
     ZProviderContainer &container = _container;
     const QString token = zLinkTokenFromLocation(_router);

@@ -18,13 +18,12 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-using enum ZSettingsStrings;
-
 VerifyAccountDeletionPage::VerifyAccountDeletionPage(ZProviderContainer &container, ZRouterEngine &router,
                                                      QWidget *parent)
     : QWidget(parent), _container(container), _router(router), _frame(new AuthFrame(this)), _card(new AuthStatusCard),
       _deleteButton(new ZButton({}, ZButton::Variant::filled)), _backButton(new ZButton({}, ZButton::Variant::filled))
 {
+    using enum ZSettingsStrings;
     setObjectName(QStringLiteral("verifyAccountDeletionPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -52,6 +51,7 @@ VerifyAccountDeletionPage::VerifyAccountDeletionPage(ZProviderContainer &contain
 
 void VerifyAccountDeletionPage::_render()
 {
+    using enum ZSettingsStrings;
     const bool awaitingConfirmation = !_isProcessing && !_isDeleted && !_errorMessage;
     _frame->setBadge(::tr(deleteAccount));
     _frame->setSubtitle(QString());
@@ -80,6 +80,7 @@ void VerifyAccountDeletionPage::_render()
 
 QCoro::Task<void> VerifyAccountDeletionPage::_processToken()
 {
+    using enum ZSettingsStrings;
     if (_isProcessing || _isDeleted)
         co_return;
     QPointer<VerifyAccountDeletionPage> self(this);

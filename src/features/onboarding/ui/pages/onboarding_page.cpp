@@ -17,6 +17,7 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/app_logo.h"
@@ -42,15 +43,6 @@ namespace {
 constexpr int kNameStep = 0;
 constexpr int kTablesStep = 1;
 constexpr int kFinishStep = 2;
-
-QString rgba(const QColor &color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(QString::number(color.alphaF(), 'f', 3));
-}
 
 QLabel *textLabel(const char *objectName, const char *textStyle)
 {
@@ -298,13 +290,15 @@ void OnboardingPage::_applyColors()
         box->setStyleSheet(QStringLiteral("QFrame#onboardingBox { background: %1; border: 1px solid %2;"
                                           " border-radius: %3px; }"
                                           "QFrame#onboardingBox QLabel { background: transparent; border: none; }")
-                               .arg(rgba(scheme.surfaceContainerLowest), rgba(ZColors::border(this)))
+                               .arg(ZStyleSheet::colorText(scheme.surfaceContainerLowest),
+                                    ZStyleSheet::colorText(ZColors::border(this)))
                                .arg(box->property("radius").toInt()));
     }
-    _chipBox->setStyleSheet(
-        QStringLiteral("QLabel#tablePreviewChip { background: %1; color: %2; border: 1px solid %3;"
-                       " border-radius: 8px; padding: 6px 12px; }")
-            .arg(rgba(ZColors::panelSurface(this)), rgba(ZColors::textPrimary(this)), rgba(ZColors::border(this))));
+    _chipBox->setStyleSheet(QStringLiteral("QLabel#tablePreviewChip { background: %1; color: %2; border: 1px solid %3;"
+                                           " border-radius: 8px; padding: 6px 12px; }")
+                                .arg(ZStyleSheet::colorText(ZColors::panelSurface(this)),
+                                     ZStyleSheet::colorText(ZColors::textPrimary(this)),
+                                     ZStyleSheet::colorText(ZColors::border(this))));
     _qrIcon->setPixmap(ZIcons::pixmap(QStringLiteral("qr_code_2"), ZColors::primary(this), 72));
 }
 

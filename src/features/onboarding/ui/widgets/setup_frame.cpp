@@ -3,6 +3,7 @@
 #include "features/onboarding/ui/locale/onboarding_strings.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 
 #include <QEvent>
@@ -28,16 +29,12 @@ constexpr int kSideMargin = 24;
 constexpr int kVerticalSpace = 32;
 constexpr int kShadowReach = 38;
 
-QString rgba(const QColor &color, double opacity = 1.0)
+QString white(double opacity)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(QString::number(color.alphaF() * opacity, 'f', 3));
+    QColor color(Qt::white);
+    color.setAlphaF(float(opacity));
+    return ZStyleSheet::colorText(color);
 }
-
-QString white(double opacity) { return rgba(QColor(Qt::white), opacity); }
 
 QLabel *styledLabel(const char *textStyle, QWidget *parent)
 {
@@ -330,19 +327,20 @@ void SetupFrame::refreshStepRows()
 
 void SetupFrame::applyColors()
 {
-    const QString page = rgba(ZColors::pageBackground(this));
+    const QString page = ZStyleSheet::colorText(ZColors::pageBackground(this));
     setStyleSheet(QStringLiteral("QWidget#SetupFrame, QWidget#setupFrameContent { background: %1; }"
                                  "QScrollArea#setupFrameScroll { background: %1; border: none; }")
                       .arg(page));
-    _card->setStyleSheet(QStringLiteral("QFrame#_SetupCard { background: %1; border: 1px solid %2;"
-                                        " border-radius: 28px; }"
-                                        "QToolButton#setupBackButton { background: %3; border: none;"
-                                        " border-radius: 20px; }"
-                                        "QLabel#setupStepPill { background: %4; color: %5; font-weight: 700;"
-                                        " padding: 6px 12px; border-radius: 14px; }")
-                             .arg(rgba(ZColors::panelSurface(this)), rgba(ZColors::border(this)),
-                                  rgba(ZColors::cardSurface(this)), rgba(ZColors::primarySoft(this)),
-                                  rgba(ZColors::primary(this))));
+    _card->setStyleSheet(
+        QStringLiteral("QFrame#_SetupCard { background: %1; border: 1px solid %2;"
+                       " border-radius: 28px; }"
+                       "QToolButton#setupBackButton { background: %3; border: none;"
+                       " border-radius: 20px; }"
+                       "QLabel#setupStepPill { background: %4; color: %5; font-weight: 700;"
+                       " padding: 6px 12px; border-radius: 14px; }")
+            .arg(ZStyleSheet::colorText(ZColors::panelSurface(this)), ZStyleSheet::colorText(ZColors::border(this)),
+                 ZStyleSheet::colorText(ZColors::cardSurface(this)), ZStyleSheet::colorText(ZColors::primarySoft(this)),
+                 ZStyleSheet::colorText(ZColors::primary(this))));
     _backButton->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
 
     if (ZColors::isDark(this)) {

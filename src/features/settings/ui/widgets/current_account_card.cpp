@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kAvatarRadius = 22;
+constexpr int kAccountAvatarRadius = 22;
 
 } // namespace
 
@@ -28,7 +28,7 @@ CurrentAccountCard::CurrentAccountCard(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(18, 16, 18, 16);
     row->setSpacing(14);
-    _avatar->setFixedSize(2 * kAvatarRadius, 2 * kAvatarRadius);
+    _avatar->setFixedSize(2 * kAccountAvatarRadius, 2 * kAccountAvatarRadius);
     _avatar->setAlignment(Qt::AlignCenter);
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
     auto *column = new QVBoxLayout;
@@ -79,5 +79,5 @@ void CurrentAccountCard::_refreshAvatar()
     _avatar->setPixmap(ZIcons::pixmap(QStringLiteral("person"), ZColors::primary(this), 24));
     _avatar->setStyleSheet(QStringLiteral("background-color: %1; border-radius: %2px;")
                                .arg(ZStyleSheet::colorText(ZColors::primarySoft(this)))
-                               .arg(kAvatarRadius));
+                               .arg(kAccountAvatarRadius));
 }

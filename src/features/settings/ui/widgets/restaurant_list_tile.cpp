@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kAvatarRadius = 22;
+constexpr int kTileAvatarRadius = 22;
 
 QToolButton *compactIconButton(const char *name, QWidget *parent)
 {
@@ -42,7 +42,7 @@ RestaurantListTile::RestaurantListTile(const RestaurantModel &restaurant, bool s
     row->setContentsMargins(12, 10, 8, 10);
     row->setSpacing(12);
     _avatar->setObjectName(QStringLiteral("restaurantTileAvatar"));
-    _avatar->setFixedSize(2 * kAvatarRadius, 2 * kAvatarRadius);
+    _avatar->setFixedSize(2 * kTileAvatarRadius, 2 * kTileAvatarRadius);
     _avatar->setAlignment(Qt::AlignCenter);
     _avatar->setTextFormat(Qt::PlainText);
     _avatar->setText(avatarLetter(restaurant.name()));
@@ -100,7 +100,7 @@ void RestaurantListTile::_refreshColors()
                        "font-weight: 700;")
             .arg(ZStyleSheet::colorText(_selected ? ZColors::panelSurface(this) : ZColors::primarySoft(this)),
                  ZStyleSheet::colorText(ZColors::primary(this)))
-            .arg(kAvatarRadius));
+            .arg(kTileAvatarRadius));
     _edit->setIcon(ZIcons::icon(QStringLiteral("edit"), ZColors::textSecondary(this)));
     if (_delete)
         _delete->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::textSecondary(this)));
