@@ -18,11 +18,12 @@ namespace {
 
 void printUsage()
 {
-    std::fprintf(stderr,
-                 "usage: quenlar-backend [--port N] [--db PATH] [--data-dir DIR] [--storage DIR] [--settings PATH]\n"
-                 "                       [--site-url URL] [--seed demo] [--demo-password TEXT] [--reset]\n"
-                 "                       [--test-controls] [--password-iterations N] [--allow-redirect URL]...\n"
-                 "                       [--read-timeout-ms N]\n");
+    std::fprintf(
+        stderr,
+        "usage: quenlar-backend [--port N] [--db PATH] [--data-dir DIR] [--storage DIR] [--settings PATH]\n"
+        "                       [--site-url URL] [--seed demo|bench:N] [--demo-password TEXT]\n"
+        "                       [--reset] [--test-controls] [--password-iterations N] [--allow-redirect URL]...\n"
+        "                       [--read-timeout-ms N]\n");
 }
 
 } // namespace
@@ -62,9 +63,11 @@ int main(int argc, char **argv)
             context.settings.siteUrl = context.baseUrl + "/portal";
         }
         bool seeded = false;
-        if (settings.seedDemo) {
+        if (settings.seedDemo || settings.benchFeedbacks > 0) {
             const auto owners = context.db->query("SELECT 1 FROM users WHERE email = ?", {context.settings.demoEmail});
-            if (owners.empty()) {
+            if (owners.empty() && settings.benchFeedbacks > 0) {
+                backend::seedBench(context, settings.benchFeedbacks);
+            } else if (owners.empty()) {
                 backend::seedDemo(context);
             } else {
                 backend::renewDemoOwnerPassword(context);

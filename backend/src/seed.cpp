@@ -350,6 +350,33 @@ void seedDemo(BackendContext &context)
     writeAppcast(context);
 }
 
+void seedBench(BackendContext &context, int count)
+{
+    Database &db = *context.db;
+    DemoRandom random(0xBE4C4B17C4E5ULL);
+    const std::int64_t now = context.nowMicros();
+    Transaction transaction(db);
+    const std::string ownerId =
+        createUser(context, context.settings.demoEmail, context.settings.demoPassword,
+                   Json{{"name", "Bench Owner"}, {"language", "en-US"}, {"newsletter_consent", false}}, true);
+    const std::string restaurantId = random.uuid();
+    const std::int64_t createdAt = now - 30 * kMicrosPerDay;
+    db.run("INSERT INTO restaurants (id, owner_id, name, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
+           {restaurantId, ownerId, std::string("Bench Kitchen"), createdAt, createdAt});
+    std::vector<std::string> tables;
+    for (int t = 1; t <= 4; ++t) {
+        tables.push_back(random.uuid());
+        db.run(
+            "INSERT INTO restaurant_tables (id, restaurant_id, label, qr_code_token, created_at) VALUES (?, ?, ?, ?, "
+            "?)",
+            {tables.back(), restaurantId, "Table " + std::to_string(t), random.uuid(), createdAt});
+    }
+    for (int f = 0; f < count; ++f) {
+        insertFeedback(context, random, restaurantId, tables, now - random.below(6 * kMicrosPerDay));
+    }
+    transaction.commit();
+}
+
 void renewDemoOwnerPassword(BackendContext &context)
 {
     context.db->run("UPDATE users SET encrypted_password = ?, updated_at = ? WHERE email = ?",

@@ -18,6 +18,8 @@ namespace backend {
 
 namespace {
 
+constexpr int kMaxBenchFeedbacks = 1'000'000;
+
 std::string env(const char *name)
 {
     const char *value = std::getenv(name);
@@ -103,11 +105,24 @@ bool parseArguments(const std::vector<std::string> &args, Settings &settings, st
             if (!next(value)) {
                 return false;
             }
-            if (value != "demo") {
-                error = "unknown seed: " + value + " (only \"demo\")";
+            const std::string benchPrefix = "bench:";
+            if (value.rfind(benchPrefix, 0) == 0) {
+                const std::string count = value.substr(benchPrefix.size());
+                const bool digits =
+                    !count.empty() && count.size() <= 7 && count.find_first_not_of("0123456789") == std::string::npos;
+                const int feedbacks = digits ? std::stoi(count) : 0;
+                if (feedbacks < 1 || feedbacks > kMaxBenchFeedbacks) {
+                    error =
+                        "bad seed: " + value + " (bench:N with N from 1 to " + std::to_string(kMaxBenchFeedbacks) + ")";
+                    return false;
+                }
+                settings.benchFeedbacks = feedbacks;
+            } else if (value == "demo") {
+                settings.seedDemo = true;
+            } else {
+                error = "unknown seed: " + value + " (\"demo\" or \"bench:N\")";
                 return false;
             }
-            settings.seedDemo = true;
         } else if (arg == "--demo-password") {
             if (!next(settings.demoPassword)) {
                 return false;

@@ -24,6 +24,8 @@ struct Settings {
     // on the first start and kept in the settings file.
     std::string demoPassword;
     bool seedDemo = false;
+    // --seed bench:N: the demo owner with one restaurant of N feedbacks, for the benchmarks (0: not asked for).
+    int benchFeedbacks = 0;
     bool reset = false;
     bool testControls = false;
     int passwordIterations = 120000;
