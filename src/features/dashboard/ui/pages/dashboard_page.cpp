@@ -73,6 +73,25 @@ QWidget *centredSpinner(const char *objectName, QWidget *parent)
     return page;
 }
 
+// The period chips and the refresh button: on one row when there is room for it, wrapped below that.
+class ChipRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    QSize sizeHint() const override
+    {
+        const auto *flow = static_cast<const ZFlowLayout *>(layout());
+        int width = 0;
+        int height = 0;
+        for (int i = 0; i < flow->count(); ++i) {
+            const QSize hint = flow->itemAt(i)->sizeHint();
+            width += hint.width() + (i > 0 ? flow->horizontalSpacing() : 0);
+            height = std::max(height, hint.height());
+        }
+        return {width, height};
+    }
+};
+
 } // namespace
 
 DashboardPeriod periodFromStats(const DashboardStats &stats)
@@ -163,7 +182,7 @@ void DashboardPage::buildContent()
     _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     headerRow->addWidget(_title, 0, Qt::AlignVCenter);
     headerRow->addStretch(1);
-    auto *chips = new QWidget(_header);
+    auto *chips = new ChipRow(_header);
     auto *chipFlow = new ZFlowLayout(chips, 10, 10);
     chipFlow->setContentsMargins(0, 0, 0, 0);
     for (const DashboardPeriod period : kPeriods) {
@@ -181,7 +200,7 @@ void DashboardPage::buildContent()
     connect(_refresh, &QPushButton::clicked, this,
             [this] { _container.readNotifier(dashboardNotifierProvider)->refresh(); });
     chipFlow->addWidget(_refresh);
-    headerRow->addWidget(chips, 0, Qt::AlignVCenter);
+    headerRow->addWidget(chips);
 
     _banner = new DashboardUpdateBanner(_container, _content);
     for (int i = 0; i < 2; ++i) {
@@ -264,7 +283,8 @@ void DashboardPage::applyLayout()
     if (wide) {
         auto *hero = new QHBoxLayout;
         hero->setSpacing(16);
-        hero->addWidget(_issue, 3, Qt::AlignTop);
+        // The card's own column keeps it at the top; an alignment here would cut it to its width-free height.
+        hero->addWidget(_issue, 3);
         auto *metrics = new QVBoxLayout;
         metrics->setSpacing(16);
         for (OverviewCard *card : _metrics) {
@@ -276,8 +296,8 @@ void DashboardPage::applyLayout()
         _contentColumn->addLayout(hero);
         auto *insights = new QHBoxLayout;
         insights->setSpacing(16);
-        insights->addWidget(_trend, 3, Qt::AlignTop);
-        insights->addWidget(_categories, 2, Qt::AlignTop);
+        insights->addWidget(_trend, 3);
+        insights->addWidget(_categories, 2);
         _contentColumn->addLayout(insights);
     } else {
         auto *grid = new QGridLayout;
