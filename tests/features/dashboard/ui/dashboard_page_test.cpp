@@ -183,10 +183,10 @@ TEST_F(DashboardPageTest, ResizingAndSwitchingTheLayoutSendNoRequest)
 
 TEST_F(DashboardPageTest, TheIssueButtonAndTheNewestFeedbacksOpenTheFeed)
 {
-    ASSERT_TRUE(waitUntil([&] { return showsContent() && page()->recentFeedbacks()->feedbacks().size() == 5; }));
+    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
+    ASSERT_TRUE(waitUntil([&] { return showsStats(weekly) && page()->recentFeedbacks()->feedbacks().size() == 5; }));
     BiggestIssueCard *card = page()->biggestIssueCard();
     ASSERT_TRUE(card->isShowingIssue());
-    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
     const ExpandedCategoryStat weakest = weekly.weakestCategories.first();
     auto *cta = card->findChild<QPushButton *>(QStringLiteral("biggestIssueCta"));
     ASSERT_NE(cta, nullptr);

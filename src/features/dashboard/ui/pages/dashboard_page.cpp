@@ -383,6 +383,7 @@ void DashboardPage::applyChips()
 void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantModel>> &state)
 {
     if (state.isLoading()) {
+        _sawRestaurantLoading = true;
         _pages->setCurrentWidget(_restaurantSpinner);
         return;
     }
@@ -413,7 +414,12 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
     if (_restaurantId != (*restaurant)->id()) {
         // Another restaurant: nothing of the previous one stays on screen, and statistics published before the
         // statistics began to load again for it are the previous restaurant's.
-        _awaitingStatsReload = _restaurantId.has_value() && !(_stats && _stats->isLoading());
+        // Statistics built before a restaurant this page saw arrive are rebuilt for it, as they watch it: until
+        // that rebuild starts, the ones published before are the previous restaurant's (or none's).
+        const bool rebuildFollows = _restaurantId.has_value() || _sawRestaurantLoading;
+        _staleStats.reset();
+        if (rebuildFollows && _stats && _stats->isData())
+            _staleStats = _stats->value();
         _restaurantId = (*restaurant)->id();
         _shown.reset();
         _showingStatsError = false;
@@ -429,12 +435,12 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
 {
     if (!_restaurantId || _pages->currentWidget() != _statsPage)
         return;
-    if (_awaitingStatsReload) {
-        if (!state.isLoading()) {
+    if (_staleStats) {
+        if (state.isData() && state.value() == *_staleStats) {
             _statsStack->setCurrentWidget(_statsSpinner);
             return;
         }
-        _awaitingStatsReload = false;
+        _staleStats.reset();
     }
     if (state.isLoading()) {
         if (_showingStatsError)

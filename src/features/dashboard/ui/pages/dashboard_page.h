@@ -82,7 +82,8 @@ private:
     std::optional<DashboardStats> _shown;
     std::optional<ZAsyncValue<DashboardStats>> _stats;
     bool _showingStatsError = false;
-    bool _awaitingStatsReload = false;
+    std::optional<DashboardStats> _staleStats;
+    bool _sawRestaurantLoading = false;
 
     QStackedLayout *_pages;
     QWidget *_restaurantSpinner;
