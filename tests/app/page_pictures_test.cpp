@@ -13,6 +13,7 @@
 #include "ui/design/design.h"
 
 #include "support/app/app_container_fixture.h"
+#include "support/app/dashboard_states.h"
 #include "support/backend_fixture.h"
 #include "support/run_task.h"
 
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -38,6 +41,8 @@ struct PagePicture {
     const char *name;
     const char *location;
     Viewer viewer;
+    // A state of the dashboard that the demo data does not show by itself, drawn in a container of its own.
+    std::optional<test_support::DashboardState> dashboardState = std::nullopt;
 };
 
 std::vector<PagePicture> pictureTable()
@@ -48,7 +53,11 @@ std::vector<PagePicture> pictureTable()
         {"verify-email", "/verify-email?email=owner%40example.test", Viewer::signedOut},
         {"password-reset", "/password-reset", Viewer::signedOut},
         {"onboarding", "/onboarding", Viewer::newOwner},
-        {"shell-home", "/", Viewer::demoOwner},
+        {"dashboard", "/", Viewer::demoOwner},
+        {"dashboard-restaurant-loading", "/", Viewer::demoOwner, test_support::DashboardState::restaurantLoading},
+        {"dashboard-restaurant-error", "/", Viewer::demoOwner, test_support::DashboardState::restaurantError},
+        {"dashboard-stats-loading", "/", Viewer::demoOwner, test_support::DashboardState::statsLoading},
+        {"dashboard-stats-error", "/", Viewer::demoOwner, test_support::DashboardState::statsError},
         {"insights", "/insights", Viewer::demoOwner},
         // {summary}: the newest weekly summary of the demo owner's first restaurant.
         {"insights-summary", "/insights/{summary}", Viewer::demoOwner},
@@ -100,63 +109,98 @@ void settle()
     }
 }
 
+// Draws `picture` wide and narrow in both themes through `router`; returns the number of files written.
+int renderPicture(ZRouterEngine &router, const PagePicture &picture, const test_support::LocalBackend &backend,
+                  ZDesign &design, QApplication &application)
+{
+    int written = 0;
+    for (const Theme theme : {Theme{"light", ZBrightness::light}, Theme{"dark", ZBrightness::dark}}) {
+        design.apply(application, theme.brightness);
+        for (const Layout layout : {Layout{"wide", QSize(1280, 800)}, Layout{"narrow", QSize(420, 860)}}) {
+            QWidget window;
+            window.resize(layout.size);
+            auto *view = new ZRouterView(&router, &window);
+            view->resize(layout.size);
+            window.show();
+            const QString location = resolvedLocation(picture.location, backend);
+            router.go(location);
+            settle();
+            // The router's redirect decides what is shown: a picture of another page is a fault.
+            EXPECT_EQ(router.currentLocation(), location) << picture.name;
+            const QImage image = window.grab().toImage();
+            const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                                     .arg(picturesDir(), QString::fromLatin1(picture.name),
+                                          QString::fromLatin1(layout.name), QString::fromLatin1(theme.name));
+            EXPECT_TRUE(image.save(file)) << file.toStdString();
+            EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
+            ++written;
+        }
+    }
+    return written;
+}
+
+// QUENLAR_PICTURES: a part of the page names to draw only those pages (for instance "dashboard").
+bool wanted(const PagePicture &picture)
+{
+    const QString only = qEnvironmentVariable("QUENLAR_PICTURES");
+    return only.isEmpty() || QString::fromLatin1(picture.name).contains(only);
+}
+
 TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
 {
     test_support::LocalBackend backend({.seedDemo = true});
     ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
-    test_support::AppContainer app(backend);
-    auto design = app.container().read(designProvider);
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ZRouterEngine &router = app.container().read(routerProvider)->router();
-
-    const QString dir = picturesDir();
     int written = 0;
-    const QString newOwnerEmail = QStringLiteral("new-owner@example.test");
-    const QString newOwnerPassword = QStringLiteral("new-owner-pass-1");
-    backend.createUser(newOwnerEmail, newOwnerPassword);
-    for (const Viewer viewer : {Viewer::signedOut, Viewer::newOwner, Viewer::demoOwner}) {
-        if (viewer != Viewer::signedOut) {
-            if (app.container().read(authNotifierProvider) == ZAuthState::authenticated) {
-                runTask(app.container().readNotifier(authNotifierProvider)->signOut());
-                test_support::waitUntil(
-                    [&] { return app.container().read(authNotifierProvider) == ZAuthState::unauthenticated; });
-            }
-            const bool demo = viewer == Viewer::demoOwner;
-            runTask(app.signIn(demo ? backend.demoEmail() : newOwnerEmail,
-                               demo ? backend.demoPassword() : newOwnerPassword));
-            test_support::waitUntil(
-                [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; });
-        }
-        for (const Theme theme : {Theme{"light", ZBrightness::light}, Theme{"dark", ZBrightness::dark}}) {
-            design->apply(*application, theme.brightness);
-            for (const Layout layout : {Layout{"wide", QSize(1280, 800)}, Layout{"narrow", QSize(420, 860)}}) {
-                for (const PagePicture &picture : pictureTable()) {
-                    if (picture.viewer != viewer)
-                        continue;
-                    QWidget window;
-                    window.resize(layout.size);
-                    auto *view = new ZRouterView(&router, &window);
-                    view->resize(layout.size);
-                    window.show();
-                    const QString location = resolvedLocation(picture.location, backend);
-                    router.go(location);
-                    settle();
-                    // The router's redirect decides what is shown: a picture of another page is a fault.
-                    EXPECT_EQ(router.currentLocation(), location) << picture.name;
-                    const QImage image = window.grab().toImage();
-                    const QString file = QStringLiteral("%1/%2-%3-%4.png")
-                                             .arg(dir, QString::fromLatin1(picture.name),
-                                                  QString::fromLatin1(layout.name), QString::fromLatin1(theme.name));
-                    EXPECT_TRUE(image.save(file)) << file.toStdString();
-                    EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
-                    ++written;
+    int expected = 0;
+    {
+        test_support::AppContainer app(backend);
+        auto design = app.container().read(designProvider);
+        ZRouterEngine &router = app.container().read(routerProvider)->router();
+
+        const QString newOwnerEmail = QStringLiteral("new-owner@example.test");
+        const QString newOwnerPassword = QStringLiteral("new-owner-pass-1");
+        backend.createUser(newOwnerEmail, newOwnerPassword);
+        for (const Viewer viewer : {Viewer::signedOut, Viewer::newOwner, Viewer::demoOwner}) {
+            if (viewer != Viewer::signedOut) {
+                if (app.container().read(authNotifierProvider) == ZAuthState::authenticated) {
+                    runTask(app.container().readNotifier(authNotifierProvider)->signOut());
+                    test_support::waitUntil(
+                        [&] { return app.container().read(authNotifierProvider) == ZAuthState::unauthenticated; });
                 }
+                const bool demo = viewer == Viewer::demoOwner;
+                runTask(app.signIn(demo ? backend.demoEmail() : newOwnerEmail,
+                                   demo ? backend.demoPassword() : newOwnerPassword));
+                test_support::waitUntil(
+                    [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; });
+            }
+            for (const PagePicture &picture : pictureTable()) {
+                if (picture.viewer != viewer || picture.dashboardState || !wanted(picture))
+                    continue;
+                written += renderPicture(router, picture, backend, *design, *application);
+                expected += 4;
             }
         }
+        design->apply(*application, ZBrightness::light);
     }
-    design->apply(*application, ZBrightness::light);
-    EXPECT_EQ(written, int(pictureTable().size()) * 4);
+    // The dashboard's other states, each in a container whose state holders are set to show it.
+    for (const PagePicture &picture : pictureTable()) {
+        if (!picture.dashboardState || !wanted(picture))
+            continue;
+        test_support::AppContainer app(backend,
+                                       {.overrides = test_support::dashboardStateOverrides(*picture.dashboardState)});
+        auto design = app.container().read(designProvider);
+        runTask(app.signIn(backend.demoEmail(), backend.demoPassword()));
+        test_support::waitUntil(
+            [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; });
+        written +=
+            renderPicture(app.container().read(routerProvider)->router(), picture, backend, *design, *application);
+        expected += 4;
+        design->apply(*application, ZBrightness::light);
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_GT(written, 0);
 }
 
 } // namespace

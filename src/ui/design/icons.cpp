@@ -22,6 +22,7 @@ constexpr NamedIcon kIcons[] = {
     {"add", 0xe145},
     {"add_circle_outline", 0xe148},
     {"arrow_back", 0xe5c4},
+    {"arrow_forward", 0xe5c8},
     {"auto_awesome", 0xe65f},
     {"calendar_today", 0xe935},
     {"check", 0xe5ca},

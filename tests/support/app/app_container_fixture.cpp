@@ -29,6 +29,31 @@ std::shared_ptr<ZDesign> sharedDesign()
     return design;
 }
 
+// The text of a framed log entry with its frame taken off and the lines the frame's width cut joined again, so
+// that a long message is found whole.
+QString unframedMessage(const QString &entry)
+{
+    const QString left = QStringLiteral("\u2502 ");
+    const QString right = QStringLiteral(" \u2502");
+    constexpr qsizetype textWidth = QuenlarLogger::kBoxWidth - 4;
+    QString text;
+    for (const QString &line : entry.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(left) || !line.endsWith(right))
+            continue;
+        const QString inner = line.mid(left.size(), line.size() - left.size() - right.size());
+        // A line that fills the width without padding was cut and goes on in the next one.
+        if (inner.size() == textWidth && !inner.endsWith(QLatin1Char(' '))) {
+            text += inner;
+            continue;
+        }
+        qsizetype end = inner.size();
+        while (end > 0 && inner.at(end - 1) == QLatin1Char(' '))
+            --end;
+        text += inner.left(end) + QLatin1Char('\n');
+    }
+    return text;
+}
+
 } // namespace
 
 AppContainer::AppContainer(LocalBackend &backend) : AppContainer(backend, Options{}) {}
@@ -92,7 +117,7 @@ QStringList AppContainer::logEntries() const { return *_log; }
 bool AppContainer::logged(const QString &fragment) const
 {
     for (const auto &entry : *_log) {
-        if (entry.contains(fragment))
+        if (entry.contains(fragment) || unframedMessage(entry).contains(fragment))
             return true;
     }
     return false;

@@ -98,7 +98,7 @@ protected:
     std::shared_ptr<ZDashboardRepository> repository;
 };
 
-TEST_F(DashboardRepositoryTest, DISABLED_ReadsEveryRowInPagesOfAThousandAndComputesTheSameStatistics)
+TEST_F(DashboardRepositoryTest, ReadsEveryRowInPagesOfAThousandAndComputesTheSameStatistics)
 {
     const ZInstant now = ZInstant::nowUtc();
     struct Case {
@@ -117,10 +117,11 @@ TEST_F(DashboardRepositoryTest, DISABLED_ReadsEveryRowInPagesOfAThousandAndCompu
         insertFeedbacks(feedbackRows(restaurant, c.rows, now));
         backend.clearRequestLog();
         const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime")));
+        // Taken before the one-pass read below, whose own requests land in the same log.
+        const QList<QUrlQuery> queries = feedbackQueries();
         EXPECT_EQ(stats.totalFeedbacks, c.rows);
         EXPECT_EQ(stats, onePass(restaurant, QStringLiteral("allTime")));
 
-        const QList<QUrlQuery> queries = feedbackQueries();
         QStringList offsets;
         for (const QUrlQuery &query : queries) {
             offsets.append(query.queryItemValue(QStringLiteral("offset"), QUrl::FullyDecoded));

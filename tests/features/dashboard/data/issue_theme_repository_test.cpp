@@ -79,7 +79,7 @@ protected:
     std::shared_ptr<ZIssueThemeRepository> repository;
 };
 
-TEST_F(IssueThemeTest, DISABLED_AsksTheFunctionAndReadsItsAnswer)
+TEST_F(IssueThemeTest, AsksTheFunctionAndReadsItsAnswer)
 {
     insertServiceComplaints();
     const IssueTheme first = fetch(request());
@@ -159,13 +159,15 @@ TEST_F(IssueThemeTest, ReadsTheAnswerStrictlyButTolerantOfMissingMembers)
     }
 }
 
-TEST_F(IssueThemeTest, DISABLED_RefreshesAnExpiredSessionAndFailsPlainlyWithoutOne)
+TEST_F(IssueThemeTest, RefreshesAnExpiredSessionAndFailsPlainlyWithoutOne)
 {
     answerWith(200, R"({"headline":"H"})");
     // Tokens that live shorter than the expiry margin count as expired at once.
     backend.setTokenLifetimes(10);
     runTask(app->signIn(QStringLiteral("owner@example.test"), password));
     const QByteArray expired = app->dataSource().auth().currentSession()->accessToken;
+    // A token minted in the same second with the same claims would read the same as the old one.
+    backend.advanceClock(2);
     backend.clearRequestLog();
     EXPECT_EQ(fetch(request()).headline, QStringLiteral("H"));
     EXPECT_EQ(backend.requestLog(QStringLiteral("/auth/v1/token")).size(), 1u);

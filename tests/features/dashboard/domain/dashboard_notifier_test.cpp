@@ -20,10 +20,17 @@ protected:
         const ZAsyncValue<DashboardStats> state = app.container().read(dashboardNotifierProvider);
         return state.isData() ? std::optional<DashboardStats>(state.value()) : std::nullopt;
     }
-    size_t feedbackReads() const { return backend.requestLog(QStringLiteral("/rest/v1/feedbacks")).size(); }
+    // Reads only: the rows the test inserts reach the backend through the same path.
+    size_t feedbackReads() const
+    {
+        size_t reads = 0;
+        for (const Json &entry : backend.requestLog(QStringLiteral("/rest/v1/feedbacks")))
+            reads += entry["method"] == "GET" ? 1 : 0;
+        return reads;
+    }
 };
 
-TEST_F(DashboardNotifierTest, DISABLED_KeepsThePeriodAcrossRefreshesAndReloadsTheSamePeriodOnRequest)
+TEST_F(DashboardNotifierTest, KeepsThePeriodAcrossRefreshesAndReloadsTheSamePeriodOnRequest)
 {
     const QString owner = createOwner(QStringLiteral("owner@example.test"));
     const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));

@@ -7,6 +7,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
+#include "ui/widgets/clamped_label.h"
 #include "ui/widgets/flow_layout.h"
 
 #include <QEvent>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 using enum ZInsightsStrings;
@@ -26,68 +26,6 @@ namespace {
 constexpr qreal kCardRadius = 16;
 constexpr int kTextLines = 4;
 constexpr int kTopicChips = 3;
-
-// The first `lines` lines of `text` wrapped at `width`, the last one cut with an ellipsis when more follows.
-QString clampedText(const QString &text, const QFont &font, int width, int lines)
-{
-    if (width <= 0)
-        return text;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList kept;
-    bool cut = false;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (kept.size() == lines) {
-            cut = true;
-            break;
-        }
-        kept << text.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    if (cut && !kept.isEmpty()) {
-        const QFontMetrics metrics(font);
-        kept.last() = metrics.elidedText(kept.last().trimmed() + QChar(0x2026), Qt::ElideRight, width);
-    }
-    for (QString &line : kept) {
-        if (line.endsWith(QLatin1Char('\n')))
-            line.chop(1);
-    }
-    return kept.join(QLatin1Char('\n'));
-}
-
-class ClampedLabel : public QLabel {
-public:
-    ClampedLabel(const QString &text, int lines) : _full(text), _lines(lines)
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setText(text);
-    }
-
-    int heightForWidth(int width) const override
-    {
-        const QFontMetrics metrics(font());
-        const int full = QLabel::heightForWidth(width);
-        return std::min(full, metrics.lineSpacing() * _lines + 2);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        const QString shown = clampedText(_full, font(), contentsRect().width(), _lines);
-        if (shown != text())
-            setText(shown);
-    }
-
-private:
-    QString _full;
-    int _lines;
-};
 
 } // namespace
 
@@ -117,7 +55,7 @@ SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, Q
     }
     column->addLayout(row);
 
-    auto *text = new ClampedLabel(summary.summaryText, kTextLines);
+    auto *text = new ZClampedLabel(summary.summaryText, kTextLines);
     text->setObjectName(QStringLiteral("summaryListCardText"));
     ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyMedium");
     column->addWidget(text);

@@ -7,6 +7,7 @@
 #include "features/authentication/ui/pages/email_verification_page.h"
 #include "features/authentication/ui/pages/login_page.h"
 #include "features/authentication/ui/pages/register_page.h"
+#include "features/dashboard/ui/pages/dashboard_page.h"
 #include "features/onboarding/ui/pages/onboarding_route.h"
 #include "features/settings/ui/pages/settings_routes.h"
 #include "utils/app_urls.h"
@@ -71,11 +72,8 @@ ZRoute insightsRoute(ZProviderContainer &container, const RouterAccess &router)
 // The main sections inside the navigation shell, nested below "/" so that Back leads to the section's parent.
 ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router)
 {
-    ZRoute home{QStringLiteral("/"), [](const ZRouterState &) -> QWidget * {
-                    // The dashboard's place: the shell's content area stays empty until it lands.
-                    auto *content = new QWidget;
-                    content->setObjectName(QStringLiteral("shellHomeContent"));
-                    return content;
+    ZRoute home{QStringLiteral("/"), [&container, router](const ZRouterState &) -> QWidget * {
+                    return new DashboardPage(container, *router());
                 }};
     home.children.push_back(insightsRoute(container, router));
     home.children.push_back(settingsRoute(container, router));

@@ -1,0 +1,491 @@
+#include "features/dashboard/ui/pages/dashboard_page.h"
+
+#include "features/dashboard/domain/dashboard_category_view_mode_notifier.h"
+#include "features/dashboard/domain/dashboard_notifier.h"
+#include "features/dashboard/ui/locale/dashboard_strings.h"
+#include "features/dashboard/ui/widgets/biggest_issue_card.h"
+#include "features/dashboard/ui/widgets/category_overview_card.h"
+#include "features/dashboard/ui/widgets/dashboard_update_banner.h"
+#include "features/dashboard/ui/widgets/overview_card.h"
+#include "features/dashboard/ui/widgets/rating_trend_section.h"
+#include "features/dashboard/ui/widgets/recent_feedbacks_section.h"
+#include "features/restaurant/domain/restaurant_list_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/watch.h"
+#include "providers/data_providers.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_sheet.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/branded_app_bar.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/content_constraint.h"
+#include "ui/widgets/error_state.h"
+#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/layout_clearing.h"
+#include "ui/widgets/message_toast.h"
+#include "ui/widgets/spinner.h"
+#include "utils/app_error.h"
+#include "utils/number_format.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kStarColor(0xF4, 0xB4, 0x00);
+constexpr DashboardPeriod kPeriods[] = {DashboardPeriod::daily, DashboardPeriod::weekly, DashboardPeriod::monthly,
+                                        DashboardPeriod::allTime};
+
+QString periodLabel(DashboardPeriod period)
+{
+    switch (period) {
+    case DashboardPeriod::daily:
+        return ::tr(ZDashboardStrings::periodLast24h);
+    case DashboardPeriod::weekly:
+        return ::tr(ZDashboardStrings::periodLast7Days);
+    case DashboardPeriod::monthly:
+        return ::tr(ZDashboardStrings::periodLast30Days);
+    case DashboardPeriod::allTime:
+        return ::tr(ZDashboardStrings::periodAllTime);
+    }
+    return {};
+}
+
+QWidget *centredSpinner(const char *objectName, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QString::fromLatin1(objectName));
+    auto *layout = new QVBoxLayout(page);
+    auto *spinner = new ZSpinner(32, 3.0, page);
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    return page;
+}
+
+// The period chips and the refresh button: on one row when there is room for it, wrapped below that.
+class ChipRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    QSize sizeHint() const override
+    {
+        const auto *flow = static_cast<const ZFlowLayout *>(layout());
+        int width = 0;
+        int height = 0;
+        for (int i = 0; i < flow->count(); ++i) {
+            const QSize hint = flow->itemAt(i)->sizeHint();
+            width += hint.width() + (i > 0 ? flow->horizontalSpacing() : 0);
+            height = std::max(height, hint.height());
+        }
+        return {width, height};
+    }
+};
+
+} // namespace
+
+DashboardPeriod periodFromStats(const DashboardStats &stats)
+{
+    const std::optional<DashboardPeriod> period = dashboardPeriodFromName(stats.period);
+    return period.value_or(DashboardPeriod::weekly);
+}
+
+DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
+    : QWidget(parent), _container(container), _router(router), _pages(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("dashboardPage"));
+    _restaurantSpinner = centredSpinner("dashboardRestaurantSpinner", this);
+    _restaurantErrorPage = new QWidget(this);
+    _restaurantErrorPage->setObjectName(QStringLiteral("dashboardRestaurantError"));
+    new QVBoxLayout(_restaurantErrorPage);
+    _blank = new QWidget(this);
+    _blank->setObjectName(QStringLiteral("dashboardBlank"));
+    _statsPage = new QWidget(this);
+    _statsColumn = new QVBoxLayout(_statsPage);
+    _statsColumn->setContentsMargins(0, 0, 0, 0);
+    _statsColumn->setSpacing(0);
+    auto *statsHost = new QWidget(_statsPage);
+    _statsStack = new QStackedLayout(statsHost);
+    _statsSpinner = centredSpinner("dashboardStatsSpinner", statsHost);
+    _statsErrorHost = new QWidget(statsHost);
+    _statsErrorHost->setObjectName(QStringLiteral("dashboardStatsError"));
+    new QVBoxLayout(_statsErrorHost);
+    _scroll = new QScrollArea(statsHost);
+    _scroll->setObjectName(QStringLiteral("dashboardScroll"));
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _content = new QWidget;
+    _content->setObjectName(QStringLiteral("dashboardContent"));
+    _contentColumn = new QVBoxLayout(_content);
+    _contentColumn->setSpacing(24);
+    auto *constraint = new ZContentConstraint(_content, ZContentConstraint::kMainPageWidth);
+    _scroll->setWidget(constraint);
+    // The shell's background shows through.
+    _scroll->viewport()->setAutoFillBackground(false);
+    constraint->setAutoFillBackground(false);
+    _statsStack->addWidget(_statsSpinner);
+    _statsStack->addWidget(_statsErrorHost);
+    _statsStack->addWidget(_scroll);
+    _statsColumn->addWidget(statsHost, 1);
+    for (QWidget *page : {_restaurantSpinner, _restaurantErrorPage, _blank, _statsPage})
+        _pages->addWidget(page);
+
+    buildContent();
+    auto *shortcut = new QShortcut(QKeySequence::Refresh, this);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        try {
+            _container.readNotifier(dashboardNotifierProvider)->refresh();
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            fireAndForget(
+                ZAppError::report(_container, failure, {}, QStringLiteral("DashboardPage.refreshDashboard failed")));
+            ZMessageToast(*_container.read(loggerProvider))
+                .showError(this, ZAppError::message(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
+        }
+    });
+
+    ZLocaleState::bindTexts(this, [this] { applyTexts(); });
+    zWatch(this, _container, restaurantNotifierProvider,
+           [this](const ZAsyncValue<std::optional<RestaurantModel>> &state) { showRestaurant(state); });
+    zWatch(this, _container, dashboardNotifierProvider, [this](const ZAsyncValue<DashboardStats> &state) {
+        _stats = state;
+        showStats(state);
+    });
+    zWatch(this, _container, dashboardCategoryViewModeProvider, [this](DashboardCategoryViewMode mode) {
+        if (_shown)
+            _categories->setData(*_shown, mode);
+    });
+    applyLayout();
+}
+
+void DashboardPage::buildContent()
+{
+    _header = new QWidget(_content);
+    _header->setObjectName(QStringLiteral("dashboardHeader"));
+    auto *headerRow = new QHBoxLayout(_header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(16);
+    _title = new QLabel(_header);
+    _title->setObjectName(QStringLiteral("dashboardTitle"));
+    _title->setTextFormat(Qt::PlainText);
+    ZStyleVariant::setProperty(_title, ZStyleVariant::textStyleProperty, "headlineSmall");
+    _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    headerRow->addWidget(_title, 0, Qt::AlignVCenter);
+    headerRow->addStretch(1);
+    auto *chips = new ChipRow(_header);
+    auto *chipFlow = new ZFlowLayout(chips, 10, 10);
+    chipFlow->setContentsMargins(0, 0, 0, 0);
+    for (const DashboardPeriod period : kPeriods) {
+        auto *chip = new QPushButton(chips);
+        chip->setObjectName(QStringLiteral("dashboardPeriodChip"));
+        chip->setProperty("period", dashboardPeriodName(period));
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QPushButton::clicked, this,
+                [this, period] { _container.readNotifier(dashboardNotifierProvider)->changePeriod(period); });
+        chipFlow->addWidget(chip);
+        _chips.append(chip);
+    }
+    _refresh = new ZButton(QString(), ZButton::Variant::outlined, chips);
+    _refresh->setObjectName(QStringLiteral("dashboardRefreshButton"));
+    connect(_refresh, &QPushButton::clicked, this,
+            [this] { _container.readNotifier(dashboardNotifierProvider)->refresh(); });
+    chipFlow->addWidget(_refresh);
+    headerRow->addWidget(chips);
+
+    _banner = new DashboardUpdateBanner(_container, _content);
+    for (int i = 0; i < 2; ++i) {
+        auto *card = new OverviewCard(_content);
+        _metrics.append(card);
+    }
+    _issue = new BiggestIssueCard(_container, _router, _content);
+    _trend = new RatingTrendSection(_container, _content);
+    _categories = new CategoryOverviewCard(
+        [this](DashboardCategoryViewMode mode) {
+            _container.readNotifier(dashboardCategoryViewModeProvider)->setState(mode);
+        },
+        _content);
+    _recent = new RecentFeedbacksSection(_container, _router, _content);
+}
+
+bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _window && event->type() == QEvent::Resize)
+        applyLayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QWidget *window = this->window();
+    if (window != _window) {
+        if (_window)
+            _window->removeEventFilter(this);
+        _window = window;
+        if (window != this)
+            window->installEventFilter(this);
+    }
+    applyLayout();
+}
+
+void DashboardPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Later: the theme change is still going through the application's widgets, which the cards rebuild.
+    if (event->type() == QEvent::PaletteChange) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (_shown)
+                    showViews(*_shown);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void DashboardPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (window() == this)
+        applyLayout();
+    applyMetricColumns();
+}
+
+void DashboardPage::applyLayout()
+{
+    const bool wide = window()->width() >= kWideFrom;
+    if (wide == _wide && _layoutBuilt)
+        return;
+    _layoutBuilt = true;
+    _wide = wide;
+    rebuildAppBar();
+    _title->setVisible(wide);
+    _contentColumn->setContentsMargins(0, wide ? 28 : 16, 0, 24);
+    zClearLayout(_contentColumn, ZLayoutWidgets::keep);
+    _contentColumn->addWidget(_header);
+    // The banner sits directly below the header.
+    auto *headerBlock = new QVBoxLayout;
+    headerBlock->setSpacing(0);
+    _contentColumn->removeWidget(_header);
+    headerBlock->addWidget(_header);
+    headerBlock->addWidget(_banner);
+    _contentColumn->addLayout(headerBlock);
+    if (wide) {
+        auto *hero = new QHBoxLayout;
+        hero->setSpacing(16);
+        // The card's own column keeps it at the top; an alignment here would cut it to its width-free height.
+        hero->addWidget(_issue, 3);
+        auto *metrics = new QVBoxLayout;
+        metrics->setSpacing(16);
+        for (OverviewCard *card : _metrics) {
+            card->setCompact(false);
+            metrics->addWidget(card);
+        }
+        metrics->addStretch(1);
+        hero->addLayout(metrics, 2);
+        _contentColumn->addLayout(hero);
+        auto *insights = new QHBoxLayout;
+        insights->setSpacing(16);
+        insights->addWidget(_trend, 3);
+        insights->addWidget(_categories, 2);
+        _contentColumn->addLayout(insights);
+    } else {
+        auto *grid = new QGridLayout;
+        grid->setObjectName(QStringLiteral("dashboardMetricGrid"));
+        grid->setSpacing(16);
+        _contentColumn->addLayout(grid);
+        _contentColumn->addWidget(_issue);
+        auto *insights = new QVBoxLayout;
+        insights->setSpacing(24);
+        insights->addWidget(_trend);
+        insights->addWidget(_categories);
+        _contentColumn->addLayout(insights);
+    }
+    _recent->setWide(wide);
+    _contentColumn->addWidget(_recent);
+    _contentColumn->addStretch(1);
+    applyMetricColumns();
+}
+
+void DashboardPage::applyMetricColumns()
+{
+    if (_wide)
+        return;
+    QGridLayout *grid = _content->findChild<QGridLayout *>(QStringLiteral("dashboardMetricGrid"));
+    if (!grid)
+        return;
+    const bool twoColumns = _content->width() >= kTwoMetricColumnsFrom;
+    for (OverviewCard *card : _metrics) {
+        grid->removeWidget(card);
+        card->setCompact(true);
+    }
+    if (twoColumns) {
+        grid->addWidget(_metrics[0], 0, 0);
+        grid->addWidget(_metrics[1], 0, 1);
+    } else {
+        grid->addWidget(_metrics[0], 0, 0);
+        grid->addWidget(_metrics[1], 1, 0);
+    }
+}
+
+void DashboardPage::applyTexts()
+{
+    _title->setText(::tr(ZDashboardStrings::dashboardOverviewTitle));
+    _refresh->setText(::tr(ZGeneralStrings::refresh));
+    _refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::primary(this)));
+    for (int i = 0; i < _chips.size(); ++i)
+        _chips[i]->setText(periodLabel(kPeriods[i]));
+    if (_shown)
+        showViews(*_shown);
+    rebuildAppBar();
+}
+
+void DashboardPage::rebuildAppBar()
+{
+    // The narrow layout's app bar, made anew for the current texts.
+    delete _appBar;
+    _appBar = nullptr;
+    if (_wide)
+        return;
+    _appBar = buildBrandedAppBar(::tr(ZDashboardStrings::dashboardTitle));
+    _statsColumn->insertWidget(0, _appBar);
+}
+
+void DashboardPage::applyChips()
+{
+    const DashboardPeriod selected = _shown ? periodFromStats(*_shown) : DashboardPeriod::weekly;
+    const QColor primary = ZColors::primary(this);
+    for (int i = 0; i < _chips.size(); ++i) {
+        const bool isSelected = kPeriods[i] == selected;
+        _chips[i]->setProperty("selected", isSelected);
+        _chips[i]->setStyleSheet(
+            isSelected
+                ? QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: "
+                                 "16px; padding: 6px 14px; font-weight: 700; }")
+                      .arg(ZStyleSheet::colorText(ZColors::withOpacity(primary, 0.12)), ZStyleSheet::colorText(primary))
+                : QStringLiteral("QPushButton { background-color: transparent; color: %1; border: 1px solid %2; "
+                                 "border-radius: 16px; padding: 6px 14px; font-weight: 500; }")
+                      .arg(ZStyleSheet::colorText(ZColors::textSecondary(this)),
+                           ZStyleSheet::colorText(ZColors::border(this))));
+    }
+}
+
+void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantModel>> &state)
+{
+    if (state.isLoading()) {
+        _sawRestaurantLoading = true;
+        _pages->setCurrentWidget(_restaurantSpinner);
+        return;
+    }
+    if (state.hasError()) {
+        QLayout *layout = _restaurantErrorPage->layout();
+        // The previous view goes later: its own button may have started this.
+        zClearLayout(layout, ZLayoutWidgets::removeLater);
+        auto *error = new ZErrorState(::tr(ZDashboardStrings::couldNotLoadRestaurant),
+                                      ZAppError::message(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                                      QStringLiteral("Try Again"), [this] {
+                                          _container.invalidate(restaurantListProvider);
+                                          _container.invalidate(restaurantNotifierProvider);
+                                      });
+        layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
+        _pages->setCurrentWidget(_restaurantErrorPage);
+        return;
+    }
+    const std::optional<RestaurantModel> *restaurant = state.valueOrNull();
+    if (!restaurant || !*restaurant) {
+        _restaurantId.reset();
+        _shown.reset();
+        _pages->setCurrentWidget(_blank);
+        return;
+    }
+    const bool sameRestaurant = _restaurantId == (*restaurant)->id() && _pages->currentWidget() == _statsPage;
+    if (sameRestaurant)
+        return; // the statistics follow through their own watch
+    if (_restaurantId != (*restaurant)->id()) {
+        // Another restaurant: nothing of the previous one stays on screen, and statistics published before the
+        // statistics began to load again for it are the previous restaurant's.
+        // Statistics built before a restaurant this page saw arrive are rebuilt for it, as they watch it: until
+        // that rebuild starts, the ones published before are the previous restaurant's (or none's).
+        const bool rebuildFollows = _restaurantId.has_value() || _sawRestaurantLoading;
+        _staleStats.reset();
+        if (rebuildFollows && _stats && _stats->isData())
+            _staleStats = _stats->value();
+        _restaurantId = (*restaurant)->id();
+        _shown.reset();
+        _showingStatsError = false;
+    }
+    _pages->setCurrentWidget(_statsPage);
+    // The statistics as last published: reading them here could land inside their own build, which watches the
+    // restaurant.
+    if (_stats)
+        showStats(*_stats);
+}
+
+void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
+{
+    if (!_restaurantId || _pages->currentWidget() != _statsPage)
+        return;
+    if (_staleStats) {
+        if (state.isData() && state.value() == *_staleStats) {
+            _statsStack->setCurrentWidget(_statsSpinner);
+            return;
+        }
+        _staleStats.reset();
+    }
+    if (state.isLoading()) {
+        if (_showingStatsError)
+            return; // a retry from the error view keeps it until its result arrives
+        if (!state.hasError() && state.hasValue() && _shown)
+            return; // a refresh or period change: the content stays until the new statistics arrive
+        _shown.reset();
+        _statsStack->setCurrentWidget(_statsSpinner);
+        return;
+    }
+    if (state.hasError()) {
+        _shown.reset();
+        _showingStatsError = true;
+        QLayout *layout = _statsErrorHost->layout();
+        zClearLayout(layout, ZLayoutWidgets::removeLater);
+        auto *error = new ZErrorState(::tr(ZDashboardStrings::couldNotLoadDashboard),
+                                      ZAppError::message(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                                      QStringLiteral("Try Again"),
+                                      [this] { _container.readNotifier(dashboardNotifierProvider)->refresh(); });
+        layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
+        _statsStack->setCurrentWidget(_statsErrorHost);
+        return;
+    }
+    _showingStatsError = false;
+    showContent(state.value());
+}
+
+void DashboardPage::showContent(const DashboardStats &stats)
+{
+    _shown = stats;
+    _statsStack->setCurrentWidget(_scroll);
+    showViews(stats);
+    // The sections read again for every statistics state shown, never for a resize, theme or locale change.
+    _trend->load(*_restaurantId, periodFromStats(stats));
+    _recent->load(*_restaurantId);
+}
+
+void DashboardPage::showViews(const DashboardStats &stats)
+{
+    applyChips();
+    _metrics[0]->setMetric({::tr(ZDashboardStrings::totalFeedbackMetric), QString::number(stats.totalFeedbacks),
+                            QStringLiteral("feedback"), ZColors::primary(this),
+                            ::tr(ZDashboardStrings::acrossSelectedPeriod)});
+    _metrics[1]->setMetric({::tr(ZDashboardStrings::averageRatingMetric), formatDecimal(stats.averageRating, 1),
+                            QStringLiteral("star_outline"), kStarColor, ::tr(ZDashboardStrings::outOfFiveStars)});
+    _issue->setData(*_restaurantId, stats);
+    _categories->setData(stats, _container.read(dashboardCategoryViewModeProvider));
+}

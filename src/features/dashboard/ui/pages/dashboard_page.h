@@ -1,0 +1,112 @@
+#pragma once
+
+#include "features/dashboard/domain/dashboard_period.h"
+#include "features/dashboard/domain/dashboard_stats.h"
+#include "features/restaurant/domain/restaurant_model.h"
+#include "platform/state/async_value.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+class BiggestIssueCard;
+class CategoryOverviewCard;
+class OverviewCard;
+class RatingTrendSection;
+class RecentFeedbacksSection;
+class ZButton;
+class ZErrorState;
+class ZProviderContainer;
+class ZRouterEngine;
+
+// The period a statistics value was made for: its name's period, weekly for any other name.
+DashboardPeriod periodFromStats(const DashboardStats &stats);
+
+// The owner's home page at "/": for the active restaurant and the chosen period the header with the period chips
+// and the refresh button, the update banner, the two metrics, the biggest issue, the rating trend, the category
+// overview and the five newest feedbacks. Wide from a window width of 960 (no app bar, a title in the header, the
+// hero row and the insights row), narrow below (the branded app bar, everything stacked); content at most 1240 px.
+// Full-page states: a spinner while the restaurant loads, its error view, a blank page without restaurant, a
+// spinner while the statistics load for the first time (or a retry waits), their error view. A refresh or period
+// change keeps the content until the new statistics arrive; the chips follow the statistics shown. Object names:
+// "dashboardPage", "dashboardRestaurantSpinner", "dashboardRestaurantError", "dashboardBlank",
+// "dashboardStatsSpinner", "dashboardStatsError", "dashboardContent", "dashboardTitle", "dashboardPeriodChip"
+// (property "period"), "dashboardRefreshButton".
+class DashboardPage : public QWidget {
+    Q_OBJECT
+public:
+    DashboardPage(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent = nullptr);
+
+    bool isWide() const { return _wide; }
+    QList<QPushButton *> periodChips() const { return _chips; }
+    QList<OverviewCard *> overviewCards() const { return _metrics; }
+    BiggestIssueCard *biggestIssueCard() const { return _issue; }
+    RatingTrendSection *ratingTrend() const { return _trend; }
+    CategoryOverviewCard *categoryCard() const { return _categories; }
+    RecentFeedbacksSection *recentFeedbacks() const { return _recent; }
+
+    static constexpr int kWideFrom = 960;
+    static constexpr int kTwoMetricColumnsFrom = 340;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showRestaurant(const ZAsyncValue<std::optional<RestaurantModel>> &state);
+    void showStats(const ZAsyncValue<DashboardStats> &state);
+    void showContent(const DashboardStats &stats);
+    void showViews(const DashboardStats &stats);
+    void rebuildAppBar();
+    void applyLayout();
+    void applyMetricColumns();
+    void applyTexts();
+    void applyChips();
+    void buildContent();
+
+    ZProviderContainer &_container;
+    ZRouterEngine &_router;
+    bool _wide = false;
+    bool _layoutBuilt = false;
+    QPointer<QWidget> _window;
+    std::optional<QString> _restaurantId;
+    std::optional<DashboardStats> _shown;
+    std::optional<ZAsyncValue<DashboardStats>> _stats;
+    bool _showingStatsError = false;
+    std::optional<DashboardStats> _staleStats;
+    bool _sawRestaurantLoading = false;
+
+    QStackedLayout *_pages;
+    QWidget *_restaurantSpinner;
+    QWidget *_restaurantErrorPage;
+    QWidget *_blank;
+    QWidget *_statsPage;
+    QVBoxLayout *_statsColumn;
+    QWidget *_appBar = nullptr;
+    QStackedLayout *_statsStack;
+    QWidget *_statsSpinner;
+    QWidget *_statsErrorHost;
+    QScrollArea *_scroll;
+    QWidget *_content;
+    QVBoxLayout *_contentColumn;
+
+    QLabel *_title;
+    QList<QPushButton *> _chips;
+    ZButton *_refresh;
+    QWidget *_header;
+    QWidget *_banner;
+    QList<OverviewCard *> _metrics;
+    BiggestIssueCard *_issue;
+    RatingTrendSection *_trend;
+    CategoryOverviewCard *_categories;
+    RecentFeedbacksSection *_recent;
+};

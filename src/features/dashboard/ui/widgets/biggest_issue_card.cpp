@@ -1,0 +1,265 @@
+#include "features/dashboard/ui/widgets/biggest_issue_card.h"
+
+#include "features/dashboard/domain/issue_theme_exception.h"
+#include "features/dashboard/domain/issue_theme_notifier.h"
+#include "features/dashboard/ui/locale/dashboard_strings.h"
+#include "features/dashboard/ui/widgets/dashboard_text_label.h"
+#include "features/feedback/ui/feedback_category_localization.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/watch.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_sheet.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/layout_clearing.h"
+#include "ui/widgets/spinner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *textLabel(const QString &text, const char *objectName, const char *textStyle, QWidget *parent)
+{
+    QLabel *label = dashboardTextLabel(objectName, textStyle, parent);
+    label->setText(text);
+    return label;
+}
+
+constexpr int kThemeThreshold = 3;
+constexpr int kShownQuotes = 3;
+const QColor kRed(0xEF, 0x44, 0x44);
+const QColor kAmber(0xEA, 0xB3, 0x08);
+
+QString tinted(const QColor &color, double opacity, int radius, int padding)
+{
+    return QStringLiteral("background-color: %1; border-radius: %2px; padding: %3px;")
+        .arg(ZStyleSheet::colorText(ZColors::withOpacity(color, opacity)))
+        .arg(radius)
+        .arg(padding);
+}
+
+bool isInsufficientEvidence(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const IssueThemeException &e) {
+        return e.error() == IssueThemeError::insufficientEvidence;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+FeedbackPeriodFilter periodFilterFromStatsPeriod(const QString &period)
+{
+    if (period == QLatin1String("daily"))
+        return FeedbackPeriodFilter::last24h;
+    if (period == QLatin1String("monthly"))
+        return FeedbackPeriodFilter::last30Days;
+    if (period == QLatin1String("allTime"))
+        return FeedbackPeriodFilter::all;
+    return FeedbackPeriodFilter::last7Days;
+}
+
+BiggestIssueCard::BiggestIssueCard(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
+    : QWidget(parent), _container(container), _router(router), _card(new QFrame(this)), _column(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("biggestIssueHost"));
+    auto *host = new QVBoxLayout(this);
+    host->setContentsMargins(0, 0, 0, 0);
+    _card->setObjectName(QStringLiteral("biggestIssueCard"));
+    ZStyleVariant::set(_card, ZStyleVariant::card);
+    _card->setLayout(_column);
+    _column->setContentsMargins(20, 20, 20, 20);
+    _column->setSpacing(0);
+    host->addWidget(_card);
+    host->addStretch(1);
+    _card->hide();
+    ZLocaleState::bindTexts(this, [this] { rebuild(); });
+}
+
+bool BiggestIssueCard::isShowingIssue() const { return _stat.has_value(); }
+
+void BiggestIssueCard::setData(const QString &restaurantId, const DashboardStats &stats)
+{
+    _period = stats.period;
+    if (stats.weakestCategories.isEmpty()) {
+        _stat.reset();
+        watchTheme(std::nullopt);
+        rebuild();
+        return;
+    }
+    _stat = stats.weakestCategories.first();
+    if (_stat->negativeSignalCount < kThemeThreshold) {
+        watchTheme(std::nullopt);
+    } else {
+        watchTheme(IssueThemeRequest{restaurantId, stats.period, _stat->category,
+                                     computeIssueFingerprint(_stat->category, *_stat, stats.period)});
+    }
+    rebuild();
+}
+
+void BiggestIssueCard::watchTheme(const std::optional<IssueThemeRequest> &request)
+{
+    if (request == _request && (_watch || !request))
+        return;
+    // Closing the old watch lets its entry go, which cancels a request still running.
+    delete _watch;
+    _request = request;
+    _theme.reset();
+    _generating = false;
+    _failed = false;
+    if (!request)
+        return;
+    _generating = true;
+    _watch = zWatch(this, _container, issueThemeNotifierProvider(*request),
+                    [this](const ZAsyncValue<IssueTheme> &state) { showThemeState(state); });
+}
+
+void BiggestIssueCard::showThemeState(const ZAsyncValue<IssueTheme> &state)
+{
+    // Loading covers the waits of the automatic retries as well.
+    _generating = state.isLoading();
+    _theme.reset();
+    _failed = false;
+    if (!state.isLoading()) {
+        if (state.hasError())
+            _failed = !isInsufficientEvidence(state.error());
+        else if (const IssueTheme *theme = state.valueOrNull())
+            _theme = *theme;
+    }
+    rebuild();
+}
+
+void BiggestIssueCard::rebuild()
+{
+    zClearLayout(_column, ZLayoutWidgets::remove);
+    _card->setVisible(_stat.has_value());
+    if (!_stat)
+        return;
+    const QString label = feedbackCategoryLabel(_stat->category);
+    const ZTextArgs categoryArgs{{QStringLiteral("category"), label}};
+
+    // The warning symbol in its red box, then the category badge.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *symbol = new QLabel(_card);
+    symbol->setObjectName(QStringLiteral("biggestIssueSymbol"));
+    symbol->setPixmap(ZIcons::pixmap(QStringLiteral("warning"), kRed, 20));
+    symbol->setStyleSheet(tinted(kRed, 0.12, 10, 8));
+    header->addWidget(symbol, 0, Qt::AlignVCenter);
+    auto *badge = textLabel(::trArgs(ZDashboardStrings::biggestIssueCategoryBadge, categoryArgs), "biggestIssueBadge",
+                            "labelLarge", _card);
+    ZStyleVariant::setProperty(badge, ZStyleVariant::toneProperty, "secondary");
+    badge->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    header->addWidget(badge, 1);
+    _column->addLayout(header);
+    _column->addSpacing(14);
+
+    if (_generating) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        auto *spinner = new ZSpinner(16, 2.0, _card);
+        spinner->setObjectName(QStringLiteral("biggestIssueSpinner"));
+        spinner->setColor(ZColors::primary(this));
+        row->addWidget(spinner, 0, Qt::AlignVCenter);
+        auto *generating = textLabel(::tr(ZDashboardStrings::biggestIssueGeneratingHeadline), "biggestIssueGenerating",
+                                     "titleMedium", _card);
+        generating->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        row->addWidget(generating, 1);
+        _column->addLayout(row);
+        _column->addSpacing(6);
+        auto *helper = textLabel(::tr(ZDashboardStrings::biggestIssueGeneratingHelper), "biggestIssueGeneratingHelper",
+                                 "bodySmall", _card);
+        ZStyleVariant::setProperty(helper, ZStyleVariant::toneProperty, "secondary");
+        _column->addWidget(helper);
+    } else {
+        const QString headline =
+            _theme ? _theme->headline : ::trArgs(ZDashboardStrings::biggestIssueFallbackHeadline, categoryArgs);
+        auto *title = textLabel(headline, "biggestIssueHeadline", "titleLarge", _card);
+        title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        _column->addWidget(title);
+        if (_theme && !_theme->description.isEmpty()) {
+            _column->addSpacing(6);
+            auto *description = textLabel(_theme->description, "biggestIssueDescription", "bodyMedium", _card);
+            ZStyleVariant::setProperty(description, ZStyleVariant::toneProperty, "secondary");
+            _column->addWidget(description);
+        }
+        if (_failed) {
+            _column->addSpacing(10);
+            auto *notice =
+                textLabel(::tr(ZDashboardStrings::biggestIssueErrorState), "biggestIssueNotice", "bodySmall", _card);
+            notice->setStyleSheet(tinted(kAmber, 0.10, 8, 10));
+            _column->addWidget(notice);
+        }
+    }
+
+    if (!_stat->evidences.isEmpty()) {
+        _column->addSpacing(20);
+        auto *quotesLabel =
+            textLabel(::tr(ZDashboardStrings::biggestIssueQuotesLabel), "biggestIssueQuotesLabel", "titleSmall", _card);
+        quotesLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        _column->addWidget(quotesLabel);
+        _column->addSpacing(10);
+        for (qsizetype i = 0; i < std::min<qsizetype>(kShownQuotes, _stat->evidences.size()); ++i) {
+            const IssueEvidence &evidence = _stat->evidences[i];
+            auto *tile = new QFrame(_card);
+            tile->setObjectName(QStringLiteral("biggestIssueQuote"));
+            tile->setStyleSheet(
+                QStringLiteral("QFrame#biggestIssueQuote { background-color: %1; border-radius: 10px; }")
+                    .arg(ZStyleSheet::colorText(ZColors::cardSurface(this))));
+            auto *tileColumn = new QVBoxLayout(tile);
+            tileColumn->setContentsMargins(12, 12, 12, 12);
+            tileColumn->setSpacing(0);
+            auto *quote = textLabel(QChar(0x201E) + evidence.quote + QLatin1Char('"'), "biggestIssueQuoteText",
+                                    "bodyMedium", tile);
+            quote->setStyleSheet(QStringLiteral("font-style: italic;"));
+            tileColumn->addWidget(quote);
+            tileColumn->addSpacing(6);
+            auto *ratingRow = new QHBoxLayout;
+            ratingRow->setSpacing(4);
+            auto *star = new QLabel(tile);
+            star->setPixmap(ZIcons::pixmap(QStringLiteral("star"), ZColors::primary(this), 14));
+            ratingRow->addWidget(star);
+            auto *rating = textLabel(QString::number(evidence.rating) + QStringLiteral("/5"), "biggestIssueQuoteRating",
+                                     "labelSmall", tile);
+            ZStyleVariant::setProperty(rating, ZStyleVariant::toneProperty, "secondary");
+            rating->setStyleSheet(QStringLiteral("font-weight: 600;"));
+            rating->setWordWrap(false);
+            ratingRow->addWidget(rating);
+            ratingRow->addStretch(1);
+            tileColumn->addLayout(ratingRow);
+            _column->addWidget(tile);
+            _column->addSpacing(10);
+        }
+    }
+
+    if (_stat->negativeSignalCount > 0) {
+        _column->addSpacing(20);
+        const QString text = ::trArgs(ZDashboardStrings::biggestIssueViewFeedbacksCta,
+                                      {{QStringLiteral("count"), _stat->negativeSignalCount}});
+        auto *cta = new ZButton(text, ZButton::Variant::filled, _card);
+        cta->setObjectName(QStringLiteral("biggestIssueCta"));
+        cta->setIcon(ZIcons::icon(QStringLiteral("arrow_forward"), Qt::white));
+        cta->setIconSize(QSize(18, 18));
+        connect(cta, &QPushButton::clicked, this, [this] { openFeed(); });
+        _column->addWidget(cta, 0, Qt::AlignLeft);
+    }
+}
+
+void BiggestIssueCard::openFeed()
+{
+    if (!_stat)
+        return;
+    FeedbackFeedLocationArgs args;
+    args.category = _stat->category;
+    args.polarity = FeedbackPolarityFilter::issueEvidence;
+    args.period = periodFilterFromStatsPeriod(_period);
+    _router.go(feedbackFeedLocation(args));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "features/dashboard/domain/dashboard_stats.h"
+#include "features/dashboard/domain/issue_theme.h"
+#include "features/dashboard/domain/issue_theme_request.h"
+#include "features/feedback/ui/feedback_navigation.h"
+#include "platform/state/async_value.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+class ZButton;
+class ZProviderContainer;
+class ZRouterEngine;
+class ZSpinner;
+class ZWatch;
+
+// The feed's period filter for a statistics period name: daily the last 24 hours, monthly the last 30 days,
+// allTime everything, any other name the last 7 days.
+FeedbackPeriodFilter periodFilterFromStatsPeriod(const QString &period);
+
+// The dashboard's card about the period's weakest category: the category, the theme the backend names for its
+// complaints (asked only from three negative signals on, and watched only while the card shows that request), up
+// to three guest quotes and a button to the feed filtered to that category's issues in the period. Without a
+// weakest category the card shows nothing but keeps its place. Failures never show an error view: the fallback
+// headline stays, with a notice unless the backend found too little evidence. Child object names:
+// "biggestIssueCard", "biggestIssueBadge", "biggestIssueHeadline", "biggestIssueDescription", "biggestIssueSpinner",
+// "biggestIssueGenerating", "biggestIssueNotice", "biggestIssueQuotesLabel", "biggestIssueQuote",
+// "biggestIssueCta".
+class BiggestIssueCard : public QWidget {
+    Q_OBJECT
+public:
+    BiggestIssueCard(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent = nullptr);
+
+    void setData(const QString &restaurantId, const DashboardStats &stats);
+
+    // The theme request the card watches now, if any.
+    const std::optional<IssueThemeRequest> &watchedRequest() const { return _request; }
+    bool isShowingIssue() const;
+
+private:
+    void watchTheme(const std::optional<IssueThemeRequest> &request);
+    void showThemeState(const ZAsyncValue<IssueTheme> &state);
+    void rebuild();
+    void openFeed();
+
+    ZProviderContainer &_container;
+    ZRouterEngine &_router;
+    std::optional<ExpandedCategoryStat> _stat;
+    QString _period;
+    std::optional<IssueThemeRequest> _request;
+    QPointer<ZWatch> _watch;
+    std::optional<IssueTheme> _theme;
+    bool _generating = false;
+    bool _failed = false;
+    QFrame *_card;
+    QVBoxLayout *_column;
+};

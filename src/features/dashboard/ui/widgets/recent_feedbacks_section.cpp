@@ -1,0 +1,211 @@
+#include "features/dashboard/ui/widgets/recent_feedbacks_section.h"
+
+#include "features/dashboard/data/dashboard_repository.h"
+#include "features/dashboard/ui/locale/dashboard_strings.h"
+#include "features/feedback/ui/feedback_navigation.h"
+#include "features/feedback/ui/locale/feedback_strings.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/provider_container.h"
+#include "providers/data_providers.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_sheet.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/widgets/clamped_label.h"
+#include "ui/widgets/layout_clearing.h"
+#include "utils/app_error.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A row that reacts to a click.
+class ClickableRow : public QFrame {
+public:
+    ClickableRow(std::function<void()> onClick, QWidget *parent) : QFrame(parent), _onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QFrame::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onClick)
+            _onClick();
+    }
+
+private:
+    std::function<void()> _onClick;
+};
+
+} // namespace
+
+QColor ratingColor(qint64 rating)
+{
+    if (rating >= 4)
+        return QColor(0x22, 0xC5, 0x5E);
+    if (rating == 3)
+        return QColor(0xEA, 0xB3, 0x08);
+    return QColor(0xEF, 0x44, 0x44);
+}
+
+RecentFeedbacksSection::RecentFeedbacksSection(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
+    : QWidget(parent), _container(container), _router(router), _column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("recentFeedbacksSection"));
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    ZLocaleState::bindTexts(this, [this] { rebuild(); });
+}
+
+void RecentFeedbacksSection::setWide(bool wide)
+{
+    if (wide == _wide)
+        return;
+    _wide = wide;
+    rebuild();
+}
+
+void RecentFeedbacksSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Later: the theme change is still going through the application's widgets, these rows among them.
+    if (event->type() == QEvent::PaletteChange)
+        QMetaObject::invokeMethod(
+            this, [this] { rebuild(); }, Qt::QueuedConnection);
+}
+
+void RecentFeedbacksSection::load(const QString &restaurantId)
+{
+    if (restaurantId != _restaurantId) {
+        // Another restaurant's feedback never stands in for this one's.
+        _restaurantId = restaurantId;
+        _answered = false;
+        _error = nullptr;
+        _feedbacks.clear();
+        rebuild();
+    }
+    fireAndForget(read(++_generation, restaurantId), QStringLiteral("RecentFeedbacksSection.read"));
+}
+
+QCoro::Task<void> RecentFeedbacksSection::read(quint64 generation, QString restaurantId)
+{
+    QPointer<RecentFeedbacksSection> self(this);
+    const auto repository = _container.read(dashboardRepositoryProvider);
+    QList<FeedbackModel> feedbacks;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QList<nlohmann::json>> reading = repository->getRecentFeedbacks(restaurantId);
+        const QList<nlohmann::json> rows = co_await std::move(reading);
+        for (const nlohmann::json &row : rows)
+            feedbacks.append(FeedbackModel::fromJson(row));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || generation != self->_generation)
+        co_return;
+    self->_answered = true;
+    self->_error = failure;
+    self->_feedbacks = failure ? QList<FeedbackModel>() : std::move(feedbacks);
+    self->rebuild();
+}
+
+void RecentFeedbacksSection::rebuild()
+{
+    zClearLayout(_column, ZLayoutWidgets::remove);
+    if (_error) {
+        auto *card = new QFrame(this);
+        ZStyleVariant::set(card, ZStyleVariant::card);
+        auto *inner = new QVBoxLayout(card);
+        inner->setContentsMargins(16, 16, 16, 16);
+        auto *message =
+            new QLabel(ZAppError::message(_error, ::tr(ZDashboardStrings::recentFeedbackUnavailable)), card);
+        message->setObjectName(QStringLiteral("recentFeedbacksMessage"));
+        message->setTextFormat(Qt::PlainText);
+        message->setWordWrap(true);
+        inner->addWidget(message);
+        _column->addWidget(card);
+        return;
+    }
+    if (!_answered || _feedbacks.isEmpty())
+        return;
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto *title = new QLabel(::tr(ZDashboardStrings::recentFeedbackSnippets), this);
+    title->setObjectName(QStringLiteral("recentFeedbacksTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    ZStyleVariant::setProperty(title, ZStyleVariant::textStyleProperty, "titleMedium");
+    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    heading->addWidget(title, 1);
+    auto *viewAll = new QPushButton(::tr(ZDashboardStrings::viewAllFeedback), this);
+    viewAll->setObjectName(QStringLiteral("recentFeedbacksViewAll"));
+    ZStyleVariant::set(viewAll, ZStyleVariant::text);
+    connect(viewAll, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/feedback")); });
+    heading->addWidget(viewAll);
+    _column->addLayout(heading);
+    _column->addSpacing(12);
+
+    auto *card = new QFrame(this);
+    ZStyleVariant::set(card, ZStyleVariant::card);
+    auto *list = new QVBoxLayout(card);
+    list->setContentsMargins(8, 8, 8, 8);
+    list->setSpacing(0);
+    for (const FeedbackModel &feedback : _feedbacks) {
+        const QString id = feedback.id();
+        auto *row = new ClickableRow([this, id] { open(id); }, card);
+        row->setObjectName(QStringLiteral("recentFeedbackRow"));
+        row->setProperty("feedbackId", id);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(8, 8, 8, 8);
+        line->setSpacing(16);
+        const QColor color = ratingColor(feedback.rating());
+        auto *badge = new QLabel(QString::number(feedback.rating()), row);
+        badge->setObjectName(QStringLiteral("recentFeedbackRating"));
+        badge->setFixedSize(40, 40);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setStyleSheet(
+            QStringLiteral("background-color: %1; color: %2; border-radius: 20px; font-weight: 700;")
+                .arg(ZStyleSheet::colorText(ZColors::withOpacity(color, 0.12)), ZStyleSheet::colorText(color)));
+        line->addWidget(badge);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const QString comment = feedback.comment() ? *feedback.comment() : ::tr(ZFeedbackStrings::noCommentYet);
+        auto *commentLabel = new ZClampedLabel(comment, _wide ? 1 : 2, row);
+        commentLabel->setObjectName(QStringLiteral("recentFeedbackComment"));
+        texts->addWidget(commentLabel);
+        // The creation date as stored (UTC for the backend's times), not the local date.
+        const QDate day = feedback.createdAt().toDateTime().date();
+        auto *date = new QLabel(QStringLiteral("%1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year()), row);
+        date->setObjectName(QStringLiteral("recentFeedbackDate"));
+        ZStyleVariant::setProperty(date, ZStyleVariant::textStyleProperty, "bodySmall");
+        texts->addWidget(date);
+        line->addLayout(texts, 1);
+        auto *chevron = new QLabel(row);
+        chevron->setPixmap(ZIcons::pixmap(QStringLiteral("chevron_right"), ZColors::textSecondary(this), 20));
+        line->addWidget(chevron);
+        list->addWidget(row);
+    }
+    _column->addWidget(card);
+}
+
+void RecentFeedbacksSection::open(const QString &feedbackId)
+{
+    if (_wide) {
+        FeedbackFeedLocationArgs args;
+        args.selectedFeedbackId = feedbackId;
+        _router.go(feedbackFeedLocation(args));
+    } else {
+        _router.go(QStringLiteral("/feedback/") + QString::fromUtf8(QUrl::toPercentEncoding(feedbackId)));
+    }
+}

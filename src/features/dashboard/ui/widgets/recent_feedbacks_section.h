@@ -1,0 +1,54 @@
+#pragma once
+
+#include "features/feedback/domain/feedback_model.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <exception>
+
+class QVBoxLayout;
+class ZProviderContainer;
+class ZRouterEngine;
+
+// The colour of a feedback's rating: green from 4, amber for 3, red otherwise.
+QColor ratingColor(qint64 rating);
+
+// The dashboard's five newest feedbacks of the active restaurant, whatever the period: a heading with a link to
+// the feed and one row per feedback (rating badge, comment, creation date as day/month/year in UTC, chevron) that
+// opens it in the feed. Nothing is shown before the first answer and for an empty one; a failed read shows a
+// message card. It reads when the page asks (load), only the newest read's answer counts; a read for another
+// restaurant starts from nothing shown. Child object names:
+// "recentFeedbacksTitle", "recentFeedbacksViewAll", "recentFeedbackRow", "recentFeedbacksMessage".
+class RecentFeedbacksSection : public QWidget {
+    Q_OBJECT
+public:
+    RecentFeedbacksSection(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent = nullptr);
+
+    void load(const QString &restaurantId);
+    void setWide(bool wide);
+    const QList<FeedbackModel> &feedbacks() const { return _feedbacks; }
+    // Whether a read for the current restaurant has answered.
+    bool hasAnswer() const { return _answered; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    QCoro::Task<void> read(quint64 generation, QString restaurantId);
+    void rebuild();
+    void open(const QString &feedbackId);
+
+    ZProviderContainer &_container;
+    ZRouterEngine &_router;
+    quint64 _generation = 0;
+    QString _restaurantId;
+    bool _wide = false;
+    bool _answered = false;
+    QList<FeedbackModel> _feedbacks;
+    std::exception_ptr _error;
+    QVBoxLayout *_column;
+};

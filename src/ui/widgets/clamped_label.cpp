@@ -1,0 +1,95 @@
+#include "ui/widgets/clamped_label.h"
+
+#include <QEvent>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The first `lines` lines of `text` wrapped at `width`, the last one cut with an ellipsis when more follows.
+QString clampedText(const QString &text, const QFont &font, int width, int lines)
+{
+    if (width <= 0)
+        return text;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QStringList kept;
+    bool cut = false;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (kept.size() == lines) {
+            cut = true;
+            break;
+        }
+        kept << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    if (cut && !kept.isEmpty()) {
+        const QFontMetrics metrics(font);
+        kept.last() = metrics.elidedText(kept.last().trimmed() + QChar(0x2026), Qt::ElideRight, width);
+    }
+    for (QString &line : kept) {
+        if (line.endsWith(QLatin1Char('\n')))
+            line.chop(1);
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+ZClampedLabel::ZClampedLabel(const QString &text, int maximumLines, QWidget *parent)
+    : QLabel(parent), _fullText(text), _lines(std::max(1, maximumLines))
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setText(text);
+}
+
+void ZClampedLabel::setFullText(const QString &text)
+{
+    _fullText = text;
+    setText(text);
+    refresh();
+    updateGeometry();
+}
+
+void ZClampedLabel::setMaximumLines(int lines)
+{
+    lines = std::max(1, lines);
+    if (lines == _lines)
+        return;
+    _lines = lines;
+    setText(_fullText);
+    refresh();
+    updateGeometry();
+}
+
+int ZClampedLabel::heightForWidth(int width) const
+{
+    const QFontMetrics metrics(font());
+    return std::min(QLabel::heightForWidth(width), metrics.lineSpacing() * _lines + 2);
+}
+
+void ZClampedLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    refresh();
+}
+
+void ZClampedLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        refresh();
+}
+
+void ZClampedLabel::refresh()
+{
+    const QString shown = clampedText(_fullText, font(), contentsRect().width(), _lines);
+    if (shown != text())
+        setText(shown);
+}
