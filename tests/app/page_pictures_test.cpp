@@ -48,6 +48,7 @@ std::vector<PagePicture> pictureTable()
         {"password-reset", "/password-reset", Viewer::signedOut},
         {"onboarding", "/onboarding", Viewer::newOwner},
         {"shell-home", "/", Viewer::demoOwner},
+        {"feedback", "/feedback", Viewer::demoOwner},
     };
 }
 

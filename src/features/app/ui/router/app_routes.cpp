@@ -5,6 +5,7 @@
 #include "features/authentication/ui/pages/email_verification_page.h"
 #include "features/authentication/ui/pages/login_page.h"
 #include "features/authentication/ui/pages/register_page.h"
+#include "features/feedback/ui/pages/feedback_routes.h"
 #include "features/onboarding/ui/pages/onboarding_route.h"
 #include "utils/app_urls.h"
 
@@ -54,6 +55,7 @@ ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router
                     content->setObjectName(QStringLiteral("shellHomeContent"));
                     return content;
                 }};
+    home.children.push_back(feedbackRoute(container, [router]() -> ZRouterEngine & { return *router(); }));
     return ZShellRoute{[&container, router](const ZRouterState &, QWidget *child) -> QWidget * {
                            return new ShellPage(container, *router(), child);
                        },

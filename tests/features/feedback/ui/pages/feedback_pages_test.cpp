@@ -1,0 +1,257 @@
+#include "features/authentication/domain/auth_notifier.h"
+#include "features/feedback/domain/feedback_filters_notifier.h"
+#include "features/feedback/domain/feedback_notifier.h"
+#include "features/feedback/ui/pages/feedback_detail_page.h"
+#include "features/feedback/ui/pages/feedback_feed_page.h"
+#include "features/feedback/ui/widgets/feedback_card.h"
+#include "features/feedback/ui/widgets/feedback_detail_view.h"
+#include "features/feedback/ui/widgets/filter_chip.h"
+#include "features/qr_codes/domain/qr_code_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/state/provider_container.h"
+#include "ui/widgets/text_field.h"
+
+#include "support/app/routed_app_fixture.h"
+#include "support/run_task.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using test_support::Json;
+using test_support::runTask;
+using test_support::waitUntil;
+
+namespace {
+
+class FeedbackPagesTest : public test_support::RoutedAppTest {
+protected:
+    void SetUp() override
+    {
+        RoutedAppTest::SetUp();
+        runTask(app->signIn(backend->demoEmail(), backend->demoPassword()));
+        ASSERT_TRUE(
+            waitUntil([&] { return app->container().read(authNotifierProvider) == ZAuthState::authenticated; }));
+        ASSERT_TRUE(waitUntil([&] { return app->container().read(restaurantNotifierProvider).isData(); }));
+    }
+    FeedbackFeedPage *feed() const { return window.findChild<FeedbackFeedPage *>(); }
+    QList<FeedbackCard *> cards() const
+    {
+        FeedbackFeedPage *page = feed();
+        return page ? page->findChildren<FeedbackCard *>() : QList<FeedbackCard *>();
+    }
+    // Opens the feed and waits for its first cards.
+    void openFeed(const QString &location = QStringLiteral("/feedback"))
+    {
+        engine().go(location);
+        ASSERT_TRUE(waitUntil([&] { return feed() && !cards().isEmpty(); })) << location.toStdString();
+    }
+    FeedbackFilterChip *chip(const QString &label) const
+    {
+        for (FeedbackFilterChip *chip : feed()->findChildren<FeedbackFilterChip *>()) {
+            if (chip->text() == label && chip->isVisible())
+                return chip;
+        }
+        return nullptr;
+    }
+    QPushButton *button(const QString &name) const { return feed()->findChild<QPushButton *>(name); }
+    template <typename T>
+    static T *openDialog(const QString &name)
+    {
+        T *found = nullptr;
+        waitUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == name && widget->isVisible())
+                    found = qobject_cast<T *>(widget);
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+    void clickChip(const QString &label)
+    {
+        FeedbackFilterChip *found = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (found = chip(label)) != nullptr; })) << label.toStdString();
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+    bool everyCard(const std::function<bool(const FeedbackModel &)> &test) const
+    {
+        const QList<FeedbackCard *> shown = cards();
+        return !shown.isEmpty()
+               && std::all_of(shown.begin(), shown.end(), [&](FeedbackCard *c) { return test(c->feedback()); });
+    }
+    QString restaurantId() const { return (*app->container().read(restaurantNotifierProvider).valueOrNull())->id(); }
+};
+
+TEST_F(FeedbackPagesTest, TheWideFeedSelectsTheFirstFeedbackAndAClickSelectsAnother)
+{
+    openFeed();
+    ASSERT_TRUE(feed()->isWide());
+    QList<FeedbackCard *> shown = cards();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_TRUE(shown[0]->isSelected());
+    ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
+    EXPECT_EQ(feed()->detailPane()->feedbackId(), shown[0]->feedback().id());
+    const QString second = shown[1]->feedback().id();
+    QTest::mouseClick(shown[1], Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback?id=") + second; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return feed() && feed()->detailPane() && feed()->detailPane()->feedbackId() == second; }));
+}
+
+TEST_F(FeedbackPagesTest, EachFilterKindNarrowsTheFeed)
+{
+    openFeed();
+    QTest::mouseClick(button(QStringLiteral("feedbackFiltersToggle")), Qt::LeftButton);
+    clickChip(QStringLiteral("5"));
+    ASSERT_TRUE(waitUntil([&] { return everyCard([](const FeedbackModel &f) { return f.rating() == 5; }); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return button(QStringLiteral("feedbackFiltersToggle"))->text() == QStringLiteral("Filters (1)"); }));
+    clickChip(QStringLiteral("All"));
+    clickChip(QStringLiteral("Food"));
+    ASSERT_TRUE(waitUntil([&] {
+        return everyCard(
+            [](const FeedbackModel &f) { return f.relevantCategories().contains(FeedbackCategory::food); });
+    }));
+    clickChip(QStringLiteral("Negative only"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto filters = app->container().read(feedbackFiltersNotifierProvider);
+        return filters.polarity() == FeedbackPolarityScope::negativeOnly && filters.category() == FeedbackFilter::food;
+    }));
+    clickChip(QStringLiteral("Last 7 days"));
+    const qint64 weekAgo = ZInstant::nowUtc().microsecondsSinceEpoch() - qint64(604'800) * 1'000'000;
+    ASSERT_TRUE(waitUntil([&] {
+        return cards().isEmpty()
+               || everyCard([&](const FeedbackModel &f) { return f.createdAt().microsecondsSinceEpoch() >= weekAgo; });
+    }));
+    const auto tables = app->container().read(qrCodeNotifierProvider);
+    ASSERT_TRUE(tables.isData() && !tables.valueOrNull()->isEmpty());
+    clickChip(tables.valueOrNull()->first().label());
+    const QString tableId = tables.valueOrNull()->first().id();
+    EXPECT_TRUE(waitUntil([&] { return app->container().read(feedbackFiltersNotifierProvider).tableId() == tableId; }));
+}
+
+TEST_F(FeedbackPagesTest, ScrollingToTheEndLoadsMore)
+{
+    openFeed();
+    ASSERT_EQ(cards().size(), 20);
+    QScrollBar *bar = feed()->listScroll()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(waitUntil([&] { return cards().size() == 40; }));
+}
+
+TEST_F(FeedbackPagesTest, ASavedFilterIsSavedAppliedAndDeleted)
+{
+    openFeed();
+    QTest::mouseClick(button(QStringLiteral("feedbackFiltersToggle")), Qt::LeftButton);
+    clickChip(QStringLiteral("2"));
+    QTest::mouseClick(button(QStringLiteral("saveCurrentFeedbackFilterButton")), Qt::LeftButton);
+    auto *dialog = openDialog<QDialog>(QStringLiteral("feedbackFilterNameDialog"));
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit *edit = dialog->findChild<ZTextField *>(QStringLiteral("feedbackFilterNameField"))->lineEdit();
+    EXPECT_TRUE(edit->text().startsWith(QStringLiteral("Filter ")));
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("  Two stars "));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameSave")), Qt::LeftButton);
+    QPushButton *apply = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPushButton *b : feed()->findChildren<QPushButton *>(QStringLiteral("savedFeedbackFilterApply"))) {
+            if (b->text() == QStringLiteral("Two stars") && b->isVisible())
+                apply = b;
+        }
+        return apply != nullptr;
+    }));
+    clickChip(QStringLiteral("All"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return app->container().read(feedbackFiltersNotifierProvider).rating() == FeedbackRatingScope::all; }));
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        return app->container().read(feedbackFiltersNotifierProvider).rating() == FeedbackRatingScope::twoStars;
+    }));
+
+    QToolButton *remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        remove = nullptr;
+        for (QToolButton *b : feed()->findChildren<QToolButton *>(QStringLiteral("savedFeedbackFilterDelete"))) {
+            if (b->isVisible() && b->parentWidget()->findChild<QPushButton *>()->text() == QStringLiteral("Two stars"))
+                remove = b;
+        }
+        return remove != nullptr;
+    }));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    auto *confirm = openDialog<QDialog>(QStringLiteral("deleteFeedbackFilterDialog"));
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("feedbackConfirmDialogConfirm")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        const Json rows =
+            backend
+                ->serviceRest("GET", QStringLiteral(
+                                         "/rest/v1/restaurant_feedback_filter_presets?select=name&name=eq.Two%20stars"))
+                .json();
+        return rows.is_array() && rows.empty();
+    }));
+}
+
+TEST_F(FeedbackPagesTest, TheNarrowFeedOpensTheDetailPageAndDeletionRemovesTheFeedback)
+{
+    window.resize(420, 860);
+    view->resize(420, 860);
+    openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed() && !feed()->isWide() && !cards().isEmpty(); }));
+    const QString id = cards().first()->feedback().id();
+    QTest::mouseClick(cards().first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback/") + id; }));
+    FeedbackDetailPage *page = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (page = window.findChild<FeedbackDetailPage *>()) && page->view()->hasFeedback(); }));
+    QToolButton *remove = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (remove = page->findChild<QToolButton *>(QStringLiteral("feedbackDetailDeleteAction"))); }));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    auto *confirm = openDialog<QDialog>(QStringLiteral("deleteFeedbackDialog"));
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("feedbackConfirmDialogConfirm")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<FeedbackCard *> shown = cards();
+        return !shown.isEmpty()
+               && std::none_of(shown.begin(), shown.end(), [&](FeedbackCard *c) { return c->feedback().id() == id; });
+    }));
+    EXPECT_TRUE(backend->serviceRest("GET", QStringLiteral("/rest/v1/feedbacks?select=id&id=eq.") + id).json().empty());
+}
+
+TEST_F(FeedbackPagesTest, AGuestCommentWithMarkupIsShownLiterally)
+{
+    const Json rows = backend->insertRows(QStringLiteral("feedbacks"),
+                                          Json::array({Json{{"restaurant_id", restaurantId().toStdString()},
+                                                            {"rating", 3},
+                                                            {"comment", "<b>bold</b> <img src=x>"},
+                                                            {"created_at", "2099-01-01T00:00:00Z"}}}));
+    ASSERT_EQ(rows.size(), 1u);
+    openFeed();
+    FeedbackCard *first = cards().first();
+    ASSERT_EQ(first->feedback().comment(), QStringLiteral("<b>bold</b> <img src=x>"));
+    ASSERT_NE(first->commentLabel(), nullptr);
+    EXPECT_EQ(first->commentLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(first->commentLabel()->text(), QStringLiteral("<b>bold</b> <img src=x>"));
+    ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
+    auto *comment = feed()->detailPane()->findChild<QLabel *>(QStringLiteral("feedbackDetailCommentText"));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->textFormat(), Qt::PlainText);
+}
+
+} // namespace
