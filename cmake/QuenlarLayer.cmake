@@ -14,8 +14,6 @@ function(quenlar_track_sources target sources)
   endif()
 endfunction()
 
-include(${CMAKE_CURRENT_LIST_DIR}/QuenlarPch.cmake)
-
 # quenlar_layer(<target> DIRS <dir>... [LINKS <target>...])
 # One static library per layer; the sources of a layer are every .cpp/.h below its folders.
 function(quenlar_layer target)
@@ -33,5 +31,4 @@ function(quenlar_layer target)
   quenlar_track_sources(${target} "${sources}")
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/generated")
   target_link_libraries(${target} PUBLIC ${L_LINKS})
-  quenlar_precompile(${target} WIDGETS)
 endfunction()

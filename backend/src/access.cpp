@@ -3,6 +3,8 @@
 #include "crypto.h"
 #include "jwt.h"
 
+#include <optional>
+
 namespace backend {
 
 KeyCheck checkApiKey(const BackendContext &context, const std::string &apikey)
@@ -65,7 +67,21 @@ BearerResult resolveBearer(const BackendContext &context, const std::string &aut
     case jwt::VerifyResult::ok:
         break;
     }
-    const std::string role = claims.value("role", "");
+    // Claims of the wrong type make the token unusable, as a token that cannot be read.
+    const auto textClaim = [&claims](const char *name) -> std::optional<std::string> {
+        const auto it = claims.find(name);
+        if (it == claims.end()) {
+            return std::string();
+        }
+        return it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt;
+    };
+    const auto roleClaim = textClaim("role");
+    const auto sessionClaim = textClaim("session_id");
+    if (!roleClaim || !sessionClaim) {
+        result.kind = BearerResult::Kind::malformed;
+        return result;
+    }
+    const std::string role = *roleClaim;
     if (role == "service_role") {
         result.kind = BearerResult::Kind::serviceKey;
         result.caller.role = Caller::Role::service;
@@ -79,7 +95,7 @@ BearerResult resolveBearer(const BackendContext &context, const std::string &aut
     result.kind = BearerResult::Kind::user;
     result.caller.role = Caller::Role::authenticated;
     result.caller.userId = claims["sub"].get<std::string>();
-    result.caller.sessionId = claims.value("session_id", "");
+    result.caller.sessionId = *sessionClaim;
     result.caller.claims = claims;
     return result;
 }

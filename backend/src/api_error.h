@@ -1,5 +1,7 @@
 #pragma once
 
+#include "json_input.h"
+
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -14,7 +16,7 @@ using Json = nlohmann::ordered_json;
 class ApiError : public std::runtime_error {
 public:
     ApiError(int status, Json body, std::map<std::string, std::string> headers = {})
-        : std::runtime_error(body.dump()), status(status), body(std::move(body)), headers(std::move(headers))
+        : std::runtime_error(dumpJson(body)), status(status), body(std::move(body)), headers(std::move(headers))
     {}
 
     int status;

@@ -3,7 +3,9 @@
 #include "access.h"
 #include "api_error.h"
 #include "crypto.h"
+#include "json_input.h"
 #include "jwt.h"
+#include "redirect_allow_list.h"
 #include "text_util.h"
 #include "time_util.h"
 #include "url_encoding.h"
@@ -59,33 +61,16 @@ bool validEmail(const std::string &email)
     return std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c) || c < 0x20; });
 }
 
-std::string origin(const std::string &url)
-{
-    const auto scheme = url.find("://");
-    if (scheme == std::string::npos) {
-        return {};
-    }
-    const auto end = url.find_first_of("/?#", scheme + 3);
-    return lowerText(url.substr(0, end));
-}
-
-// A redirect address is kept only when it points to the site URL's origin or to this machine.
+// A redirect address is kept only when its scheme, host and port are those of the site URL or of an allowed address.
 std::string redirectFor(const BackendContext &context, const AuthRequest &request)
 {
     std::string wanted = param(request, "redirect_to");
     if (wanted.empty()) {
         wanted = header(request, "redirect_to");
     }
-    if (wanted.empty()) {
-        return context.settings.siteUrl;
-    }
-    const std::string o = origin(wanted);
-    const bool local = o.rfind("http://127.0.0.1", 0) == 0 || o.rfind("http://localhost", 0) == 0
-                       || o.rfind("https://127.0.0.1", 0) == 0 || o.rfind("https://localhost", 0) == 0;
-    if (!o.empty() && (o == origin(context.settings.siteUrl) || local)) {
-        return wanted;
-    }
-    return context.settings.siteUrl;
+    const std::vector<std::string> &allowed = context.settings.allowedRedirects;
+    return RedirectAllowList(context.settings.siteUrl, allowed.empty() ? RedirectAllowList::defaultPatterns() : allowed)
+        .resolve(wanted);
 }
 
 std::string appendQuery(const std::string &url, const std::string &query)
@@ -185,7 +170,10 @@ private:
     {
         Json body;
         if (_newErrors) {
+            // Current clients take the code from `code` once the reply names its API version, older ones from
+            // `error_code`.
             body["code"] = failure.code;
+            body["error_code"] = failure.code;
             body["message"] = failure.message;
         } else {
             body["code"] = failure.status;
@@ -197,6 +185,9 @@ private:
         }
         HttpReply reply = HttpReply::json(failure.status, body);
         reply.headers["x-sb-error-code"] = failure.code;
+        if (_newErrors) {
+            reply.headers["X-Supabase-Api-Version"] = "2024-01-01";
+        }
         return reply;
     }
 
@@ -206,10 +197,13 @@ private:
             _body = Json::object();
             return;
         }
-        _body = Json::parse(_request.body, nullptr, false);
-        if (_body.is_discarded() || !_body.is_object()) {
-            throw AuthFailure{400, "bad_json", "Could not parse request body as JSON: invalid JSON object"};
+        JsonInput input = parseJsonInput(_request.body);
+        if (!input.value || !input.value->is_object()) {
+            throw AuthFailure{400, "bad_json",
+                              "Could not parse request body as JSON: "
+                                  + (input.value ? std::string("invalid JSON object") : input.problem)};
         }
+        _body = std::move(*input.value);
     }
 
     // --- users and sessions ---
@@ -249,8 +243,8 @@ private:
         optionalTime(user, "email_change_sent_at", r[5]);
         optionalTime(user, "last_sign_in_at", r[7]);
         user["app_metadata"] = Json{{"provider", "email"}, {"providers", Json::array({"email"})}};
-        auto metadata = Json::parse(std::get<std::string>(r[8]), nullptr, false);
-        user["user_metadata"] = metadata.is_object() ? metadata : Json::object();
+        const JsonInput metadata = parseJsonInput(std::get<std::string>(r[8]));
+        user["user_metadata"] = metadata.value && metadata.value->is_object() ? *metadata.value : Json::object();
         Json identity;
         identity["identity_id"] = std::get<std::string>(r[0]);
         identity["id"] = std::get<std::string>(r[0]);
@@ -302,7 +296,7 @@ private:
         Json session;
         session["access_token"] = jwt::sign(claims, _context.settings.jwtSecret);
         session["token_type"] = "bearer";
-        session["expires_in"] = _context.config.accessTokenLifetime;
+        session["expires_in"] = _context.config.accessTokenLifetime.load();
         session["expires_at"] = expiresAt;
         session["refresh_token"] = refreshToken;
         session["user"] = user;
@@ -505,13 +499,15 @@ private:
         const auto pkce = readPkce();
         const Json metadata = _body.contains("data") && _body["data"].is_object() ? _body["data"] : Json::object();
         const std::string redirect = redirectFor(_context, _request);
+        // Hashed before the transaction, so that no write waits for it.
+        const std::string passwordHash = crypto::hashPassword(password, _context.settings.passwordIterations);
         Transaction transaction(_db);
         const auto existing = userIdByEmail(email);
         if (!_context.config.confirmationRequired) {
             if (existing) {
                 throw AuthFailure{422, "user_already_exists", "User already registered"};
             }
-            const std::string id = createUser(_context, email, password, metadata, true);
+            const std::string id = insertUser(_context, email, passwordHash, metadata, true);
             Json session = newSession(id, "password");
             transaction.commit();
             return HttpReply::json(200, session);
@@ -536,7 +532,7 @@ private:
             transaction.commit();
             return HttpReply::json(200, user);
         }
-        const std::string id = createUser(_context, email, password, metadata, false);
+        const std::string id = insertUser(_context, email, passwordHash, metadata, false);
         mailLink(id, "signup", redirect, pkce);
         Json user = userJson(id);
         transaction.commit();
@@ -758,8 +754,8 @@ private:
     HttpReply updateUser()
     {
         const Caller caller = requireUser();
-        Transaction transaction(_db);
-        const std::int64_t now = _context.nowMicros();
+        // Password hashing takes long: it runs before the transaction, so that no write waits for it.
+        std::optional<std::string> newPasswordHash;
         if (_body.contains("password") && _body["password"].is_string()) {
             const std::string password = _body["password"].get<std::string>();
             if (const auto weak = weakPasswordMessage(password)) {
@@ -773,13 +769,19 @@ private:
                 hash && crypto::verifyPassword(password, *hash)) {
                 throw AuthFailure{422, "same_password", "New password should be different from the old password."};
             }
+            newPasswordHash = crypto::hashPassword(password, _context.settings.passwordIterations);
+        }
+        Transaction transaction(_db);
+        const std::int64_t now = _context.nowMicros();
+        if (newPasswordHash) {
             _db.run("UPDATE users SET encrypted_password = ?, updated_at = ? WHERE id = ?",
-                    {crypto::hashPassword(password, _context.settings.passwordIterations), now, caller.userId});
+                    {*newPasswordHash, now, caller.userId});
         }
         if (_body.contains("data") && _body["data"].is_object()) {
             const auto stored = _db.query("SELECT user_metadata FROM users WHERE id = ?", {caller.userId});
-            Json metadata =
-                stored.empty() ? Json::object() : Json::parse(std::get<std::string>(stored[0][0]), nullptr, false);
+            const JsonInput storedMetadata =
+                parseJsonInput(stored.empty() ? std::string() : std::get<std::string>(stored[0][0]));
+            Json metadata = storedMetadata.value ? *storedMetadata.value : Json::object();
             if (!metadata.is_object()) {
                 metadata = Json::object();
             }
@@ -824,13 +826,20 @@ HttpReply handleAuth(BackendContext &context, const AuthRequest &request)
 std::string createUser(BackendContext &context, const std::string &email, const std::string &password,
                        const Json &metadata, bool confirmed)
 {
+    return insertUser(context, email, crypto::hashPassword(password, context.settings.passwordIterations), metadata,
+                      confirmed);
+}
+
+std::string insertUser(BackendContext &context, const std::string &email, const std::string &passwordHash,
+                       const Json &metadata, bool confirmed)
+{
     const std::string id = crypto::uuidV4();
     const std::int64_t now = context.nowMicros();
     context.db->run(
         "INSERT INTO users (id, email, encrypted_password, email_confirmed_at, user_metadata, created_at, updated_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {id, lowerText(trimmedText(email)), crypto::hashPassword(password, context.settings.passwordIterations),
-         confirmed ? SqlValue(now) : SqlValue(nullptr), metadata.is_object() ? metadata.dump() : "{}", now, now});
+        {id, lowerText(trimmedText(email)), passwordHash, confirmed ? SqlValue(now) : SqlValue(nullptr),
+         metadata.is_object() ? metadata.dump() : "{}", now, now});
     return id;
 }
 

@@ -24,5 +24,8 @@ HttpReply handleAuth(BackendContext &context, const AuthRequest &request);
 // Creates a user directly (seed and tests). Returns the new id.
 std::string createUser(BackendContext &context, const std::string &email, const std::string &password,
                        const Json &metadata, bool confirmed);
+// The same with the password already hashed (crypto::hashPassword), for callers that hash outside a transaction.
+std::string insertUser(BackendContext &context, const std::string &email, const std::string &passwordHash,
+                       const Json &metadata, bool confirmed);
 
 } // namespace backend

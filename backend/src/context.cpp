@@ -9,6 +9,16 @@
 
 namespace backend {
 
+void RuntimeConfig::restoreDefaults()
+{
+    const RuntimeConfig defaults;
+    confirmationRequired = defaults.confirmationRequired.load();
+    accessTokenLifetime = defaults.accessTokenLifetime.load();
+    sessionLifetime = defaults.sessionLifetime.load();
+    refreshReuseInterval = defaults.refreshReuseInterval.load();
+    linkLifetime = defaults.linkLifetime.load();
+}
+
 BackendContext::BackendContext(Settings s) : settings(std::move(s)) {}
 
 std::int64_t BackendContext::nowMicros() const
@@ -22,6 +32,7 @@ std::int64_t BackendContext::nowSeconds() const { return nowMicros() / kMicrosPe
 std::int64_t BackendContext::nextTimestamp()
 {
     std::int64_t now = nowMicros();
+    std::lock_guard lock(_stateMutex);
     if (now <= _lastTimestamp) {
         now = _lastTimestamp + 1;
     }
@@ -34,7 +45,7 @@ void BackendContext::sendMail(const std::string &kind, const std::string &to, co
                               const std::string &userId)
 {
     Json mail;
-    mail["id"] = static_cast<std::int64_t>(outbox.size() + 1);
+    mail["id"] = 0;
     mail["kind"] = kind;
     mail["to"] = to;
     mail["subject"] = subject;
@@ -43,30 +54,50 @@ void BackendContext::sendMail(const std::string &kind, const std::string &to, co
     mail["token_hash"] = tokenHash;
     mail["user_id"] = userId;
     mail["created_at"] = formatTimestamp(nowMicros());
-    outbox.push_back(mail);
+    {
+        std::lock_guard lock(_stateMutex);
+        mail["id"] = ++_mailsSent;
+        outbox.push_back(std::move(mail));
+        while (outbox.size() > kMaxKeptMessages) {
+            outbox.pop_front();
+        }
+    }
     std::fprintf(stderr, "[mail] kind=%s to=%s link=%s\n", kind.c_str(), to.c_str(), link.c_str());
     std::fflush(stderr);
 }
 
+void BackendContext::recordCrashEvents(std::vector<Json> events)
+{
+    std::lock_guard lock(_stateMutex);
+    for (Json &event : events) {
+        crashEvents.push_back(std::move(event));
+    }
+    while (crashEvents.size() > kMaxKeptMessages) {
+        crashEvents.pop_front();
+    }
+}
+
 void BackendContext::openDatabase()
 {
-    db = std::make_unique<Database>(settings.dbPath);
+    db.open(settings.dbPath);
     db->exec(schemaSql());
 }
 
 void BackendContext::resetDatabase()
 {
-    db.reset();
+    db.close();
     for (const char *suffix : {"", "-wal", "-shm"}) {
         std::error_code ignored;
         std::filesystem::remove(settings.dbPath + suffix, ignored);
     }
     openDatabase();
+    std::lock_guard lock(_stateMutex);
     outbox.clear();
     crashEvents.clear();
-    config = RuntimeConfig{};
+    config.restoreDefaults();
     clockOffsetMicros = 0;
     _lastTimestamp = 0;
+    _mailsSent = 0;
 }
 
 } // namespace backend

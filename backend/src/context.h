@@ -1,13 +1,15 @@
 #pragma once
 
-#include "database.h"
+#include "connection_pool.h"
 #include "settings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -17,26 +19,36 @@ using Json = nlohmann::ordered_json;
 
 // Settings that tests may change while the server runs.
 struct RuntimeConfig {
-    bool confirmationRequired = false;
-    std::int64_t accessTokenLifetime = 3600; // seconds
-    std::int64_t sessionLifetime = 0; // seconds a session may be refreshed; 0 = no limit
-    std::int64_t refreshReuseInterval = 10; // seconds a spent refresh token is still honoured
-    std::int64_t linkLifetime = 3600; // seconds a mailed link stays valid
+    std::atomic<bool> confirmationRequired{false};
+    std::atomic<std::int64_t> accessTokenLifetime{3600}; // seconds
+    std::atomic<std::int64_t> sessionLifetime{0}; // seconds a session may be refreshed; 0 = no limit
+    std::atomic<std::int64_t> refreshReuseInterval{10}; // seconds a spent refresh token is still honoured
+    std::atomic<std::int64_t> linkLifetime{3600}; // seconds a mailed link stays valid
+
+    void restoreDefaults();
 };
 
-// The state every handler works on. Handlers run with `mutex` held; nothing here is touched without it.
+// The state every handler works on. Requests run side by side, each holding `requestGate` shared; the test
+// controls hold it exclusively and so run alone. A handler reaches the database through `db` (its thread's own
+// connection, see ConnectionPool) and wraps writes that belong together in a `Transaction`. `settings` and
+// `baseUrl` do not change while requests run; `config` and the clock may be read freely; the outbox and crash
+// events are changed only through the functions below.
 class BackendContext {
 public:
+    // Mails and crash events kept at most; older ones are dropped.
+    static constexpr std::size_t kMaxKeptMessages = 1000;
+
     explicit BackendContext(Settings settings);
 
-    std::mutex mutex;
+    std::shared_mutex requestGate;
     Settings settings;
-    std::unique_ptr<Database> db;
+    ConnectionPool db;
     RuntimeConfig config;
-    std::int64_t clockOffsetMicros = 0;
+    std::atomic<std::int64_t> clockOffsetMicros{0};
     std::string baseUrl; // http://127.0.0.1:<port>
-    std::vector<Json> outbox;
-    std::vector<Json> crashEvents;
+    // Read by the test controls (which run alone); written only through sendMail and recordCrashEvents.
+    std::deque<Json> outbox;
+    std::deque<Json> crashEvents;
 
     std::int64_t nowMicros() const;
     std::int64_t nowSeconds() const;
@@ -46,13 +58,16 @@ public:
     // Records a mail in the outbox and prints it to the log.
     void sendMail(const std::string &kind, const std::string &to, const std::string &subject, const std::string &link,
                   const std::string &token, const std::string &tokenHash, const std::string &userId);
+    void recordCrashEvents(std::vector<Json> events);
 
     // Drops every table and recreates the schema; clears outbox, crash events and runtime settings.
     void resetDatabase();
     void openDatabase();
 
 private:
+    std::mutex _stateMutex; // outbox, crash events, _lastTimestamp, _mailsSent
     std::int64_t _lastTimestamp = 0;
+    std::int64_t _mailsSent = 0;
 };
 
 } // namespace backend

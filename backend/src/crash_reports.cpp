@@ -1,8 +1,13 @@
 #include "crash_reports.h"
 
+#include "json_input.h"
 #include "time_util.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace backend {
 
@@ -17,6 +22,19 @@ std::string keyFromAuthHeader(const std::string &header)
     const auto start = at + 11;
     const auto end = header.find_first_of(", ", start);
     return header.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A member that must be text when present: its text (empty when absent or null), or none when it is not text.
+std::optional<std::string> optionalText(const Json &object, const char *name)
+{
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null()) {
+        return std::string();
+    }
+    if (!it->is_string()) {
+        return std::nullopt;
+    }
+    return it->get<std::string>();
 }
 
 HttpReply bad(const std::string &detail) { return HttpReply::json(400, Json{{"detail", detail}}); }
@@ -35,12 +53,15 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
         key = sentryKeyParam;
     }
     const std::size_t firstEnd = body.find('\n');
-    const std::string headerLine = body.substr(0, firstEnd);
-    const auto envelopeHeader = Json::parse(headerLine, nullptr, false);
-    if (envelopeHeader.is_discarded() || !envelopeHeader.is_object()) {
+    const JsonInput envelopeInput = parseJsonInput(std::string_view(body).substr(0, firstEnd));
+    if (!envelopeInput.value || !envelopeInput.value->is_object()) {
         return bad("invalid envelope header");
     }
-    if (key.empty() && envelopeHeader.contains("dsn") && envelopeHeader["dsn"].is_string()) {
+    const Json &envelopeHeader = *envelopeInput.value;
+    if (!optionalText(envelopeHeader, "event_id") || !optionalText(envelopeHeader, "dsn")) {
+        return bad("invalid envelope header");
+    }
+    if (key.empty() && envelopeHeader.contains("dsn")) {
         const std::string dsn = envelopeHeader["dsn"].get<std::string>();
         const auto scheme = dsn.find("://");
         const auto at = dsn.find('@');
@@ -52,56 +73,69 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
     if (key.empty()) {
         return HttpReply::json(403, Json{{"detail", "missing authorization information"}});
     }
+    // Every item is read and checked before any event is kept, so a refused envelope stores nothing and a client's
+    // retry of it cannot store an event twice.
     std::size_t pos = firstEnd == std::string::npos ? body.size() : firstEnd + 1;
-    std::string lastId = envelopeHeader.value("event_id", "");
-    int recorded = 0;
+    std::string lastId = *optionalText(envelopeHeader, "event_id");
+    std::vector<Json> records;
     while (pos < body.size()) {
         const std::size_t lineEnd = body.find('\n', pos);
-        const std::string itemLine = body.substr(pos, lineEnd == std::string::npos ? std::string::npos : lineEnd - pos);
+        const std::string_view itemLine =
+            std::string_view(body).substr(pos, lineEnd == std::string::npos ? std::string::npos : lineEnd - pos);
         if (itemLine.empty()) {
             pos = lineEnd == std::string::npos ? body.size() : lineEnd + 1;
             continue;
         }
-        const auto itemHeader = Json::parse(itemLine, nullptr, false);
-        if (itemHeader.is_discarded() || !itemHeader.is_object()) {
+        const JsonInput itemInput = parseJsonInput(itemLine);
+        if (!itemInput.value || !itemInput.value->is_object()) {
             return bad("invalid item header");
         }
+        const Json &itemHeader = *itemInput.value;
+        const auto type = optionalText(itemHeader, "type");
+        if (!type) {
+            return bad("invalid item type");
+        }
         pos = lineEnd == std::string::npos ? body.size() : lineEnd + 1;
-        std::string payload;
-        if (itemHeader.contains("length") && itemHeader["length"].is_number_unsigned()) {
-            const auto length = itemHeader["length"].get<std::size_t>();
-            if (pos + length > body.size()) {
+        std::string_view payload;
+        if (itemHeader.contains("length") && !itemHeader["length"].is_null()) {
+            if (!itemHeader["length"].is_number_unsigned()) {
+                return bad("invalid item length");
+            }
+            const auto length = itemHeader["length"].get<std::uint64_t>();
+            if (length > body.size() - pos) {
                 return bad("item payload shorter than its length");
             }
-            payload = body.substr(pos, length);
-            pos += length;
+            payload = std::string_view(body).substr(pos, static_cast<std::size_t>(length));
+            pos += static_cast<std::size_t>(length);
             if (pos < body.size() && body[pos] == '\n') {
                 ++pos;
             }
         } else {
             const std::size_t payloadEnd = body.find('\n', pos);
-            payload = body.substr(pos, payloadEnd == std::string::npos ? std::string::npos : payloadEnd - pos);
+            payload = std::string_view(body).substr(pos, payloadEnd == std::string::npos ? std::string::npos
+                                                                                         : payloadEnd - pos);
             pos = payloadEnd == std::string::npos ? body.size() : payloadEnd + 1;
         }
-        if (itemHeader.value("type", "") != "event") {
+        if (*type != "event") {
             continue;
         }
-        const auto event = Json::parse(payload, nullptr, false);
-        if (event.is_discarded() || !event.is_object()) {
+        JsonInput eventInput = parseJsonInput(payload);
+        if (!eventInput.value || !eventInput.value->is_object() || !optionalText(*eventInput.value, "event_id")) {
             return bad("invalid event payload");
+        }
+        if (lastId.empty()) {
+            lastId = *optionalText(*eventInput.value, "event_id");
         }
         Json record;
         record["project_id"] = projectId;
         record["sentry_key"] = key;
         record["envelope_header"] = envelopeHeader;
-        record["event"] = event;
+        record["event"] = std::move(*eventInput.value);
         record["received_at"] = formatTimestamp(context.nowMicros());
-        context.crashEvents.push_back(record);
-        if (lastId.empty()) {
-            lastId = event.value("event_id", "");
-        }
-        ++recorded;
+        records.push_back(std::move(record));
     }
+    const int recorded = static_cast<int>(records.size());
+    context.recordCrashEvents(std::move(records));
     std::fprintf(stderr, "[crash] project=%s events=%d id=%s\n", projectId.c_str(), recorded, lastId.c_str());
     return HttpReply::json(200, Json{{"id", lastId}});
 }

@@ -6,9 +6,12 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <semaphore>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace backend::crypto {
@@ -173,10 +176,33 @@ std::optional<std::string> base64UrlDecode(std::string_view text)
     return out;
 }
 
+namespace {
+
+// Password hashing is slow on purpose. At most half the cores hash at once, so that a burst of sign-ins leaves the
+// rest for other requests; further sign-ins wait their turn.
+class HashingSlot {
+public:
+    HashingSlot() { slots().acquire(); }
+    ~HashingSlot() { slots().release(); }
+    HashingSlot(const HashingSlot &) = delete;
+    HashingSlot &operator=(const HashingSlot &) = delete;
+
+private:
+    static std::counting_semaphore<1024> &slots()
+    {
+        static std::counting_semaphore<1024> shared(
+            static_cast<std::ptrdiff_t>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 1024u)));
+        return shared;
+    }
+};
+
+} // namespace
+
 std::string hashPassword(std::string_view password, int iterations)
 {
     const std::string salt = randomBytes(16);
     unsigned char key[32];
+    const HashingSlot slot;
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                           reinterpret_cast<const unsigned char *>(salt.data()), static_cast<int>(salt.size()),
                           iterations, EVP_sha256(), sizeof key, key)
@@ -214,6 +240,7 @@ bool verifyPassword(std::string_view password, std::string_view stored)
         return false;
     }
     std::string key(expected->size(), '\0');
+    const HashingSlot slot;
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
                           reinterpret_cast<const unsigned char *>(salt->data()), static_cast<int>(salt->size()),
                           iterations, EVP_sha256(), static_cast<int>(key.size()),

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace backend {
 
 bool DbError::isUniqueViolation() const
@@ -87,8 +90,15 @@ std::string Statement::columnText(int index) const
 
 bool Statement::columnIsNull(int index) const { return sqlite3_column_type(_stmt, index) == SQLITE_NULL; }
 
-Database::Database(const std::string &path)
+bool Statement::isReadOnly() const { return sqlite3_stmt_readonly(_stmt) != 0; }
+
+Database::Database(const std::string &path, std::recursive_mutex *writeLock) : _writeLock(writeLock)
 {
+    // SQLite creates files with the process's default mode; create it private first (its -wal and -shm files take
+    // the database file's mode).
+    if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+        ::close(fd);
+    }
     if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         const std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
@@ -115,10 +125,19 @@ void Database::exec(const std::string &sql)
     }
 }
 
+std::unique_lock<std::recursive_mutex> Database::lockForWrite(const Statement &statement) const
+{
+    if (_writeLock && sqlite3_get_autocommit(_db) && !statement.isReadOnly()) {
+        return std::unique_lock(*_writeLock);
+    }
+    return {};
+}
+
 std::vector<std::vector<SqlValue>> Database::query(const std::string &sql, const std::vector<SqlValue> &values)
 {
     Statement statement(_db, sql);
     statement.bindAll(values);
+    const auto writing = lockForWrite(statement);
     std::vector<std::vector<SqlValue>> rows;
     while (statement.step()) {
         std::vector<SqlValue> row;
@@ -135,11 +154,16 @@ int Database::run(const std::string &sql, const std::vector<SqlValue> &values)
 {
     Statement statement(_db, sql);
     statement.bindAll(values);
+    const auto writing = lockForWrite(statement);
     while (statement.step()) {}
     return sqlite3_changes(_db);
 }
 
-Transaction::Transaction(Database &db) : _db(db) { _db.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database &db)
+    : _db(db), _writeLock(db.writeLock() ? std::unique_lock(*db.writeLock()) : std::unique_lock<std::recursive_mutex>())
+{
+    _db.exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction()
 {

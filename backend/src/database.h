@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -44,16 +45,20 @@ public:
     std::int64_t columnInt(int index) const;
     std::string columnText(int index) const;
     bool columnIsNull(int index) const;
+    // True when the statement cannot change the database.
+    bool isReadOnly() const;
 
 private:
     sqlite3 *_db;
     sqlite3_stmt *_stmt = nullptr;
 };
 
-// One SQLite connection (WAL, foreign keys on). Not thread safe: the server guards it with one mutex.
+// One SQLite connection (WAL, foreign keys on), used by one thread at a time. Connections on the same file share
+// `writeLock` (see ConnectionPool): a transaction holds it throughout, a writing statement outside one for itself.
+// A new database file is created readable by its owner only.
 class Database {
 public:
-    explicit Database(const std::string &path);
+    explicit Database(const std::string &path, std::recursive_mutex *writeLock = nullptr);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -64,12 +69,17 @@ public:
     // Runs a statement with bound values and returns the number of changed rows.
     int run(const std::string &sql, const std::vector<SqlValue> &values = {});
     sqlite3 *handle() const { return _db; }
+    std::recursive_mutex *writeLock() const { return _writeLock; }
 
 private:
+    // Holds the write lock while a statement that writes runs outside a transaction.
+    std::unique_lock<std::recursive_mutex> lockForWrite(const Statement &statement) const;
+
     sqlite3 *_db = nullptr;
+    std::recursive_mutex *_writeLock = nullptr;
 };
 
-// Rolls back unless committed.
+// BEGIN IMMEDIATE under the connection's write lock; rolls back unless committed.
 class Transaction {
 public:
     explicit Transaction(Database &db);
@@ -78,6 +88,7 @@ public:
 
 private:
     Database &_db;
+    std::unique_lock<std::recursive_mutex> _writeLock;
     bool _done = false;
 };
 

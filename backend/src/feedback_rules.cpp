@@ -1,5 +1,6 @@
 #include "feedback_rules.h"
 
+#include "json_input.h"
 #include "text_util.h"
 
 #include <algorithm>
@@ -11,9 +12,9 @@ namespace {
 Json parseJson(const SqlValue &value, Json fallback)
 {
     if (const auto *text = std::get_if<std::string>(&value)) {
-        auto parsed = Json::parse(*text, nullptr, false);
-        if (!parsed.is_discarded()) {
-            return parsed;
+        JsonInput parsed = parseJsonInput(*text);
+        if (parsed.value) {
+            return std::move(*parsed.value);
         }
     }
     return fallback;

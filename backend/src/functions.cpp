@@ -4,6 +4,7 @@
 #include "api_error.h"
 #include "crypto.h"
 #include "feedback_rules.h"
+#include "json_input.h"
 #include "summaries.h"
 #include "text_util.h"
 #include "time_util.h"
@@ -52,10 +53,11 @@ public:
             return HttpReply::json(401, Json{{"code", 401}, {"message", "Invalid JWT"}});
         }
         _caller = bearer.caller;
-        _body = body.empty() ? Json::object() : Json::parse(body, nullptr, false);
-        if (_body.is_discarded() || !_body.is_object()) {
+        JsonInput parsed = body.empty() ? JsonInput{Json::object(), {}} : parseJsonInput(body);
+        if (!parsed.value || !parsed.value->is_object()) {
             return HttpReply::json(400, Json{{"error", "Body must be a JSON object"}});
         }
+        _body = std::move(*parsed.value);
         try {
             if (name == "account-request-email-change") {
                 return requestEmailChange();

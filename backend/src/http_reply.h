@@ -1,5 +1,7 @@
 #pragma once
 
+#include "json_input.h"
+
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -18,7 +20,7 @@ struct HttpReply {
     {
         HttpReply reply;
         reply.status = status;
-        reply.body = value.dump();
+        reply.body = dumpJson(value);
         return reply;
     }
     static HttpReply empty(int status)

@@ -1,6 +1,7 @@
 #include "jwt.h"
 
 #include "crypto.h"
+#include "json_input.h"
 
 namespace backend::jwt {
 
@@ -26,18 +27,24 @@ VerifyResult verify(std::string_view token, std::string_view secret, std::int64_
     if (!header || !payload || !signature) {
         return VerifyResult::malformed;
     }
-    const auto headerJson = nlohmann::json::parse(*header, nullptr, false);
-    if (!headerJson.is_object() || headerJson.value("alg", "") != "HS256") {
+    const JsonInput headerJson = parseJsonInput(*header);
+    if (!headerJson.value || !headerJson.value->is_object()) {
+        return VerifyResult::malformed;
+    }
+    const auto alg = headerJson.value->find("alg");
+    if (alg == headerJson.value->end() || !alg->is_string() || alg->get<std::string>() != "HS256") {
         return VerifyResult::malformed;
     }
     const std::string expected = crypto::hmacSha256(secret, token.substr(0, second));
     if (!crypto::constantTimeEquals(expected, *signature)) {
         return VerifyResult::badSignature;
     }
-    auto parsed = nlohmann::ordered_json::parse(*payload, nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("exp") || !parsed["exp"].is_number()) {
+    JsonInput parsedInput = parseJsonInput(*payload);
+    if (!parsedInput.value || !parsedInput.value->is_object() || !parsedInput.value->contains("exp")
+        || !(*parsedInput.value)["exp"].is_number()) {
         return VerifyResult::malformed;
     }
+    nlohmann::ordered_json parsed = std::move(*parsedInput.value);
     if (parsed["exp"].get<double>() <= static_cast<double>(nowSeconds)) {
         return VerifyResult::expired;
     }

@@ -21,7 +21,8 @@ void printUsage()
     std::fprintf(stderr,
                  "usage: quenlar-backend [--port N] [--db PATH] [--data-dir DIR] [--storage DIR] [--settings PATH]\n"
                  "                       [--site-url URL] [--seed demo] [--demo-password TEXT] [--reset]\n"
-                 "                       [--test-controls] [--password-iterations N]\n");
+                 "                       [--test-controls] [--password-iterations N] [--allow-redirect URL]...\n"
+                 "                       [--read-timeout-ms N]\n");
 }
 
 } // namespace
@@ -62,7 +63,6 @@ int main(int argc, char **argv)
         }
         bool seeded = false;
         if (settings.seedDemo) {
-            std::lock_guard lock(context.mutex);
             const auto owners = context.db->query("SELECT 1 FROM users WHERE email = ?", {context.settings.demoEmail});
             if (owners.empty()) {
                 backend::seedDemo(context);

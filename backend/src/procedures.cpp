@@ -3,6 +3,7 @@
 #include "api_error.h"
 #include "crypto.h"
 #include "feedback_rules.h"
+#include "json_input.h"
 #include "rest_service.h"
 #include "rest_sql.h"
 #include "schema.h"
@@ -344,9 +345,13 @@ HttpReply deleteQrDesign(BackendContext &context, const Caller &caller, const Js
 HttpReply handleProcedure(BackendContext &context, const Caller &caller, const std::string &name,
                           const std::string &body, const std::string &accept)
 {
-    Json input = body.empty() ? Json::object() : Json::parse(body, nullptr, false);
-    if (input.is_discarded()) {
-        throw pgError(400, "PGRST102", "Empty or invalid json");
+    Json input = Json::object();
+    if (!body.empty()) {
+        JsonInput parsed = parseJsonInput(body);
+        if (!parsed.value) {
+            throw pgError(400, "PGRST102", "Empty or invalid json", parsed.problem);
+        }
+        input = std::move(*parsed.value);
     }
     struct Entry {
         const char *name;

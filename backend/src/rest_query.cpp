@@ -2,6 +2,7 @@
 
 #include "text_util.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace backend {
@@ -24,6 +25,18 @@ std::vector<std::string> split(const std::string &text, char separator)
     return parts;
 }
 
+// Select and order lists longer than any client writes are refused before they reach SQL, whose own limits on result
+// columns and sort terms would otherwise fail the query.
+constexpr std::size_t kMaxListItems = 200;
+
+void checkListLength(const char *name, const std::string &text, std::size_t items)
+{
+    if (items > kMaxListItems) {
+        throw QueryParseError(std::string("failed to parse ") + name + " parameter (" + text.substr(0, 64) + "...)",
+                              std::to_string(items) + " items; at most " + std::to_string(kMaxListItems));
+    }
+}
+
 long long parseCount(const std::string &name, const std::string &text)
 {
     if (text.empty() || text.size() > 15) {
@@ -41,6 +54,7 @@ long long parseCount(const std::string &name, const std::string &text)
 
 std::vector<std::string> parseNameList(const std::string &name, const std::string &text)
 {
+    checkListLength(name.c_str(), text, static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1);
     std::vector<std::string> names;
     for (std::string part : split(text, ',')) {
         part = trimmedText(part);
@@ -85,7 +99,9 @@ std::vector<SelectItem> parseSelect(const std::string &text)
     if (stripped.empty()) {
         return items;
     }
-    for (const std::string &part : split(stripped, ',')) {
+    const std::vector<std::string> parts = split(stripped, ',');
+    checkListLength("select", text, parts.size());
+    for (const std::string &part : parts) {
         if (part == "*") {
             items.push_back({"*", "*"});
             continue;
@@ -213,7 +229,9 @@ Filter parseFilter(const std::string &column, const std::string &text)
 std::vector<OrderItem> parseOrder(const std::string &text)
 {
     std::vector<OrderItem> items;
-    for (const std::string &raw : split(text, ',')) {
+    const std::vector<std::string> terms = split(text, ',');
+    checkListLength("order", text, terms.size());
+    for (const std::string &raw : terms) {
         const std::vector<std::string> parts = split(trimmedText(raw), '.');
         if (parts.empty() || !isIdentifier(parts[0]) || parts.size() > 3) {
             throw QueryParseError("failed to parse order (" + text + ")", "unexpected \"" + raw + "\"");

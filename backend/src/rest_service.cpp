@@ -2,6 +2,7 @@
 
 #include "api_error.h"
 #include "crypto.h"
+#include "json_input.h"
 #include "rest_sql.h"
 #include "schema.h"
 #include "time_util.h"
@@ -39,11 +40,11 @@ ApiError permissionDenied(const Caller &caller, const Table &table, bool rowPoli
 
 Json parseBody(const std::string &body)
 {
-    auto value = Json::parse(body, nullptr, false);
-    if (value.is_discarded() || body.empty()) {
-        throw pgError(400, "PGRST102", "Empty or invalid json");
+    JsonInput parsed = parseJsonInput(body);
+    if (!parsed.value) {
+        throw pgError(400, "PGRST102", "Empty or invalid json", parsed.problem);
     }
-    return value;
+    return std::move(*parsed.value);
 }
 
 std::string contentRange(long long offset, std::size_t count, std::optional<long long> total)
@@ -85,7 +86,7 @@ std::map<std::string, SqlValue> bodyValues(const Table &table, const Json &objec
             }
             if (object.contains(name)) {
                 values[name] = jsonToSql(table, *column, object.at(name));
-            } else {
+            } else if (column->nullable) {
                 values[name] = nullptr;
             }
         }
@@ -100,6 +101,34 @@ std::map<std::string, SqlValue> bodyValues(const Table &table, const Json &objec
         values[key] = jsonToSql(table, *column, value);
     }
     return values;
+}
+
+// A value of a referencing column must name a row the caller can see. Another owner's row is answered exactly as a
+// row that does not exist, so the answer tells nothing about other owners.
+void checkReferences(Database &db, const Table &table, const Caller &caller,
+                     const std::map<std::string, SqlValue> &values)
+{
+    if (caller.isService()) {
+        return;
+    }
+    for (const auto &[name, value] : values) {
+        const Column *column = table.column(name);
+        const auto *id = std::get_if<std::string>(&value);
+        if (!column || column->references.empty() || !id) {
+            continue;
+        }
+        const Table &referenced = *findTable(column->references);
+        std::vector<SqlValue> binds{*id};
+        const std::string visible = visibilitySql(referenced, caller, binds);
+        if (db.query("SELECT 1 FROM " + quoteIdentifier(referenced.name) + " WHERE \"id\" = ? AND (" + visible + ")",
+                     binds)
+                .empty()) {
+            throw pgError(409, "23503",
+                          "insert or update on table \"" + table.name + "\" violates foreign key constraint \""
+                              + table.name + "_" + name + "_fkey\"",
+                          "Key (" + name + ")=(" + *id + ") is not present in table \"" + referenced.name + "\".");
+        }
+    }
 }
 
 void fillDefaults(BackendContext &context, const Table &table, std::map<std::string, SqlValue> &values,
@@ -298,6 +327,7 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
     const std::int64_t now = context.nextTimestamp();
     for (const Json &object : objects) {
         std::map<std::string, SqlValue> values = bodyValues(table, object, query.columns);
+        checkReferences(db, table, caller, values);
         if (upsert) {
             std::string where;
             std::vector<SqlValue> binds;
@@ -365,6 +395,7 @@ HttpReply handleUpdate(BackendContext &context, const Caller &caller, const Tabl
         throw pgError(400, "PGRST102", "Empty or invalid json", "A PATCH body must be one object");
     }
     const std::map<std::string, SqlValue> values = bodyValues(table, body, query.columns);
+    checkReferences(db, table, caller, values);
     const OutputColumns columns = resolveSelect(table, query.select);
     Transaction transaction(db);
     const std::vector<std::int64_t> rowids = matchingRowids(db, table, caller, query);

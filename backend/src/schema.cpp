@@ -2,12 +2,14 @@
 
 #include "api_error.h"
 #include "crypto.h"
+#include "json_input.h"
 #include "text_util.h"
 #include "time_util.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace backend {
 
@@ -41,6 +43,37 @@ Column withDefault(Column c, SqlValue value)
     c.defaultKind = ColumnDefault::value;
     c.defaultValue = std::move(value);
     return c;
+}
+
+Column &columnOf(std::vector<Table> &tables, std::string_view table, std::string_view column)
+{
+    for (Table &t : tables) {
+        for (Column &c : t.columns) {
+            if (t.name == table && c.name == column) {
+                return c;
+            }
+        }
+    }
+    throw std::logic_error("no column " + std::string(table) + "." + std::string(column));
+}
+
+// What the column types alone do not say: value ranges, lengths beyond the default, and references that a caller
+// must be able to see.
+void addConstraints(std::vector<Table> &tables)
+{
+    columnOf(tables, "feedbacks", "rating").range = std::pair<std::int64_t, std::int64_t>{1, 5};
+    columnOf(tables, "feedbacks", "table_id").references = "restaurant_tables";
+    columnOf(tables, "user_settings", "selected_restaurant_id").references = "restaurants";
+    columnOf(tables, "feedbacks", "comment").maxLength = 10000;
+    columnOf(tables, "ai_summaries", "summary_text").maxLength = 200000;
+    columnOf(tables, "app_versions", "release_notes").maxLength = 100000;
+    for (Table &table : tables) {
+        for (Column &column : table.columns) {
+            if (column.name.ends_with("_url") || column.name.starts_with("url_")) {
+                column.maxLength = 2048;
+            }
+        }
+    }
 }
 
 std::vector<Table> buildTables()
@@ -201,217 +234,21 @@ std::optional<double> parseReal(const std::string &text)
     }
 }
 
-} // namespace
+constexpr std::uint64_t kMaxInt64 = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
-const Column *Table::column(std::string_view wanted) const
+ApiError outOfRange(const Column &column, const std::string &text)
 {
-    for (const Column &c : columns) {
-        if (c.name == wanted) {
-            return &c;
-        }
-    }
-    return nullptr;
+    return pgError(400, "22003", "value \"" + text + "\" is out of range for type " + typeName(column.type));
 }
 
-bool Table::hasUniqueKey(const std::vector<std::string> &wanted) const
+std::size_t characterCount(const std::string &text)
 {
-    auto sortedWanted = wanted;
-    std::sort(sortedWanted.begin(), sortedWanted.end());
-    for (auto key : uniqueKeys) {
-        std::sort(key.begin(), key.end());
-        if (key == sortedWanted) {
-            return true;
-        }
-    }
-    return false;
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
 }
 
-const std::vector<Table> &restTables()
+SqlValue convertJson(const Table &table, const Column &column, const Json &value)
 {
-    static const std::vector<Table> tables = buildTables();
-    return tables;
-}
-
-const Table *findTable(std::string_view name)
-{
-    for (const Table &t : restTables()) {
-        if (t.name == name) {
-            return &t;
-        }
-    }
-    return nullptr;
-}
-
-std::string quoteIdentifier(std::string_view name)
-{
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string schemaSql()
-{
-    return R"SQL(
-CREATE TABLE IF NOT EXISTS users (
-  id TEXT PRIMARY KEY,
-  email TEXT NOT NULL UNIQUE,
-  encrypted_password TEXT,
-  email_confirmed_at INTEGER,
-  confirmation_sent_at INTEGER,
-  recovery_sent_at INTEGER,
-  email_change_sent_at INTEGER,
-  new_email TEXT,
-  last_sign_in_at INTEGER,
-  user_metadata TEXT NOT NULL DEFAULT '{}',
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS sessions (
-  id TEXT PRIMARY KEY,
-  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-  created_at INTEGER NOT NULL,
-  refreshed_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS refresh_tokens (
-  token_hash TEXT PRIMARY KEY,
-  session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
-  revoked_at INTEGER,
-  created_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS one_time_tokens (
-  token_hash TEXT PRIMARY KEY,
-  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-  kind TEXT NOT NULL,
-  payload TEXT,
-  flow_state_id TEXT,
-  created_at INTEGER NOT NULL,
-  expires_at INTEGER NOT NULL,
-  used_at INTEGER
-);
-CREATE TABLE IF NOT EXISTS flow_states (
-  id TEXT PRIMARY KEY,
-  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-  code_challenge TEXT NOT NULL,
-  code_challenge_method TEXT NOT NULL,
-  auth_code TEXT UNIQUE,
-  created_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS restaurants (
-  id TEXT PRIMARY KEY,
-  owner_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-  name TEXT NOT NULL,
-  logo_url TEXT,
-  settings TEXT,
-  locked_at INTEGER,
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS restaurant_tables (
-  id TEXT PRIMARY KEY,
-  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
-  label TEXT NOT NULL,
-  qr_code_token TEXT NOT NULL UNIQUE,
-  created_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS user_settings (
-  user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
-  language TEXT NOT NULL,
-  newsletter_subscribed INTEGER NOT NULL,
-  email_weekly_summary INTEGER NOT NULL,
-  email_critical_alerts INTEGER NOT NULL,
-  weekly_summary_weekday TEXT NOT NULL,
-  weekly_summary_time_minutes NOT NULL,
-  timezone TEXT NOT NULL,
-  critical_rating_threshold NOT NULL,
-  selected_restaurant_id TEXT REFERENCES restaurants(id) ON DELETE SET NULL,
-  updated_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS app_versions (
-  id TEXT PRIMARY KEY,
-  platform TEXT NOT NULL,
-  version TEXT NOT NULL,
-  build_number,
-  is_public INTEGER NOT NULL,
-  released_at INTEGER,
-  release_notes TEXT,
-  download_url TEXT,
-  created_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS app_urls (
-  id TEXT PRIMARY KEY,
-  key TEXT NOT NULL,
-  url_en TEXT, url_de TEXT, url_fr TEXT, url_es TEXT, url_it TEXT, url_nl TEXT, url_pt TEXT, url_pl TEXT,
-  url_tr TEXT, url_cs TEXT, url_da TEXT, url_sv TEXT, url_nb TEXT, url_fi TEXT, url_el TEXT, url_hu TEXT,
-  url_ro TEXT, url_ru TEXT, url_uk TEXT, url_ja TEXT, url_zh TEXT, url_ko TEXT, url_ar TEXT,
-  is_active INTEGER NOT NULL,
-  created_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS feedbacks (
-  id TEXT PRIMARY KEY,
-  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
-  table_id TEXT REFERENCES restaurant_tables(id) ON DELETE SET NULL,
-  rating INTEGER NOT NULL,
-  comment TEXT,
-  ip_hash TEXT,
-  tags TEXT,
-  negative_tags TEXT,
-  ai_analysis TEXT,
-  created_at INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS feedbacks_restaurant_created ON feedbacks(restaurant_id, created_at, id);
-CREATE TABLE IF NOT EXISTS restaurant_feedback_filter_presets (
-  id TEXT PRIMARY KEY,
-  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
-  name TEXT,
-  filters TEXT NOT NULL,
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS ai_summaries (
-  id TEXT PRIMARY KEY,
-  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
-  period_type TEXT NOT NULL,
-  period_start TEXT NOT NULL,
-  period_end TEXT NOT NULL,
-  summary_text TEXT,
-  topics TEXT,
-  highlights TEXT,
-  avg_rating REAL,
-  feedback_count INTEGER,
-  created_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS restaurant_qr_designs (
-  id TEXT PRIMARY KEY,
-  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
-  name TEXT,
-  design TEXT NOT NULL,
-  is_default INTEGER,
-  created_at INTEGER NOT NULL,
-  updated_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS issue_theme_cache (
-  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
-  period TEXT NOT NULL,
-  category TEXT NOT NULL,
-  fingerprint TEXT NOT NULL,
-  headline TEXT NOT NULL,
-  description TEXT NOT NULL,
-  created_at INTEGER NOT NULL,
-  PRIMARY KEY (restaurant_id, period, category, fingerprint)
-);
-)SQL";
-}
-
-SqlValue jsonToSql(const Table &table, const Column &column, const Json &value)
-{
-    if (value.is_null()) {
-        return nullptr;
-    }
     const auto asText = [&]() { return value.is_string() ? value.get<std::string>() : value.dump(); };
     switch (column.type) {
     case ColumnType::json:
@@ -419,6 +256,9 @@ SqlValue jsonToSql(const Table &table, const Column &column, const Json &value)
     case ColumnType::text:
         return asText();
     case ColumnType::loose:
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > kMaxInt64) {
+            throw outOfRange(column, value.dump());
+        }
         if (value.is_number_integer()) {
             return value.get<std::int64_t>();
         }
@@ -430,12 +270,18 @@ SqlValue jsonToSql(const Table &table, const Column &column, const Json &value)
         }
         return asText();
     case ColumnType::integer:
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > kMaxInt64) {
+            throw outOfRange(column, value.dump());
+        }
         if (value.is_number_integer()) {
             return value.get<std::int64_t>();
         }
         if (value.is_number_float()) {
             const double d = value.get<double>();
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) {
+            if (!std::isfinite(d) || std::fabs(d) >= 9.0e15) {
+                throw outOfRange(column, value.dump());
+            }
+            if (d == std::trunc(d)) {
                 return static_cast<std::int64_t>(d);
             }
         }
@@ -468,6 +314,263 @@ SqlValue jsonToSql(const Table &table, const Column &column, const Json &value)
         return textToSql(table, column, value.get<std::string>());
     }
     return nullptr;
+}
+
+// Checks what the column allows beyond its type: lengths, the integer range and check constraints.
+void checkLimits(const Table &table, const Column &column, const SqlValue &value)
+{
+    if (const auto *text = std::get_if<std::string>(&value)) {
+        if (column.type == ColumnType::json) {
+            const std::size_t limit = column.maxLength ? column.maxLength : kDefaultJsonBytes;
+            if (text->size() > limit) {
+                throw pgError(400, "22001", "value too long for type jsonb",
+                              "At most " + std::to_string(limit) + " bytes.");
+            }
+        } else {
+            const std::size_t limit = column.maxLength ? column.maxLength : kDefaultTextLength;
+            if (characterCount(*text) > limit) {
+                throw pgError(400, "22001", "value too long for type character varying(" + std::to_string(limit) + ")");
+            }
+        }
+    }
+    const auto *number = std::get_if<std::int64_t>(&value);
+    if (!number || column.type != ColumnType::integer) {
+        return;
+    }
+    if (*number < std::numeric_limits<std::int32_t>::min() || *number > std::numeric_limits<std::int32_t>::max()) {
+        throw outOfRange(column, std::to_string(*number));
+    }
+    if (column.range && (*number < column.range->first || *number > column.range->second)) {
+        throw pgError(400, "23514",
+                      "new row for relation \"" + table.name + "\" violates check constraint \"" + table.name + "_"
+                          + column.name + "_check\"",
+                      "Failing row contains (" + column.name + ")=(" + std::to_string(*number) + ").");
+    }
+}
+
+} // namespace
+
+const Column *Table::column(std::string_view wanted) const
+{
+    for (const Column &c : columns) {
+        if (c.name == wanted) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+bool Table::hasUniqueKey(const std::vector<std::string> &wanted) const
+{
+    auto sortedWanted = wanted;
+    std::sort(sortedWanted.begin(), sortedWanted.end());
+    for (auto key : uniqueKeys) {
+        std::sort(key.begin(), key.end());
+        if (key == sortedWanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<Table> &restTables()
+{
+    static const std::vector<Table> tables = [] {
+        std::vector<Table> built = buildTables();
+        addConstraints(built);
+        return built;
+    }();
+    return tables;
+}
+
+const Table *findTable(std::string_view name)
+{
+    for (const Table &t : restTables()) {
+        if (t.name == name) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+std::string quoteIdentifier(std::string_view name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string schemaSql()
+{
+    return R"SQL(
+CREATE TABLE IF NOT EXISTS users (
+  id TEXT PRIMARY KEY NOT NULL,
+  email TEXT NOT NULL UNIQUE,
+  encrypted_password TEXT,
+  email_confirmed_at INTEGER,
+  confirmation_sent_at INTEGER,
+  recovery_sent_at INTEGER,
+  email_change_sent_at INTEGER,
+  new_email TEXT,
+  last_sign_in_at INTEGER,
+  user_metadata TEXT NOT NULL DEFAULT '{}',
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sessions (
+  id TEXT PRIMARY KEY NOT NULL,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at INTEGER NOT NULL,
+  refreshed_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS refresh_tokens (
+  token_hash TEXT PRIMARY KEY NOT NULL,
+  session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
+  revoked_at INTEGER,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS one_time_tokens (
+  token_hash TEXT PRIMARY KEY NOT NULL,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  kind TEXT NOT NULL,
+  payload TEXT,
+  flow_state_id TEXT,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  used_at INTEGER
+);
+CREATE TABLE IF NOT EXISTS flow_states (
+  id TEXT PRIMARY KEY NOT NULL,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  code_challenge TEXT NOT NULL,
+  code_challenge_method TEXT NOT NULL,
+  auth_code TEXT UNIQUE,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS restaurants (
+  id TEXT PRIMARY KEY NOT NULL,
+  owner_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  logo_url TEXT,
+  settings TEXT,
+  locked_at INTEGER,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS restaurant_tables (
+  id TEXT PRIMARY KEY NOT NULL,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  label TEXT NOT NULL,
+  qr_code_token TEXT NOT NULL UNIQUE,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS user_settings (
+  user_id TEXT PRIMARY KEY NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  language TEXT NOT NULL,
+  newsletter_subscribed INTEGER NOT NULL,
+  email_weekly_summary INTEGER NOT NULL,
+  email_critical_alerts INTEGER NOT NULL,
+  weekly_summary_weekday TEXT NOT NULL,
+  weekly_summary_time_minutes NOT NULL,
+  timezone TEXT NOT NULL,
+  critical_rating_threshold NOT NULL,
+  selected_restaurant_id TEXT REFERENCES restaurants(id) ON DELETE SET NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS app_versions (
+  id TEXT PRIMARY KEY NOT NULL,
+  platform TEXT NOT NULL,
+  version TEXT NOT NULL,
+  build_number,
+  is_public INTEGER NOT NULL,
+  released_at INTEGER,
+  release_notes TEXT,
+  download_url TEXT,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS app_urls (
+  id TEXT PRIMARY KEY NOT NULL,
+  key TEXT NOT NULL,
+  url_en TEXT, url_de TEXT, url_fr TEXT, url_es TEXT, url_it TEXT, url_nl TEXT, url_pt TEXT, url_pl TEXT,
+  url_tr TEXT, url_cs TEXT, url_da TEXT, url_sv TEXT, url_nb TEXT, url_fi TEXT, url_el TEXT, url_hu TEXT,
+  url_ro TEXT, url_ru TEXT, url_uk TEXT, url_ja TEXT, url_zh TEXT, url_ko TEXT, url_ar TEXT,
+  is_active INTEGER NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS feedbacks (
+  id TEXT PRIMARY KEY NOT NULL,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  table_id TEXT REFERENCES restaurant_tables(id) ON DELETE SET NULL,
+  rating INTEGER NOT NULL,
+  comment TEXT,
+  ip_hash TEXT,
+  tags TEXT,
+  negative_tags TEXT,
+  ai_analysis TEXT,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS feedbacks_restaurant_created ON feedbacks(restaurant_id, created_at, id);
+CREATE TABLE IF NOT EXISTS restaurant_feedback_filter_presets (
+  id TEXT PRIMARY KEY NOT NULL,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  name TEXT,
+  filters TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS ai_summaries (
+  id TEXT PRIMARY KEY NOT NULL,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  period_type TEXT NOT NULL,
+  period_start TEXT NOT NULL,
+  period_end TEXT NOT NULL,
+  summary_text TEXT,
+  topics TEXT,
+  highlights TEXT,
+  avg_rating REAL,
+  feedback_count INTEGER,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS restaurant_qr_designs (
+  id TEXT PRIMARY KEY NOT NULL,
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  name TEXT,
+  design TEXT NOT NULL,
+  is_default INTEGER,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS issue_theme_cache (
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  period TEXT NOT NULL,
+  category TEXT NOT NULL,
+  fingerprint TEXT NOT NULL,
+  headline TEXT NOT NULL,
+  description TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (restaurant_id, period, category, fingerprint)
+);
+)SQL";
+}
+
+SqlValue jsonToSql(const Table &table, const Column &column, const Json &value)
+{
+    if (value.is_null()) {
+        if (!column.nullable) {
+            throw pgError(400, "23502",
+                          "null value in column \"" + column.name + "\" of relation \"" + table.name
+                              + "\" violates not-null constraint");
+        }
+        return nullptr;
+    }
+    SqlValue converted = convertJson(table, column, value);
+    checkLimits(table, column, converted);
+    return converted;
 }
 
 SqlValue textToSql(const Table &, const Column &column, const std::string &text)
@@ -531,8 +634,8 @@ Json sqlToJson(const Column &column, const SqlValue &value)
         if (!text) {
             return nullptr;
         }
-        auto parsed = Json::parse(*text, nullptr, false);
-        return parsed.is_discarded() ? Json(*text) : parsed;
+        JsonInput parsed = parseJsonInput(*text);
+        return parsed.value ? std::move(*parsed.value) : Json(*text);
     }
     case ColumnType::boolean:
         if (const auto *i = std::get_if<std::int64_t>(&value)) {

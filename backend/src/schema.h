@@ -4,8 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The whitelist of tables and columns served under /rest/v1. No table or column name reaches SQL text
@@ -39,7 +43,17 @@ struct Column {
     bool nullable = true;
     ColumnDefault defaultKind = ColumnDefault::none;
     SqlValue defaultValue = nullptr;
+    // Text: most characters (0: kDefaultTextLength). JSON: most bytes as written (0: kDefaultJsonBytes).
+    std::size_t maxLength = 0;
+    // Integer: the values allowed, as a check constraint.
+    std::optional<std::pair<std::int64_t, std::int64_t>> range;
+    // A uuid that names the `id` of a row of this table. Besides the foreign key, a caller other than the service
+    // role may only name rows that it can see.
+    std::string references;
 };
+
+inline constexpr std::size_t kDefaultTextLength = 2000;
+inline constexpr std::size_t kDefaultJsonBytes = 256 * 1024;
 
 // Who may see and change a row.
 enum class Policy {

@@ -148,7 +148,10 @@ void insertFeedback(BackendContext &context, DemoRandom &random, const std::stri
     }
     std::string comment;
     for (const Phrase *phrase : used) {
-        comment += (comment.empty() ? "" : " ") + std::string(phrase->text);
+        if (!comment.empty()) {
+            comment += ' ';
+        }
+        comment += phrase->text;
     }
     // Guests tick categories now and then, more often than they write.
     for (const char *category : kCategoryIds) {

@@ -3,6 +3,7 @@
 #include "access.h"
 #include "api_error.h"
 #include "auth_service.h"
+#include "bounded_http_server.h"
 #include "crash_reports.h"
 #include "functions.h"
 #include "procedures.h"
@@ -17,6 +18,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <shared_mutex>
 
 namespace backend {
 
@@ -157,11 +160,33 @@ Caller restCaller(const BackendContext &context, const std::string &apikey, cons
 
 bool startsWith(const std::string &text, const std::string &prefix) { return text.rfind(prefix, 0) == 0; }
 
+BoundedHttpServer::Limits httpLimits(const Settings &settings)
+{
+    BoundedHttpServer::Limits limits;
+    limits.readTime = std::chrono::milliseconds(settings.readTimeoutMs);
+    limits.idleTime = std::chrono::milliseconds(settings.readTimeoutMs);
+    return limits;
+}
+
+// Paths and query parameters arrive percent-decoded and may hold any bytes.
+bool utf8Request(const httplib::Request &request)
+{
+    if (!isValidUtf8(request.path)) {
+        return false;
+    }
+    for (const auto &[key, value] : queryParams(request)) {
+        if (!isValidUtf8(key) || !isValidUtf8(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-Server::Server(BackendContext &context) : _context(context), _http(std::make_unique<httplib::Server>())
+Server::Server(BackendContext &context)
+    : _context(context), _http(std::make_unique<BoundedHttpServer>(httpLimits(context.settings)))
 {
-    _http->new_task_queue = [] { return new httplib::ThreadPool(32); };
     _http->set_payload_max_length(32 * 1024 * 1024);
     const auto handler = [this](const httplib::Request &request, httplib::Response &response) {
         dispatch(request, response);
@@ -178,10 +203,12 @@ Server::~Server() = default;
 
 int Server::bind(int port)
 {
-    if (port == 0) {
-        return _http->bind_to_any_port("127.0.0.1");
+    const int bound =
+        port == 0 ? _http->bind_to_any_port("127.0.0.1") : (_http->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound > 0) {
+        _http->widenListenBacklog();
     }
-    return _http->bind_to_port("127.0.0.1", port) ? port : -1;
+    return bound;
 }
 
 bool Server::serve() { return _http->listen_after_bind(); }
@@ -207,29 +234,18 @@ void Server::dispatch(const httplib::Request &request, httplib::Response &respon
     std::optional<Injection> injection;
     const bool control = startsWith(request.path, "/__test/");
     if (_context.settings.testControls && !control) {
-        std::lock_guard lock(_context.mutex);
-        Json entry;
-        entry["id"] = _controls.nextRequestId++;
-        entry["method"] = request.method;
-        entry["path"] = request.path;
+        RequestLog::Request entry;
+        entry.method = request.method;
+        entry.path = request.path;
         const auto question = request.target.find('?');
-        entry["query"] = question == std::string::npos ? std::string() : request.target.substr(question + 1);
-        Json params = Json::array();
-        for (const auto &[key, value] : queryParams(request)) {
-            params.push_back(Json::array({key, value}));
-        }
-        entry["params"] = params;
-        Json headers = Json::object();
+        entry.query = question == std::string::npos ? std::string() : request.target.substr(question + 1);
+        entry.params = queryParams(request);
         for (const auto &[key, value] : request.headers) {
-            headers[lowerText(key)] = value;
+            entry.headers.emplace_back(lowerText(key), value);
         }
-        entry["headers"] = headers;
-        entry["body"] = request.body;
-        entry["received_at"] = formatTimestamp(_context.nowMicros());
-        _controls.requests.push_back(entry);
-        if (_controls.requests.size() > 20000) {
-            _controls.requests.erase(_controls.requests.begin(), _controls.requests.begin() + 10000);
-        }
+        entry.body = request.body;
+        entry.receivedAt = formatTimestamp(_context.nowMicros());
+        _controls.log.add(std::move(entry));
         injection = _controls.take(request.method, request.path);
     }
     if (injection && injection->delayMs > 0) {
@@ -242,7 +258,14 @@ void Server::dispatch(const httplib::Request &request, httplib::Response &respon
         reply.contentType = injection->contentType;
         reply.headers = injection->headers;
     } else {
-        std::lock_guard lock(_context.mutex);
+        // The test controls reset and inspect everything, so they run alone; all else runs side by side.
+        std::shared_lock shared(_context.requestGate, std::defer_lock);
+        std::unique_lock exclusive(_context.requestGate, std::defer_lock);
+        if (control) {
+            exclusive.lock();
+        } else {
+            shared.lock();
+        }
         try {
             reply = route(request);
         } catch (const ApiError &error) {
@@ -256,6 +279,9 @@ void Server::dispatch(const httplib::Request &request, httplib::Response &respon
             std::fprintf(stderr, "[error] %s %s: %s\n", request.method.c_str(), request.path.c_str(), error.what());
             reply = HttpReply::json(500, Json{{"message", "internal error"}});
         }
+    }
+    if (injection && injection->replyDelayMs > 0) {
+        pause(injection->replyDelayMs);
     }
     response.status = reply.status;
     for (const auto &[key, value] : reply.headers) {
@@ -279,6 +305,14 @@ HttpReply Server::route(const httplib::Request &request)
             params[key] = value;
         }
         return handleTestControl(_context, _controls, request.method, path, params, request.body);
+    }
+    if (!utf8Request(request)) {
+        const std::string message = "The request path or query is not valid UTF-8";
+        if (startsWith(path, "/rest/v1/")) {
+            throw pgError(400, "PGRST100", message);
+        }
+        throw ApiError(
+            400, Json{{"code", 400}, {"error_code", "validation_failed"}, {"msg", message}, {"message", message}});
     }
     if (request.method == "OPTIONS") {
         HttpReply reply = HttpReply::empty(204);

@@ -48,6 +48,23 @@ bool parseArguments(const std::vector<std::string> &args, Settings &settings, st
             out = args[++i];
             return true;
         };
+        // A whole number of at least `least`.
+        const auto nextCount = [&](int &out, int least) {
+            std::string text;
+            if (!next(text)) {
+                return false;
+            }
+            try {
+                out = std::stoi(text);
+            } catch (...) {
+                out = least - 1;
+            }
+            if (out < least) {
+                error = arg + " must be at least " + std::to_string(least);
+                return false;
+            }
+            return true;
+        };
         std::string value;
         if (arg == "--port") {
             if (!next(value)) {
@@ -96,16 +113,16 @@ bool parseArguments(const std::vector<std::string> &args, Settings &settings, st
                 return false;
             }
         } else if (arg == "--password-iterations") {
+            if (!nextCount(settings.passwordIterations, 1000)) {
+                return false;
+            }
+        } else if (arg == "--allow-redirect") {
             if (!next(value)) {
                 return false;
             }
-            try {
-                settings.passwordIterations = std::stoi(value);
-            } catch (...) {
-                settings.passwordIterations = 0;
-            }
-            if (settings.passwordIterations < 1000) {
-                error = "--password-iterations must be at least 1000";
+            settings.allowedRedirects.push_back(value);
+        } else if (arg == "--read-timeout-ms") {
+            if (!nextCount(settings.readTimeoutMs, 100)) {
                 return false;
             }
         } else if (arg == "--reset") {

@@ -13,6 +13,9 @@ struct Settings {
     std::string storageDir;
     std::string settingsPath;
     std::string siteUrl; // the web portal; mailed links and redirects default to it
+    // Further addresses that mailed links may lead to ("scheme://host[:port]", or ":*" for any port); none given:
+    // this machine on any port.
+    std::vector<std::string> allowedRedirects;
     std::string jwtSecret;
     std::string anonKey;
     std::string serviceKey;
@@ -24,6 +27,8 @@ struct Settings {
     bool reset = false;
     bool testControls = false;
     int passwordIterations = 120000;
+    // How long the headers and body of one request may take to arrive, and a connection may wait for its next one.
+    int readTimeoutMs = 10000;
 };
 
 // Parses the command line; prints usage and returns false on a bad argument.

@@ -1,6 +1,7 @@
 #include "test_controls.h"
 
 #include "auth_service.h"
+#include "json_input.h"
 #include "seed.h"
 #include "time_util.h"
 
@@ -20,7 +21,8 @@ std::string paramOf(const std::map<std::string, std::string> &params, const std:
 
 std::optional<Injection> ControlState::take(const std::string &method, const std::string &path)
 {
-    for (auto it = injections.begin(); it != injections.end(); ++it) {
+    std::lock_guard lock(_mutex);
+    for (auto it = _injections.begin(); it != _injections.end(); ++it) {
         if (!it->method.empty() && it->method != method) {
             continue;
         }
@@ -31,23 +33,40 @@ std::optional<Injection> ControlState::take(const std::string &method, const std
         }
         Injection found = *it;
         if (it->remaining > 0 && --it->remaining == 0) {
-            injections.erase(it);
+            _injections.erase(it);
         }
         return found;
     }
     return std::nullopt;
 }
 
-HttpReply handleTestControl(BackendContext &context, ControlState &controls, const std::string &method,
-                            const std::string &path, const std::map<std::string, std::string> &params,
-                            const std::string &body)
+std::int64_t ControlState::addInjection(Injection injection)
+{
+    std::lock_guard lock(_mutex);
+    injection.id = _nextInjectionId++;
+    _injections.push_back(std::move(injection));
+    return _injections.back().id;
+}
+
+void ControlState::clearInjections()
+{
+    std::lock_guard lock(_mutex);
+    _injections.clear();
+}
+
+namespace {
+
+HttpReply serveTestControl(BackendContext &context, ControlState &controls, const std::string &method,
+                           const std::string &path, const std::map<std::string, std::string> &params,
+                           const std::string &body)
 {
     Json input = Json::object();
     if (!body.empty()) {
-        input = Json::parse(body, nullptr, false);
-        if (input.is_discarded() || !input.is_object()) {
+        JsonInput parsed = parseJsonInput(body);
+        if (!parsed.value || !parsed.value->is_object()) {
             return badRequest("body must be a JSON object");
         }
+        input = std::move(*parsed.value);
     }
     if (path == "/__test/keys" && method == "GET") {
         return HttpReply::json(200, Json{{"anon_key", context.settings.anonKey},
@@ -71,17 +90,10 @@ HttpReply handleTestControl(BackendContext &context, ControlState &controls, con
     }
     if (path == "/__test/requests") {
         if (method == "DELETE") {
-            controls.requests.clear();
+            controls.log.clear();
             return HttpReply::empty(204);
         }
-        const std::string wanted = paramOf(params, "path");
-        Json list = Json::array();
-        for (const Json &entry : controls.requests) {
-            if (wanted.empty() || entry["path"] == wanted) {
-                list.push_back(entry);
-            }
-        }
-        return HttpReply::json(200, list);
+        return HttpReply::json(200, controls.log.entries(paramOf(params, "path")));
     }
     if (path == "/__test/crash-events") {
         if (method == "DELETE") {
@@ -92,17 +104,17 @@ HttpReply handleTestControl(BackendContext &context, ControlState &controls, con
     }
     if (path == "/__test/inject") {
         if (method == "DELETE") {
-            controls.injections.clear();
+            controls.clearInjections();
             return HttpReply::empty(204);
         }
         if (method != "POST" || !input.contains("path") || !input["path"].is_string()) {
             return badRequest("inject needs {\"path\": ...}");
         }
         Injection injection;
-        injection.id = controls.nextInjectionId++;
         injection.path = input["path"].get<std::string>();
         injection.method = input.value("method", "");
         injection.delayMs = input.value("delay_ms", std::int64_t{0});
+        injection.replyDelayMs = input.value("reply_delay_ms", std::int64_t{0});
         if (input.contains("status") && input["status"].is_number_integer()) {
             injection.status = input["status"].get<int>();
         }
@@ -119,21 +131,20 @@ HttpReply handleTestControl(BackendContext &context, ControlState &controls, con
         if (injection.remaining == 0) {
             return badRequest("times must be positive or -1");
         }
-        controls.injections.push_back(injection);
-        return HttpReply::json(200, Json{{"id", injection.id}});
+        return HttpReply::json(200, Json{{"id", controls.addInjection(std::move(injection))}});
     }
     if (path == "/__test/config" && method == "POST") {
         RuntimeConfig &config = context.config;
-        config.confirmationRequired = input.value("confirmation_required", config.confirmationRequired);
-        config.accessTokenLifetime = input.value("access_token_lifetime", config.accessTokenLifetime);
-        config.sessionLifetime = input.value("session_lifetime", config.sessionLifetime);
-        config.refreshReuseInterval = input.value("refresh_reuse_interval", config.refreshReuseInterval);
-        config.linkLifetime = input.value("link_lifetime", config.linkLifetime);
-        return HttpReply::json(200, Json{{"confirmation_required", config.confirmationRequired},
-                                         {"access_token_lifetime", config.accessTokenLifetime},
-                                         {"session_lifetime", config.sessionLifetime},
-                                         {"refresh_reuse_interval", config.refreshReuseInterval},
-                                         {"link_lifetime", config.linkLifetime}});
+        config.confirmationRequired = input.value("confirmation_required", config.confirmationRequired.load());
+        config.accessTokenLifetime = input.value("access_token_lifetime", config.accessTokenLifetime.load());
+        config.sessionLifetime = input.value("session_lifetime", config.sessionLifetime.load());
+        config.refreshReuseInterval = input.value("refresh_reuse_interval", config.refreshReuseInterval.load());
+        config.linkLifetime = input.value("link_lifetime", config.linkLifetime.load());
+        return HttpReply::json(200, Json{{"confirmation_required", config.confirmationRequired.load()},
+                                         {"access_token_lifetime", config.accessTokenLifetime.load()},
+                                         {"session_lifetime", config.sessionLifetime.load()},
+                                         {"refresh_reuse_interval", config.refreshReuseInterval.load()},
+                                         {"link_lifetime", config.linkLifetime.load()}});
     }
     if (path == "/__test/clock") {
         if (method == "POST") {
@@ -159,14 +170,27 @@ HttpReply handleTestControl(BackendContext &context, ControlState &controls, con
     }
     if (path == "/__test/reset" && method == "POST") {
         context.resetDatabase();
-        controls.requests.clear();
-        controls.injections.clear();
+        controls.log.clear();
+        controls.clearInjections();
         if (input.value("seed", "") == "demo") {
             seedDemo(context);
         }
         return HttpReply::empty(204);
     }
     return HttpReply::json(404, Json{{"error", "unknown test control " + method + " " + path}});
+}
+
+} // namespace
+
+HttpReply handleTestControl(BackendContext &context, ControlState &controls, const std::string &method,
+                            const std::string &path, const std::map<std::string, std::string> &params,
+                            const std::string &body)
+{
+    try {
+        return serveTestControl(context, controls, method, path, params, body);
+    } catch (const Json::type_error &error) {
+        return badRequest(std::string("a value has the wrong type: ") + error.what());
+    }
 }
 
 } // namespace backend

@@ -2,9 +2,11 @@
 
 #include "context.h"
 #include "http_reply.h"
+#include "request_log.h"
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ struct Injection {
     std::string method; // empty: any method
     std::string path; // exact path, or a prefix when it ends in '*'
     std::int64_t delayMs = 0;
+    std::int64_t replyDelayMs = 0; // after the real handler ran: the request takes effect, its answer comes late
     std::optional<int> status;
     std::string body;
     std::string contentType = "application/json; charset=utf-8";
@@ -24,15 +27,20 @@ struct Injection {
     std::int64_t remaining = -1; // -1: every matching request
 };
 
-// What the test controls keep beside the context. Guarded by the context's mutex.
+// What the test controls keep beside the context.
 struct ControlState {
-    std::vector<Json> requests;
-    std::vector<Injection> injections;
-    std::int64_t nextInjectionId = 1;
-    std::int64_t nextRequestId = 1;
+    RequestLog log;
 
     // The first injection for the request, consuming one use of it.
     std::optional<Injection> take(const std::string &method, const std::string &path);
+    // Adds an injection and returns its id.
+    std::int64_t addInjection(Injection injection);
+    void clearInjections();
+
+private:
+    std::mutex _mutex; // injections are taken while other requests run
+    std::vector<Injection> _injections;
+    std::int64_t _nextInjectionId = 1;
 };
 
 // Serves /__test/... (only when the server runs with --test-controls).

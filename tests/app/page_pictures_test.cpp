@@ -2,9 +2,10 @@
 // (420 x 860), in the light and the dark theme, to build/pictures/pages/<page>-<wide|narrow>-<light|dark>.png.
 // The pages come from the application's own router (routerProvider) over state served by the local backend: the
 // account pages signed out, the shell's pages signed in as the seeded demo owner. Add a page by adding its
-// location to pictureTable() below.
+// location to pictureTable() below. QUENLAR_PAGE_PICTURES=<prefix> renders only the pages whose name starts with it.
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/feedback/domain/feedback_notifier.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -16,6 +17,8 @@
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QDir>
@@ -33,11 +36,25 @@ enum class Viewer {
     newOwner
 };
 
+// How the backend answers while a page is drawn: as it stands, or, for the requests to `answered`, late (the
+// loading state), with no rows (the empty state) or with a failure (the error state).
+enum class Answer {
+    real,
+    late,
+    noRows,
+    failure
+};
+
 struct PagePicture {
     const char *name;
     const char *location;
     Viewer viewer;
+    Answer answer = Answer::real;
+    const char *answered = nullptr;
 };
+
+constexpr const char *kFeedPage = "/rest/v1/rpc/feedback_feed_page";
+constexpr const char *kFeedbackRow = "/rest/v1/feedbacks";
 
 std::vector<PagePicture> pictureTable()
 {
@@ -49,6 +66,25 @@ std::vector<PagePicture> pictureTable()
         {"onboarding", "/onboarding", Viewer::newOwner},
         {"shell-home", "/", Viewer::demoOwner},
         {"feedback", "/feedback", Viewer::demoOwner},
+        {"feedback-loading", "/feedback", Viewer::demoOwner, Answer::late, kFeedPage},
+        {"feedback-empty", "/feedback", Viewer::demoOwner, Answer::noRows, kFeedPage},
+        {"feedback-error", "/feedback", Viewer::demoOwner, Answer::failure, kFeedPage},
+        // {feedback}: the newest feedback of the demo owner's first restaurant; wide, the feed with it selected.
+        {"feedback-detail", "/feedback/{feedback}", Viewer::demoOwner},
+        {"feedback-detail-loading", "/feedback/{feedback}", Viewer::demoOwner, Answer::late, kFeedbackRow},
+        {"feedback-detail-error", "/feedback/{feedback}", Viewer::demoOwner, Answer::failure, kFeedbackRow},
+        {"feedback-detail-missing", "/feedback/00000000-0000-4000-8000-000000000000", Viewer::demoOwner},
+        {"insights", "/insights", Viewer::demoOwner},
+        // {summary}: the newest weekly summary of the demo owner's first restaurant.
+        {"insights-summary", "/insights/{summary}", Viewer::demoOwner},
+        {"settings", "/settings", Viewer::demoOwner},
+        {"settings-restaurants", "/settings/restaurants", Viewer::demoOwner},
+        {"settings-notifications", "/settings/notifications", Viewer::demoOwner},
+        {"settings-preferences", "/settings/preferences", Viewer::demoOwner},
+        {"settings-account", "/settings/account", Viewer::demoOwner},
+        {"settings-help", "/settings/help", Viewer::demoOwner},
+        {"settings-app-info", "/settings/help/app-info", Viewer::demoOwner},
+        {"page-not-found", "/no-such-page", Viewer::demoOwner},
     };
 }
 
@@ -67,6 +103,60 @@ QString picturesDir()
     const QString dir = QStringLiteral(QUENLAR_BINARY_DIR "/pictures/pages");
     QDir().mkpath(dir);
     return dir;
+}
+
+// The location with {summary} or {feedback} filled in from the demo data.
+QString resolvedLocation(const char *location, const test_support::LocalBackend &backend)
+{
+    QString text = QString::fromLatin1(location);
+    if (!text.contains(QLatin1String("{summary}")) && !text.contains(QLatin1String("{feedback}")))
+        return text;
+    const QString restaurantsPath = QStringLiteral("/rest/v1/restaurants?select=id&order=created_at.asc&limit=1");
+    const QString restaurant =
+        QString::fromStdString(backend.serviceRest("GET", restaurantsPath).json().at(0).at("id").get<std::string>());
+    if (text.contains(QLatin1String("{feedback}"))) {
+        const QString feedbackPath = QStringLiteral("/rest/v1/feedbacks?select=id&order=created_at.desc&limit=1")
+                                     + QStringLiteral("&restaurant_id=eq.") + restaurant;
+        const auto rows = backend.serviceRest("GET", feedbackPath).json();
+        return text.replace(QLatin1String("{feedback}"),
+                            QString::fromStdString(rows.at(0).at("id").get<std::string>()));
+    }
+    const QString summariesPath = QStringLiteral("/rest/v1/ai_summaries?select=id&period_type=eq.weekly")
+                                  + QStringLiteral("&order=period_start.desc&limit=1&restaurant_id=eq.") + restaurant;
+    const auto summaries = backend.serviceRest("GET", summariesPath).json();
+    return text.replace(QLatin1String("{summary}"),
+                        QString::fromStdString(summaries.at(0).at("id").get<std::string>()));
+}
+
+bool wanted(const PagePicture &picture)
+{
+    const QString prefix = qEnvironmentVariable("QUENLAR_PAGE_PICTURES");
+    return QString::fromLatin1(picture.name).startsWith(prefix);
+}
+
+void answerAs(const test_support::LocalBackend &backend, const PagePicture &picture)
+{
+    if (picture.answer == Answer::real)
+        return;
+    test_support::RouteInjection injection;
+    injection.path = QString::fromLatin1(picture.answered);
+    switch (picture.answer) {
+    case Answer::real:
+        return;
+    case Answer::late:
+        // Longer than the picture takes, so the page is drawn while it waits.
+        injection.delayMs = 3000;
+        break;
+    case Answer::noRows:
+        injection.status = 200;
+        injection.body = "[]";
+        break;
+    case Answer::failure:
+        injection.status = 500;
+        injection.body = R"({"message":"The database is not available."})";
+        break;
+    }
+    backend.inject(injection);
 }
 
 void settle()
@@ -110,30 +200,37 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
             design->apply(*application, theme.brightness);
             for (const Layout layout : {Layout{"wide", QSize(1280, 800)}, Layout{"narrow", QSize(420, 860)}}) {
                 for (const PagePicture &picture : pictureTable()) {
-                    if (picture.viewer != viewer)
+                    if (picture.viewer != viewer || !wanted(picture))
                         continue;
                     QWidget window;
                     window.resize(layout.size);
                     auto *view = new ZRouterView(&router, &window);
                     view->resize(layout.size);
                     window.show();
-                    router.go(QString::fromLatin1(picture.location));
+                    const QString location = resolvedLocation(picture.location, backend);
+                    answerAs(backend, picture);
+                    // The feed keeps its list between visits: load it again under the answer of this picture.
+                    if (location.startsWith(QLatin1String("/feedback")))
+                        app.container().invalidate(feedbackNotifierProvider);
+                    router.go(location);
                     settle();
                     // The router's redirect decides what is shown: a picture of another page is a fault.
-                    EXPECT_EQ(router.currentLocation(), QString::fromLatin1(picture.location)) << picture.name;
+                    EXPECT_EQ(router.currentLocation(), location) << picture.name;
                     const QImage image = window.grab().toImage();
                     const QString file = QStringLiteral("%1/%2-%3-%4.png")
                                              .arg(dir, QString::fromLatin1(picture.name),
                                                   QString::fromLatin1(layout.name), QString::fromLatin1(theme.name));
                     EXPECT_TRUE(image.save(file)) << file.toStdString();
                     EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
+                    backend.clearInjections();
                     ++written;
                 }
             }
         }
     }
     design->apply(*application, ZBrightness::light);
-    EXPECT_EQ(written, int(pictureTable().size()) * 4);
+    const auto pictures = pictureTable();
+    EXPECT_EQ(written, int(std::count_if(pictures.begin(), pictures.end(), wanted)) * 4);
 }
 
 } // namespace

@@ -57,7 +57,11 @@ TEST_F(AuthFlows, SignUpSignInAndErrorMessages)
         post("/auth/v1/token?grant_type=password", Json{{"email", "new@example.test"}, {"password", "not-it"}}, {},
              {{"X-Supabase-Api-Version", "2024-01-01"}});
     EXPECT_EQ(wrong.status, 400);
-    EXPECT_EQ(wrong.json(), (Json{{"code", "invalid_credentials"}, {"message", "Invalid login credentials"}}));
+    // Current clients read the string code once the reply names its API version; others read error_code.
+    EXPECT_EQ(wrong.header("x-supabase-api-version"), "2024-01-01");
+    EXPECT_EQ(wrong.json(), (Json{{"code", "invalid_credentials"},
+                                  {"error_code", "invalid_credentials"},
+                                  {"message", "Invalid login credentials"}}));
     EXPECT_EQ(post("/auth/v1/token?grant_type=password", Json{{"email", "nobody@example.test"}, {"password", "x"}})
                   .json()
                   .value("msg", ""),

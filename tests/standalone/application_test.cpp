@@ -56,10 +56,16 @@ TEST(ZApplication, BackstopReportsEscapingFailuresAndTheLoopGoesOn)
     ThrowingWidget widget;
     widget.resize(100, 100);
     widget.show();
-    QTimer::singleShot(0, &widget, [&] {
-        widget.repaint();
-        app->quit();
+    // Runs until the widget has painted (its paint fails every time), at most 10 s.
+    QTimer painted;
+    QObject::connect(&painted, &QTimer::timeout, &widget, [&] {
+        if (widget.paints >= 1)
+            app->quit();
+        else
+            widget.update();
     });
+    painted.start(1);
+    QTimer::singleShot(10000, app, &QCoreApplication::quit);
     EXPECT_EQ(app->exec(), 0);
     EXPECT_GE(widget.paints, 1);
 

@@ -50,6 +50,7 @@ struct RouteInjection {
     QString path;
     QString method; // empty: every method
     int delayMs = 0; // wait before answering (a wait longer than a client's deadline = a hang)
+    int replyDelayMs = 0; // wait after the real handler ran: the request takes effect, its answer comes late
     std::optional<int> status; // answer with this status and `body` instead of the real handler
     QByteArray body;
     QByteArray contentType = "application/json; charset=utf-8";

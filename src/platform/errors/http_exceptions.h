@@ -47,3 +47,5 @@ QString failureUrlText(const QUrl &url);
 
 // True for SocketException and ClientSocketException.
 bool isSocketFailure(const std::exception_ptr &error);
+// True for RequestAbortedException.
+bool isRequestAbortedFailure(const std::exception_ptr &error);

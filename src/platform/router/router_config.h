@@ -21,9 +21,10 @@ struct ZRouterConfig {
     std::vector<ZRouteNode> routes;
     // Where start() navigates.
     QString initialLocation = QStringLiteral("/");
-    // Runs before every go, push and initial navigation with the state of the requested page, and for the
-    // current location on every refresh. A location sends the navigation there (as go); none lets it through.
-    // It must not navigate itself.
+    // Runs before every go, push and initial navigation with the state of the requested page (for a location that
+    // matches no route: its path as matchedLocation, its query, no route pattern), and for the current location on
+    // every refresh, the error page's included. A location sends the navigation there (as go); none lets it
+    // through. It must not navigate itself.
     std::function<std::optional<QString>(const ZRouterState &state)> redirect;
     // How many redirects may follow one another in one navigation before the error page shows instead.
     int redirectLimit = 5;

@@ -32,9 +32,14 @@ bool ZRouterEngine::pop()
     return true;
 }
 
+bool ZRouterEngine::hasRoute(const QString &location) const
+{
+    return _matcher.match(ZRouteMatcher::parse(location)).has_value();
+}
+
 void ZRouterEngine::refresh()
 {
-    if (_stack.empty() || _stack.back().isError())
+    if (_stack.empty())
         return;
     navigate(currentLocation(), Mode::Refresh);
 }
@@ -46,8 +51,10 @@ void ZRouterEngine::navigate(const QString &requested, Mode mode)
     QStringList visited{location.location};
     bool redirected = false;
     QString error;
-    while (chain && _config.redirect) {
-        const std::optional<QString> target = _config.redirect(leafState(location, chain->back()));
+    // The hook also decides on locations that match no route: signed out, any address leads to the sign-in page.
+    while (_config.redirect) {
+        const std::optional<QString> target =
+            _config.redirect(chain ? leafState(location, chain->back()) : unmatchedState(location));
         if (!target)
             break;
         const ZRouteMatcher::Location next = ZRouteMatcher::parse(*target);
@@ -72,10 +79,13 @@ void ZRouterEngine::navigate(const QString &requested, Mode mode)
     const bool pushing = mode == Mode::Push && !redirected;
     if (error.isEmpty() && !chain)
         error = QStringLiteral("Page not found: ") + location.location;
+    // A refresh that ends on an error page while one is shown keeps the one shown.
+    if (mode == Mode::Refresh && !error.isEmpty() && _stack.back().isError())
+        return;
 
     const QString previous = currentLocation();
     if (!error.isEmpty()) {
-        ZRouterStackEntry entry = errorEntry(location.location, error);
+        ZRouterStackEntry entry = errorEntry(location, error);
         if (pushing)
             _stack.push_back(std::move(entry));
         else
@@ -127,13 +137,22 @@ ZRouterState ZRouterEngine::leafState(const ZRouteMatcher::Location &location, c
     return state;
 }
 
-ZRouterStackEntry ZRouterEngine::errorEntry(const QString &location, const QString &error)
+ZRouterState ZRouterEngine::unmatchedState(const ZRouteMatcher::Location &location)
+{
+    ZRouterState state;
+    state.fullLocation = location.location;
+    state.matchedLocation = location.path;
+    state.queryParameters = location.query;
+    state.pageKey = location.location;
+    return state;
+}
+
+ZRouterStackEntry ZRouterEngine::errorEntry(const ZRouteMatcher::Location &location, const QString &error)
 {
     ZRouterStackEntry entry;
     entry.id = _nextId++;
-    entry.state.fullLocation = location;
-    entry.state.matchedLocation = ZRouteMatcher::parse(location).path;
-    entry.state.pageKey = QStringLiteral("error:") + location;
+    entry.state = unmatchedState(location);
+    entry.state.pageKey = QStringLiteral("error:") + location.location;
     entry.state.error = error;
     return entry;
 }

@@ -13,8 +13,9 @@
 //
 // go(location) replaces the stack with the chain of routes that matched the location (parents below, so Back
 // leads to the parent page); push(location) adds the matched page on top; pop() removes the top page. Every go,
-// push and start() first runs the redirect hook, and refresh() runs it for the current location. A location that
-// matches no route, a redirect loop and more redirects in a row than the limit show the error page.
+// push and start() first runs the redirect hook, also for a location that matches no route, and refresh() runs it
+// for the current location, the error page's included. A location that matches no route (and is not redirected), a
+// redirect loop and more redirects in a row than the limit show the error page.
 class ZRouterEngine : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
     ZRouterState currentState() const;
     QString currentLocation() const;
     bool canPop() const { return _stack.size() > 1; }
+    // Whether `location` matches a route of the table (and so does not lead to the error page by itself).
+    bool hasRoute(const QString &location) const;
 
 public Q_SLOTS:
     // Navigates to the configured initial location.
@@ -52,7 +55,9 @@ private:
     void navigate(const QString &location, Mode mode);
     std::vector<ZRouterStackEntry> entriesFor(const ZRouteMatcher::Location &location,
                                               const std::vector<ZRouteMatcher::Step> &chain, bool leafOnly);
-    ZRouterStackEntry errorEntry(const QString &location, const QString &error);
+    ZRouterStackEntry errorEntry(const ZRouteMatcher::Location &location, const QString &error);
+    // What the redirect hook and the error page learn about a location without a route.
+    static ZRouterState unmatchedState(const ZRouteMatcher::Location &location);
     ZRouterState leafState(const ZRouteMatcher::Location &location, const ZRouteMatcher::Step &leaf) const;
     void replaceStack(std::vector<ZRouterStackEntry> entries);
     void publish(const QString &previousLocation);

@@ -1,9 +1,13 @@
 #include "platform/router/router_error_page.h"
 
+#include "platform/router/router_engine.h"
+
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-ZRouterErrorPage::ZRouterErrorPage(const ZRouterState &state, QWidget *parent) : QWidget(parent)
+ZRouterErrorPage::ZRouterErrorPage(const ZRouterState &state, ZRouterEngine *engine, QWidget *parent)
+    : QWidget(parent), _engine(engine)
 {
     setObjectName(QStringLiteral("routerErrorPage"));
     auto *layout = new QVBoxLayout(this);
@@ -19,5 +23,16 @@ ZRouterErrorPage::ZRouterErrorPage(const ZRouterState &state, QWidget *parent) :
     detail->setAlignment(Qt::AlignCenter);
     detail->setWordWrap(true);
     layout->addWidget(detail);
+    if (engine) {
+        auto *home = new QPushButton(QStringLiteral("Home"), this);
+        home->setObjectName(QStringLiteral("routerErrorHomeButton"));
+        home->setCursor(Qt::PointingHandCursor);
+        connect(home, &QPushButton::clicked, this, [this] {
+            if (_engine)
+                _engine->go(QString::fromLatin1(homeLocation));
+        });
+        layout->addSpacing(16);
+        layout->addWidget(home, 0, Qt::AlignHCenter);
+    }
     layout->addStretch();
 }

@@ -148,7 +148,7 @@ QWidget *ZRouterView::build(const ZRouterStackEntry &entry)
     if (!widget) {
         if (state.error.isEmpty())
             state.error = QStringLiteral("No page was built for ") + state.fullLocation;
-        widget = new ZRouterErrorPage(state);
+        widget = new ZRouterErrorPage(state, _engine);
     }
     return widget;
 }

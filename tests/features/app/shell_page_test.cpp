@@ -6,10 +6,13 @@
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/locale/locale_state.h"
+#include "ui/widgets/app_logo.h"
+#include "ui/widgets/elided_label.h"
 #include "utils/quenlar_logger.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -36,7 +39,8 @@ struct ShellFixture {
     ZRouterEngine *engine = nullptr;
     ZRouterView *view = nullptr;
 
-    ShellFixture()
+    // Without `allSections` only the dashboard and the settings have pages.
+    explicit ShellFixture(bool allSections = true)
     {
         ZRouterConfig config;
         config.routes.emplace_back(leaf("/login"));
@@ -50,9 +54,11 @@ struct ShellFixture {
         settings.children.push_back(leaf("account"));
         settings.children.push_back(std::move(help));
         ZRoute home = leaf("/");
-        home.children.push_back(std::move(feedback));
-        home.children.push_back(leaf("qr-codes"));
-        home.children.push_back(leaf("insights"));
+        if (allSections) {
+            home.children.push_back(std::move(feedback));
+            home.children.push_back(leaf("qr-codes"));
+            home.children.push_back(leaf("insights"));
+        }
         home.children.push_back(std::move(settings));
         config.routes.emplace_back(ZShellRoute{[this](const ZRouterState &, QWidget *child) -> QWidget * {
                                                    return new ShellPage(container, *engine, child);
@@ -195,6 +201,61 @@ TEST(ShellPageTest, BackThroughNestedRoutesKeepsTheShellAndItsSelection)
     // Leaving the shell's routes removes the frame.
     f.engine->go(QStringLiteral("/login"));
     EXPECT_EQ(f.view->currentShell(), nullptr);
+}
+
+TEST(ShellPageTest, OnlySectionsWithAPageAreOffered)
+{
+    ShellFixture f(false);
+    f.engine->go(QStringLiteral("/settings"));
+    for (const int width : {1280, 500}) {
+        f.resize(width);
+        for (int index = 0; index < ShellPage::tabCount; ++index) {
+            const bool offered = index == 0 || index == 4;
+            QWidget *entry = width >= ShellPage::wideMinWidth
+                                 ? static_cast<QWidget *>(f.shell()->sidebar()->findChild<SidebarDestination *>(
+                                     QStringLiteral("sidebarDestination%1").arg(index)))
+                                 : f.shell()->navigationBar()->findChild<QToolButton *>(
+                                     QStringLiteral("navigationDestination%1").arg(index));
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->isVisible(), offered) << width << " " << index;
+        }
+    }
+    // The offered ones keep their places: the settings entry still selects the settings.
+    f.resize(1280);
+    QTest::mouseClick(f.shell()->sidebar()->findChild<SidebarDestination *>(QStringLiteral("sidebarDestination0")),
+                      Qt::LeftButton);
+    EXPECT_EQ(f.engine->currentLocation(), QStringLiteral("/"));
+    QTest::mouseClick(f.shell()->sidebar()->findChild<SidebarDestination *>(QStringLiteral("sidebarDestination4")),
+                      Qt::LeftButton);
+    EXPECT_EQ(f.engine->currentLocation(), QStringLiteral("/settings"));
+    EXPECT_EQ(f.shell()->selectedIndex(), 4);
+}
+
+TEST(ShellPageTest, SidebarShowsTheLogoAndCutsLongTitles)
+{
+    ShellFixture f;
+    f.engine->go(QStringLiteral("/"));
+    DesktopSidebar *sidebar = f.shell()->sidebar();
+    auto *logo = sidebar->findChild<ZAppLogo *>(QStringLiteral("appLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->logoSize(), 48);
+    EXPECT_EQ(logo->cornerRadius(), 12);
+
+    QList<ShellTab> tabs = ShellPage::buildTabs();
+    tabs[2].title = QStringLiteral("A section title far too long for the side bar of the console");
+    sidebar->setTabs(tabs);
+    QApplication::processEvents();
+    auto *entry = sidebar->findChild<SidebarDestination *>(QStringLiteral("sidebarDestination2"));
+    auto *title = entry->findChild<ZElidedLabel *>(QStringLiteral("sidebarDestinationTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isElided());
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+    EXPECT_EQ(entry->title(), tabs[2].title);
+    EXPECT_LE(entry->geometry().right(), sidebar->width());
+    EXPECT_EQ(sidebar->width(), DesktopSidebar::sidebarWidth);
+    // A short title is shown whole.
+    auto *settings = sidebar->findChild<SidebarDestination *>(QStringLiteral("sidebarDestination4"));
+    EXPECT_FALSE(settings->findChild<ZElidedLabel *>(QStringLiteral("sidebarDestinationTitle"))->isElided());
 }
 
 TEST(ShellPageTest, SidebarFootShowsThePlaceholderWithoutARestaurant)

@@ -32,7 +32,8 @@ std::vector<ZRouteNode> appRoutes()
 {
     std::vector<ZRouteNode> routes;
     routes.emplace_back(route(QStringLiteral("/login")));
-    routes.emplace_back(route(QStringLiteral("/password-reset"), {route(QStringLiteral("update"))}));
+    routes.emplace_back(route(QStringLiteral("/password-reset")));
+    routes.emplace_back(route(QStringLiteral("/password-reset/update")));
     ZShellRoute shell{[](const ZRouterState &, QWidget *child) { return child; },
                       {route(QStringLiteral("/"),
                              {route(QStringLiteral("feedback"), {route(QStringLiteral(":id"))}),
@@ -85,7 +86,7 @@ TEST_P(RouterStackTest, GoBuildsTheMatchedChainAndBackWalksItDown)
 INSTANTIATE_TEST_SUITE_P(
     Locations, RouterStackTest,
     ::testing::Values(StackCase{"/", {"/"}}, StackCase{"/login", {"/login"}},
-                      StackCase{"/password-reset/update", {"/password-reset", "/password-reset/update"}},
+                      StackCase{"/password-reset/update", {"/password-reset/update"}},
                       StackCase{"/feedback", {"/", "/feedback"}}, StackCase{"/feedback/", {"/", "/feedback"}},
                       StackCase{"/feedback/abc?period=7d#top", {"/", "/feedback", "/feedback/abc?period=7d"}},
                       StackCase{"/insights/s1", {"/", "/insights", "/insights/s1"}},
@@ -198,7 +199,7 @@ TEST(RouterRedirectTest, RunsBeforeStartGoAndPushWithTheMatchedPath)
     EXPECT_EQ(stackLocations(*engine), (QStringList{"/", "/feedback?period=7d"}));
     // A redirected push replaces the stack.
     engine->push(QStringLiteral("/feedback/abc?period=7d"));
-    EXPECT_EQ(stackLocations(*engine), (QStringList{"/password-reset", "/password-reset/update?x=1"}));
+    EXPECT_EQ(stackLocations(*engine), QStringList{"/password-reset/update?x=1"});
     EXPECT_EQ(redirects->seen,
               (QStringList{"/settings", "/login", "/feedback", "/feedback/abc", "/password-reset/update"}));
 }
@@ -250,6 +251,44 @@ TEST(RouterRedirectTest, RefreshReRunsTheHookForTheCurrentLocation)
     EXPECT_EQ(stackLocations(*engine), QStringList{"/login"});
     ASSERT_EQ(locations.count(), 1);
     EXPECT_EQ(locations.at(0).at(0).toString(), QStringLiteral("/login"));
+}
+
+TEST(RouterRedirectTest, DecidesOnLocationsWithoutARouteAndOnTheErrorPage)
+{
+    QObject owner;
+    auto redirects = std::make_shared<Redirects>();
+    redirects->table = {{"/nope", "/login"}};
+    ZRouterEngine *engine = engineWith(redirects, &owner);
+    EXPECT_TRUE(engine->hasRoute(QStringLiteral("/settings/help/app-info?x=1")));
+    EXPECT_FALSE(engine->hasRoute(QStringLiteral("/nope")));
+
+    engine->go(QStringLiteral("/nope?id=x"));
+    EXPECT_EQ(stackLocations(*engine), QStringList{"/login"});
+    EXPECT_EQ(redirects->seen, (QStringList{"/nope", "/login"}));
+
+    // Let through, the location shows the error page, which still takes part in refreshes.
+    redirects->table.clear();
+    engine->go(QStringLiteral("/nope?id=x"));
+    ASSERT_TRUE(engine->stack().back().isError());
+    EXPECT_EQ(engine->currentState().queryParameters.value(QStringLiteral("id")), QStringLiteral("x"));
+    const quint64 shown = engine->stack().back().id;
+    QSignalSpy stackChanges(engine, &ZRouterEngine::stackChanged);
+    engine->refresh();
+    EXPECT_EQ(stackChanges.count(), 0);
+    redirects->table = {{"/nope", "/login"}};
+    engine->refresh();
+    EXPECT_EQ(stackLocations(*engine), QStringList{"/login"});
+
+    // A refresh that meets the loop again keeps the error page it shows.
+    redirects->table = {{"/settings", "/feedback"}, {"/feedback", "/settings"}};
+    engine->go(QStringLiteral("/settings"));
+    ASSERT_TRUE(engine->stack().back().isError());
+    const quint64 loop = engine->stack().back().id;
+    EXPECT_NE(loop, shown);
+    const int changes = int(stackChanges.count());
+    engine->refresh();
+    EXPECT_EQ(engine->stack().back().id, loop);
+    EXPECT_EQ(stackChanges.count(), changes);
 }
 
 TEST(RouterEngineTest, RejectsMalformedRouteTables)

@@ -132,12 +132,21 @@ TEST(RouterViewTest, UnmatchedLocationShowsTheErrorPageAsPlainText)
 {
     Fixture f;
     ZRouterView view(f.engine, &f.owner);
+    view.resize(400, 300);
+    f.owner.show();
     f.engine->go(QStringLiteral("/<b>nope</b>"));
     ASSERT_EQ(shownName(view), QStringLiteral("routerErrorPage"));
     auto *detail = view.currentPage()->findChild<QLabel *>(QStringLiteral("routerErrorDetail"));
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->textFormat(), Qt::PlainText);
     EXPECT_EQ(detail->text(), QStringLiteral("Page not found: /<b>nope</b>"));
+
+    // Its Home button is the way back.
+    auto *home = view.currentPage()->findChild<QPushButton *>(QStringLiteral("routerErrorHomeButton"));
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home, Qt::LeftButton);
+    EXPECT_EQ(f.engine->currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(shownName(view), QStringLiteral("home"));
 }
 
 TEST(RouterViewTest, PageMayNavigateAwayFromItsOwnClick)

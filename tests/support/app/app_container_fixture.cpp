@@ -47,7 +47,8 @@ AppContainer::AppContainer(LocalBackend &backend, Options options)
                                                                                    .secretStore = _secretStore});
     runTask(_dataSource->initialize(*_logger));
 
-    _prefs = std::make_shared<ZSharedPrefsDataSource>(_dir.filePath(QStringLiteral("prefs.ini")));
+    _prefsPath = options.prefsFile.isEmpty() ? _dir.filePath(QStringLiteral("prefs.ini")) : options.prefsFile;
+    _prefs = std::make_shared<ZSharedPrefsDataSource>(_prefsPath);
     runTask(_prefs->initialize(*_logger));
     _design = sharedDesign();
     _connection = std::make_shared<ZConnection>();
@@ -84,7 +85,7 @@ AppContainer::~AppContainer()
     } catch (...) {}
 }
 
-QString AppContainer::prefsPath() const { return _dir.filePath(QStringLiteral("prefs.ini")); }
+QString AppContainer::prefsPath() const { return _prefsPath; }
 
 QStringList AppContainer::logEntries() const { return *_log; }
 

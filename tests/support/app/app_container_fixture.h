@@ -37,6 +37,9 @@ public:
         bool setAsAppContainer = true; // also set the process-wide appContainer()
         // Where the session is kept; pass another container's secretStorePointer() to model a restart.
         std::shared_ptr<ZMemorySecretStore> secretStore;
+        // The preferences file; empty: one in the container's own temporary folder. Give two containers the same
+        // file (in a folder that outlives both) to model a restart.
+        QString prefsFile;
     };
 
     explicit AppContainer(LocalBackend &backend);
@@ -69,6 +72,7 @@ private:
     std::shared_ptr<ZDesign> _design;
     std::shared_ptr<ZConnection> _connection;
     QTemporaryDir _dir;
+    QString _prefsPath;
     std::unique_ptr<ZProviderContainer> _container;
     bool _isAppContainer = false;
 };

@@ -1,8 +1,10 @@
 #include "features/app/domain/app_link_notifier.h"
 
+#include "data/supabase/supabase_data_source.h"
 #include "features/app/domain/app_link_routes.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/next_turn.h"
+#include "platform/backend/auth_client.h"
 #include "platform/errors/z_exception.h"
 #include "platform/links/app_link_source.h"
 #include "platform/links/local_app_link_source.h"
@@ -21,6 +23,12 @@ const ZProvider<std::function<void(const QString &)>> appLinkNavigatorProvider =
     ZProvider<std::function<void(const QString &)>>::mustBeOverridden(QStringLiteral("appLinkNavigatorProvider"));
 
 const ZNotifierProvider<AppLinkNotifier> appLinkProvider{QStringLiteral("appLinkProvider")};
+
+std::shared_ptr<AppLinkNotifier> AppLinkNotifier::_aliveNotifier(const std::weak_ptr<ZNotifierBase> &weakSelf)
+{
+    auto self = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock());
+    return self && self->isAlive() ? self : nullptr;
+}
 
 AppLinkNotifier::~AppLinkNotifier() { _cancel(); }
 
@@ -51,8 +59,7 @@ void AppLinkNotifier::_initialize()
         std::weak_ptr<ZNotifierBase> weakSelf = weak_from_this();
         _subscription =
             QObject::connect(_source.get(), &ZAppLinkSource::linkReceived, _source.get(), [weakSelf](const QUrl &link) {
-                auto self = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock());
-                if (self && self->isAlive())
+                if (const auto self = _aliveNotifier(weakSelf))
                     self->handleIncomingLink(link);
             });
     } catch (...) {
@@ -79,8 +86,8 @@ QCoro::Task<void> AppLinkNotifier::_handleInitialLink(std::weak_ptr<ZNotifierBas
     } catch (...) {
         failure = std::current_exception();
     }
-    auto self = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock());
-    if (!self || !self->isAlive())
+    const auto self = _aliveNotifier(weakSelf);
+    if (!self)
         co_return;
     if (failure) {
         try {
@@ -96,8 +103,7 @@ QCoro::Task<void> AppLinkNotifier::_handleInitialLink(std::weak_ptr<ZNotifierBas
         co_return;
     // After the frame that is being drawn now.
     runOnNextTurn(source.get(), [weakSelf, url = *link] {
-        auto notifier = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock());
-        if (notifier && notifier->isAlive())
+        if (const auto notifier = _aliveNotifier(weakSelf))
             notifier->handleIncomingLink(url);
     });
 }
@@ -120,8 +126,16 @@ void AppLinkNotifier::handleIncomingLink(const QUrl &link)
             if (auto self = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock()))
                 self->_lastRoute.reset();
         });
-        logger->d(QStringLiteral("Navigating from app link to ") + logPath);
         const auto navigate = ref().read(appLinkNavigatorProvider);
+        if (const std::optional<QString> code = authCallbackCode(route)) {
+            // A confirmation or sign-in link of the code flow: the session comes first, then the route, where the
+            // redirect takes the now signed-in owner on.
+            fireAndForget(_followAuthCallback(weak_from_this(), ref().read(supabaseDataSourceProvider), logger,
+                                              navigate, *code, route),
+                          QStringLiteral("AppLinkNotifier auth callback"));
+            return;
+        }
+        logger->d(QStringLiteral("Navigating from app link to ") + logPath);
         navigate(route);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
@@ -129,4 +143,29 @@ void AppLinkNotifier::handleIncomingLink(const QUrl &link)
             logger->e(QStringLiteral("Failed to handle app link (") + errorTypeName(error) + QStringLiteral(")"),
                       error);
     }
+}
+
+QCoro::Task<void> AppLinkNotifier::_followAuthCallback(std::weak_ptr<ZNotifierBase> weakSelf,
+                                                       std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                       std::shared_ptr<QuenlarLogger> logger,
+                                                       std::function<void(const QString &)> navigate, QString code,
+                                                       QString route)
+{
+    std::exception_ptr failure;
+    try {
+        co_await dataSource->auth().exchangeCodeForSession(code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const auto self = _aliveNotifier(weakSelf);
+    if (!self)
+        co_return;
+    if (failure) {
+        // A code that does not exchange (used, expired, or started on another machine): the link is not followed.
+        logger->e(QStringLiteral("Failed to handle app link (") + errorTypeName(failure) + QStringLiteral(")"),
+                  failure);
+        co_return;
+    }
+    logger->d(QStringLiteral("Navigating from app link to ") + appLinkPathForLogging(route));
+    navigate(route);
 }

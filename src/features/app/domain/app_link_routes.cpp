@@ -1,5 +1,7 @@
 #include "features/app/domain/app_link_routes.h"
 
+#include "platform/router/route_matcher.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -71,4 +73,13 @@ QString appLinkPathForLogging(const QString &route)
     }
     const QString path = route.left(cut);
     return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
+std::optional<QString> authCallbackCode(const QString &route)
+{
+    // Read the query as the router reads it, so that the code is the value the page would see.
+    const QString code = ZRouteMatcher::parse(route).query.value(QStringLiteral("code")).trimmed();
+    if (code.isEmpty())
+        return std::nullopt;
+    return code;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // How a link handed to the program becomes a route of the router. The link's parts are read as the URI parser
 // gives them: scheme and host in lower case, path, query and fragment percent-encoded.
 
@@ -12,3 +14,8 @@ QString routeFromIncomingLink(const QUrl &link);
 // The route without its query and fragment (also when their separators are percent-encoded): the only form of a
 // route that may be logged, since tokens travel in link queries.
 QString appLinkPathForLogging(const QString &route);
+
+// The one-time code of an authentication callback: the "code" query value of a route that a confirmation or
+// sign-in link of the backend's code flow leads to ("/verify-email?tryApp=true&code=..."). None when the route's
+// query carries no non-empty "code".
+std::optional<QString> authCallbackCode(const QString &route);

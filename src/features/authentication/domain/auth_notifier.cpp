@@ -232,7 +232,7 @@ QCoro::Task<void> AuthNotifier::signIn(QString email, QString password)
                 co_await std::move(ending);
             } catch (...) {}
         }
-        co_await _clearLocalSessionAfterFailedSignIn(repository, timeout);
+        co_await _clearLocalSessionAfterFailedSignIn(repository, logger, timeout);
         _setStateIfAlive(ZAuthState::unauthenticated);
         {
             const QString context = QStringLiteral("AuthNotifier.signIn failed");
@@ -246,10 +246,10 @@ QCoro::Task<void> AuthNotifier::signIn(QString email, QString password)
 
 QCoro::Task<void>
 AuthNotifier::_clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticationRepository> repository,
+                                                  std::shared_ptr<QuenlarLogger> logger,
                                                   std::chrono::milliseconds timeout)
 {
     const auto keep = keepAlive();
-    const auto logger = _log();
     std::exception_ptr failure;
     try {
         const QString message = QStringLiteral("Clearing the local session timed out");
@@ -269,6 +269,9 @@ QCoro::Task<void> AuthNotifier::signUp(QString email, QString password, QString 
     const auto keep = keepAlive();
     const auto repository = _repository();
     const auto logger = _log();
+    // Everything the steps after the sign-up need is taken now: the holder may be rebuilt while it runs.
+    SignupLanguageTargets targets{ref().read(settingsRepositoryProvider),
+                                  ref().container().readNotifier(localeNotifierProvider)};
     logger->d(QStringLiteral("AuthNotifier.signUp: start"));
     setState(ZAuthState::loading);
 
@@ -277,7 +280,7 @@ QCoro::Task<void> AuthNotifier::signUp(QString email, QString password, QString 
         const QString tag = ZLocalization::localeTagForLanguageCode(localeTag);
         co_await repository->signUp(email, password, name, tag, newsletterConsent);
         if (repository->hasCurrentSession())
-            co_await _persistSignupLanguage(repository, tag, newsletterConsent);
+            co_await _persistSignupLanguage(repository, logger, std::move(targets), tag, newsletterConsent);
         _setStateIfAlive(_bySession(repository));
     } catch (...) {
         failure = std::current_exception();
@@ -295,10 +298,11 @@ QCoro::Task<void> AuthNotifier::signUp(QString email, QString password, QString 
 }
 
 QCoro::Task<void> AuthNotifier::_persistSignupLanguage(std::shared_ptr<ZAuthenticationRepository> repository,
-                                                       QString localeTag, bool newsletterConsent)
+                                                       std::shared_ptr<QuenlarLogger> logger,
+                                                       SignupLanguageTargets targets, QString localeTag,
+                                                       bool newsletterConsent)
 {
     const auto keep = keepAlive();
-    const auto logger = _log();
     const std::optional<ZAuthUser> user = repository->getCurrentUser();
     if (!user)
         co_return;
@@ -306,8 +310,8 @@ QCoro::Task<void> AuthNotifier::_persistSignupLanguage(std::shared_ptr<ZAuthenti
 
     std::exception_ptr failure;
     try {
-        const std::shared_ptr<LocaleNotifier> locale = ref().container().readNotifier(localeNotifierProvider);
-        const std::shared_ptr<ZSettingsRepository> settings = ref().read(settingsRepositoryProvider);
+        const std::shared_ptr<LocaleNotifier> locale = targets.locale;
+        const std::shared_ptr<ZSettingsRepository> settings = targets.settings;
         QCoro::Task<bool> change = locale->setLocale(localeTag, std::nullopt, std::function<bool()>());
         co_await std::move(change);
         const std::optional<UserSettings> row = co_await settings->getUserSettings(userId);

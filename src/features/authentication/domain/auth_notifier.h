@@ -18,9 +18,11 @@
 #include <memory>
 #include <optional>
 
+class LocaleNotifier;
 class QuenlarLogger;
 class ZAbortTrigger;
 class ZAuthenticationRepository;
+class ZSettingsRepository;
 
 // The application's signed-in state. It follows the backend's authentication events, runs the account
 // operations of the pages, brings the interface language in line with the signed-in user's profile after every
@@ -63,9 +65,18 @@ private:
                                      const QString &userId, int generation) const;
     static bool _isCurrentUserSession(const std::shared_ptr<ZAuthenticationRepository> &repository,
                                       const QString &userId);
-    QCoro::Task<void> _persistSignupLanguage(std::shared_ptr<ZAuthenticationRepository> repository, QString localeTag,
-                                             bool newsletterConsent);
+    // Where a sign-up that signed the new user in applies and stores the language.
+    struct SignupLanguageTargets {
+        std::shared_ptr<ZSettingsRepository> settings;
+        std::shared_ptr<LocaleNotifier> locale;
+    };
+    // Neither reads the container: both run after awaits, when the holder may have been rebuilt.
+    QCoro::Task<void> _persistSignupLanguage(std::shared_ptr<ZAuthenticationRepository> repository,
+                                             std::shared_ptr<QuenlarLogger> logger, SignupLanguageTargets targets,
+                                             QString localeTag, bool newsletterConsent);
+    // Never fails.
     QCoro::Task<void> _clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticationRepository> repository,
+                                                          std::shared_ptr<QuenlarLogger> logger,
                                                           std::chrono::milliseconds timeout);
     // A sign-in that `abandon` aborts; `ended` completes when it is over, however it ends.
     static QCoro::Task<void> _signInUnlessAbandoned(std::shared_ptr<ZAuthenticationRepository> repository,

@@ -1,20 +1,58 @@
 #pragma once
 
+#include "features/dashboard/domain/dashboard_period.h"
+#include "features/dashboard/domain/dashboard_stats.h"
+#include "features/dashboard/domain/rating_trend_point.h"
+#include "platform/backend/postgrest_query_builder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
 #include <memory>
 
 class QuenlarLogger;
 class ZSupabaseDataSource;
 
-// The dashboard's reads of the active restaurant's feedback. It keeps the backend data source and the logger;
-// its operations arrive with the dashboard.
+// The dashboard's reads of a restaurant's feedback (backend table `feedbacks`). The statistics are computed here
+// from plain rows: every row of the period is read, 1000 at a time, until a page comes back short. Nothing is
+// caught: a failed page or a row FeedbackModel::fromJson rejects fails the whole call. The repository keeps no
+// state, so calls may overlap.
 class ZDashboardRepository {
 public:
+    static constexpr qint64 kPageSize = 1000;
+    static constexpr int kRecentFeedbackCount = 5;
+
     ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger);
+
+    // The statistics of the restaurant's feedback in the period named `period` ("daily", "weekly", "monthly",
+    // "allTime"; any other name reads the monthly range and is kept as the statistics' period).
+    QCoro::Task<DashboardStats> getDashboardStats(const QString &restaurantId, const QString &period) const;
+    // The average rating per local day of the period, oldest day first; days without feedback have no point.
+    QCoro::Task<QList<RatingTrendPoint>> getRatingTrend(const QString &restaurantId, DashboardPeriod period) const;
+    // The restaurant's five newest rows (any period), newest first, as the backend sent them.
+    QCoro::Task<QList<nlohmann::json>> getRecentFeedbacks(const QString &restaurantId) const;
 
     const std::shared_ptr<ZSupabaseDataSource> &dataSource() const { return _dataSource; }
     const std::shared_ptr<QuenlarLogger> &logger() const { return _logger; }
 
 private:
+    // The coroutines hold their collaborators by value, so a call outlives the repository object safely.
+    static QCoro::Task<DashboardStats> _stats(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                              std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
+                                              QString period);
+    static QCoro::Task<QList<RatingTrendPoint>> _trend(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                       std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
+                                                       DashboardPeriod period);
+    static QCoro::Task<QList<nlohmann::json>> _recent(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                      std::shared_ptr<QuenlarLogger> logger, QString restaurantId);
+    // Every row of a filtered and ordered query, page by page; `onPage` receives each page's rows as they come.
+    static QCoro::Task<void> _fetchFeedbackRows(ZPostgrestQueryBuilder query,
+                                                std::function<void(const nlohmann::json &rows)> onPage);
+
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
     std::shared_ptr<QuenlarLogger> _logger;
 };

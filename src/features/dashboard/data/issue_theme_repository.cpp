@@ -1,7 +1,137 @@
 #include "features/dashboard/data/issue_theme_repository.h"
 
+#include "data/supabase/supabase_data_source.h"
+#include "features/dashboard/domain/issue_theme_exception.h"
+#include "platform/backend/auth_client.h"
+#include "platform/backend/backend_client.h"
+#include "platform/errors/z_exception.h"
+#include "utils/bounded_http_client.h"
+#include "utils/quenlar_logger.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QMap>
+
+namespace {
+
+const QString kFunction = QStringLiteral("dashboard-issue-theme");
+
+// Built outside the coroutines: GCC 12 mishandles braced lists of Qt string literals inside a coroutine body.
+QMap<QString, QString> functionHeaders(const ZBackendClient &client, const QByteArray &accessToken)
+{
+    QMap<QString, QString> headers;
+    headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
+    headers.insert(QStringLiteral("apikey"), QString::fromUtf8(client.context()->anonKey));
+    headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + QString::fromUtf8(accessToken));
+    return headers;
+}
+
+QString requestBody(const IssueThemeRequest &request)
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["restaurantId"] = request.restaurantId.toStdString();
+    body["period"] = request.period.toStdString();
+    body["category"] = FeedbackCategoryX::id(request.category).toStdString();
+    body["fingerprint"] = request.fingerprint.toStdString();
+    return QString::fromStdString(body.dump());
+}
+
+// A text member trimmed; empty when it is missing or null. Any other type fails the read.
+QString trimmedText(const nlohmann::json &reply, const char *key)
+{
+    const auto member = reply.find(key);
+    if (member == reply.end() || member->is_null())
+        return {};
+    if (!member->is_string())
+        throw ZFormatException(QStringLiteral("ZIssueThemeRepository.fetchTheme: \"") + QString::fromLatin1(key)
+                               + QStringLiteral("\" is not a text"));
+    return QString::fromStdString(member->get<std::string>()).trimmed();
+}
+
+} // namespace
+
 ZIssueThemeRepository::ZIssueThemeRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                              std::shared_ptr<QuenlarLogger> logger,
                                              std::shared_ptr<ZBoundedHttpClient> httpClient)
     : _dataSource(std::move(dataSource)), _logger(std::move(logger)), _httpClient(std::move(httpClient))
 {}
+
+QCoro::Task<IssueTheme> ZIssueThemeRepository::fetchTheme(const IssueThemeRequest &request,
+                                                          std::shared_ptr<ZAbortTrigger> cancel) const
+{
+    return _fetch(_dataSource, _logger, _httpClient.get(), request, std::move(cancel));
+}
+
+QCoro::Task<QByteArray> ZIssueThemeRepository::_getValidAccessToken(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                                    std::shared_ptr<QuenlarLogger> logger)
+{
+    ZAuthClient &auth = dataSource->auth();
+    const std::optional<ZAuthSession> session = auth.currentSession();
+    if (session && !session->accessToken.isEmpty() && !session->isExpired(dataSource->client().context()->nowSeconds()))
+        co_return session->accessToken;
+    logger->d(QStringLiteral("ZIssueThemeRepository._getValidAccessToken: no valid session, refreshing"));
+    // A failed refresh (no session to refresh, say) reaches the caller as it is.
+    QCoro::Task<ZAuthSession> refreshing = auth.refreshSession();
+    const ZAuthSession refreshed = co_await std::move(refreshing);
+    if (refreshed.accessToken.isEmpty())
+        throw IssueThemeException(IssueThemeError::transport, QStringLiteral("No valid Supabase session"));
+    co_return refreshed.accessToken;
+}
+
+QCoro::Task<IssueTheme> ZIssueThemeRepository::_fetch(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                      std::shared_ptr<QuenlarLogger> logger,
+                                                      std::shared_ptr<ZBoundedHttpClient> httpClient,
+                                                      IssueThemeRequest request, std::shared_ptr<ZAbortTrigger> cancel)
+{
+    logger->d(QStringLiteral("ZIssueThemeRepository.fetchTheme: restaurantId=") + request.restaurantId
+              + QStringLiteral(" period=") + request.period + QStringLiteral(" category=")
+              + FeedbackCategoryX::id(request.category) + QStringLiteral(" fingerprint=") + request.fingerprint);
+    QCoro::Task<QByteArray> tokenTask = _getValidAccessToken(dataSource, logger);
+    const QByteArray token = co_await std::move(tokenTask);
+
+    const ZBackendClient &client = dataSource->client();
+    const QUrl url = client.functionUrl(kFunction);
+    const QMap<QString, QString> headers = functionHeaders(client, token);
+    const QString body = requestBody(request);
+    std::optional<ZHttpResponse> response;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<ZHttpResponse> posting = httpClient->post(url, body, headers, kRequestTimeout, std::move(cancel));
+        response.emplace(co_await std::move(posting));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const QString text = errorText(failure);
+        logger->e(QStringLiteral("ZIssueThemeRepository.fetchTheme: transport error: ") + text);
+        throw IssueThemeException(IssueThemeError::transport, text);
+    }
+
+    const int status = response->statusCode();
+    const QString replyText = QString::fromUtf8(response->body);
+    if (status == 422) {
+        logger->w(QStringLiteral("ZIssueThemeRepository.fetchTheme: insufficient_evidence (422) body=") + replyText);
+        throw IssueThemeException(IssueThemeError::insufficientEvidence);
+    }
+    if (status != 200) {
+        logger->e(QStringLiteral("ZIssueThemeRepository.fetchTheme: status=") + QString::number(status)
+                  + QStringLiteral(" body=") + replyText);
+        throw IssueThemeException(IssueThemeError::transport, QStringLiteral("status=") + QString::number(status));
+    }
+    const nlohmann::json reply = nlohmann::json::parse(response->body.toStdString(), nullptr, false);
+    if (reply.is_discarded() || !reply.is_object())
+        throw ZFormatException(QStringLiteral("ZIssueThemeRepository.fetchTheme: the answer is not a JSON object"));
+    const QString headline = trimmedText(reply, "headline");
+    if (headline.isEmpty())
+        throw IssueThemeException(IssueThemeError::transport, QStringLiteral("Empty headline"));
+    const auto cachedMember = reply.find("cached");
+    const QString cachedText =
+        cachedMember == reply.end() ? QStringLiteral("null") : QString::fromStdString(cachedMember->dump());
+    logger->d(QStringLiteral("ZIssueThemeRepository.fetchTheme: cached=") + cachedText + QStringLiteral(" headlineLen=")
+              + QString::number(headline.size()));
+    IssueTheme theme;
+    theme.headline = headline;
+    theme.description = trimmedText(reply, "description");
+    theme.cached = cachedMember != reply.end() && cachedMember->is_boolean() && cachedMember->get<bool>();
+    co_return theme;
+}

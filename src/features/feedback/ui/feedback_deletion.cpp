@@ -1,14 +1,15 @@
 #include "features/feedback/ui/feedback_deletion.h"
 
+#include "features/ai_insights/domain/ai_insights_notifier.h"
+#include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/feedback/data/feedback_repository.h"
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
-#include "features/feedback/ui/widgets/feedback_confirm_dialog.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/locale/strings/general_strings.h"
-#include "ui/widgets/dialog.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/message_toast.h"
 #include "utils/app_error.h"
 
@@ -17,7 +18,8 @@
 void invalidateAfterFeedbackDeletion(ZProviderContainer &container)
 {
     container.invalidate(feedbackNotifierProvider);
-    // The dashboard's statistics and the AI insights join here as they land.
+    container.invalidate(dashboardNotifierProvider);
+    container.invalidate(aiInsightsNotifierProvider);
 }
 
 QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderContainer &container, ZRouterEngine &router,
@@ -29,13 +31,15 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
     const QString failed = tr(ZFeedbackStrings::deleteFeedbackFailed);
     const auto toast = container.read(messageToastProvider);
     const auto repository = container.read(feedbackRepositoryProvider);
-    auto *dialog = new FeedbackConfirmDialog(tr(ZFeedbackStrings::deleteFeedbackDialogTitle),
-                                             tr(ZFeedbackStrings::deleteFeedbackDialogMessage),
-                                             tr(ZGeneralStrings::delete_), ZButton::Variant::danger, caller);
-    dialog->setObjectName(QStringLiteral("deleteFeedbackDialog"));
-    QCoro::Task<int> asking = ZDialog::show(dialog);
-    const int answer = co_await std::move(asking);
-    if (answer != QDialog::Accepted || !shown)
+    ZConfirmDialog::Options question;
+    question.title = tr(ZFeedbackStrings::deleteFeedbackDialogTitle);
+    question.paragraphs = {tr(ZFeedbackStrings::deleteFeedbackDialogMessage)};
+    question.confirmLabel = tr(ZGeneralStrings::delete_);
+    question.destructive = true;
+    question.confirmObjectName = QStringLiteral("deleteFeedbackConfirmButton");
+    QCoro::Task<bool> asking = ZConfirmDialog::ask(caller, std::move(question));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !shown)
         co_return;
     std::exception_ptr failure;
     try {

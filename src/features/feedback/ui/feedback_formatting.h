@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 // How the feed card and the detail views put a feedback into words and colours.
 
 // The tone of a guest's own choice of a category: ticked as good, as bad, or both.
@@ -33,6 +35,8 @@ QList<FeedbackCategory> analysisOnlyCategories(const FeedbackModel &feedback);
 
 // The colour of an AI verdict's polarity in the light or dark theme.
 QColor feedbackPolarityColor(FeedbackPolarity polarity, bool dark);
+// The theme's error colour where `context` is shown (delete actions, load failures).
+QColor feedbackErrorColor(const QWidget *context);
 
 // "5m ago", "3h ago", "6d ago" from whole minutes, hours and days before `now` (cut toward zero, so a time
 // slightly ahead gives "0m ago"), else the day, month and year of the time as stored ("5/3/2026").

@@ -2,12 +2,11 @@
 
 #include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
+#include "utils/numbered_names.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
-
-#include <limits>
 
 namespace {
 
@@ -96,17 +95,8 @@ QString TableModel::qrUrlOn(const QString &baseUrl) const
 
 qint64 nextAutoTableNumber(const QList<TableModel> &tables)
 {
-    qint64 highest = 0;
-    for (const TableModel &table : tables) {
-        const QRegularExpressionMatch match = autoLabelPattern().match(table.label().trimmed());
-        if (!match.hasMatch())
-            continue;
-        bool ok = false;
-        const qint64 number = match.captured(1).toLongLong(&ok);
-        // The largest 64-bit number has no successor: it is skipped like the longer runs.
-        if (!ok || number == std::numeric_limits<qint64>::max())
-            continue;
-        highest = std::max(highest, number);
-    }
-    return highest + 1;
+    QStringList labels;
+    for (const TableModel &table : tables)
+        labels << table.label();
+    return nextNumberAfterHighest(labels, autoLabelPattern());
 }

@@ -10,6 +10,8 @@
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/next_turn.h"
 #include "platform/async/with_timeout.h"
+#include "platform/errors/http_exceptions.h"
+#include "platform/errors/timeout_exception.h"
 #include "platform/state/holder_link.h"
 #include "providers/data_providers.h"
 #include "ui/locale/locale_notifier.h"
@@ -367,9 +369,10 @@ QCoro::Task<void> SettingsNotifier::_enqueueSettingsMutation(std::shared_ptr<Hol
 
 namespace {
 
-// Forwards `operation`; when it ends after its caller stopped waiting (`timedOut` set), `onLate` runs.
+// Forwards `operation` and sets `finished` when it ends; when it ends after its caller stopped waiting (`timedOut`
+// set), `onLate` runs.
 QCoro::Task<UserSettings> observeLateOutcome(QCoro::Task<UserSettings> operation, std::shared_ptr<bool> timedOut,
-                                             std::function<void()> onLate)
+                                             std::shared_ptr<bool> finished, std::function<void()> onLate)
 {
     std::exception_ptr failure;
     std::optional<UserSettings> value;
@@ -378,6 +381,7 @@ QCoro::Task<UserSettings> observeLateOutcome(QCoro::Task<UserSettings> operation
     } catch (...) {
         failure = std::current_exception();
     }
+    *finished = true;
     if (*timedOut)
         onLate();
     if (failure)
@@ -392,22 +396,26 @@ QCoro::Task<UserSettings> SettingsNotifier::_runTimedRemoteMutation(std::shared_
                                                                     QCoro::Task<UserSettings> operation)
 {
     auto timedOut = std::make_shared<bool>(false);
+    auto finished = std::make_shared<bool>(false);
     QCoro::Task<UserSettings> observed = observeLateOutcome(
-        std::move(operation), timedOut, [holder, session] { _markServerReloadNeeded(holder, session); });
+        std::move(operation), timedOut, finished, [holder, session] { _markServerReloadNeeded(holder, session); });
     QCoro::Task<UserSettings> bounded =
         withTimeout(std::move(observed), holder->mutationTimeout(), QStringLiteral("Settings update timed out"));
     std::exception_ptr failure;
     std::optional<UserSettings> stored;
     try {
         stored.emplace(co_await std::move(bounded));
-    } catch (const TimeoutException &) {
-        *timedOut = true;
-        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
+    if (failure) {
+        if (!*finished)
+            *timedOut = true; // our own limit: the late outcome schedules the reload
+        else if (isTimeoutFailure(failure) || isRequestAbortedFailure(failure))
+            // The request ended by its own deadline or was aborted: the server may have applied it all the same.
+            _markServerReloadNeeded(holder, session);
         std::rethrow_exception(failure);
+    }
     co_return UserSettings(*stored);
 }
 

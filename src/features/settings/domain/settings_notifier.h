@@ -82,6 +82,9 @@ private:
     static QCoro::Task<void> _enqueueSettingsMutation(std::shared_ptr<Holder> holder, Change change);
     static void _publishMutationPending(const std::shared_ptr<Holder> &holder, const std::shared_ptr<Session> &session,
                                         bool pending);
+    // The write bounded by the mutation time-out. The row is reloaded from the server once the queue drains when
+    // the write may have landed unseen: its reply came after the time-out, or its request ended by its own
+    // deadline or was aborted.
     static QCoro::Task<UserSettings> _runTimedRemoteMutation(std::shared_ptr<Holder> holder,
                                                              std::shared_ptr<Session> session,
                                                              QCoro::Task<UserSettings> operation);

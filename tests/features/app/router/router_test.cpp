@@ -1,12 +1,16 @@
 #include "features/app/domain/app_link_notifier.h"
 #include "features/app/ui/pages/shell_page.h"
 #include "features/app/ui/router/router.h"
+#include "features/app/ui/widgets/desktop_sidebar.h"
+#include "features/app/ui/widgets/shell_navigation_bar.h"
+#include "features/app/ui/widgets/sidebar_destination.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "providers/container.h"
+#include "ui/widgets/navigation_actions.h"
 #include "ui/widgets/text_field.h"
 #include "utils/quenlar_logger.h"
 
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using test_support::runTask;
 using test_support::waitUntil;
@@ -70,6 +75,13 @@ TEST_F(AppRouterTest, SignedOutEveryPageButTheAccountPagesLeadsToSignIn)
     engine().go(QStringLiteral("/"));
     EXPECT_EQ(location(), QStringLiteral("/login"));
     EXPECT_EQ(view->currentShell(), nullptr);
+
+    // Also where no route matches.
+    for (const char *unknown : {"/settings", "/feedback?id=x", "/no-such-page"}) {
+        engine().go(QString::fromLatin1(unknown));
+        EXPECT_EQ(location(), QStringLiteral("/login")) << unknown;
+        EXPECT_EQ(page(), QStringLiteral("loginPage")) << unknown;
+    }
 
     engine().go(QStringLiteral("/verify-email?email=a%2Bb%40example.test"));
     EXPECT_EQ(page(), QStringLiteral("emailVerificationPage"));
@@ -136,13 +148,77 @@ TEST_F(AppRouterTest, TheShellSwitchesItsLayoutAt960PixelsAndKeepsTheLocation)
     }
 }
 
-TEST_F(AppRouterTest, UnknownLocationsShowTheRoutersErrorPage)
+TEST_F(AppRouterTest, ThePageNotFoundPageLeadsHomeAndFollowsASignOut)
 {
     signInAsDemoOwner();
     engine().go(QStringLiteral("/no-such-page"));
     ASSERT_FALSE(engine().stack().empty());
     EXPECT_TRUE(engine().stack().back().isError());
     EXPECT_EQ(view->currentShell(), nullptr);
+    auto *home = view->currentPage()->findChild<QPushButton *>(QStringLiteral("routerErrorHomeButton"));
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home, Qt::LeftButton);
+    EXPECT_EQ(location(), QStringLiteral("/"));
+    EXPECT_NE(qobject_cast<ShellPage *>(view->currentShell()), nullptr);
+
+    // Signing out on it leads to the sign-in page like on every other page.
+    engine().go(QStringLiteral("/no-such-page"));
+    ASSERT_TRUE(engine().stack().back().isError());
+    runTask(app->container().readNotifier(authNotifierProvider)->signOut());
+    ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/login"); })) << location().toStdString();
+}
+
+// The shell with the application's own route table: an entry is offered exactly when its section has a page, and
+// every entry offered opens that page inside the shell, whose entries lead on and back.
+TEST_F(AppRouterTest, EveryOfferedShellEntryOpensItsPageInsideTheShell)
+{
+    signInAsDemoOwner();
+    for (const int width : {1280, 500}) {
+        view->resize(width, 800);
+        const bool wide = width >= ShellPage::wideMinWidth;
+        const auto entry = [&](int index) -> QAbstractButton * {
+            auto *shell = qobject_cast<ShellPage *>(view->currentShell());
+            if (!shell)
+                return nullptr;
+            if (wide)
+                return shell->sidebar()->findChild<SidebarDestination *>(
+                    QStringLiteral("sidebarDestination%1").arg(index));
+            return shell->navigationBar()->findChild<QToolButton *>(
+                QStringLiteral("navigationDestination%1").arg(index));
+        };
+        ASSERT_TRUE(entry(0) && entry(0)->isVisible());
+        for (int index = 0; index < ShellPage::tabCount; ++index) {
+            const QString section = ShellPage::locationForIndex(index);
+            QAbstractButton *button = entry(index);
+            ASSERT_NE(button, nullptr) << index;
+            EXPECT_EQ(button->isVisible(), engine().hasRoute(section)) << section.toStdString();
+            if (!button->isVisible())
+                continue;
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(location(), section) << width;
+            EXPECT_FALSE(engine().stack().back().isError()) << section.toStdString();
+            ASSERT_NE(view->currentShell(), nullptr) << section.toStdString();
+            QTest::mouseClick(entry(0), Qt::LeftButton);
+            EXPECT_EQ(location(), QStringLiteral("/")) << section.toStdString();
+        }
+    }
+}
+
+TEST_F(AppRouterTest, LeavingAnAccountPageWhileSignedInNeverStrandsTheOwner)
+{
+    signInAsDemoOwner();
+    engine().go(QStringLiteral("/password-reset/update"));
+    EXPECT_FALSE(engine().canPop());
+    exitAccountAction(engine(), ZAuthState::authenticated);
+    EXPECT_EQ(location(), QStringLiteral("/settings/account"));
+    if (engine().stack().back().isError()) {
+        // Until the account settings have their page, the page-not-found page leads home.
+        auto *home = view->currentPage()->findChild<QPushButton *>(QStringLiteral("routerErrorHomeButton"));
+        ASSERT_NE(home, nullptr);
+        QTest::mouseClick(home, Qt::LeftButton);
+        EXPECT_EQ(location(), QStringLiteral("/"));
+    }
+    EXPECT_NE(qobject_cast<ShellPage *>(view->currentShell()), nullptr);
 }
 
 } // namespace

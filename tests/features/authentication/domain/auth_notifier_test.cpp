@@ -159,6 +159,33 @@ TEST_F(AuthNotifierTest, AUserLanguageChangeWinsOverALateProfile)
     EXPECT_EQ(shownLocale(), QStringLiteral("fr-FR"));
 }
 
+// The holder rebuilt while a sign-in or sign-up waits on the backend: the operation still ends as it would have,
+// its failure reported once and rethrown unchanged, its success not turned into a failure.
+TEST_F(AuthNotifierTest, ARebuildDuringSignInOrSignUpLeavesTheOperationsOutcome)
+{
+    backend.createUser(QStringLiteral("owner@example.test"), kPassword);
+    start();
+    QCoro::Task<void> signIn = notifier()->signIn(QStringLiteral("owner@example.test"), QStringLiteral("wrong-pass"));
+    app->container().invalidate(authNotifierProvider);
+    EXPECT_EQ(failureMessage(std::move(signIn)), QStringLiteral("Your email or password is incorrect."));
+    EXPECT_TRUE(app->logged(QStringLiteral("AuthNotifier.signIn failed")));
+    EXPECT_FALSE(hasSession());
+
+    backend.setConfirmationRequired(false);
+    QCoro::Task<void> signUp = notifier()->signUp(QStringLiteral("new@example.test"), kPassword, QStringLiteral("Ana"),
+                                                  QStringLiteral("de"), true);
+    app->container().invalidate(authNotifierProvider);
+    EXPECT_EQ(failureMessage(std::move(signUp)), QString());
+    EXPECT_FALSE(app->logged(QStringLiteral("AuthNotifier.signUp failed")));
+    EXPECT_FALSE(app->logged(QStringLiteral("AuthNotifier.signUp language persistence failed")));
+    ASSERT_TRUE(app->dataSource().currentUserId().has_value());
+    const Json rows = settingsRows(*app->dataSource().currentUserId());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["language"], "de-DE");
+    EXPECT_EQ(rows[0]["newsletter_subscribed"], true);
+    EXPECT_TRUE(waitUntil([&] { return state() == ZAuthState::authenticated; }));
+}
+
 TEST_F(AuthNotifierTest, SignUpWithConfirmationWritesNoRow)
 {
     start();

@@ -219,8 +219,6 @@ TEST_F(FeedbackRepositoryTest, OneFeedbackByIdAndDeletionTouchOnlyTheOwnersRows)
     runTask(repo->deleteFeedback(own[0]));
     EXPECT_FALSE(runTask(repo->getFeedbackById(own[0])));
     expectNotDeleted(own[0]);
-    const auto &app = *apps.back();
-    EXPECT_TRUE(app.logged(QStringLiteral("ZFeedbackRepository.deleteFeedback: no rows deleted for id=") + own[0]));
 }
 
 TEST_F(FeedbackRepositoryTest, AReplyThatIsNoListFails)

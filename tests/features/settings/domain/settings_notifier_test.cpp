@@ -193,6 +193,29 @@ TEST_F(SettingsNotifierTest, ALateReplyFailsTheChangeAndReloadsTheRowOnceItArriv
     EXPECT_EQ(value(app).criticalRatingThreshold, 5);
 }
 
+// With the default limits every backend request ends at its 12 s deadline, before the change's own 15 s: a write
+// that the server applied but whose answer was cut still shows up.
+TEST_F(SettingsNotifierTest, AWriteCutAtTheRequestDeadlineShowsTheServersValue)
+{
+    const QString userId = createOwner(QStringLiteral("cut@example.test"));
+    insertRow(userId, Json{{"timezone", "Europe/Berlin"}});
+    auto &app = signedIn(QStringLiteral("cut@example.test"));
+    ASSERT_EQ(value(app).criticalRatingThreshold, 2);
+    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                    .method = QStringLiteral("POST"),
+                    .replyDelayMs = 20000,
+                    .times = 1});
+    EXPECT_TRUE(
+        failureOf<TimeoutException>(notifier(app)->updateThreshold(5)).endsWith("exceeded its end-to-end deadline"));
+    EXPECT_EQ(row(userId)["critical_rating_threshold"], 5);
+    EXPECT_TRUE(app.logged(QStringLiteral("SettingsNotifier.updateThreshold failed")));
+    EXPECT_FALSE(pending(app));
+    EXPECT_TRUE(waitUntil([&] {
+        const ZAsyncValue<UserSettings> s = app.container().read(settingsNotifierProvider);
+        return s.isData() && s.valueOrNull()->criticalRatingThreshold == 5;
+    }));
+}
+
 TEST_F(SettingsNotifierTest, ASlowLoadTimesOut)
 {
     const QString userId = createOwner(QStringLiteral("slowload@example.test"));

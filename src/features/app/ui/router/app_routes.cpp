@@ -1,5 +1,7 @@
 #include "features/app/ui/router/app_routes.h"
 
+#include "features/ai_insights/ui/pages/ai_insights_page.h"
+#include "features/ai_insights/ui/pages/summary_detail_page.h"
 #include "features/app/ui/pages/shell_page.h"
 #include "features/authentication/ui/pages/account_link_routes.h"
 #include "features/authentication/ui/pages/email_verification_page.h"
@@ -7,6 +9,7 @@
 #include "features/authentication/ui/pages/register_page.h"
 #include "features/feedback/ui/pages/feedback_routes.h"
 #include "features/onboarding/ui/pages/onboarding_route.h"
+#include "features/settings/ui/pages/settings_routes.h"
 #include "utils/app_urls.h"
 
 #include <QWidget>
@@ -46,6 +49,26 @@ void addAccountRoutes(std::vector<ZRouteNode> &routes, ZProviderContainer &conta
         routes.emplace_back(std::move(route));
 }
 
+// The AI insights: the list beside the selected summary on a wide window; below that width a summary opens on a
+// page of its own.
+ZRoute insightsRoute(ZProviderContainer &container, const RouterAccess &router)
+{
+    ZRoute summary{QStringLiteral(":id"), [&container, router](const ZRouterState &state) -> QWidget * {
+                       const QString id = state.pathParameters.value(QStringLiteral("id"));
+                       if (state.hostWidth >= ZRouterConfig::wideLayoutMinWidth)
+                           return new AIInsightsPage(container, *router(), id, true);
+                       return new SummaryDetailPage(container, *router(), id);
+                   }};
+    summary.widthDependent = true;
+    ZRoute insights{QStringLiteral("insights"), [&container, router](const ZRouterState &state) -> QWidget * {
+                        return new AIInsightsPage(container, *router(), std::nullopt,
+                                                  state.hostWidth >= ZRouterConfig::wideLayoutMinWidth);
+                    }};
+    insights.widthDependent = true;
+    insights.children.push_back(std::move(summary));
+    return insights;
+}
+
 // The main sections inside the navigation shell, nested below "/" so that Back leads to the section's parent.
 ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router)
 {
@@ -55,7 +78,9 @@ ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router
                     content->setObjectName(QStringLiteral("shellHomeContent"));
                     return content;
                 }};
-    home.children.push_back(feedbackRoute(container, [router]() -> ZRouterEngine & { return *router(); }));
+    home.children.push_back(insightsRoute(container, router));
+    home.children.push_back(settingsRoute(container, router));
+    home.children.push_back(feedbackRoute(container, router));
     return ZShellRoute{[&container, router](const ZRouterState &, QWidget *child) -> QWidget * {
                            return new ShellPage(container, *router(), child);
                        },

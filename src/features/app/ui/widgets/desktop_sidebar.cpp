@@ -7,6 +7,7 @@
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/app_logo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,11 +28,8 @@ DesktopSidebar::DesktopSidebar(ZProviderContainer &container, QList<ShellTab> ta
 
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    auto *logo = new QLabel(this);
+    auto *logo = new ZAppLogo(48, 12, this);
     logo->setObjectName(QStringLiteral("appLogo"));
-    logo->setFixedSize(48, 48);
-    logo->setScaledContents(true);
-    logo->setPixmap(QPixmap(QStringLiteral(":/assets/app/app_icon.png")));
     header->addWidget(logo);
     // The product's name is the same in every locale.
     auto *name = new QLabel(en(ZGeneralStrings::appName), this);
@@ -42,6 +40,10 @@ DesktopSidebar::DesktopSidebar(ZProviderContainer &container, QList<ShellTab> ta
     layout->addLayout(header);
     layout->addSpacing(28);
 
+    // Entries with 8 px below each; an entry that is not offered takes no room, its gap included.
+    auto *entries = new QVBoxLayout;
+    entries->setContentsMargins(0, 0, 0, 0);
+    entries->setSpacing(8);
     for (int i = 0; i < tabs.size(); ++i) {
         auto *destination = new SidebarDestination(tabs[i], i == selectedIndex, this);
         destination->setObjectName(QStringLiteral("sidebarDestination%1").arg(i));
@@ -52,9 +54,10 @@ DesktopSidebar::DesktopSidebar(ZProviderContainer &container, QList<ShellTab> ta
                 _onSelect(i);
         });
         _destinations.append(destination);
-        layout->addWidget(destination);
-        layout->addSpacing(8);
+        entries->addWidget(destination);
     }
+    layout->addLayout(entries);
+    layout->addSpacing(8);
     layout->addStretch(1);
     _footLayout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(_footLayout);
@@ -71,6 +74,12 @@ void DesktopSidebar::setTabs(const QList<ShellTab> &tabs)
 {
     for (int i = 0; i < tabs.size() && i < _destinations.size(); ++i)
         _destinations[i]->setTab(tabs[i]);
+}
+
+void DesktopSidebar::setTabOffered(int index, bool offered)
+{
+    if (index >= 0 && index < _destinations.size())
+        _destinations[index]->setVisible(offered);
 }
 
 void DesktopSidebar::setSelectedIndex(int index)

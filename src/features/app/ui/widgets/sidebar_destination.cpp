@@ -3,6 +3,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
+#include "ui/widgets/elided_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ constexpr int destinationIconSize = 20;
 }
 
 SidebarDestination::SidebarDestination(ShellTab tab, bool selected, QWidget *parent)
-    : QPushButton(parent), _tab(std::move(tab)), _icon(new QLabel(this)), _title(new QLabel(this))
+    : QPushButton(parent), _tab(std::move(tab)), _icon(new QLabel(this)), _title(new ZElidedLabel({}, this))
 {
     setCheckable(true);
     setChecked(selected);
@@ -64,8 +65,7 @@ void SidebarDestination::refresh()
     const QColor iconColor = selected ? ZColors::primary(this) : ZColors::textSecondary(this);
     const QColor titleColor = selected ? ZColors::primary(this) : ZColors::textPrimary(this);
     _icon->setPixmap(ZIcons::pixmap(_tab.icon, iconColor, destinationIconSize));
-    _title->setTextFormat(Qt::PlainText);
-    _title->setText(_tab.title);
+    _title->setFullText(_tab.title);
     _title->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px; font-weight: %1; color: %2;")
                               .arg(selected ? 700 : 500)
                               .arg(titleColor.name()));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 class QLabel;
+class ZElidedLabel;
 
 // One entry of the wide side bar: the tab's icon (20 px) and, 12 px after it, its title cut with an ellipsis.
 // The selected entry sits on the primary-soft colour with icon and title in the primary colour, the title bold.
@@ -28,5 +29,5 @@ private:
 
     ShellTab _tab;
     QLabel *_icon;
-    QLabel *_title;
+    ZElidedLabel *_title;
 };

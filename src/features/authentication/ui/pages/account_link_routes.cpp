@@ -11,15 +11,16 @@ std::vector<ZRoute> accountLinkRoutes(ZProviderContainer &container, std::functi
     const auto build = [c, router](auto make) {
         return [c, router, make](const ZRouterState &) -> QWidget * { return make(*c, *router()); };
     };
-    ZRoute passwordReset{QStringLiteral("/password-reset"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
-                             return new PasswordResetPage(pc, r, PasswordResetMode::request);
-                         })};
-    passwordReset.children.push_back(
-        ZRoute{QStringLiteral("update"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
+    std::vector<ZRoute> routes;
+    routes.push_back(ZRoute{QStringLiteral("/password-reset"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
+                                return new PasswordResetPage(pc, r, PasswordResetMode::request);
+                            })});
+    // A route of its own, not a child of the request form: opened from the recovery e-mail it is the only page,
+    // so its back arrow leaves the recovery instead of returning to a form the owner never saw.
+    routes.push_back(
+        ZRoute{QStringLiteral("/password-reset/update"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
                    return new PasswordResetPage(pc, r, PasswordResetMode::update);
                })});
-    std::vector<ZRoute> routes;
-    routes.push_back(std::move(passwordReset));
     routes.push_back(ZRoute{QStringLiteral("/email-change"), build([](ZProviderContainer &pc, ZRouterEngine &r) {
                                 return new VerifyEmailChangePage(pc, r);
                             })});

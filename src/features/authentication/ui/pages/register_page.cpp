@@ -24,6 +24,7 @@
 #include "utils/quenlar_logger.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,6 +174,11 @@ void RegisterPage::_applyTexts()
     _haveAccountLabel->setText(::tr(alreadyHaveAccount) + u' ');
     _loginButton->setText(::tr(login));
 
+    _applyLegalText();
+}
+
+void RegisterPage::_applyLegalText()
+{
     // Four pieces, each a link: the plain words toggle the acceptance, the two names open their pages. The texts
     // are escaped, so nothing in them is read as markup.
     const QString plain = QStringLiteral("color: %1; text-decoration: none;").arg(ZColors::textPrimary(this).name());
@@ -186,6 +192,14 @@ void RegisterPage::_applyTexts()
         QStringLiteral("<span style=\"line-height: 145%;\">") + piece(kAcceptLink, plain, ::tr(acceptTermsPrefix))
         + piece(kTermsLink, link, ::tr(termsAndConditions)) + piece(kAcceptLink, plain, ::tr(acceptTermsConnector))
         + piece(kPrivacyLink, link, ::tr(privacyPolicyLower)) + QStringLiteral("</span>"));
+}
+
+void RegisterPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The sentence carries its colours in its markup: a theme change must redraw it.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        _applyLegalText();
 }
 
 void RegisterPage::_setLoading(bool loading)

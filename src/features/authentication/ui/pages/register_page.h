@@ -39,12 +39,17 @@ public:
     AuthFrame *frame() const { return _frame; }
     bool termsAccepted() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QCoro::Task<void> _submit();
     // `key`: the link table's key, whose built-in page stands in for an address that is not a web page.
     QCoro::Task<void> _openLegalLink(QString key, std::function<QCoro::Task<QUrl>(ZAppLocale)> address);
     void _onLegalLinkActivated(const QString &link);
     void _applyTexts();
+    // The acceptance sentence in the current locale and theme.
+    void _applyLegalText();
     void _setLoading(bool loading);
 
     ZProviderContainer &_container;

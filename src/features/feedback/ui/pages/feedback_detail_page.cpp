@@ -1,5 +1,6 @@
 #include "features/feedback/ui/pages/feedback_detail_page.h"
 
+#include "features/feedback/ui/feedback_formatting.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "features/feedback/ui/widgets/feedback_detail_view.h"
 #include "platform/router/router_engine.h"
@@ -45,7 +46,7 @@ void FeedbackDetailPage::_renderAppBar()
     if (_view->hasFeedback()) {
         auto *remove = new QToolButton;
         remove->setObjectName(QStringLiteral("feedbackDetailDeleteAction"));
-        remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), QColor(0xFFB3261E)));
+        remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), feedbackErrorColor(this)));
         remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, _view, &FeedbackDetailView::requestDelete);

@@ -7,7 +7,6 @@
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "features/feedback/ui/widgets/delayed_loading_indicator.h"
 #include "features/feedback/ui/widgets/feedback_card.h"
-#include "features/feedback/ui/widgets/feedback_confirm_dialog.h"
 #include "features/feedback/ui/widgets/feedback_detail_view.h"
 #include "features/feedback/ui/widgets/feedback_filter_header.h"
 #include "features/feedback/ui/widgets/feedback_filter_name_dialog.h"
@@ -23,6 +22,7 @@
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/dialog.h"
 #include "ui/widgets/error_state.h"
@@ -46,10 +46,18 @@ using Feedbacks = QList<FeedbackModel>;
 } // namespace
 
 FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine &router, FeedbackFeedLocationArgs args,
-                                   QWidget *parent)
-    : QWidget(parent), _container(container), _router(&router), _args(std::move(args)), _layout(new QVBoxLayout(this)),
-      _header(nullptr)
+                                   std::shared_ptr<FeedbackFeedCarry> carry, QWidget *parent)
+    : QWidget(parent), _container(container), _router(&router), _args(std::move(args)), _carry(std::move(carry)),
+      _layout(new QVBoxLayout(this)), _header(nullptr)
 {
+    if (_args.selectedFeedbackId && _args.selectedFeedbackId->isEmpty())
+        _args.selectedFeedbackId.reset();
+    if (_carry && _carry->pending) {
+        _filtersExpanded = _carry->filtersExpanded;
+        _scrollToRestore = _carry->scrollValue;
+        *_carry = {};
+    }
+    _shownRestaurantId = _activeRestaurantId();
     setObjectName(QStringLiteral("feedbackFeedPage"));
     setFocusPolicy(Qt::StrongFocus);
     _layout->setContentsMargins(0, 0, 0, 0);
@@ -79,11 +87,17 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
     zWatch(this, container, feedbackFilterPresetsNotifierProvider,
            [this](const ZAsyncValue<QList<FeedbackFilterPreset>> &) { _renderHeader(); });
     zWatch(this, container, restaurantNotifierProvider, [this](const ZAsyncValue<std::optional<RestaurantModel>> &) {
-        // Another restaurant: a selected feedback of the previous one is not shown beside the new feed.
-        if (_router && _activeRestaurantId() && _list.hasValue() && !_list.valueOrNull()->isEmpty()
-            && _list.valueOrNull()->first().restaurantId() != *_activeRestaurantId())
+        // Another restaurant: the feedback the route selected belongs to the previous one.
+        const std::optional<QString> active = _activeRestaurantId();
+        const bool switched = active && _shownRestaurantId && *active != *_shownRestaurantId;
+        if (active)
+            _shownRestaurantId = active;
+        if (switched) {
             _args.selectedFeedbackId.reset();
-        _renderHeader();
+            _renderBody();
+        } else {
+            _renderHeader();
+        }
     });
     zWatch(
         this, container, qrCodeNotifierProvider,
@@ -168,6 +182,10 @@ void FeedbackFeedPage::_validateTableFilter()
 
 void FeedbackFeedPage::_renderBody()
 {
+    // A list that grew (a further page) or is shown again keeps its scroll position; a new list starts at the top.
+    const bool carried = _scrollToRestore >= 0;
+    int scrollTo = carried ? _scrollToRestore : (_scroll ? _scroll->verticalScrollBar()->value() : -1);
+    const std::optional<QString> previousFirst = _renderedFirstId;
     // The header moves into the new body; the old body goes on the next turn.
     _header->setParent(this);
     if (_body) {
@@ -206,7 +224,11 @@ void FeedbackFeedPage::_renderBody()
     column->addWidget(_header);
     _header->show();
 
-    const bool hasList = _list.hasValue() && !_list.valueOrNull()->isEmpty();
+    // A list still at hand from the previous restaurant is not shown while the new one loads.
+    const std::optional<QString> active = _activeRestaurantId();
+    const bool stale = _list.hasValue() && !_list.valueOrNull()->isEmpty() && active
+                       && _list.valueOrNull()->first().restaurantId() != *active;
+    const bool hasList = _list.hasValue() && !_list.valueOrNull()->isEmpty() && !stale;
     const bool failed = _list.hasError() && !_list.isLoading();
     std::optional<QString> selected;
     if (hasList) {
@@ -229,7 +251,7 @@ void FeedbackFeedPage::_renderBody()
                                                  ::tr(ZGeneralStrings::tryAgainInMoment)),
                               ::tr(ZGeneralStrings::retry), [this] { triggerRefresh(); }, content),
                           1);
-    } else if (_list.hasValue()) {
+    } else if (_list.hasValue() && !stale) {
         auto *empty = new QFrame(content);
         empty->setObjectName(QStringLiteral("feedbackEmptyCard"));
         empty->setStyleSheet(QStringLiteral("QFrame#feedbackEmptyCard { background: %1; border-radius: 16px; }")
@@ -247,8 +269,16 @@ void FeedbackFeedPage::_renderBody()
         column->addWidget(new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackFeedSpinner"), content), 1);
     }
     scroll->setWidget(content);
+    _renderedFirstId.reset();
     if (hasList) {
+        _renderedFirstId = _list.valueOrNull()->first().id();
+        if (!carried && previousFirst != _renderedFirstId)
+            scrollTo = -1;
+        _scrollToRestore = -1;
         _scroll = scroll;
+        if (scrollTo > 0) {
+            QTimer::singleShot(0, scroll, [scroll, scrollTo] { scroll->verticalScrollBar()->setValue(scrollTo); });
+        }
         connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedbackFeedPage::_onScrolled);
         connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FeedbackFeedPage::_onScrolled);
     }
@@ -293,10 +323,18 @@ void FeedbackFeedPage::_open(const FeedbackModel &feedback)
 {
     if (!_router)
         return;
-    if (_wide)
-        _router->go(feedbackFeedLocation({.selectedFeedbackId = feedback.id()}));
-    else
+    if (!_wide) {
         _router->push(QStringLiteral("/feedback/") + QString::fromLatin1(QUrl::toPercentEncoding(feedback.id())));
+        return;
+    }
+    const QString location = feedbackFeedLocation({.selectedFeedbackId = feedback.id()});
+    if (location == _router->currentLocation())
+        return;
+    if (_carry)
+        *_carry = {.pending = true,
+                   .filtersExpanded = _filtersExpanded,
+                   .scrollValue = _scroll ? _scroll->verticalScrollBar()->value() : 0};
+    _router->go(location);
 }
 
 void FeedbackFeedPage::triggerRefresh()
@@ -379,14 +417,15 @@ QCoro::Task<void> FeedbackFeedPage::_deleteSavedFilter(FeedbackFilterPreset pres
 {
     const QPointer<FeedbackFeedPage> self(this);
     ZProviderContainer &container = _container;
-    auto *dialog = new FeedbackConfirmDialog(
-        ::tr(ZFeedbackStrings::deleteFeedbackFilterTitle),
-        trArgs(ZFeedbackStrings::deleteFeedbackFilterMessage, {{QStringLiteral("name"), preset.name()}}),
-        ::tr(ZGeneralStrings::delete_), ZButton::Variant::filled, this);
-    dialog->setObjectName(QStringLiteral("deleteFeedbackFilterDialog"));
-    QCoro::Task<int> asking = ZDialog::show(dialog);
-    const int answer = co_await std::move(asking);
-    if (answer != QDialog::Accepted || !self)
+    ZConfirmDialog::Options question;
+    question.title = ::tr(ZFeedbackStrings::deleteFeedbackFilterTitle);
+    question.paragraphs = {
+        trArgs(ZFeedbackStrings::deleteFeedbackFilterMessage, {{QStringLiteral("name"), preset.name()}})};
+    question.confirmLabel = ::tr(ZGeneralStrings::delete_);
+    question.confirmObjectName = QStringLiteral("deleteFeedbackFilterConfirmButton");
+    QCoro::Task<bool> asking = ZConfirmDialog::ask(this, std::move(question));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !self)
         co_return;
     const auto toast = container.read(messageToastProvider);
     std::exception_ptr failure;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class FeedbackDetailView;
@@ -20,6 +21,14 @@ class QScrollArea;
 class QVBoxLayout;
 class ZProviderContainer;
 class ZRouterEngine;
+
+// What a feed page hands on to the page that replaces it when a card is selected in the wide layout (the new
+// location builds a new page): the open filter panel and the list's scroll position stay as they were.
+struct FeedbackFeedCarry {
+    bool pending = false;
+    bool filtersExpanded = false;
+    int scrollValue = 0;
+};
 
 // The feed at /feedback: the filter header and the active restaurant's feedback as cards, newest first. From a
 // window width of 960 px the list is a 360 px column beside the detail of the selected feedback (the route's id,
@@ -34,13 +43,14 @@ public:
     static constexpr int loadMoreDistance = 240;
 
     FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine &router, FeedbackFeedLocationArgs args,
-                     QWidget *parent = nullptr);
+                     std::shared_ptr<FeedbackFeedCarry> carry = {}, QWidget *parent = nullptr);
 
     bool isWide() const { return _wide; }
     FeedbackFilterHeader *header() const { return _header; }
     // The list's scroll area, none while the list is not shown.
     QScrollArea *listScroll() const { return _scroll; }
     FeedbackDetailView *detailPane() const { return _pane; }
+    bool filtersExpanded() const { return _filtersExpanded; }
     // Starts a refresh without waiting for it.
     void triggerRefresh();
 
@@ -70,6 +80,13 @@ private:
     bool _wide = false;
     bool _filtersExpanded = false;
     bool _routeFiltersApplied = false;
+    std::shared_ptr<FeedbackFeedCarry> _carry;
+    // Where the next list is scrolled to once it is laid out (-1: the top).
+    int _scrollToRestore = -1;
+    // The restaurant whose feed this page shows; a switch drops the selection the route named.
+    std::optional<QString> _shownRestaurantId;
+    // The first feedback of the list shown, to tell a grown list from a new one.
+    std::optional<QString> _renderedFirstId;
     ZAsyncValue<QList<FeedbackModel>> _list;
     ZAsyncValue<QList<TableModel>> _tableState;
     QVBoxLayout *_layout;

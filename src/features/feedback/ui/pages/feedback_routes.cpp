@@ -13,20 +13,22 @@ FeedbackFeedLocationArgs argsOf(const ZRouterState &state) { return parseFeedbac
 
 } // namespace
 
-ZRoute feedbackRoute(ZProviderContainer &container, std::function<ZRouterEngine &()> router)
+ZRoute feedbackRoute(ZProviderContainer &container, std::function<ZRouterEngine *()> router)
 {
-    ZRoute detail{QStringLiteral(":id"), [&container, router](const ZRouterState &state) -> QWidget * {
+    // Selecting a card in the wide layout builds the feed anew for the new location; the old page hands over.
+    auto carry = std::make_shared<FeedbackFeedCarry>();
+    ZRoute detail{QStringLiteral(":id"), [&container, router, carry](const ZRouterState &state) -> QWidget * {
                       const QString id = state.pathParameters.value(QStringLiteral("id"));
                       if (state.hostWidth >= FeedbackFeedPage::wideMinWidth) {
                           FeedbackFeedLocationArgs args;
                           args.selectedFeedbackId = id;
-                          return new FeedbackFeedPage(container, router(), args);
+                          return new FeedbackFeedPage(container, *router(), args, carry);
                       }
-                      return new FeedbackDetailPage(container, router(), id);
+                      return new FeedbackDetailPage(container, *router(), id);
                   }};
     detail.widthDependent = true;
-    ZRoute feed{QStringLiteral("feedback"), [&container, router](const ZRouterState &state) -> QWidget * {
-                    return new FeedbackFeedPage(container, router(), argsOf(state));
+    ZRoute feed{QStringLiteral("feedback"), [&container, router, carry](const ZRouterState &state) -> QWidget * {
+                    return new FeedbackFeedPage(container, *router(), argsOf(state), carry);
                 }};
     feed.children.push_back(std::move(detail));
     return feed;

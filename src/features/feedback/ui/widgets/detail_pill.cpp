@@ -29,7 +29,10 @@ void FeedbackDetailPill::_applyStyle()
                         .arg(fill.name(QColor::HexArgb));
     if (_textColor.isValid())
         style += QStringLiteral(" color: %1;").arg(_textColor.name(QColor::HexArgb));
-    setStyleSheet(style + QStringLiteral(" }"));
+    style += QStringLiteral(" }");
+    // A style sheet changes the palette: set it only when it differs, or the change would come back here.
+    if (styleSheet() != style)
+        setStyleSheet(style);
 }
 
 void FeedbackDetailPill::changeEvent(QEvent *event)

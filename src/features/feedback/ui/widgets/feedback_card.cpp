@@ -6,6 +6,7 @@
 #include "features/feedback/ui/widgets/star_rating.h"
 #include "ui/design/colors.h"
 #include "ui/design/style_variant.h"
+#include "ui/widgets/clamped_label.h"
 #include "ui/widgets/flow_layout.h"
 
 #include <QEvent>
@@ -73,11 +74,9 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
 
     if (feedback.comment() && !feedback.comment()->isEmpty()) {
         column->addSpacing(12);
-        _comment = plainLabel(feedbackCommentPreview(*feedback.comment()), "bodyMedium", this);
+        _comment = new ZClampedLabel(feedbackCommentPreview(*feedback.comment()), 2, this);
         _comment->setObjectName(QStringLiteral("feedbackCardComment"));
-        _comment->setWordWrap(true);
-        // Two lines at most: the label is as high as two lines of its font and cuts the rest.
-        _comment->setMaximumHeight(_comment->fontMetrics().lineSpacing() * 2);
+        ZStyleVariant::setProperty(_comment, ZStyleVariant::textStyleProperty, "bodyMedium");
         _comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         column->addWidget(_comment);
     }
@@ -99,11 +98,15 @@ QStringList FeedbackCard::pillLabels() const
 void FeedbackCard::_applyStyle()
 {
     const QColor outline = _selected ? ZColors::withOpacity(ZColors::primary(this), 0.35) : QColor(Qt::transparent);
-    setStyleSheet(QStringLiteral("QFrame#feedbackCard { background: %1; border: 2px solid %2; border-radius: 16px; }"
-                                 "QLabel#feedbackCardTable { font-weight: 600; color: %3; }"
-                                 "QLabel#feedbackCardAge { color: %3; }")
-                      .arg(ZColors::cardSurface(this).name(QColor::HexArgb), outline.name(QColor::HexArgb),
-                           ZColors::textSecondary(this).name(QColor::HexArgb)));
+    const QString style =
+        (QStringLiteral("QFrame#feedbackCard { background: %1; border: 2px solid %2; border-radius: 16px; }"
+                        "QLabel#feedbackCardTable { font-weight: 600; color: %3; }"
+                        "QLabel#feedbackCardAge { color: %3; }")
+             .arg(ZColors::cardSurface(this).name(QColor::HexArgb), outline.name(QColor::HexArgb),
+                  ZColors::textSecondary(this).name(QColor::HexArgb)));
+    // A style sheet changes the palette: set it only when it differs, or the change would come back here.
+    if (styleSheet() != style)
+        setStyleSheet(style);
 }
 
 void FeedbackCard::mouseReleaseEvent(QMouseEvent *event)

@@ -221,7 +221,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         top->addLayout(titles, 1);
         auto *remove = new QToolButton(body);
         remove->setObjectName(QStringLiteral("feedbackDeleteButton"));
-        remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), QColor(0xFFB3261E)));
+        remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), feedbackErrorColor(this)));
         remove->setIconSize(QSize(24, 24));
         remove->setAutoRaise(true);
         remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));

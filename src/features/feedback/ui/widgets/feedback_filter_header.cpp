@@ -2,6 +2,7 @@
 
 #include "features/feedback/domain/feedback_table_label.h"
 #include "features/feedback/ui/feedback_category_localization.h"
+#include "features/feedback/ui/feedback_formatting.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "features/feedback/ui/widgets/filter_chip.h"
 #include "ui/design/colors.h"
@@ -221,7 +222,7 @@ void FeedbackFilterHeader::present(const State &state)
     auto *toggle = new ZButton(toggleText, ZButton::Variant::outlined, panel);
     toggle->setObjectName(QStringLiteral("feedbackFiltersToggle"));
     toggle->setIcon(
-        ZIcons::icon(state.expanded ? QStringLiteral("expand_more") : QStringLiteral("tune"), ZColors::primary(this)));
+        ZIcons::icon(state.expanded ? QStringLiteral("expand_less") : QStringLiteral("tune"), ZColors::primary(this)));
     connect(toggle, &QPushButton::clicked, this, [this] {
         if (_callbacks.toggle)
             _callbacks.toggle();
@@ -234,7 +235,7 @@ void FeedbackFilterHeader::present(const State &state)
     if (state.expanded) {
         auto *save = new ZButton(::tr(ZFeedbackStrings::saveCurrentFeedbackFilter), ZButton::Variant::outlined, panel);
         save->setObjectName(QStringLiteral("saveCurrentFeedbackFilterButton"));
-        save->setIcon(ZIcons::icon(QStringLiteral("save"), ZColors::primary(this)));
+        save->setIcon(ZIcons::icon(QStringLiteral("bookmark_add"), ZColors::primary(this)));
         connect(save, &QPushButton::clicked, this, [this] {
             if (_callbacks.save)
                 _callbacks.save();
@@ -257,7 +258,7 @@ void FeedbackFilterHeader::present(const State &state)
         } else if (state.savedFilters.hasError() && !state.savedFilters.hasValue()) {
             auto *error = plainLabel(::tr(ZFeedbackStrings::feedbackFiltersLoadFailed), "bodySmall", nullptr);
             error->setObjectName(QStringLiteral("savedFeedbackFiltersError"));
-            error->setStyleSheet(QStringLiteral("color: #B3261E;"));
+            error->setStyleSheet(QStringLiteral("color: %1;").arg(feedbackErrorColor(this).name()));
             saved = error;
         } else if (!state.savedFilters.hasValue() || state.savedFilters.valueOrNull()->isEmpty()) {
             auto *none = plainLabel(::tr(ZFeedbackStrings::noSavedFeedbackFilters), "bodySmall", nullptr);

@@ -10,22 +10,432 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
     using enum ZInsightsStrings;
     switch (key) {
     case aiInsightsTitle:
+        return ZLocalizedTexts{"AI analýzy",     "AI-indsigt",     "AI-inzichten", "AI insights",     "AI insights",
+                               "Analyses IA",    "KI-Einblicke",   "Αναλύσεις AI", "Analisi IA",      "Analizy AI",
+                               "Análises de IA", "Insights de IA", "ИИ-аналитика", "Análisis con IA", "AI-insikter"};
+    case aiInsightsAppBarTitle:
+        return ZLocalizedTexts{"AI analýzy",     "AI-indsigt",     "AI-inzichten", "AI Insights",     "AI Insights",
+                               "Analyses IA",    "KI-Einblicke",   "Αναλύσεις AI", "Analisi IA",      "Analizy AI",
+                               "Análises de IA", "Insights de IA", "ИИ-аналитика", "Análisis con IA", "AI-insikter"};
+    case nextSummaryLabel:
         return ZLocalizedTexts{
-            "AI analýzy",
-            "AI-indsigt",
-            "AI-inzichten",
-            "AI insights",
-            "AI insights",
-            "Analyses IA",
-            "KI-Einblicke",
-            "Αναλύσεις AI",
-            "Analisi IA",
-            "Analizy AI",
-            "Análises de IA",
-            "Insights de IA",
-            "ИИ-аналитика",
-            "Análisis con IA",
-            "AI-insikter"};
+            "Další shrnutí",      "Næste opsummering",     "Volgende samenvatting",   "Next summary",
+            "Next summary",       "Prochain résumé",       "Nächste Zusammenfassung", "Επόμενη σύνοψη",
+            "Prossimo riepilogo", "Następne podsumowanie", "Próximo resumo",          "Próximo resumo",
+            "Следующая сводка",   "Próximo resumen",       "Nästa sammanfattning"};
+    case nextSummaryAt:
+        return ZLocalizedTexts{"{datetime}", "{datetime}", "{datetime}", "{datetime}", "{datetime}",
+                               "{datetime}", "{datetime}", "{datetime}", "{datetime}", "{datetime}",
+                               "{datetime}", "{datetime}", "{datetime}", "{datetime}", "{datetime}"};
+    case noInsightsNextSummaryHint:
+        return ZLocalizedTexts{"Další shrnutí je naplánováno na {datetime}.",
+                               "Næste opsummering er planlagt til {datetime}.",
+                               "De volgende samenvatting staat gepland voor {datetime}.",
+                               "The next summary is planned for {datetime}.",
+                               "The next summary is planned for {datetime}.",
+                               "Le prochain résumé est prévu pour le {datetime}.",
+                               "Die nächste Zusammenfassung ist für {datetime} geplant.",
+                               "Η επόμενη σύνοψη έχει προγραμματιστεί για {datetime}.",
+                               "Il prossimo riepilogo è previsto per {datetime}.",
+                               "Następne podsumowanie zaplanowano na {datetime}.",
+                               "O próximo resumo está previsto para {datetime}.",
+                               "O próximo resumo está previsto para {datetime}.",
+                               "Следующая сводка запланирована на {datetime}.",
+                               "El próximo resumen está previsto para el {datetime}.",
+                               "Nästa sammanfattning är planerad till {datetime}."};
+    case nextSummaryScheduleNote:
+        return ZLocalizedTexts{"Vychází každý týden: {weekday} v {time}.",
+                               "Udkommer hver {weekday} kl. {time}.",
+                               "Verschijnt elke {weekday} om {time}.",
+                               "Appears every {weekday} at {time}.",
+                               "Appears every {weekday} at {time}.",
+                               "Paraît chaque {weekday} à {time}.",
+                               "Erscheint jeden {weekday} um {time}.",
+                               "Εμφανίζεται κάθε {weekday} στις {time}.",
+                               "Arriva ogni {weekday} alle {time}.",
+                               "Pojawia się co tydzień: {weekday}, {time}.",
+                               "Surge todas as semanas: {weekday}, às {time}.",
+                               "Aparece toda semana: {weekday}, às {time}.",
+                               "Выходит каждую неделю: {weekday}, {time}.",
+                               "Aparece cada {weekday} a las {time}.",
+                               "Kommer varje {weekday} kl. {time}."};
+    case generateSummaryNow:
+        return ZLocalizedTexts{"Analyzovat aktuální týden",
+                               "Analysér den aktuelle uge",
+                               "Huidige week analyseren",
+                               "Analyse current week",
+                               "Analyze current week",
+                               "Analyser la semaine en cours",
+                               "Aktuelle Woche analysieren",
+                               "Ανάλυση τρέχουσας εβδομάδας",
+                               "Analizza la settimana corrente",
+                               "Przeanalizuj bieżący tydzień",
+                               "Analisar a semana atual",
+                               "Analisar a semana atual",
+                               "Проанализировать текущую неделю",
+                               "Analizar la semana actual",
+                               "Analysera aktuell vecka"};
+    case regenerateSummaryNow:
+        return ZLocalizedTexts{"Znovu analyzovat aktuální týden",
+                               "Analysér den aktuelle uge igen",
+                               "Huidige week opnieuw analyseren",
+                               "Re-analyse current week",
+                               "Re-analyze current week",
+                               "Réanalyser la semaine en cours",
+                               "Aktuelle Woche neu analysieren",
+                               "Νέα ανάλυση τρέχουσας εβδομάδας",
+                               "Rianalizza la settimana corrente",
+                               "Przeanalizuj bieżący tydzień ponownie",
+                               "Voltar a analisar a semana atual",
+                               "Reanalisar a semana atual",
+                               "Проанализировать текущую неделю заново",
+                               "Volver a analizar la semana actual",
+                               "Analysera aktuell vecka igen"};
+    case generatingSummaryNow:
+        return ZLocalizedTexts{"Analyzuji...",       "Analyserer...", "Bezig met analyseren...",
+                               "Analysing...",       "Analyzing...",  "Analyse en cours...",
+                               "Wird analysiert...", "Ανάλυση...",    "Analisi in corso...",
+                               "Analizowanie...",    "A analisar...", "Analisando...",
+                               "Анализ...",          "Analizando...", "Analyserar..."};
+    case currentAnalysisPeriod:
+        return ZLocalizedTexts{
+            "Období analýzy: {period}",  "Analyseperiode: {period}",      "Analyseperiode: {period}",
+            "Analysis period: {period}", "Analysis period: {period}",     "Période d'analyse : {period}",
+            "Analysezeitraum: {period}", "Περίοδος ανάλυσης: {period}",   "Periodo di analisi: {period}",
+            "Okres analizy: {period}",   "Período de análise: {period}",  "Período de análise: {period}",
+            "Период анализа: {period}",  "Periodo de análisis: {period}", "Analysperiod: {period}"};
+    case summaryGeneratedSuccess:
+        return ZLocalizedTexts{"Aktuální týden byl analyzován.",
+                               "Den aktuelle uge er analyseret.",
+                               "De huidige week is geanalyseerd.",
+                               "The current week was analysed.",
+                               "The current week was analyzed.",
+                               "La semaine en cours a été analysée.",
+                               "Die aktuelle Woche wurde analysiert.",
+                               "Η τρέχουσα εβδομάδα αναλύθηκε.",
+                               "La settimana corrente è stata analizzata.",
+                               "Bieżący tydzień został przeanalizowany.",
+                               "A semana atual foi analisada.",
+                               "A semana atual foi analisada.",
+                               "Текущая неделя проанализирована.",
+                               "Se ha analizado la semana actual.",
+                               "Den aktuella veckan har analyserats."};
+    case summaryAlreadyCurrent:
+        return ZLocalizedTexts{"Aktuální týden je již aktuální.",
+                               "Den aktuelle uge er allerede opdateret.",
+                               "De huidige week is al bijgewerkt.",
+                               "The current week is already up to date.",
+                               "The current week is already up to date.",
+                               "La semaine en cours est déjà à jour.",
+                               "Die aktuelle Woche ist bereits auf dem neuesten Stand.",
+                               "Η τρέχουσα εβδομάδα είναι ήδη ενημερωμένη.",
+                               "La settimana corrente è già aggiornata.",
+                               "Bieżący tydzień jest już aktualny.",
+                               "A semana atual já está atualizada.",
+                               "A semana atual já está atualizada.",
+                               "Текущая неделя уже актуальна.",
+                               "La semana actual ya está al día.",
+                               "Den aktuella veckan är redan uppdaterad."};
+    case summaryNoFeedbackInPeriod:
+        return ZLocalizedTexts{"V aktuálním týdnu zatím není dost zpětné vazby.",
+                               "Der er endnu ikke nok feedback i den aktuelle uge.",
+                               "Er is nog niet genoeg feedback in de huidige week.",
+                               "There is not enough feedback in the current week yet.",
+                               "There is not enough feedback in the current week yet.",
+                               "Il n'y a pas encore assez d'avis pour la semaine en cours.",
+                               "In der aktuellen Woche gibt es noch nicht genug Feedback.",
+                               "Δεν υπάρχουν ακόμη αρκετά σχόλια για την τρέχουσα εβδομάδα.",
+                               "Non ci sono ancora abbastanza feedback nella settimana corrente.",
+                               "W bieżącym tygodniu nie ma jeszcze wystarczająco opinii.",
+                               "Ainda não há feedback suficiente na semana atual.",
+                               "Ainda não há feedback suficiente na semana atual.",
+                               "За текущую неделю пока недостаточно отзывов.",
+                               "Todavía no hay suficientes opiniones en la semana actual.",
+                               "Det finns ännu inte tillräckligt med feedback för den aktuella veckan."};
+    case summaryTriggerFailed:
+        return ZLocalizedTexts{"Aktuální týden teď nelze analyzovat.",
+                               "Den aktuelle uge kunne ikke analyseres lige nu.",
+                               "De huidige week kon nu niet worden geanalyseerd.",
+                               "The current week could not be analysed right now.",
+                               "The current week could not be analyzed right now.",
+                               "La semaine en cours n'a pas pu être analysée pour le moment.",
+                               "Die aktuelle Woche konnte gerade nicht analysiert werden.",
+                               "Δεν ήταν δυνατή η ανάλυση της τρέχουσας εβδομάδας αυτή τη στιγμή.",
+                               "Non è stato possibile analizzare la settimana corrente in questo momento.",
+                               "Nie udało się teraz przeanalizować bieżącego tygodnia.",
+                               "Não foi possível analisar a semana atual neste momento.",
+                               "Não foi possível analisar a semana atual agora.",
+                               "Сейчас не удалось проанализировать текущую неделю.",
+                               "No se ha podido analizar la semana actual en este momento.",
+                               "Den aktuella veckan kunde inte analyseras just nu."};
+    case noInsightsYet:
+        return ZLocalizedTexts{"Zatím žádné analýzy",    "Ingen indsigt endnu",
+                               "Nog geen inzichten",     "No insights yet",
+                               "No insights yet",        "Aucune analyse pour l'instant",
+                               "Noch keine Einblicke",   "Δεν υπάρχουν ακόμη αναλύσεις",
+                               "Ancora nessuna analisi", "Brak analiz",
+                               "Ainda sem análises",     "Ainda não há insights",
+                               "Пока нет аналитики",     "Aún no hay análisis",
+                               "Inga insikter ännu"};
+    case noInsightsCollectMessage:
+        return ZLocalizedTexts{"Shrnutí AI se zde objeví, jakmile budete sbírat zpětnou vazbu.",
+                               "AI-opsummeringer vises her, efterhånden som du indsamler feedback.",
+                               "AI-samenvattingen verschijnen hier zodra je feedback verzamelt.",
+                               "AI summaries will appear here as you collect feedback.",
+                               "AI summaries will appear here as you collect feedback.",
+                               "Les résumés IA apparaîtront ici au fur et à mesure que vous recueillez des avis.",
+                               "KI-Zusammenfassungen erscheinen hier, sobald Sie Feedback sammeln.",
+                               "Οι συνόψεις AI θα εμφανίζονται εδώ καθώς συλλέγετε σχόλια.",
+                               "I riepiloghi IA compariranno qui man mano che raccogli feedback.",
+                               "Podsumowania AI pojawią się tutaj, gdy zaczniesz zbierać opinie.",
+                               "Os resumos de IA vão aparecer aqui à medida que recolhe feedback.",
+                               "Os resumos de IA aparecerão aqui conforme você coletar feedback.",
+                               "Сводки ИИ появятся здесь по мере сбора отзывов.",
+                               "Los resúmenes de IA aparecerán aquí a medida que recopiles opiniones.",
+                               "AI-sammanfattningar visas här när du samlar in feedback."};
+    case couldNotLoadAiInsights:
+        return ZLocalizedTexts{"Analýzy AI nelze načíst",
+                               "AI-indsigt kunne ikke indlæses",
+                               "AI-inzichten konden niet worden geladen",
+                               "Could not load AI insights",
+                               "Could not load AI insights",
+                               "Impossible de charger les analyses IA",
+                               "KI-Einblicke konnten nicht geladen werden",
+                               "Δεν ήταν δυνατή η φόρτωση των αναλύσεων AI",
+                               "Impossibile caricare le analisi IA",
+                               "Nie udało się wczytać analiz AI",
+                               "Não foi possível carregar as análises de IA",
+                               "Não foi possível carregar os insights de IA",
+                               "Не удалось загрузить ИИ-аналитику",
+                               "No se han podido cargar los análisis con IA",
+                               "Det gick inte att läsa in AI-insikter"};
+    case avgRatingSuffix:
+        return ZLocalizedTexts{"{rating} průměr",    "{rating} i snit", "{rating} gem.",  "{rating} avg",
+                               "{rating} avg",       "{rating} moy.",   "{rating} Ø",     "{rating} μ.ό.",
+                               "{rating} media",     "{rating} śr.",    "{rating} média", "{rating} média",
+                               "{rating} в среднем", "{rating} media",  "{rating} snitt"};
+    case feedbackCountLabel:
+        return ZLocalizedTexts{"{count} zpětných vazeb", "{count} feedbacks", "{count} feedbacks", "{count} feedbacks",
+                               "{count} feedbacks",      "{count} avis",      "{count} Feedbacks", "{count} σχόλια",
+                               "{count} feedback",       "{count} opinii",    "{count} feedbacks", "{count} feedbacks",
+                               "{count} отзывов",        "{count} opiniones", "{count} feedbacks"};
+    case deleteSummaryTooltip:
+        return ZLocalizedTexts{"Smazat shrnutí",          "Slet opsummering", "Samenvatting verwijderen",
+                               "Delete summary",          "Delete summary",   "Supprimer le résumé",
+                               "Zusammenfassung löschen", "Διαγραφή σύνοψης", "Elimina riepilogo",
+                               "Usuń podsumowanie",       "Eliminar resumo",  "Excluir resumo",
+                               "Удалить сводку",          "Eliminar resumen", "Ta bort sammanfattning"};
+    case summaryNotFound:
+        return ZLocalizedTexts{"Toto shrnutí nebylo nalezeno.",
+                               "Denne opsummering blev ikke fundet.",
+                               "Deze samenvatting is niet gevonden.",
+                               "This summary could not be found.",
+                               "This summary could not be found.",
+                               "Ce résumé est introuvable.",
+                               "Diese Zusammenfassung wurde nicht gefunden.",
+                               "Δεν βρέθηκε αυτή η σύνοψη.",
+                               "Impossibile trovare questo riepilogo.",
+                               "Nie znaleziono tego podsumowania.",
+                               "Não foi possível encontrar este resumo.",
+                               "Não foi possível encontrar este resumo.",
+                               "Эта сводка не найдена.",
+                               "No se ha encontrado este resumen.",
+                               "Sammanfattningen hittades inte."};
+    case summarySelectionHint:
+        return ZLocalizedTexts{"Vyberte týdenní shrnutí a zobrazte podrobnosti.",
+                               "Vælg en ugentlig opsummering for at se detaljerne.",
+                               "Selecteer een wekelijkse samenvatting om de details te zien.",
+                               "Select a weekly summary to see the details.",
+                               "Select a weekly summary to see the details.",
+                               "Sélectionnez un résumé hebdomadaire pour voir les détails.",
+                               "Wählen Sie eine Wochenzusammenfassung, um die Details zu sehen.",
+                               "Επιλέξτε μια εβδομαδιαία σύνοψη για να δείτε τις λεπτομέρειες.",
+                               "Seleziona un riepilogo settimanale per vedere i dettagli.",
+                               "Wybierz podsumowanie tygodniowe, aby zobaczyć szczegóły.",
+                               "Selecione um resumo semanal para ver os detalhes.",
+                               "Selecione um resumo semanal para ver os detalhes.",
+                               "Выберите недельную сводку, чтобы увидеть подробности.",
+                               "Selecciona un resumen semanal para ver los detalles.",
+                               "Välj en veckosammanfattning för att se detaljerna."};
+    case summaryDetailsTitle:
+        return ZLocalizedTexts{
+            "Podrobnosti shrnutí",    "Opsummeringsdetaljer",   "Details van samenvatting",    "Summary details",
+            "Summary details",        "Détails du résumé",      "Details der Zusammenfassung", "Λεπτομέρειες σύνοψης",
+            "Dettagli del riepilogo", "Szczegóły podsumowania", "Detalhes do resumo",          "Detalhes do resumo",
+            "Подробности сводки",     "Detalles del resumen",   "Detaljer om sammanfattningen"};
+    case problemsTitle:
+        return ZLocalizedTexts{"Problémy",  "Problemer", "Problemen",  "Problems",  "Problems",
+                               "Problèmes", "Probleme",  "Προβλήματα", "Problemi",  "Problemy",
+                               "Problemas", "Problemas", "Проблемы",   "Problemas", "Problem"};
+    case problemsSubtitle:
+        return ZLocalizedTexts{"Opakující se potíže nalezené ve zpětné vazbě hostů.",
+                               "Tilbagevendende problemer fundet i gæsternes feedback.",
+                               "Terugkerende problemen in de feedback van gasten.",
+                               "Recurring issues found in guest feedback.",
+                               "Recurring issues found in guest feedback.",
+                               "Problèmes récurrents relevés dans les avis des clients.",
+                               "Wiederkehrende Probleme aus dem Gästefeedback.",
+                               "Επαναλαμβανόμενα προβλήματα στα σχόλια των επισκεπτών.",
+                               "Problemi ricorrenti emersi dai feedback degli ospiti.",
+                               "Powtarzające się problemy w opiniach gości.",
+                               "Problemas recorrentes encontrados no feedback dos clientes.",
+                               "Problemas recorrentes encontrados no feedback dos clientes.",
+                               "Повторяющиеся проблемы в отзывах гостей.",
+                               "Problemas recurrentes en las opiniones de los clientes.",
+                               "Återkommande problem i gästernas feedback."};
+    case recognitionsTitle:
+        return ZLocalizedTexts{"Pochvaly",     "Anerkendelser", "Complimenten", "Recognitions",    "Recognitions",
+                               "Points forts", "Lob",           "Επαίνοι",      "Riconoscimenti",  "Pochwały",
+                               "Elogios",      "Elogios",       "Похвала",      "Reconocimientos", "Beröm"};
+    case recognitionsSubtitle:
+        return ZLocalizedTexts{"Opakující se chvála nalezená ve zpětné vazbě hostů.",
+                               "Tilbagevendende ros fundet i gæsternes feedback.",
+                               "Terugkerende complimenten in de feedback van gasten.",
+                               "Recurring praise found in guest feedback.",
+                               "Recurring praise found in guest feedback.",
+                               "Éloges récurrents relevés dans les avis des clients.",
+                               "Wiederkehrendes Lob aus dem Gästefeedback.",
+                               "Επαναλαμβανόμενοι έπαινοι στα σχόλια των επισκεπτών.",
+                               "Elogi ricorrenti emersi dai feedback degli ospiti.",
+                               "Powtarzające się pochwały w opiniach gości.",
+                               "Elogios recorrentes encontrados no feedback dos clientes.",
+                               "Elogios recorrentes encontrados no feedback dos clientes.",
+                               "Повторяющиеся похвалы в отзывах гостей.",
+                               "Elogios recurrentes en las opiniones de los clientes.",
+                               "Återkommande beröm i gästernas feedback."};
+    case topThemes:
+        return ZLocalizedTexts{"Hlavní témata",        "Vigtigste temaer",  "Belangrijkste thema's",
+                               "Top themes",           "Top themes",        "Thèmes principaux",
+                               "Top-Themen",           "Κορυφαία θέματα",   "Temi principali",
+                               "Najważniejsze tematy", "Temas principais",  "Principais temas",
+                               "Главные темы",         "Temas principales", "Vanligaste teman"};
+    case topThemesSubtitle:
+        return ZLocalizedTexts{"Opakující se podrobnosti, které hosté zmiňují v psané zpětné vazbě.",
+                               "Tilbagevendende detaljer, som gæster nævner i skriftlig feedback.",
+                               "Terugkerende details die gasten in geschreven feedback noemen.",
+                               "Recurring details guests mention across written feedback.",
+                               "Recurring details guests mention across written feedback.",
+                               "Détails récurrents mentionnés par les clients dans leurs avis écrits.",
+                               "Wiederkehrende Details, die Gäste in schriftlichem Feedback nennen.",
+                               "Επαναλαμβανόμενες λεπτομέρειες που αναφέρουν οι επισκέπτες στα γραπτά σχόλια.",
+                               "Dettagli ricorrenti citati dagli ospiti nei feedback scritti.",
+                               "Powtarzające się szczegóły, o których goście piszą w opiniach.",
+                               "Detalhes recorrentes que os clientes referem no feedback escrito.",
+                               "Detalhes recorrentes que os clientes mencionam no feedback escrito.",
+                               "Повторяющиеся детали, которые гости упоминают в письменных отзывах.",
+                               "Detalles recurrentes que los clientes mencionan en sus opiniones escritas.",
+                               "Återkommande detaljer som gäster nämner i skriftlig feedback."};
+    case topicMetaLabel:
+        return ZLocalizedTexts{
+            "{count} zmínek · {polarity}",      "{count} omtaler · {polarity}",   "{count} vermeldingen · {polarity}",
+            "{count} mentions · {polarity}",    "{count} mentions · {polarity}",  "{count} mentions · {polarity}",
+            "{count} Erwähnungen · {polarity}", "{count} αναφορές · {polarity}",  "{count} menzioni · {polarity}",
+            "{count} wzmianek · {polarity}",    "{count} menções · {polarity}",   "{count} menções · {polarity}",
+            "{count} упоминаний · {polarity}",  "{count} menciones · {polarity}", "{count} omnämnanden · {polarity}"};
+    case topicPolarityPositive:
+        return ZLocalizedTexts{
+            "převážně pozitivní",      "overvejende positiv", "overwegend positief",       "mostly positive",
+            "mostly positive",         "plutôt positif",      "überwiegend positiv",       "κυρίως θετικά",
+            "perlopiù positivo",       "głównie pozytywne",   "maioritariamente positivo", "majoritariamente positivo",
+            "в основном положительно", "mayormente positivo", "mestadels positivt"};
+    case topicPolarityNegative:
+        return ZLocalizedTexts{"převážně negativní",      "overvejende negativ",       "overwegend negatief",
+                               "mostly negative",         "mostly negative",           "plutôt négatif",
+                               "überwiegend negativ",     "κυρίως αρνητικά",           "perlopiù negativo",
+                               "głównie negatywne",       "maioritariamente negativo", "majoritariamente negativo",
+                               "в основном отрицательно", "mayormente negativo",       "mestadels negativt"};
+    case topicPolarityMixed:
+        return ZLocalizedTexts{"smíšené", "blandet",  "gemengd", "mixed", "mixed",    "mitigé", "gemischt", "μικτά",
+                               "misto",   "mieszane", "misto",   "misto", "смешанно", "mixto",  "blandat"};
+    case topicPolarityNeutral:
+        return ZLocalizedTexts{"neutrální", "neutral", "neutraal",   "neutral", "neutral",
+                               "neutre",    "neutral", "ουδέτερα",   "neutro",  "neutralne",
+                               "neutro",    "neutro",  "нейтрально", "neutral", "neutralt"};
+    case severityHigh:
+        return ZLocalizedTexts{"Vysoká", "Høj",    "Hoog", "High", "High",    "Élevée", "Hoch", "Υψηλή",
+                               "Alta",   "Wysoka", "Alta", "Alta", "Высокая", "Alta",   "Hög"};
+    case severityMedium:
+        return ZLocalizedTexts{"Střední", "Middel",  "Gemiddeld", "Medium", "Medium",  "Moyenne", "Mittel", "Μέτρια",
+                               "Media",   "Średnia", "Média",     "Média",  "Средняя", "Media",   "Medel"};
+    case severityLow:
+        return ZLocalizedTexts{"Nízká", "Lav",   "Laag",  "Low",   "Low",    "Faible", "Niedrig", "Χαμηλή",
+                               "Bassa", "Niska", "Baixa", "Baixa", "Низкая", "Baja",   "Låg"};
+    case categoryFood:
+        return ZLocalizedTexts{"Jídlo", "Mad",      "Eten",   "Food",   "Food", "Cuisine", "Essen", "Φαγητό",
+                               "Cibo",  "Jedzenie", "Comida", "Comida", "Еда",  "Comida",  "Mat"};
+    case categoryDrinks:
+        return ZLocalizedTexts{"Nápoje",   "Drikkevarer", "Drankjes", "Drinks",  "Drinks",
+                               "Boissons", "Getränke",    "Ποτά",     "Bevande", "Napoje",
+                               "Bebidas",  "Bebidas",     "Напитки",  "Bebidas", "Dryck"};
+    case categoryService:
+        return ZLocalizedTexts{"Obsluha", "Service",     "Service",      "Service",  "Service",
+                               "Service", "Service",     "Εξυπηρέτηση",  "Servizio", "Obsługa",
+                               "Serviço", "Atendimento", "Обслуживание", "Servicio", "Service"};
+    case categoryAtmosphere:
+        return ZLocalizedTexts{"Atmosféra", "Stemning",   "Sfeer",      "Atmosphere", "Atmosphere",
+                               "Ambiance",  "Atmosphäre", "Ατμόσφαιρα", "Atmosfera",  "Atmosfera",
+                               "Ambiente",  "Ambiente",   "Атмосфера",  "Ambiente",   "Atmosfär"};
+    case categoryValue:
+        return ZLocalizedTexts{"Poměr ceny a kvality",
+                               "Værdi for pengene",
+                               "Prijs-kwaliteit",
+                               "Value",
+                               "Value",
+                               "Rapport qualité-prix",
+                               "Preis-Leistung",
+                               "Σχέση τιμής-ποιότητας",
+                               "Rapporto qualità-prezzo",
+                               "Stosunek jakości do ceny",
+                               "Relação qualidade-preço",
+                               "Custo-benefício",
+                               "Соотношение цены и качества",
+                               "Relación calidad-precio",
+                               "Valuta för pengarna"};
+    case deleteSummaryDialogTitle:
+        return ZLocalizedTexts{"Smazat shrnutí?",          "Slet opsummering?",  "Samenvatting verwijderen?",
+                               "Delete summary?",          "Delete summary?",    "Supprimer le résumé ?",
+                               "Zusammenfassung löschen?", "Διαγραφή σύνοψης;",  "Eliminare il riepilogo?",
+                               "Usunąć podsumowanie?",     "Eliminar resumo?",   "Excluir resumo?",
+                               "Удалить сводку?",          "¿Eliminar resumen?", "Ta bort sammanfattningen?"};
+    case deleteSummaryDialogMessage:
+        return ZLocalizedTexts{"Toto týdenní shrnutí bude trvale odstraněno.",
+                               "Denne ugentlige opsummering fjernes permanent.",
+                               "Deze wekelijkse samenvatting wordt definitief verwijderd.",
+                               "This weekly summary will be removed permanently.",
+                               "This weekly summary will be removed permanently.",
+                               "Ce résumé hebdomadaire sera définitivement supprimé.",
+                               "Diese Wochenzusammenfassung wird dauerhaft entfernt.",
+                               "Αυτή η εβδομαδιαία σύνοψη θα αφαιρεθεί οριστικά.",
+                               "Questo riepilogo settimanale verrà rimosso definitivamente.",
+                               "To podsumowanie tygodniowe zostanie trwale usunięte.",
+                               "Este resumo semanal será removido permanentemente.",
+                               "Este resumo semanal será removido permanentemente.",
+                               "Эта недельная сводка будет удалена безвозвратно.",
+                               "Este resumen semanal se eliminará de forma permanente.",
+                               "Den här veckosammanfattningen tas bort permanent."};
+    case deleteSummaryFailed:
+        return ZLocalizedTexts{"Shrnutí nelze smazat",
+                               "Opsummeringen kunne ikke slettes",
+                               "Samenvatting kon niet worden verwijderd",
+                               "Could not delete summary",
+                               "Could not delete summary",
+                               "Impossible de supprimer le résumé",
+                               "Zusammenfassung konnte nicht gelöscht werden",
+                               "Δεν ήταν δυνατή η διαγραφή της σύνοψης",
+                               "Impossibile eliminare il riepilogo",
+                               "Nie udało się usunąć podsumowania",
+                               "Não foi possível eliminar o resumo",
+                               "Não foi possível excluir o resumo",
+                               "Не удалось удалить сводку",
+                               "No se ha podido eliminar el resumen",
+                               "Det gick inte att ta bort sammanfattningen"};
+    case deleteSummarySuccess:
+        return ZLocalizedTexts{
+            "Shrnutí bylo smazáno",     "Opsummeringen er slettet", "Samenvatting verwijderd",
+            "Summary deleted",          "Summary deleted",          "Résumé supprimé",
+            "Zusammenfassung gelöscht", "Η σύνοψη διαγράφηκε",      "Riepilogo eliminato",
+            "Podsumowanie usunięte",    "Resumo eliminado",         "Resumo excluído",
+            "Сводка удалена",           "Resumen eliminado",        "Sammanfattningen har tagits bort"};
     }
     return std::nullopt;
 }

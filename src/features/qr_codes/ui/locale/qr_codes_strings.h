@@ -10,6 +10,24 @@ enum class ZQrCodesStrings {
     qrCodesTitle,
     // The prefix of automatically numbered table labels ("Table 1", "Table 2", ...).
     tableAutoLabelPrefix,
+    // The built-in card templates: their names and the localized headlines the designer puts in their place.
+    qrDesignerTemplateClassicSafe,
+    qrDesignerTemplateSmoothBrand,
+    qrDesignerTemplateSmoothBrandHeadline,
+    qrDesignerTemplateDotsBistro,
+    qrDesignerTemplateDotsBistroHeadline,
+    qrDesignerTemplateElegantTableTent,
+    qrDesignerTemplateElegantTableTentHeadline,
+    qrDesignerTemplateMinimalSticker,
+    // Replacing files of a folder or save export.
+    qrExportReplaceFilesTitle,
+    qrExportReplaceFilesMessage,
+    // The export preview.
+    qrDesignerFullscreen,
+    qrDesignerExitFullscreen,
+    qrDesignerZoomOut,
+    qrDesignerZoomIn,
+    qrDesignerZoomReset,
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key);

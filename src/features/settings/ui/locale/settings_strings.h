@@ -23,6 +23,86 @@ enum class ZSettingsStrings {
     verifyAccountDeletion,
     deleteAccountSuccess,
     deleteAccountError,
+    // The weekday names of the weekly summary schedule.
+    monday,
+    tuesday,
+    wednesday,
+    thursday,
+    friday,
+    saturday,
+    sunday,
+    // The hub and its groups.
+    settingsIntro,
+    settingsGroupWorkspace,
+    settingsGroupApp,
+    notifications,
+    notificationsHubSubtitle,
+    preferencesTitle,
+    preferencesHubSubtitle,
+    account,
+    accountHubSubtitle,
+    helpLegalTitle,
+    helpLegalSubtitle,
+    // Help & legal and the app information.
+    privacyPolicy,
+    termsAndConditions,
+    imprint,
+    faq,
+    contact,
+    appInfo,
+    versionLabel, // {version}: the installed version; {build}: its build number
+    versionLoading,
+    licenses,
+    // The notifications section.
+    newsletter,
+    newsletterSubtitle,
+    emailWeeklySummary,
+    weeklySummarySubtitle,
+    weeklySummaryScheduleTitle,
+    weeklySummaryScheduleSubtitle,
+    weeklySummaryScheduleValue, // {weekday}: the weekday's name; {time}: the time of day
+    emailCriticalAlerts,
+    criticalAlertsSubtitle,
+    alertWhenRatingIs,
+    criticalRatingAtMostStars, // {threshold}: the highest star rating that alerts
+    criticalRatingThreshold,
+    criticalThresholdUpdateFailed,
+    notificationUpdateFailed,
+    tryAgainLater,
+    // The preferences section.
+    language,
+    changeAction,
+    languageUpdateFailed,
+    appearance,
+    themeModeSystem,
+    themeModeLight,
+    themeModeDark,
+    themeModeUpdateFailed,
+    // The account section.
+    signedInAs,
+    accountUnknown,
+    webPortalDescription,
+    openWebPortal,
+    emailChangeCurrentEmailDialogMessage, // {email}: the current address
+    sendVerificationEmail,
+    changePassword,
+    changePasswordDialogMessage, // {email}: the current address
+    sendPasswordResetLink,
+    passwordChangeEmailSent,
+    passwordChangeFailed,
+    logout,
+    deleteAccountDescription,
+    deleteAccountEmailConfirmMessage,
+    deleteAccountEmailSent,
+    deleteAccountRequestFailed,
+    // The weekly summary schedule dialog.
+    weeklySummaryScheduleWeekdayLabel,
+    weeklySummaryScheduleTimeLabel,
+    // The restaurants section.
+    noRestaurant,
+    editRestaurantNameTitle,
+    restaurantNameEmpty,
+    restaurantNameUpdateFailed,
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key);

@@ -381,6 +381,25 @@ TEST_F(AccountFlows, LeavingARecoveryKeepsTheOwnerSignedOutAfterARestart)
         backend.signIn(QStringLiteral("owner@example.test"), QStringLiteral("old-secret")).accessToken.isEmpty());
 }
 
+TEST_F(AccountFlows, ThePasswordUpdatePageIsAPageOfItsOwnAndItsBackArrowNeverShowsTheRequestForm)
+{
+    // Signed out without a recovery session: back to the sign-in page.
+    go(QStringLiteral("/password-reset/update"));
+    EXPECT_EQ(router->stack().size(), 1u);
+    EXPECT_EQ(title(), QStringLiteral("Reset link required"));
+    click("authBackButton");
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
+
+    // Signed in: to the account settings.
+    ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass")).isEmpty());
+    signInAs(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass"));
+    go(QStringLiteral("/password-reset/update"));
+    EXPECT_EQ(router->stack().size(), 1u);
+    ASSERT_TRUE(showing("passwordResetUpdateForm"));
+    click("authBackButton");
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/settings/account")));
+}
+
 TEST_F(AccountFlows, EmailChangeThroughBothLinks)
 {
     ASSERT_FALSE(backend.createUser(QStringLiteral("old@example.test"), QStringLiteral("secret-pass")).isEmpty());

@@ -1,8 +1,11 @@
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/authentication/ui/pages/email_verification_page.h"
 #include "features/authentication/ui/pages/login_page.h"
+#include "features/authentication/ui/pages/register_page.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
+#include "ui/design/colors.h"
+#include "ui/design/design.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/text_field.h"
 
@@ -142,6 +145,44 @@ TEST(EmailVerificationPageTest, ShowsTheAddressAsPlainTextAndRefusesToResendWith
 
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationBackButton")), Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return router->currentLocation() == "/login"; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegisterPageTest, TheAcceptanceSentenceFollowsAThemeChange)
+{
+    test_support::LocalBackend backend;
+    ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
+    test_support::AppContainer app(backend);
+    ZDesign design;
+    test_support::runTask(design.initialize({}));
+    design.apply(*qApp, ZBrightness::light);
+    QWidget window;
+    window.resize(1280, 800);
+    ZRouterEngine *router = emptyRouter(&window);
+    auto *page = new RegisterPage(app.container(), *router, {}, &window);
+    page->resize(window.size());
+    window.show();
+    auto *sentence = page->findChild<QLabel *>(QStringLiteral("registerLegalText"));
+    ASSERT_NE(sentence, nullptr);
+    const auto colours = [&](ZBrightness brightness) {
+        return QStringList{ZColors::textPrimary(brightness).name(), ZColors::primary(brightness).name()};
+    };
+    for (const QString &colour : colours(ZBrightness::light))
+        EXPECT_TRUE(sentence->text().contains(colour)) << colour.toStdString();
+
+    for (const ZBrightness brightness : {ZBrightness::dark, ZBrightness::light}) {
+        design.apply(*qApp, brightness);
+        QApplication::processEvents();
+        for (const QString &colour : colours(brightness))
+            EXPECT_TRUE(sentence->text().contains(colour)) << colour.toStdString();
+        const ZBrightness other = brightness == ZBrightness::dark ? ZBrightness::light : ZBrightness::dark;
+        EXPECT_FALSE(sentence->text().contains(ZColors::textPrimary(other).name()));
+    }
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(ZDesign::platformPalette().value_or(QPalette()));
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/feedback/domain/feedback_filters_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/pages/feedback_detail_page.h"
 #include "features/feedback/ui/pages/feedback_feed_page.h"
 #include "features/feedback/ui/widgets/feedback_card.h"
 #include "features/feedback/ui/widgets/feedback_detail_view.h"
+#include "features/feedback/ui/widgets/feedback_filter_header.h"
 #include "features/feedback/ui/widgets/filter_chip.h"
 #include "features/qr_codes/domain/qr_code_notifier.h"
+#include "features/restaurant/domain/restaurant_list_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "platform/state/provider_container.h"
+#include "ui/widgets/message_toast.h"
 #include "ui/widgets/text_field.h"
 
 #include "support/app/routed_app_fixture.h"
@@ -45,11 +50,22 @@ protected:
             waitUntil([&] { return app->container().read(authNotifierProvider) == ZAuthState::authenticated; }));
         ASSERT_TRUE(waitUntil([&] { return app->container().read(restaurantNotifierProvider).isData(); }));
     }
-    FeedbackFeedPage *feed() const { return window.findChild<FeedbackFeedPage *>(); }
+    // The feed page shown (a replaced one may still wait for its deletion).
+    FeedbackFeedPage *feed() const
+    {
+        for (FeedbackFeedPage *page : window.findChildren<FeedbackFeedPage *>()) {
+            if (page->isVisible())
+                return page;
+        }
+        return nullptr;
+    }
     QList<FeedbackCard *> cards() const
     {
         FeedbackFeedPage *page = feed();
-        return page ? page->findChildren<FeedbackCard *>() : QList<FeedbackCard *>();
+        QList<FeedbackCard *> shown = page ? page->findChildren<FeedbackCard *>() : QList<FeedbackCard *>();
+        // Cards of a replaced list may still wait for their deletion.
+        shown.removeIf([](FeedbackCard *card) { return !card->isVisible(); });
+        return shown;
     }
     // Opens the feed and waits for its first cards.
     void openFeed(const QString &location = QStringLiteral("/feedback"))
@@ -65,7 +81,26 @@ protected:
         }
         return nullptr;
     }
-    QPushButton *button(const QString &name) const { return feed()->findChild<QPushButton *>(name); }
+    // The shown button of that name (a replaced header may still wait for its deletion).
+    QPushButton *button(const QString &name) const
+    {
+        for (QPushButton *found : feed()->findChildren<QPushButton *>(name)) {
+            if (found->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+    void clickButton(const QString &name)
+    {
+        QPushButton *found = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (found = button(name)) != nullptr; })) << name.toStdString();
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+    QString toggleText() const
+    {
+        QPushButton *toggle = button(QStringLiteral("feedbackFiltersToggle"));
+        return toggle ? toggle->text() : QString();
+    }
     template <typename T>
     static T *openDialog(const QString &name)
     {
@@ -91,6 +126,13 @@ protected:
         return !shown.isEmpty()
                && std::all_of(shown.begin(), shown.end(), [&](FeedbackCard *c) { return test(c->feedback()); });
     }
+    // The text of the notice showing on the window now, or "".
+    QString notice() const
+    {
+        QWidget *current = ZMessageToast::current(&window);
+        QLabel *text = current ? current->findChild<QLabel *>(QStringLiteral("messageToastText")) : nullptr;
+        return text ? text->text() : QString();
+    }
     QString restaurantId() const { return (*app->container().read(restaurantNotifierProvider).valueOrNull())->id(); }
 };
 
@@ -113,11 +155,10 @@ TEST_F(FeedbackPagesTest, TheWideFeedSelectsTheFirstFeedbackAndAClickSelectsAnot
 TEST_F(FeedbackPagesTest, EachFilterKindNarrowsTheFeed)
 {
     openFeed();
-    QTest::mouseClick(button(QStringLiteral("feedbackFiltersToggle")), Qt::LeftButton);
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
     clickChip(QStringLiteral("5"));
     ASSERT_TRUE(waitUntil([&] { return everyCard([](const FeedbackModel &f) { return f.rating() == 5; }); }));
-    EXPECT_TRUE(waitUntil(
-        [&] { return button(QStringLiteral("feedbackFiltersToggle"))->text() == QStringLiteral("Filters (1)"); }));
+    EXPECT_TRUE(waitUntil([&] { return toggleText() == QStringLiteral("Filters (1)"); }));
     clickChip(QStringLiteral("All"));
     clickChip(QStringLiteral("Food"));
     ASSERT_TRUE(waitUntil([&] {
@@ -155,9 +196,9 @@ TEST_F(FeedbackPagesTest, ScrollingToTheEndLoadsMore)
 TEST_F(FeedbackPagesTest, ASavedFilterIsSavedAppliedAndDeleted)
 {
     openFeed();
-    QTest::mouseClick(button(QStringLiteral("feedbackFiltersToggle")), Qt::LeftButton);
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
     clickChip(QStringLiteral("2"));
-    QTest::mouseClick(button(QStringLiteral("saveCurrentFeedbackFilterButton")), Qt::LeftButton);
+    clickButton(QStringLiteral("saveCurrentFeedbackFilterButton"));
     auto *dialog = openDialog<QDialog>(QStringLiteral("feedbackFilterNameDialog"));
     ASSERT_NE(dialog, nullptr);
     QLineEdit *edit = dialog->findChild<ZTextField *>(QStringLiteral("feedbackFilterNameField"))->lineEdit();
@@ -191,10 +232,16 @@ TEST_F(FeedbackPagesTest, ASavedFilterIsSavedAppliedAndDeleted)
         return remove != nullptr;
     }));
     QTest::mouseClick(remove, Qt::LeftButton);
-    auto *confirm = openDialog<QDialog>(QStringLiteral("deleteFeedbackFilterDialog"));
+    auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("feedbackConfirmDialogConfirm")),
+    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackFilterConfirmButton")),
                       Qt::LeftButton);
+    // Gone from the panel and from the backend.
+    EXPECT_TRUE(waitUntil([&] {
+        const auto shown = feed()->findChildren<QPushButton *>(QStringLiteral("savedFeedbackFilterApply"));
+        return std::none_of(shown.begin(), shown.end(),
+                            [](QPushButton *b) { return b->isVisible() && b->text() == QStringLiteral("Two stars"); });
+    }));
     EXPECT_TRUE(waitUntil([&] {
         const Json rows =
             backend
@@ -221,10 +268,9 @@ TEST_F(FeedbackPagesTest, TheNarrowFeedOpensTheDetailPageAndDeletionRemovesTheFe
     ASSERT_TRUE(waitUntil(
         [&] { return (remove = page->findChild<QToolButton *>(QStringLiteral("feedbackDetailDeleteAction"))); }));
     QTest::mouseClick(remove, Qt::LeftButton);
-    auto *confirm = openDialog<QDialog>(QStringLiteral("deleteFeedbackDialog"));
+    auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("feedbackConfirmDialogConfirm")),
-                      Qt::LeftButton);
+    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback"); }));
     ASSERT_TRUE(waitUntil([&] {
         const QList<FeedbackCard *> shown = cards();
@@ -252,6 +298,104 @@ TEST_F(FeedbackPagesTest, AGuestCommentWithMarkupIsShownLiterally)
     auto *comment = feed()->detailPane()->findChild<QLabel *>(QStringLiteral("feedbackDetailCommentText"));
     ASSERT_NE(comment, nullptr);
     EXPECT_EQ(comment->textFormat(), Qt::PlainText);
+}
+
+TEST_F(FeedbackPagesTest, ALinkSetsTheFiltersItNamesAndKeepsTheOthers)
+{
+    struct Case {
+        const char *query;
+        FeedbackFilter category;
+        FeedbackPolarityScope polarity;
+        FeedbackPeriodScope period;
+    };
+    const Case cases[] = {
+        {"?category=service&polarity=issues&period=7d", FeedbackFilter::service, FeedbackPolarityScope::issueEvidence,
+         FeedbackPeriodScope::last7Days},
+        {"?polarity=negative", FeedbackFilter::service, FeedbackPolarityScope::negativeOnly,
+         FeedbackPeriodScope::last7Days},
+        {"?category=food&period=24h", FeedbackFilter::food, FeedbackPolarityScope::negativeOnly,
+         FeedbackPeriodScope::last24h},
+        {"?polarity=sideways&period=forever", FeedbackFilter::food, FeedbackPolarityScope::all,
+         FeedbackPeriodScope::all},
+    };
+    const auto filters = app->container().readNotifier(feedbackFiltersNotifierProvider);
+    filters->setRating(FeedbackRatingScope::twoStars);
+    for (const Case &c : cases) {
+        engine().go(QStringLiteral("/feedback") + QString::fromLatin1(c.query));
+        EXPECT_TRUE(waitUntil([&] {
+            const FeedbackFiltersState state = app->container().read(feedbackFiltersNotifierProvider);
+            return state.category() == c.category && state.polarity() == c.polarity && state.period() == c.period;
+        })) << c.query;
+        EXPECT_EQ(app->container().read(feedbackFiltersNotifierProvider).rating(), FeedbackRatingScope::twoStars)
+            << c.query;
+    }
+    // A selection alone changes no filter and marks its card.
+    ASSERT_TRUE(waitUntil([&] { return feed() && feed()->findChild<FeedbackFilterHeader *>(); }));
+    filters->setCategory(FeedbackFilter::all);
+    filters->setPolarity(FeedbackPolarityScope::all);
+    filters->setPeriod(FeedbackPeriodScope::all);
+    filters->setRating(FeedbackRatingScope::all);
+    openFeed();
+    const QString second = cards().at(1)->feedback().id();
+    openFeed(QStringLiteral("/feedback?id=") + second);
+    ASSERT_TRUE(waitUntil([&] { return cards().size() > 1 && cards().at(1)->isSelected(); }));
+    EXPECT_FALSE(cards().at(0)->isSelected());
+    EXPECT_EQ(app->container().read(feedbackFiltersNotifierProvider), FeedbackFiltersState());
+}
+
+TEST_F(FeedbackPagesTest, DeletingFromTheWidePaneRefreshesWhatCountedTheFeedback)
+{
+    openFeed();
+    const QString id = cards().first()->feedback().id();
+    int dashboardLoads = 0;
+    const ZSubscription dashboard = app->container().listen(
+        dashboardNotifierProvider, [&](const auto &, const auto &state) { dashboardLoads += state.isLoading(); },
+        ZListenOptions{.fireImmediately = false});
+    ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
+    QToolButton *remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (remove = feed()->detailPane()->findChild<QToolButton *>(QStringLiteral("feedbackDeleteButton")));
+    }));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return notice() == QStringLiteral("Feedback deleted"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<FeedbackCard *> shown = cards();
+        return engine().currentLocation() == QStringLiteral("/feedback") && !shown.isEmpty()
+               && std::none_of(shown.begin(), shown.end(), [&](FeedbackCard *c) { return c->feedback().id() == id; });
+    }));
+    EXPECT_TRUE(cards().first()->isSelected());
+    EXPECT_GE(dashboardLoads, 1);
+}
+
+TEST_F(FeedbackPagesTest, ATableFilterWhoseTableIsGoneIsClearedWhenTheFeedShows)
+{
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(qrCodeNotifierProvider).isData(); }));
+    app->container().readNotifier(feedbackFiltersNotifierProvider)->setTableId(QStringLiteral("no-such-table"));
+    engine().go(QStringLiteral("/feedback"));
+    EXPECT_TRUE(waitUntil([&] { return !app->container().read(feedbackFiltersNotifierProvider).tableId(); }));
+    EXPECT_TRUE(waitUntil([&] { return notice() == QStringLiteral("The saved table no longer exists."); }));
+}
+
+TEST_F(FeedbackPagesTest, ARestaurantSwitchDropsThePreviousRestaurantsSelection)
+{
+    const auto restaurants = app->container().read(restaurantListProvider);
+    ASSERT_TRUE(restaurants.isData() && restaurants.valueOrNull()->size() >= 2);
+    openFeed();
+    const QString first = cards().first()->feedback().id();
+    openFeed(QStringLiteral("/feedback?id=") + first);
+    const QString other = restaurants.valueOrNull()->at(1).id() == restaurantId()
+                              ? restaurants.valueOrNull()->at(0).id()
+                              : restaurants.valueOrNull()->at(1).id();
+    runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(other));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<FeedbackCard *> shown = cards();
+        return !shown.isEmpty() && shown.first()->feedback().restaurantId() == other && feed()->detailPane()
+               && feed()->detailPane()->feedbackId() == shown.first()->feedback().id();
+    }));
+    EXPECT_NE(feed()->detailPane()->feedbackId(), first);
 }
 
 } // namespace

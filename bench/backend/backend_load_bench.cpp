@@ -1,0 +1,236 @@
+// Load on the local backend over 127.0.0.1: mixed requests (feed pages, single rows, writes) from one and from many
+// clients, and the latency of /health while wrong-password sign-ins run. Counts and times are bounded: every
+// benchmark runs a fixed number of requests for a fixed number of iterations, each client with time-outs.
+//
+//     quenlar_backend_bench
+//
+// Goals: at least 1000 mixed requests per second with 50 clients; /health p99 under 50 ms during 60 sign-ins.
+
+#include "context.h"
+#include "server.h"
+#include "settings.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char *kOwnerEmail = "bench@example.test";
+constexpr const char *kOwnerPassword = "bench-password-1";
+
+// One server in this process on a fresh database, with one owner, a restaurant and a few hundred feedbacks.
+class LoadedBackend {
+public:
+    LoadedBackend()
+    {
+        char folder[] = "/tmp/quenlar-bench-XXXXXX";
+        _folder = ::mkdtemp(folder) ? folder : "";
+        backend::Settings settings;
+        settings.dataDir = _folder;
+        settings.port = 0;
+        backend::resolveSettings(settings);
+        _context = std::make_unique<backend::BackendContext>(settings);
+        _context->resetDatabase();
+        _server = std::make_unique<backend::Server>(*_context);
+        port = _server->bind(0);
+        _context->baseUrl = "http://127.0.0.1:" + std::to_string(port);
+        _context->settings.siteUrl = _context->baseUrl + "/portal";
+        _thread = std::thread([this] { _server->serve(); });
+        anonKey = _context->settings.anonKey;
+        seed();
+    }
+
+    ~LoadedBackend()
+    {
+        _server->stop();
+        _thread.join();
+        _server.reset();
+        _context.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+
+    std::unique_ptr<httplib::Client> client() const
+    {
+        auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
+        c->set_connection_timeout(5, 0);
+        c->set_read_timeout(30, 0);
+        c->set_write_timeout(30, 0);
+        c->set_keep_alive(true);
+        c->set_tcp_nodelay(true);
+        return c;
+    }
+
+    httplib::Headers userHeaders() const { return {{"apikey", anonKey}, {"Authorization", "Bearer " + accessToken}}; }
+
+    int port = 0;
+    std::string anonKey;
+    std::string accessToken;
+    std::string userId;
+    std::string restaurantId;
+
+private:
+    void seed()
+    {
+        auto c = client();
+        const httplib::Headers anon{{"apikey", anonKey}};
+        c->Post("/auth/v1/signup", anon, Json{{"email", kOwnerEmail}, {"password", kOwnerPassword}}.dump(),
+                "application/json");
+        const auto session =
+            c->Post("/auth/v1/token?grant_type=password", anon,
+                    Json{{"email", kOwnerEmail}, {"password", kOwnerPassword}}.dump(), "application/json");
+        const Json token = Json::parse(session ? session->body : "{}", nullptr, false);
+        accessToken = token.value("access_token", "");
+        userId = token.contains("user") ? token["user"].value("id", "") : "";
+        httplib::Headers headers = userHeaders();
+        headers.emplace("Prefer", "return=representation");
+        const auto restaurant = c->Post("/rest/v1/restaurants?select=id", headers,
+                                        Json{{"owner_id", userId}, {"name", "Bench"}}.dump(), "application/json");
+        const Json rows = Json::parse(restaurant ? restaurant->body : "[]", nullptr, false);
+        restaurantId = rows.is_array() && !rows.empty() ? rows[0].value("id", "") : "";
+        Json feedbacks = Json::array();
+        for (int i = 0; i < 300; ++i) {
+            feedbacks.push_back(Json{{"restaurant_id", restaurantId},
+                                     {"rating", 1 + i % 5},
+                                     {"comment", "feedback " + std::to_string(i)},
+                                     {"negative_tags", i % 2 ? Json::array({"food"}) : Json::array()}});
+        }
+        c->Post("/rest/v1/feedbacks", userHeaders(), feedbacks.dump(), "application/json");
+        c->Post("/rest/v1/user_settings", userHeaders(), Json{{"user_id", userId}}.dump(), "application/json");
+    }
+
+    std::string _folder;
+    std::unique_ptr<backend::BackendContext> _context;
+    std::unique_ptr<backend::Server> _server;
+    std::thread _thread;
+};
+
+LoadedBackend &loadedBackend()
+{
+    static LoadedBackend backend;
+    return backend;
+}
+
+// One request of the mix; true when it was answered with a success.
+bool mixedRequest(httplib::Client &client, const LoadedBackend &backend, int n)
+{
+    const httplib::Headers headers = backend.userHeaders();
+    const auto answer = [&]() -> httplib::Result {
+        switch (n % 4) {
+        case 0:
+            return client.Post("/rest/v1/rpc/feedback_feed_page", headers,
+                               Json{{"p_restaurant_id", backend.restaurantId}, {"p_limit", 20}}.dump(),
+                               "application/json");
+        case 1: {
+            httplib::Headers single = headers;
+            single.emplace("Accept", "application/vnd.pgrst.object+json");
+            return client.Get("/rest/v1/restaurants?select=*&id=eq." + backend.restaurantId, single);
+        }
+        case 2:
+            return client.Patch("/rest/v1/user_settings?user_id=eq." + backend.userId, headers,
+                                Json{{"weekly_summary_time_minutes", n % 1440}}.dump(), "application/json");
+        default:
+            return client.Get(
+                "/rest/v1/feedbacks?select=id,rating,comment&order=created_at.desc&limit=20&restaurant_id=eq."
+                    + backend.restaurantId,
+                headers);
+        }
+    };
+    const httplib::Result result = answer();
+    return result && result->status >= 200 && result->status < 300;
+}
+
+void BM_BackendMixedRequests(benchmark::State &state)
+{
+    LoadedBackend &backend = loadedBackend();
+    const int clients = static_cast<int>(state.range(0));
+    constexpr int kTotalRequests = 4000;
+    const int perClient = kTotalRequests / clients;
+    std::atomic<int> failures{0};
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (int c = 0; c < clients; ++c) {
+            threads.emplace_back([&, c] {
+                auto client = backend.client();
+                for (int i = 0; i < perClient; ++i) {
+                    failures += mixedRequest(*client, backend, c + i) ? 0 : 1;
+                }
+            });
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+    }
+    const double requests = static_cast<double>(perClient) * clients * static_cast<double>(state.iterations());
+    state.counters["requests_per_second"] = benchmark::Counter(requests, benchmark::Counter::kIsRate);
+    state.counters["failures"] = failures.load();
+}
+BENCHMARK(BM_BackendMixedRequests)->Arg(1)->Arg(50)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BackendHealthDuringSignIns(benchmark::State &state)
+{
+    LoadedBackend &backend = loadedBackend();
+    const int signers = static_cast<int>(state.range(0));
+    constexpr int kHealthRequests = 300;
+    std::vector<double> latencies;
+    std::atomic<long> signIns{0};
+    double seconds = 0;
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> threads;
+        for (int s = 0; s < signers; ++s) {
+            threads.emplace_back([&] {
+                auto client = backend.client();
+                const httplib::Headers anon{{"apikey", backend.anonKey}};
+                const std::string body = Json{{"email", kOwnerEmail}, {"password", "wrong-password"}}.dump();
+                while (!stop) {
+                    const auto refused =
+                        client->Post("/auth/v1/token?grant_type=password", anon, body, "application/json");
+                    // Only a refusal of the password counts: it is what took the hashing time.
+                    if (refused && refused->status == 400) {
+                        ++signIns;
+                    }
+                }
+            });
+        }
+        auto client = backend.client();
+        const auto started = Clock::now();
+        for (int i = 0; i < kHealthRequests; ++i) {
+            const auto before = Clock::now();
+            client->Get("/health");
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - started).count();
+        stop = true;
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+    }
+    std::sort(latencies.begin(), latencies.end());
+    const auto percentile = [&](double p) {
+        return latencies.empty()
+                   ? 0.0
+                   : latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(p * latencies.size()))];
+    };
+    state.counters["health_p50_ms"] = percentile(0.50);
+    state.counters["health_p99_ms"] = percentile(0.99);
+    state.counters["health_max_ms"] = latencies.empty() ? 0.0 : latencies.back();
+    state.counters["sign_ins_per_second"] = seconds > 0 ? static_cast<double>(signIns.load()) / seconds : 0.0;
+}
+BENCHMARK(BM_BackendHealthDuringSignIns)->Arg(0)->Arg(60)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

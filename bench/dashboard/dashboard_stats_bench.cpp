@@ -1,0 +1,66 @@
+// The dashboard's statistics over a period of 1,000, 10,000 and 100,000 feedbacks shaped like real ones: ticks
+// on about half, a comment on most, an AI analysis on two thirds. Goal: 10,000 feedbacks in at most 20 ms, and
+// time growing no faster than the number of feedbacks (the fitted complexity is reported as O(N)).
+#include "features/dashboard/domain/dashboard_stats.h"
+
+#include <nlohmann/json.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+const char *const kCategories[] = {"food", "drinks", "service", "atmosphere", "value"};
+const char *const kPolarities[] = {"positive", "negative", "mixed", "none"};
+
+QList<FeedbackModel> sampleFeedbacks(int count)
+{
+    QList<FeedbackModel> feedbacks;
+    feedbacks.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        nlohmann::json row{{"id", "feedback-" + std::to_string(i)},
+                           {"restaurant_id", "restaurant"},
+                           {"rating", 1 + (i * 7) % 5},
+                           {"created_at", "2026-01-05T12:00:00Z"}};
+        if (i % 2 == 0)
+            row["tags"] = nlohmann::json::array({kCategories[i % 5]});
+        if (i % 3 == 0)
+            row["negative_tags"] = nlohmann::json::array({kCategories[(i + 2) % 5]});
+        if (i % 5 != 0)
+            row["comment"] = "Guest comment number " + std::to_string(i % 997) + " about the visit";
+        if (i % 3 != 2) {
+            nlohmann::json categories = nlohmann::json::object();
+            for (int c = 0; c < 2; ++c) {
+                categories[kCategories[(i + c) % 5]] = {{"mentioned", true},
+                                                        {"polarity", kPolarities[(i + c) % 4]},
+                                                        {"confidence", 0.1 * ((i + c) % 10)},
+                                                        {"evidence", "Quote " + std::to_string((i + c) % 1009)}};
+            }
+            row["ai_analysis"] = {{"summary", "summary"}, {"categories", categories}};
+        }
+        feedbacks.append(FeedbackModel::fromJson(row));
+    }
+    return feedbacks;
+}
+
+void DashboardStatsFromFeedbacks(benchmark::State &state)
+{
+    const QList<FeedbackModel> feedbacks = sampleFeedbacks(int(state.range(0)));
+    const QString period = QStringLiteral("monthly");
+    for (auto _ : state) {
+        DashboardStats stats = DashboardStats::fromFeedbacks(feedbacks, period);
+        benchmark::DoNotOptimize(stats);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(DashboardStatsFromFeedbacks)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+} // namespace

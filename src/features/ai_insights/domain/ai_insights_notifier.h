@@ -1,0 +1,20 @@
+#pragma once
+
+#include "features/ai_insights/domain/ai_summary_model.h"
+#include "platform/state/async_notifier.h"
+#include "platform/state/async_notifier_provider.h"
+
+#include <QList>
+
+#include <QCoroTask>
+
+// The summaries the AI insights page lists for the active restaurant: the summary of the owner's current summary
+// week first, when there is one, then up to ten finished weeks, newest first. Empty without an active restaurant.
+// Rebuilt when the active restaurant or the settings (the schedule) change; a failed build is retried by the
+// standard rule. Invalidate it after a generation or a deletion of a summary or a feedback.
+class AIInsightsNotifier : public ZAsyncNotifier<QList<AISummaryModel>> {
+public:
+    QCoro::Task<QList<AISummaryModel>> build() override;
+};
+
+extern const ZAsyncNotifierProvider<AIInsightsNotifier> aiInsightsNotifierProvider;

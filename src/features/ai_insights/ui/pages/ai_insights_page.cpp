@@ -1,0 +1,344 @@
+#include "features/ai_insights/ui/pages/ai_insights_page.h"
+
+#include "features/ai_insights/domain/ai_insights_notifier.h"
+#include "features/ai_insights/domain/ai_summary_detail_provider.h"
+#include "features/ai_insights/domain/current_weekly_summary_status.h"
+#include "features/ai_insights/domain/weekly_summary_trigger_notifier.h"
+#include "features/ai_insights/ui/insights_navigation.h"
+#include "features/ai_insights/ui/widgets/insights_header.h"
+#include "features/ai_insights/ui/widgets/summary_delete_dialog.h"
+#include "features/ai_insights/ui/widgets/summary_detail_view.h"
+#include "features/ai_insights/ui/widgets/summary_label.h"
+#include "features/ai_insights/ui/widgets/summary_list_card.h"
+#include "features/insights/ui/locale/insights_strings.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "features/settings/domain/settings_notifier.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/watch.h"
+#include "providers/data_providers.h"
+#include "ui/design/color_scheme.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/branded_app_bar.h"
+#include "ui/widgets/content_constraint.h"
+#include "ui/widgets/error_state.h"
+#include "ui/widgets/message_toast.h"
+#include "ui/widgets/spinner.h"
+#include "utils/app_error.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using enum ZInsightsStrings;
+
+namespace {
+
+constexpr int kListWidth = 360;
+constexpr int kGap = 16;
+
+QWidget *centredSpinner()
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("insightsSpinner"));
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(new ZSpinner(32, 3.0), 0, Qt::AlignCenter);
+    return box;
+}
+
+QWidget *noInsightsCard(const QWidget *context)
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("noInsightsCard"));
+    ZStyleVariant::set(card, ZStyleVariant::card);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 32, 24, 32);
+    layout->setSpacing(12);
+    auto *icon = new QLabel;
+    icon->setPixmap(ZIcons::pixmap(QStringLiteral("auto_awesome"), ZColors::textSecondary(context), 64));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    QLabel *title = summaryLabel(::tr(noInsightsYet), "titleMedium");
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    QLabel *message = summaryLabel(::tr(noInsightsCollectMessage), "bodyMedium", "secondary");
+    message->setAlignment(Qt::AlignCenter);
+    layout->addWidget(message);
+    return card;
+}
+
+QScrollArea *scrollingColumn(const char *objectName, QWidget **column)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QString::fromLatin1(objectName));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    *column = new QWidget;
+    scroll->setWidget(*column);
+    scroll->viewport()->setAutoFillBackground(false);
+    (*column)->setAutoFillBackground(false);
+    return scroll;
+}
+
+const AISummaryModel *findSummaryById(const QList<AISummaryModel> &summaries, const QString &id)
+{
+    for (const AISummaryModel &summary : summaries) {
+        if (summary.id == id)
+            return &summary;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AIInsightsPage::AIInsightsPage(ZProviderContainer &container, ZRouterEngine &router, std::optional<QString> summaryId,
+                               bool wide, QWidget *parent)
+    : QWidget(parent), _container(container), _router(router), _summaryId(std::move(summaryId)), _wide(wide),
+      _body(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("aiInsightsPage"));
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    if (!_wide)
+        root->addWidget(buildBrandedAppBar(::tr(aiInsightsAppBarTitle)));
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("aiInsightsBody"));
+    body->setLayout(_body);
+    _body->setContentsMargins(0, _wide ? 28 : 16, 0, 24);
+    root->addWidget(new ZContentConstraint(body, ZContentConstraint::kMainPageWidth), 1);
+
+    const auto rerender = [this](const auto &) { _scheduleRender(); };
+    const ZListenOptions later{.fireImmediately = false};
+    zWatch(this, _container, aiInsightsNotifierProvider, rerender, later);
+    zWatch(this, _container, restaurantNotifierProvider, rerender, later);
+    zWatch(this, _container, settingsNotifierProvider, rerender, later);
+    zWatch(this, _container, weeklySummaryTriggerNotifierProvider, rerender, later);
+    zWatch(this, _container, currentWeeklySummaryStatusProvider, rerender, later);
+    // The lookup loads and stays alive while the route names the id, also when the list holds that summary.
+    if (_summaryId)
+        zWatch(this, _container, aiSummaryDetailNotifierProvider(*_summaryId), rerender, later);
+    ZLocaleState::bindTexts(this, [this] { _scheduleRender(); });
+    _render();
+}
+
+void AIInsightsPage::_scheduleRender()
+{
+    if (_renderScheduled)
+        return;
+    _renderScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        _renderScheduled = false;
+        _render();
+    });
+}
+
+void AIInsightsPage::_render()
+{
+    if (_listScroll)
+        _listScrollValue = _listScroll->verticalScrollBar()->value();
+    if (_content) {
+        // Later: the render may run from inside one of its widgets' handlers.
+        _content->hide();
+        _content->deleteLater();
+    }
+    _listScroll = nullptr;
+    _content = new QWidget;
+    auto *column = new QVBoxLayout(_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const auto restaurantState = _container.read(restaurantNotifierProvider);
+    const auto settingsState = _container.read(settingsNotifierProvider);
+    const auto statusState = _container.read(currentWeeklySummaryStatusProvider);
+    const std::optional<RestaurantModel> *restaurant = restaurantState.valueOrNull();
+
+    InsightsHeader::Inputs inputs;
+    inputs.wide = _wide;
+    inputs.hasRestaurant = restaurant && *restaurant;
+    // A trigger's loading state carries the outcome before it; the first build's (a moment at start) carries none.
+    const auto triggerState = _container.read(weeklySummaryTriggerNotifierProvider);
+    inputs.generating = triggerState.isRefreshing();
+    if (const UserSettings *settings = settingsState.valueOrNull()) {
+        inputs.weekday = settings->weeklySummaryWeekday;
+        inputs.minutes = settings->weeklySummaryTimeMinutes;
+        inputs.timezone = settings->timezone;
+    }
+    if (const CurrentWeeklySummaryStatus *status = statusState.valueOrNull()) {
+        inputs.period = status->period;
+        inputs.hasCurrentSummary = status->currentSummary.has_value();
+        inputs.isStale = status->isStale;
+    }
+    inputs.statusComputing = statusState.isLoading();
+    if (inputs.hasRestaurant) {
+        const QString restaurantId = (*restaurant)->id();
+        inputs.onGenerate = [this, restaurantId] {
+            fireAndForget(_handleManualSummaryTrigger(restaurantId), QStringLiteral("AIInsightsPage.trigger"));
+        };
+    }
+    column->addWidget(new InsightsHeader(std::move(inputs)));
+    column->addSpacing(20);
+    column->addWidget(_buildListArea(), 1);
+    _body->addWidget(_content);
+    if (_listScroll) {
+        const int value = _listScrollValue;
+        QTimer::singleShot(0, _listScroll, [scroll = QPointer<QScrollArea>(_listScroll), value] {
+            if (scroll)
+                scroll->verticalScrollBar()->setValue(value);
+        });
+    }
+}
+
+QWidget *AIInsightsPage::_buildListArea()
+{
+    const auto state = _container.read(aiInsightsNotifierProvider);
+    const auto restaurantState = _container.read(restaurantNotifierProvider);
+    std::optional<QString> restaurantId;
+    if (const auto *restaurant = restaurantState.valueOrNull(); restaurant && *restaurant)
+        restaurantId = (*restaurant)->id();
+    const bool otherRestaurant = restaurantState.isLoading() || restaurantId != _shownRestaurantId;
+    if (state.isLoading() && (!state.hasValue() || otherRestaurant))
+        return centredSpinner();
+    if (!state.hasValue()) {
+        ZProviderContainer &container = _container;
+        return new ZErrorState(
+            ::tr(couldNotLoadAiInsights), ZAppError::message(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+            QStringLiteral("Try Again"), [&container] { container.invalidate(aiInsightsNotifierProvider); });
+    }
+    if (!state.isLoading())
+        _shownRestaurantId = restaurantId;
+    const QList<AISummaryModel> &summaries = state.value();
+    if (summaries.isEmpty()) {
+        auto *box = new QWidget;
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(noInsightsCard(this));
+        layout->addStretch(1);
+        return box;
+    }
+    const QString selectedId = _summaryId.value_or(summaries.first().id);
+    if (!_wide)
+        return _buildList(summaries, std::nullopt);
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kGap);
+    QWidget *list = _buildList(summaries, selectedId);
+    list->setFixedWidth(kListWidth);
+    layout->addWidget(list);
+    layout->addWidget(_buildDetailPane(findSummaryById(summaries, selectedId), selectedId), 1);
+    return row;
+}
+
+QWidget *AIInsightsPage::_buildList(const QList<AISummaryModel> &summaries, const std::optional<QString> &selectedId)
+{
+    QWidget *column = nullptr;
+    _listScroll = scrollingColumn("summaryList", &column);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kGap);
+    for (const AISummaryModel &summary : summaries) {
+        auto *card = new SummaryListCard(summary, selectedId && summary.id == *selectedId);
+        const QString id = summary.id;
+        connect(card, &SummaryListCard::clicked, this, [this, id] {
+            if (_wide)
+                _router.go(insightsLocation(id));
+            else
+                _router.push(insightsLocation(id));
+        });
+        layout->addWidget(card);
+    }
+    layout->addStretch(1);
+    return _listScroll;
+}
+
+QWidget *AIInsightsPage::_buildDetailPane(const AISummaryModel *fromList, const QString &selectedId)
+{
+    QWidget *pane = nullptr;
+    if (fromList) {
+        pane = new SummaryDetailView(*fromList, _deleteButton(fromList->id));
+    } else if (_summaryId) {
+        const auto lookup = _container.read(aiSummaryDetailNotifierProvider(*_summaryId));
+        if (!lookup.hasValue() && lookup.isLoading()) {
+            pane = centredSpinner();
+        } else if (!lookup.hasValue()) {
+            ZProviderContainer &container = _container;
+            const QString id = *_summaryId;
+            pane = new ZErrorState(::tr(couldNotLoadAiInsights),
+                                   ZAppError::message(lookup.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                                   QStringLiteral("Try Again"),
+                                   [&container, id] { container.invalidate(aiSummaryDetailNotifierProvider(id)); });
+        } else if (!lookup.value()) {
+            pane = summaryMessageCard("summaryNotFoundCard", ::tr(summaryNotFound), Qt::AlignCenter);
+        } else {
+            pane = new SummaryDetailView(*lookup.value(), _deleteButton(selectedId));
+        }
+    } else {
+        pane = summaryMessageCard("summarySelectionHintCard", ::tr(summarySelectionHint), Qt::AlignCenter);
+    }
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("summaryDetailPane"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pane, qobject_cast<QScrollArea *>(pane) ? 1 : 0);
+    if (!qobject_cast<QScrollArea *>(pane))
+        layout->addStretch(1);
+    pane = box;
+    return pane;
+}
+
+QWidget *AIInsightsPage::_deleteButton(const QString &summaryId)
+{
+    QToolButton *button = buildSummaryDeleteButton(this);
+    connect(button, &QToolButton::clicked, this, [this, summaryId] {
+        fireAndForget(showSummaryDeleteConfirmation(this, _container, _router, summaryId),
+                      QStringLiteral("AIInsightsPage.delete"));
+    });
+    return button;
+}
+
+QCoro::Task<void> AIInsightsPage::_handleManualSummaryTrigger(QString restaurantId)
+{
+    const QPointer<AIInsightsPage> self(this);
+    ZProviderContainer &container = _container;
+    const ZMessageToast toast(*container.read(loggerProvider));
+    const auto notifier = container.readNotifier(weeklySummaryTriggerNotifierProvider);
+    std::optional<WeeklySummaryGenerationResult> result;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<WeeklySummaryGenerationResult> running = notifier->trigger(restaurantId);
+        result.emplace(co_await std::move(running));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self)
+            toast.showError(self, ZAppError::message(failure, ::tr(summaryTriggerFailed)));
+        co_return;
+    }
+    if (!container.isDisposed()) {
+        container.invalidate(aiInsightsNotifierProvider);
+        container.invalidate(currentWeeklySummaryStatusProvider);
+    }
+    if (!self)
+        co_return;
+    if (result->generatedCount > 0)
+        toast.showSuccess(self, ::tr(summaryGeneratedSuccess));
+    else if (result->isAlreadyUpToDate())
+        toast.showSuccess(self, ::tr(summaryAlreadyCurrent));
+    else if (result->hadNoEligibleFeedback())
+        toast.showError(self, ::tr(summaryNoFeedbackInPeriod));
+    else
+        toast.showError(self, ::tr(summaryTriggerFailed));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QVBoxLayout;
+class ZProviderContainer;
+class ZRouterEngine;
+
+// One AI summary on a page of its own (the narrow layout of /insights/:id): the app bar with the way back (to
+// "/insights" when there is nothing to go back to) and, while the summary is shown, its delete button; below it
+// the summary, a spinner, the error view with a retry, or the not-found card. Object names: "summaryDetailPage",
+// "deleteSummaryButton", "summaryNotFoundCard".
+class SummaryDetailPage : public QWidget {
+    Q_OBJECT
+public:
+    SummaryDetailPage(ZProviderContainer &container, ZRouterEngine &router, QString summaryId,
+                      QWidget *parent = nullptr);
+
+    const QString &summaryId() const { return _summaryId; }
+
+private:
+    void _render();
+
+    ZProviderContainer &_container;
+    ZRouterEngine &_router;
+    QString _summaryId;
+    QVBoxLayout *_layout;
+    QWidget *_shown = nullptr;
+};

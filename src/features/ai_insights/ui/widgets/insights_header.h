@@ -1,0 +1,61 @@
+#pragma once
+
+#include "features/settings/domain/weekly_summary_schedule.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QLabel;
+class ZButton;
+class ZSpinner;
+
+// The head of the AI insights page: the page heading (wide layout only) and the next-summary banner, and beside
+// them, or below when the two do not fit side by side, the button that analyses the current week with the
+// analysis period under it. The button shows while a generation runs or the status is computed, and when the
+// current week has no summary or a stale one. Object names: "insightsHeading", "insightsActionBlock",
+// "generateSummaryButton", "currentAnalysisPeriod".
+class InsightsHeader : public QWidget {
+    Q_OBJECT
+public:
+    struct Inputs {
+        bool wide = false;
+        bool hasRestaurant = false;
+        bool generating = false;
+        // The schedule, once the settings are loaded.
+        std::optional<QString> weekday;
+        std::optional<int> minutes;
+        std::optional<QString> timezone;
+        std::optional<WeeklySummaryPeriod> period;
+        bool isStale = false;
+        bool hasCurrentSummary = false;
+        bool statusComputing = false;
+        std::function<void()> onGenerate;
+    };
+
+    static constexpr int kHeadingMaxWidth = 720;
+    static constexpr int kActionMaxWidth = 430;
+    static constexpr int kGap = 16;
+
+    explicit InsightsHeader(Inputs inputs, QWidget *parent = nullptr);
+
+    // Whether the button is wanted for these inputs.
+    static bool wantsButton(const Inputs &inputs);
+    ZButton *button() const { return _button; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void arrange(int width);
+
+    QWidget *_heading;
+    QWidget *_action = nullptr;
+    ZButton *_button = nullptr;
+    ZSpinner *_spinner = nullptr;
+    QBoxLayout *_layout;
+};

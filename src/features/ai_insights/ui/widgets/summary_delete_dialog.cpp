@@ -1,0 +1,127 @@
+#include "features/ai_insights/ui/widgets/summary_delete_dialog.h"
+
+#include "features/ai_insights/data/ai_insights_repository.h"
+#include "features/ai_insights/domain/ai_insights_notifier.h"
+#include "features/ai_insights/domain/ai_summary_detail_provider.h"
+#include "features/ai_insights/ui/insights_navigation.h"
+#include "features/dashboard/domain/dashboard_notifier.h"
+#include "features/insights/ui/locale/insights_strings.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/errors/z_exception.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/provider_container.h"
+#include "providers/data_providers.h"
+#include "ui/design/color_scheme.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/dialog.h"
+#include "ui/widgets/message_toast.h"
+#include "utils/app_error.h"
+#include "utils/quenlar_logger.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using enum ZInsightsStrings;
+
+SummaryDeleteDialog::SummaryDeleteDialog(QWidget *parent)
+    : QDialog(parent), _cancelButton(new ZButton(::tr(ZGeneralStrings::cancel), ZButton::Variant::text)),
+      _confirmButton(new ZButton(::tr(ZGeneralStrings::delete_), ZButton::Variant::danger))
+{
+    setObjectName(QStringLiteral("deleteSummaryDialog"));
+    setWindowTitle(::tr(deleteSummaryDialogTitle));
+    setMinimumWidth(360);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(16);
+    auto *title = new QLabel(::tr(deleteSummaryDialogTitle));
+    title->setObjectName(QStringLiteral("deleteSummaryDialogTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+    layout->addWidget(title);
+    auto *message = new QLabel(::tr(deleteSummaryDialogMessage));
+    message->setObjectName(QStringLiteral("deleteSummaryDialogMessage"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    _cancelButton->setObjectName(QStringLiteral("deleteSummaryCancelButton"));
+    _confirmButton->setObjectName(QStringLiteral("deleteSummaryConfirmButton"));
+    _cancelButton->setAutoDefault(false);
+    _confirmButton->setAutoDefault(false);
+    actions->addWidget(_cancelButton);
+    actions->addWidget(_confirmButton);
+    layout->addLayout(actions);
+    connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(_confirmButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QToolButton *buildSummaryDeleteButton(QWidget *context)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("deleteSummaryButton"));
+    ZStyleVariant::set(button, ZStyleVariant::icon);
+    button->setToolTip(::tr(deleteSummaryTooltip));
+    button->setAccessibleName(::tr(deleteSummaryTooltip));
+    const QColor error = (ZColors::isDark(context) ? ZColorScheme::dark() : ZColorScheme::light()).error;
+    button->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), error));
+    button->setIconSize(QSize(24, 24));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void invalidateAfterSummaryDeletion(ZProviderContainer &container, const QString &summaryId)
+{
+    container.invalidate(aiInsightsNotifierProvider);
+    container.invalidate(dashboardNotifierProvider);
+    container.invalidate(aiSummaryDetailNotifierProvider(summaryId));
+}
+
+QCoro::Task<void> showSummaryDeleteConfirmation(QWidget *context, ZProviderContainer &container, ZRouterEngine &router,
+                                                QString summaryId)
+{
+    const QPointer<QWidget> self(context);
+    const QPointer<ZRouterEngine> routerAlive(&router);
+    const ZMessageToast toast(*container.read(loggerProvider));
+    const QString failedText = ::tr(deleteSummaryFailed);
+    const QString successText = ::tr(deleteSummarySuccess);
+    QCoro::Task<int> asking = ZDialog::show(new SummaryDeleteDialog(context->window()));
+    const int answer = co_await std::move(asking);
+    if (!self || answer != QDialog::Accepted)
+        co_return;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::optional<RestaurantModel>> restaurantTask = container.readFuture(restaurantNotifierProvider);
+        const std::optional<RestaurantModel> restaurant = co_await std::move(restaurantTask);
+        if (!restaurant)
+            throw ZStateError(QStringLiteral("No restaurant selected."));
+        const auto repository = container.read(aiInsightsRepositoryProvider);
+        QCoro::Task<void> deleting = repository->deleteSummary(restaurant->id(), summaryId);
+        co_await std::move(deleting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self)
+            toast.showError(self, ZAppError::message(failure, failedText));
+        co_return;
+    }
+    // The list and the lookup would keep showing the deleted summary: they are refreshed even when the page is
+    // gone by now.
+    if (!container.isDisposed())
+        invalidateAfterSummaryDeletion(container, summaryId);
+    if (!self)
+        co_return;
+    toast.showSuccess(self, successText);
+    if (routerAlive)
+        routerAlive->go(insightsLocation());
+}

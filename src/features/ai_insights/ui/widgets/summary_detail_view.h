@@ -1,0 +1,40 @@
+#pragma once
+
+#include "features/ai_insights/domain/ai_summary_model.h"
+
+#include <QScrollArea>
+
+class QLabel;
+class QVBoxLayout;
+
+// One AI summary in full, as a scrolling column of cards 16 pixels apart: the summary card (period, an optional
+// trailing action such as a delete button, the rating, count and creation date chips, the text), then the
+// problems, the recognitions and the recurring topics, each only when it has entries. Lists keep the order the
+// summary stores them in. Object names: "summaryDetailView", "summaryCard", "summaryPeriod", "summaryMetaChip",
+// "summaryText", "summaryProblemsCard", "summaryRecognitionsCard", "summaryHighlightTile", "summaryCategoryTag",
+// "summarySeverityBadge", "summaryTopicsCard", "summaryTopicTile".
+class SummaryDetailView : public QScrollArea {
+    Q_OBJECT
+public:
+    // The view takes ownership of `trailingAction`.
+    explicit SummaryDetailView(const AISummaryModel &summary, QWidget *trailingAction = nullptr,
+                               QWidget *parent = nullptr);
+
+    const AISummaryModel &summary() const { return _summary; }
+
+    // The label of a stored severity, category and topic polarity (exact comparison; unknown severities read as
+    // medium, unknown polarities as neutral, unknown categories as written).
+    static QString severityLabel(const QString &severity);
+    static QString categoryLabel(const QString &category);
+    static QString polarityLabel(const std::optional<QString> &polarity);
+
+private:
+    QWidget *buildSummaryCard(QWidget *trailingAction);
+    QWidget *buildHighlightsCard(const QColor &color, const QList<AISummaryHighlight> &highlights,
+                                 const QString &iconName, const QString &title, const QString &subtitle,
+                                 const char *objectName);
+    QWidget *buildHighlightTile(const QColor &color, const AISummaryHighlight &highlight);
+    QWidget *buildTopicsCard();
+
+    AISummaryModel _summary;
+};

@@ -1,0 +1,44 @@
+#include "features/ai_insights/ui/widgets/summary_formats.h"
+
+#include "features/settings/ui/locale/settings_strings.h"
+#include "ui/locale/locale_state.h"
+#include "utils/number_format.h"
+
+#include <utility>
+
+QLocale summaryDateLocale() { return QLocale(ZLocaleState::instance().locale().languageCode()); }
+
+QString formatSummaryDate(const QDateTime &dateTime, const QString &pattern)
+{
+    return summaryDateLocale().toString(dateTime, pattern);
+}
+
+QString formatSummaryPeriod(const ZInstant &start, const ZInstant &end)
+{
+    const QString pattern = QStringLiteral("d MMM yyyy");
+    return formatSummaryDate(start.toDateTime(), pattern) + QStringLiteral(" - ")
+           + formatSummaryDate(end.toDateTime(), pattern);
+}
+
+QString formatCurrentAnalysisPeriod(const WeeklySummaryPeriod &period)
+{
+    const QString pattern = QStringLiteral("ddd, d MMM yyyy, HH:mm");
+    return formatSummaryDate(period.start.toDateTime(), pattern) + QStringLiteral(" - ")
+           + formatSummaryDate(period.end.toDateTime(), pattern);
+}
+
+QString formatSummaryRating(double rating) { return formatDecimal(rating, 1); }
+
+QString weekdayLabel(const QString &storedWeekday)
+{
+    using enum ZSettingsStrings;
+    static const std::pair<const char *, ZSettingsStrings> names[] = {
+        {"monday", monday}, {"tuesday", tuesday},   {"wednesday", wednesday}, {"thursday", thursday},
+        {"friday", friday}, {"saturday", saturday}, {"sunday", sunday}};
+    const QString weekday = normalizeWeeklySummaryWeekday(storedWeekday);
+    for (const auto &[stored, key] : names) {
+        if (weekday == QLatin1String(stored))
+            return ::tr(key);
+    }
+    return ::tr(monday);
+}

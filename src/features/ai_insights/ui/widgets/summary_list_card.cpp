@@ -1,0 +1,150 @@
+#include "features/ai_insights/ui/widgets/summary_list_card.h"
+
+#include "features/ai_insights/ui/widgets/summary_formats.h"
+#include "features/ai_insights/ui/widgets/summary_pill.h"
+#include "features/insights/ui/locale/insights_strings.h"
+#include "ui/design/color_scheme.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+#include "ui/widgets/clamped_label.h"
+#include "ui/widgets/flow_layout.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using enum ZInsightsStrings;
+
+namespace {
+
+constexpr qreal kRadius = 16;
+constexpr int kTextLines = 4;
+constexpr int kTopicChips = 3;
+
+} // namespace
+
+SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, QWidget *parent)
+    : QFrame(parent), _summary(summary), _selected(selected)
+{
+    setObjectName(QStringLiteral("summaryListCard"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(formatSummaryPeriod(summary.periodStart, summary.periodEnd));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(10);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto *period = new QLabel(formatSummaryPeriod(summary.periodStart, summary.periodEnd));
+    period->setObjectName(QStringLiteral("summaryListCardPeriod"));
+    period->setTextFormat(Qt::PlainText);
+    ZStyleVariant::setProperty(period, ZStyleVariant::textStyleProperty, "titleMedium");
+    row->addWidget(period, 1);
+    if (selected) {
+        _check = new QLabel;
+        _check->setObjectName(QStringLiteral("summaryListCardCheck"));
+        _check->setFixedSize(18, 18);
+        row->addWidget(_check);
+    }
+    column->addLayout(row);
+
+    auto *text = new ZClampedLabel(summary.summaryText, kTextLines);
+    text->setObjectName(QStringLiteral("summaryListCardText"));
+    ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyMedium");
+    column->addWidget(text);
+
+    if (summary.avgRating || summary.feedbackCount) {
+        auto *chips = new QWidget;
+        auto *flow = new ZFlowLayout(chips, 8, 8);
+        flow->setContentsMargins(0, 0, 0, 0);
+        const auto addChip = [flow](const QString &icon, const QString &label) {
+            auto *chip = new SummaryPill(label, icon, SummaryPill::primaryLook({10, 6, 10, 6}));
+            chip->setObjectName(QStringLiteral("summaryPreviewChip"));
+            flow->addWidget(chip);
+        };
+        if (summary.avgRating)
+            addChip(QStringLiteral("star"),
+                    ::trArgs(avgRatingSuffix, {{QStringLiteral("rating"), formatSummaryRating(*summary.avgRating)}}));
+        if (summary.feedbackCount)
+            addChip(QStringLiteral("chat_bubble_outline"),
+                    ::trArgs(feedbackCountLabel, {{QStringLiteral("count"), QString::number(*summary.feedbackCount)}}));
+        column->addWidget(chips);
+    }
+    if (!summary.topics.isEmpty()) {
+        auto *topics = new QWidget;
+        auto *flow = new ZFlowLayout(topics, 8, 8);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const AISummaryTopic &topic : summary.topics.mid(0, kTopicChips)) {
+            auto *chip = new SummaryPill(topic.label, {}, SummaryPill::primaryLook({10, 4, 10, 4}));
+            chip->setObjectName(QStringLiteral("summaryTopicChip"));
+            flow->addWidget(chip);
+        }
+        column->addWidget(topics);
+    }
+    refreshIcons();
+}
+
+void SummaryListCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
+    const qreal border = _selected ? 2.0 : 1.0;
+    const QRectF bounds = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, kRadius, kRadius);
+    QColor surface = ZColors::panelSurface(this);
+    if (_pressed)
+        surface = ZColors::blend(surface, ZColors::primary(this), 0.08);
+    painter.fillPath(shape, surface);
+    painter.setPen(QPen(_selected ? ZColors::primary(this) : scheme.outlineVariant, border));
+    painter.drawPath(shape);
+}
+
+void SummaryListCard::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        _pressed = true;
+        update();
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void SummaryListCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = _pressed;
+    _pressed = false;
+    update();
+    QFrame::mouseReleaseEvent(event);
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void SummaryListCard::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void SummaryListCard::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        refreshIcons();
+}
+
+void SummaryListCard::refreshIcons()
+{
+    if (_check)
+        _check->setPixmap(ZIcons::pixmap(QStringLiteral("check_circle"), ZColors::primary(this), 18));
+}

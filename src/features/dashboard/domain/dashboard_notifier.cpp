@@ -1,0 +1,48 @@
+#include "features/dashboard/domain/dashboard_notifier.h"
+
+#include "features/dashboard/data/dashboard_repository.h"
+#include "features/dashboard/domain/dashboard_period_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "providers/data_providers.h"
+#include "utils/quenlar_logger.h"
+
+const ZAsyncNotifierProvider<DashboardNotifier> dashboardNotifierProvider{QStringLiteral("dashboardNotifierProvider")};
+
+QCoro::Task<DashboardStats> DashboardNotifier::build()
+{
+    const DashboardPeriod period = ref().watch(dashboardPeriodProvider);
+    const QString periodName = dashboardPeriodName(period);
+    const auto logger = ref().read(loggerProvider);
+    logger->d(QStringLiteral("DashboardNotifier.build: period=") + periodName);
+    const ZAsyncValue<std::optional<RestaurantModel>> restaurant = ref().watch(restaurantNotifierProvider);
+    const std::optional<RestaurantModel> *active = restaurant.valueOrNull();
+    if (!active || !*active || (restaurant.hasError() && !restaurant.isLoading()))
+        co_return DashboardStats::empty(periodName);
+    const QString restaurantId = (*active)->id();
+    const auto repository = ref().read(dashboardRepositoryProvider);
+    QCoro::Task<DashboardStats> loading = repository->getDashboardStats(restaurantId, periodName);
+    DashboardStats stats = co_await std::move(loading);
+    logger->d(QStringLiteral("DashboardNotifier.build: total=") + QString::number(stats.totalFeedbacks));
+    co_return stats;
+}
+
+DashboardPeriod DashboardNotifier::selectedPeriod() { return ref().read(dashboardPeriodProvider); }
+
+void DashboardNotifier::refresh()
+{
+    ref().read(loggerProvider)->d(QStringLiteral("DashboardNotifier.refresh"));
+    ref().invalidateSelf();
+}
+
+void DashboardNotifier::changePeriod(DashboardPeriod period)
+{
+    ref().read(loggerProvider)->d(QStringLiteral("DashboardNotifier.changePeriod: ") + dashboardPeriodName(period));
+    const auto periods = ref().container().readNotifier(dashboardPeriodProvider);
+    if (periods->state() == period) {
+        // The same period again: build anew all the same.
+        ref().invalidateSelf();
+        return;
+    }
+    // The statistics watch the period: storing it ends this build and starts the next one.
+    periods->setState(period);
+}

@@ -1,0 +1,187 @@
+#include "features/dashboard/ui/widgets/rating_trend_section.h"
+
+#include "features/dashboard/data/dashboard_repository.h"
+#include "features/dashboard/ui/locale/dashboard_strings.h"
+#include "features/dashboard/ui/widgets/dashboard_text_label.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/provider_container.h"
+#include "providers/data_providers.h"
+#include "ui/design/colors.h"
+#include "ui/design/fonts.h"
+#include "ui/design/style_variant.h"
+#include "ui/design/typography.h"
+#include "ui/locale/locale_state.h"
+#include "ui/widgets/line_chart.h"
+#include "ui/widgets/spinner.h"
+#include "utils/app_error.h"
+#include "utils/number_format.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double kAreaOpacity = 0.08;
+
+} // namespace
+
+RatingTrendSection::RatingTrendSection(ZProviderContainer &container, QWidget *parent)
+    : QFrame(parent), _container(container), _column(new QVBoxLayout(this)),
+      _title(dashboardTextLabel("ratingTrendTitle", "titleMedium", this)),
+      _subtitle(dashboardTextLabel("ratingTrendSubtitle", "bodySmall", this)), _spinnerBox(new QWidget(this)),
+      _spinner(new ZSpinner(28, 3.0, _spinnerBox)), _chart(new ZLineChart(this)),
+      _message(dashboardTextLabel("ratingTrendMessage", "bodyMedium", this))
+{
+    setObjectName(QStringLiteral("ratingTrendSection"));
+    ZStyleVariant::set(this, ZStyleVariant::card);
+    _column->setSpacing(0);
+    _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    _column->addWidget(_title);
+    _column->addSpacing(6);
+    ZStyleVariant::setProperty(_subtitle, ZStyleVariant::toneProperty, "secondary");
+    _column->addWidget(_subtitle);
+    _column->addSpacing(20);
+
+    _spinnerBox->setObjectName(QStringLiteral("ratingTrendSpinnerBox"));
+    _spinnerBox->setFixedHeight(kChartHeight);
+    auto *spinnerLayout = new QVBoxLayout(_spinnerBox);
+    spinnerLayout->setContentsMargins(0, 0, 0, 0);
+    _spinner->setObjectName(QStringLiteral("ratingTrendSpinner"));
+    spinnerLayout->addWidget(_spinner, 0, Qt::AlignCenter);
+    _column->addWidget(_spinnerBox);
+
+    _chart->setObjectName(QStringLiteral("ratingTrendChart"));
+    _chart->setFixedHeight(kChartHeight);
+    _chart->setRange(0.0, 5.0, 1.0);
+    _chart->setLineWidth(3.0);
+    _chart->setLabelBandWidth(28);
+    _column->addWidget(_chart);
+    _column->addWidget(_message);
+    _column->addStretch(1);
+
+    applyColors();
+    ZLocaleState::bindTexts(this, [this] { applyTexts(); });
+    showWaiting();
+}
+
+void RatingTrendSection::load(const QString &restaurantId, DashboardPeriod period)
+{
+    const quint64 generation = ++_generation;
+    if (_restaurantId != restaurantId || _period != period) {
+        _restaurantId = restaurantId;
+        _period = period;
+        showWaiting();
+    }
+    fireAndForget(read(generation, restaurantId, period), QStringLiteral("RatingTrendSection.read"));
+}
+
+QCoro::Task<void> RatingTrendSection::read(quint64 generation, QString restaurantId, DashboardPeriod period)
+{
+    QPointer<RatingTrendSection> self(this);
+    const auto repository = _container.read(dashboardRepositoryProvider);
+    std::optional<QList<RatingTrendPoint>> points;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QList<RatingTrendPoint>> reading = repository->getRatingTrend(restaurantId, period);
+        points.emplace(co_await std::move(reading));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A newer read, or the section is gone: this answer is no longer wanted.
+    if (!self || generation != self->_generation)
+        co_return;
+    if (failure)
+        self->showFailure(failure);
+    else
+        self->showPoints(std::move(*points));
+}
+
+void RatingTrendSection::showWaiting()
+{
+    _state = State::waiting;
+    _points.clear();
+    _error = nullptr;
+    _chart->setValues({});
+    applyState();
+}
+
+void RatingTrendSection::showFailure(std::exception_ptr error)
+{
+    _state = State::failed;
+    _points.clear();
+    _error = std::move(error);
+    applyState();
+}
+
+void RatingTrendSection::showPoints(QList<RatingTrendPoint> points)
+{
+    _state = points.isEmpty() ? State::empty : State::points;
+    _points = std::move(points);
+    _error = nullptr;
+    const int count = int(_points.size());
+    QList<double> values;
+    QStringList hoverTexts;
+    for (const RatingTrendPoint &point : _points) {
+        values.append(point.averageRating);
+        hoverTexts.append(point.dateKey + QStringLiteral(": ") + formatDecimal(point.averageRating, 1)
+                          + QStringLiteral(" (") + QString::number(point.count) + QLatin1Char(')'));
+    }
+    // One point is a marked dot; two a straight line; more a smooth curve. The area shows from two points on.
+    _chart->setSmooth(count > 2);
+    _chart->setShowMarks(count == 1);
+    _chart->setFillArea(count > 1);
+    _chart->setValues(values, hoverTexts);
+    applyState();
+}
+
+void RatingTrendSection::applyState()
+{
+    const bool titled = _state == State::waiting || _state == State::points || _state == State::idle;
+    _title->setVisible(titled);
+    _subtitle->setVisible(titled);
+    // The spacing items between the title lines follow them.
+    _column->itemAt(1)->spacerItem()->changeSize(0, titled ? 6 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _column->itemAt(3)->spacerItem()->changeSize(0, titled ? 20 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _column->invalidate();
+    _spinnerBox->setVisible(_state == State::waiting || _state == State::idle);
+    _chart->setVisible(_state == State::points);
+    _message->setVisible(_state == State::failed || _state == State::empty);
+    const int margin = _state == State::failed ? 16 : 20;
+    _column->setContentsMargins(margin, margin, margin, margin);
+    applyTexts();
+}
+
+void RatingTrendSection::applyTexts()
+{
+    _title->setText(::tr(ZDashboardStrings::feedbackVolumeTitle));
+    _subtitle->setText(::tr(ZDashboardStrings::feedbackVolumeSubtitle));
+    if (_state == State::failed)
+        _message->setText(ZAppError::message(_error, ::tr(ZDashboardStrings::ratingTrendUnavailable)));
+    else
+        _message->setText(::tr(ZDashboardStrings::ratingTrendEmptyPlaceholder));
+}
+
+void RatingTrendSection::applyColors()
+{
+    const QColor primary = ZColors::primary(this);
+    ZLineChart::Colors colors;
+    colors.line = primary;
+    colors.area = ZColors::withOpacity(primary, kAreaOpacity);
+    colors.grid = ZColors::border(this);
+    colors.mark = primary;
+    colors.markEdge = ZColors::panelSurface(this);
+    colors.label = ZColors::textSecondary(this);
+    _chart->setColors(colors);
+    const ZTextStyle labelStyle = ZTypography::textTheme(primary, colors.label).bodySmall;
+    _chart->setLabelFont(labelStyle.font(ZFonts::interFamily()));
+    _spinner->setColor(primary);
+}
+
+void RatingTrendSection::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColors();
+}

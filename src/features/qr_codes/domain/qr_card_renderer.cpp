@@ -1,0 +1,80 @@
+#include "features/qr_codes/domain/qr_card_renderer.h"
+
+#include "features/qr_codes/domain/qr_code_export_geometry.h"
+#include "platform/errors/z_exception.h"
+#include "platform/qr/qr_painter.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+QImage cardImage(const QSizeF &size, double dpi)
+{
+    QImage image(int(size.width()), int(size.height()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+} // namespace
+
+ZQrDecoration ZQrCardRenderer::plainDecoration()
+{
+    ZQrDecoration decoration;
+    decoration.backgroundColor = 0xFFFFFFFF;
+    decoration.shape = ZQrShape(ZQrShapePart::squares(ZQrPaint::solid(0xFF000000), 1, 0, true));
+    decoration.quietZoneModules = 0;
+    return decoration;
+}
+
+QImage ZQrCardRenderer::paintDesignedQr(const ZQrMatrix &matrix, const ZQrDecoration &decoration, int edge)
+{
+    return ZQrPainter::render(matrix, decoration, edge);
+}
+
+ZQrRenderedCard ZQrCardRenderer::render(const ZQrCodeExportItem &item, const ZQrCodeExportOptions &options, double dpi,
+                                        const std::optional<QImage> &logo, const DesignedQrRenderer &designedQrRenderer)
+{
+    ZQrRenderedCard card;
+    if (const std::optional<ZQrCodeDesign> &design = options.design()) {
+        const ZQrCardLayout layout = ZQrCardLayout::designed(*design, item.restaurantName, item.label, dpi / 25.4,
+                                                             ZQrCardLayout::Units::wholePixels);
+        ZQrCodeExportGeometry::validateRasterDimensions(int(layout.size().width()), int(layout.size().height()));
+        if (layout.isQrTooSmall())
+            throw ZStateError(QStringLiteral("The texts of the card leave its QR code only %1 mm, too small to scan "
+                                             "(at least %2 mm). Shorten the texts or make the card larger.")
+                                  .arg(layout.qrEdgeMm(), 0, 'f', 1)
+                                  .arg(ZQrCardLayout::minimumScannableQrMm, 0, 'f', 0));
+        const ZQrMatrix matrix = ZQrMatrix::encode(item.url.toUtf8(), ZQrErrorCorrection::high);
+        // The logo shows only when one was loaded.
+        const ZQrDecoration decoration = design->normalizedForRendering().toQrDecoration(logo, false);
+        const int edge = int(layout.qrRect().width());
+        const QImage code = (designedQrRenderer ? designedQrRenderer : paintDesignedQr)(matrix, decoration, edge);
+        if (code.isNull())
+            throw ZStateError(QStringLiteral("Designed QR image rendering produced no PNG bytes."));
+        card.image = cardImage(layout.size(), dpi);
+        QPainter painter(&card.image);
+        layout.paint(painter, [&code](QPainter &p, const QRectF &rect) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(rect, code);
+        });
+        painter.end();
+        card.sizeMm = layout.sizeMm();
+        card.designed = true;
+        return card;
+    }
+    const ZQrCardLayout layout = ZQrCardLayout::plain(options, dpi);
+    ZQrCodeExportGeometry::validateRasterDimensions(int(layout.size().width()), int(layout.size().height()));
+    const ZQrMatrix matrix = ZQrMatrix::encode(item.url.toUtf8(), ZQrErrorCorrection::medium);
+    const ZQrDecoration decoration = plainDecoration();
+    card.image = cardImage(layout.size(), dpi);
+    QPainter painter(&card.image);
+    layout.paint(painter, [&](QPainter &p, const QRectF &rect) { ZQrPainter::paint(p, rect, matrix, decoration); });
+    painter.end();
+    card.sizeMm = layout.sizeMm();
+    return card;
+}

@@ -1,0 +1,338 @@
+#include "features/qr_codes/domain/qr_code_export_service.h"
+
+#include "features/qr_codes/domain/qr_card_renderer.h"
+#include "features/qr_codes/domain/qr_code_export_geometry.h"
+#include "platform/async/next_turn.h"
+#include "platform/errors/z_exception.h"
+#include "utils/bounded_http_client.h"
+
+#include <QBuffer>
+#include <QCoroTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr int maxStemLength = 100;
+constexpr int maxLogoSide = 4096;
+// A logo is drawn at most a quarter of a 100 mm code at 300 DPI wide: a decoded logo never needs more than this.
+constexpr int logoDecodeSide = 1024;
+constexpr auto printDialogDelay = std::chrono::milliseconds(200);
+
+QByteArray encodePng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return {};
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ZException(
+            QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+void validateItems(const QList<ZQrCodeExportItem> &items, int copies)
+{
+    for (const ZQrCodeExportItem &item : items)
+        item.validate();
+    if (items.isEmpty())
+        throw ZArgumentError(QStringLiteral("items"), QStringLiteral("A PDF export needs at least one table."));
+    if (qint64(items.size()) * copies > ZQrCodeExportService::maxPdfCards)
+        throw ZArgumentError(QStringLiteral("items"), QStringLiteral("A PDF export may contain at most 1000 cards."));
+}
+
+// The logo an export draws: loaded once for all its cards.
+QCoro::Task<std::optional<QImage>> exportLogo(ZQrCodeExportService::LogoImageLoader loader,
+                                              ZQrCodeExportOptions options)
+{
+    if (!options.design() || !options.design()->logoImageProvider())
+        co_return std::nullopt;
+    const ZQrCodeExportService::LogoImageLoader load = loader ? loader : ZQrCodeExportService::downloadLogo;
+    co_return co_await load(*options.design());
+}
+
+} // namespace
+
+ZQrCodeExportService::ZQrCodeExportService(std::shared_ptr<ZQrExportDialogs> dialogs, LogoImageLoader logoImageLoader,
+                                           DesignedQrRenderer designedQrRenderer)
+    : _functions{std::move(dialogs), std::move(logoImageLoader), std::move(designedQrRenderer)}
+{
+    if (!_functions.designedQrRenderer)
+        _functions.designedQrRenderer = ZQrCardRenderer::paintDesignedQr;
+}
+
+QCoro::Task<QByteArray> ZQrCodeExportService::buildPng(ZQrCodeExportItem item, ZQrCodeExportOptions options)
+{
+    const Functions functions = _functions;
+    item.validate();
+    const ZQrCodeExportOptions normalized = options.normalizedForRendering();
+    const std::optional<QImage> logo = co_await exportLogo(functions.logoImageLoader, normalized);
+    const ZQrRenderedCard card =
+        ZQrCardRenderer::render(item, normalized, ZQrCodeExportGeometry::pngDpi, logo, functions.designedQrRenderer);
+    const QByteArray bytes = encodePng(card.image);
+    if (bytes.isEmpty())
+        throw ZStateError(card.designed ? QStringLiteral("Designed QR card rendering produced no PNG bytes.")
+                                        : QStringLiteral("QR card rendering produced no PNG bytes."));
+    co_return bytes;
+}
+
+// The A4 sheets of an export: every card of the same size (a design's frame, or the plain card of the shared
+// caption), laid out by the one page grid, items in their order and the copies of one item side by side.
+QCoro::Task<void> ZQrCodeExportService::_paintSheets(Functions functions, QList<ZQrCodeExportItem> items,
+                                                     ZQrCodeExportOptions options, QPagedPaintDevice *device,
+                                                     QPainter *painter, double unitsPerPoint)
+{
+    using Geometry = ZQrCodeExportGeometry;
+    const bool designed = options.design().has_value();
+    const bool border = !designed && options.showBorder();
+    // Plain cards are drawn without a border: the sheet draws it around their padding.
+    const ZQrCodeExportOptions rasterOptions = designed ? options : options.copyWith(std::nullopt, false);
+    const std::optional<QImage> logo = co_await exportLogo(functions.logoImageLoader, rasterOptions);
+    const int copies = options.normalizedCopyCount();
+    const double paddingPt = designed ? 0 : Geometry::mmToPt(Geometry::pdfCardPaddingMm);
+    const double marginPt = Geometry::mmToPt(Geometry::pageMarginMm);
+    const double gapPt = Geometry::mmToPt(Geometry::cardGapMm);
+
+    painter->save();
+    painter->scale(unitsPerPoint, unitsPerPoint);
+    painter->setRenderHint(QPainter::LosslessImageRendering, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    ZQrCodeExportPageLayout grid;
+    int placed = 0;
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        // Let the event loop breathe between two cards.
+        co_await nextTurn();
+        const ZQrRenderedCard card = ZQrCardRenderer::render(items.at(index), rasterOptions, Geometry::pdfDpi, logo,
+                                                             functions.designedQrRenderer);
+        const QSizeF cardPt(Geometry::mmToPt(card.sizeMm.width()) + 2 * paddingPt,
+                            Geometry::mmToPt(card.sizeMm.height()) + 2 * paddingPt);
+        if (index == 0)
+            grid = Geometry::pageGrid(cardPt / Geometry::pointsPerMm);
+        for (int copy = 0; copy < copies; ++copy, ++placed) {
+            const int onPage = placed % grid.cardsPerPage();
+            if (placed > 0 && onPage == 0)
+                device->newPage();
+            const QRectF box(marginPt + (onPage % grid.columns) * (cardPt.width() + gapPt),
+                             marginPt + (onPage / grid.columns) * (cardPt.height() + gapPt), cardPt.width(),
+                             cardPt.height());
+            const QRectF inner = box.adjusted(paddingPt, paddingPt, -paddingPt, -paddingPt);
+            QSizeF fitted = card.image.size().toSizeF();
+            fitted.scale(inner.size(), Qt::KeepAspectRatio);
+            // The same image every copy: the PDF stores it once.
+            painter->drawImage(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
+                               card.image);
+            if (border) {
+                const double radius = Geometry::mmToPt(2);
+                painter->setPen(QPen(QColor(158, 158, 158), 0.7));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRoundedRect(box, radius, radius);
+            }
+        }
+    }
+    painter->restore();
+}
+
+QCoro::Task<QByteArray> ZQrCodeExportService::buildPdf(QList<ZQrCodeExportItem> items, ZQrCodeExportOptions options)
+{
+    const Functions functions = _functions;
+    const ZQrCodeExportOptions normalized = options.normalizedForRendering();
+    validateItems(items, normalized.normalizedCopyCount());
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("Quenlar"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    co_await _paintSheets(functions, items, normalized, &writer, &painter, 1.0);
+    if (!painter.end())
+        throw ZStateError(QStringLiteral("The PDF document could not be written."));
+    buffer.close();
+    co_return bytes;
+}
+
+QCoro::Task<bool> ZQrCodeExportService::printCards(QList<ZQrCodeExportItem> items, ZQrCodeExportOptions options,
+                                                   QString documentName)
+{
+    const Functions functions = _functions;
+    const ZQrCodeExportOptions normalized = options.normalizedForRendering();
+    validateItems(items, normalized.normalizedCopyCount());
+    // Let notices and page changes settle before the system dialog takes the focus.
+    QTimer pause;
+    pause.setSingleShot(true);
+    pause.start(printDialogDelay);
+    co_await qCoro(pause).waitForTimeout();
+    std::unique_ptr<QPrinter> printer = co_await functions.dialogs->choosePrinter(documentName);
+    if (!printer)
+        co_return false;
+    printer->setDocName(documentName);
+    printer->setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(printer.get()))
+        throw ZStateError(QStringLiteral("The printer could not be started."));
+    co_await _paintSheets(functions, items, normalized, printer.get(), &painter, printer->resolution() / 72.0);
+    if (!painter.end())
+        throw ZStateError(QStringLiteral("The print job could not be finished."));
+    co_return true;
+}
+
+QCoro::Task<bool> ZQrCodeExportService::_saveOne(std::shared_ptr<ZQrExportDialogs> dialogs, QByteArray bytes,
+                                                 QString suggestedName, QString fileTypeLabel, QString extension)
+{
+    const std::optional<QString> chosen =
+        co_await dialogs->chooseSaveFile(ensureExtension(suggestedName, extension), fileTypeLabel, extension);
+    if (!chosen || chosen->isEmpty())
+        co_return false;
+    const QString path = ensureExtension(*chosen, extension);
+    // The dialog asked about the name it returned; a file under the amended name needs its own answer.
+    bool replace = true;
+    QStringList replaced;
+    if (path != *chosen && QFileInfo::exists(path)) {
+        replaced.append(QFileInfo(path).fileName());
+        replace = co_await dialogs->confirmReplace(replaced);
+    }
+    if (!replace)
+        co_return false;
+    writeFile(path, bytes);
+    co_return true;
+}
+
+QCoro::Task<bool> ZQrCodeExportService::savePng(QByteArray bytes, QString suggestedName)
+{
+    return _saveOne(_functions.dialogs, std::move(bytes), std::move(suggestedName), QStringLiteral("PNG image"),
+                    QStringLiteral("png"));
+}
+
+QCoro::Task<bool> ZQrCodeExportService::savePdf(QByteArray bytes, QString suggestedName)
+{
+    return _saveOne(_functions.dialogs, std::move(bytes), std::move(suggestedName), QStringLiteral("PDF"),
+                    QStringLiteral("pdf"));
+}
+
+QCoro::Task<bool> ZQrCodeExportService::savePngs(QList<ZQrCodeNamedBytes> files)
+{
+    const std::shared_ptr<ZQrExportDialogs> dialogs = _functions.dialogs;
+    if (files.isEmpty())
+        co_return false;
+    for (const ZQrCodeNamedBytes &file : files) {
+        const QString name = file.fileName;
+        if (name.isEmpty() || name != QFileInfo(name).fileName() || name == QLatin1String(".")
+            || name == QLatin1String("..") || name.contains(QLatin1Char('\\')))
+            throw ZArgumentError(QStringLiteral("fileName"), QStringLiteral("Must be a plain file name."), name);
+    }
+    const std::optional<QString> folder = co_await dialogs->chooseFolder();
+    if (!folder || folder->isEmpty())
+        co_return false;
+    const QDir dir(*folder);
+    QStringList existing;
+    for (const ZQrCodeNamedBytes &file : files) {
+        if (QFileInfo::exists(dir.filePath(file.fileName)))
+            existing << file.fileName;
+    }
+    bool replace = true;
+    if (!existing.isEmpty())
+        replace = co_await dialogs->confirmReplace(existing);
+    if (!replace)
+        co_return false;
+    for (const ZQrCodeNamedBytes &file : files)
+        writeFile(dir.filePath(file.fileName), file.bytes);
+    co_return true;
+}
+
+QString ZQrCodeExportService::pngFileName(const QString &label)
+{
+    return sanitizeFileName(label) + QStringLiteral("_qr.png");
+}
+
+QString ZQrCodeExportService::pdfFileName(const QString &label)
+{
+    return sanitizeFileName(label) + QStringLiteral("_qr.pdf");
+}
+
+QString ZQrCodeExportService::sanitizeFileName(const QString &text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression others(QStringLiteral("[^a-z0-9_-]+"));
+    static const QRegularExpression underscores(QStringLiteral("_+"));
+    static const QRegularExpression edges(QStringLiteral("^_+|_+$"));
+    QString name = text.trimmed().toLower();
+    name.replace(blanks, QStringLiteral("_"));
+    name.remove(others);
+    name.replace(underscores, QStringLiteral("_"));
+    name.remove(edges);
+    // Every platform takes a name of this length with the suffixes the export adds.
+    name = name.left(maxStemLength);
+    name.remove(edges);
+    return name.isEmpty() ? QStringLiteral("qr_code") : name;
+}
+
+QString ZQrCodeExportService::ensureExtension(const QString &name, const QString &extension)
+{
+    const QString suffix = QLatin1Char('.') + extension.toLower();
+    if (name.endsWith(suffix, Qt::CaseInsensitive))
+        return name;
+    return name + suffix;
+}
+
+QImage ZQrCodeExportService::decodeLogo(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxLogoSide || size.height() > maxLogoSide)
+        throw ZStateError(QStringLiteral("QR logo image could not be decoded."));
+    if (size.width() > logoDecodeSide || size.height() > logoDecodeSide)
+        reader.setScaledSize(size.scaled(logoDecodeSide, logoDecodeSide, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw ZStateError(QStringLiteral("QR logo image could not be decoded."));
+    return image;
+}
+
+QCoro::Task<std::optional<QImage>> ZQrCodeExportService::downloadLogo(ZQrCodeDesign design)
+{
+    const std::optional<QUrl> source = design.logoImageProvider();
+    if (!source)
+        co_return std::nullopt;
+    const QUrl url(source->toString(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        throw ZStateError(QStringLiteral("QR logo URL is invalid."));
+    ZBoundedHttpClient client;
+    ZHttpResponse response;
+    std::exception_ptr failure;
+    try {
+        response = co_await client.get(url);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    client.close();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (response.statusCode() < 200 || response.statusCode() > 299)
+        throw ZStateError(QStringLiteral("QR logo request failed with status %1.").arg(response.statusCode()));
+    co_return decodeLogo(response.body);
+}

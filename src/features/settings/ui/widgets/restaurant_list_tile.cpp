@@ -1,0 +1,113 @@
+#include "features/settings/ui/widgets/restaurant_list_tile.h"
+
+#include "features/restaurant/ui/locale/restaurant_strings.h"
+#include "features/settings/ui/locale/settings_strings.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_sheet.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/widgets/elided_label.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTextBoundaryFinder>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kAvatarRadius = 22;
+
+QToolButton *compactIconButton(const char *name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    ZStyleVariant::set(button, ZStyleVariant::icon);
+    button->setIconSize(QSize(20, 20));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+RestaurantListTile::RestaurantListTile(const RestaurantModel &restaurant, bool selected, bool canDelete,
+                                       QWidget *parent)
+    : SettingsTapSurface(parent), _restaurant(restaurant), _selected(selected), _avatar(new QLabel),
+      _name(new ZElidedLabel(restaurant.name())), _edit(compactIconButton("restaurantTileEditButton", this))
+{
+    setObjectName(QStringLiteral("restaurantTile-") + restaurant.id());
+    setProperty("selected", selected);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 8, 10);
+    row->setSpacing(12);
+    _avatar->setObjectName(QStringLiteral("restaurantTileAvatar"));
+    _avatar->setFixedSize(2 * kAvatarRadius, 2 * kAvatarRadius);
+    _avatar->setAlignment(Qt::AlignCenter);
+    _avatar->setTextFormat(Qt::PlainText);
+    _avatar->setText(avatarLetter(restaurant.name()));
+    row->addWidget(_avatar);
+    _name->setObjectName(QStringLiteral("restaurantTileName"));
+    ZStyleVariant::setProperty(_name, ZStyleVariant::textStyleProperty, "titleSmall");
+    row->addWidget(_name, 1);
+    connect(_edit, &QToolButton::clicked, this, &RestaurantListTile::editRequested);
+    row->addWidget(_edit);
+    if (canDelete) {
+        _delete = compactIconButton("restaurantTileDeleteButton", this);
+        connect(_delete, &QToolButton::clicked, this, &RestaurantListTile::deleteRequested);
+        row->addWidget(_delete);
+    }
+    _refreshColors();
+    ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
+}
+
+QString RestaurantListTile::avatarLetter(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Z");
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    const qsizetype end = graphemes.toNextBoundary();
+    return name.left(end > 0 ? end : 1).toUpper();
+}
+
+void RestaurantListTile::changeEvent(QEvent *event)
+{
+    SettingsTapSurface::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        _refreshColors();
+}
+
+void RestaurantListTile::_applyTexts()
+{
+    _edit->setToolTip(::tr(ZSettingsStrings::changeAction));
+    _edit->setAccessibleName(::tr(ZSettingsStrings::changeAction));
+    if (_delete) {
+        _delete->setToolTip(::tr(ZRestaurantStrings::deleteRestaurant));
+        _delete->setAccessibleName(::tr(ZRestaurantStrings::deleteRestaurant));
+    }
+}
+
+void RestaurantListTile::_refreshColors()
+{
+    // Setting a style sheet can itself change the palette: one refresh at a time.
+    if (_refreshing)
+        return;
+    _refreshing = true;
+    ZStyleVariant::set(this, ZStyleVariant::tile);
+    const QColor background = _selected ? ZColors::primarySoft(this) : ZColors::cardSurface(this);
+    _avatar->setStyleSheet(
+        QStringLiteral("background-color: %1; color: %2; border-radius: %3px; font-size: 18px; "
+                       "font-weight: 700;")
+            .arg(ZStyleSheet::colorText(_selected ? ZColors::panelSurface(this) : ZColors::primarySoft(this)),
+                 ZStyleSheet::colorText(ZColors::primary(this)))
+            .arg(kAvatarRadius));
+    _edit->setIcon(ZIcons::icon(QStringLiteral("edit"), ZColors::textSecondary(this)));
+    if (_delete)
+        _delete->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::textSecondary(this)));
+    if (_selected) {
+        // The tile look with the selection's tint: a property-free rule on this row only.
+        setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-radius: 16px; }")
+                          .arg(objectName(), ZStyleSheet::colorText(background)));
+    }
+    _refreshing = false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "features/restaurant/domain/restaurant_model.h"
+#include "features/settings/ui/widgets/settings_tap_surface.h"
+
+#include <QString>
+
+class QLabel;
+class QToolButton;
+class ZElidedLabel;
+
+// One restaurant of the restaurants section: a round avatar with the name's first letter in upper case ("Z" for
+// an empty name), the name, an edit button and, when the restaurant may be deleted, a delete button. The selected
+// restaurant's row is tinted primary-soft, the others sit on the card surface. A tap elsewhere on the row emits
+// clicked. Object names: "restaurantTileAvatar", "restaurantTileName", "restaurantTileEditButton",
+// "restaurantTileDeleteButton"; the row's name is "restaurantTile-" followed by the restaurant's id.
+class RestaurantListTile : public SettingsTapSurface {
+    Q_OBJECT
+public:
+    RestaurantListTile(const RestaurantModel &restaurant, bool selected, bool canDelete, QWidget *parent = nullptr);
+
+    const RestaurantModel &restaurant() const { return _restaurant; }
+    bool isSelected() const { return _selected; }
+    QToolButton *editButton() const { return _edit; }
+    // None when the restaurant may not be deleted.
+    QToolButton *deleteButton() const { return _delete; }
+
+    // The letter of the avatar: the first character (a whole grapheme, so an emoji stays whole) in upper case.
+    static QString avatarLetter(const QString &name);
+
+Q_SIGNALS:
+    void editRequested();
+    void deleteRequested();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void _refreshColors();
+    void _applyTexts();
+
+    RestaurantModel _restaurant;
+    bool _selected;
+    QLabel *_avatar;
+    ZElidedLabel *_name;
+    QToolButton *_edit;
+    QToolButton *_delete = nullptr;
+    bool _refreshing = false;
+};

@@ -1,0 +1,197 @@
+#include "features/settings/ui/widgets/restaurants_section.h"
+
+#include "features/restaurant/domain/restaurant_list_notifier.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
+#include "features/restaurant/ui/locale/restaurant_strings.h"
+#include "features/restaurant/ui/widgets/add_restaurant_flow.h"
+#include "features/settings/ui/locale/settings_strings.h"
+#include "features/settings/ui/widgets/edit_restaurant_name_dialog.h"
+#include "features/settings/ui/widgets/restaurant_list_tile.h"
+#include "features/settings/ui/widgets/settings_action.h"
+#include "features/settings/ui/widgets/settings_async_content.h"
+#include "features/settings/ui/widgets/settings_section_card.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/watch.h"
+#include "providers/data_providers.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/message_toast.h"
+#include "utils/app_error.h"
+#include "utils/quenlar_logger.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+QCoro::Task<void> selectRestaurant(std::shared_ptr<SelectedRestaurantIdNotifier> notifier, QString id)
+{
+    co_await notifier->select(id);
+}
+
+QCoro::Task<void> addRestaurant(QPointer<QWidget> context, ZProviderContainer *container)
+{
+    if (context)
+        co_await runAddRestaurantFlow(context, *container);
+}
+
+ZConfirmDialog::Options deleteConfirmation()
+{
+    ZConfirmDialog::Options options;
+    options.title = ::tr(ZRestaurantStrings::deleteRestaurantConfirmTitle);
+    options.paragraphs = QStringList{::tr(ZRestaurantStrings::deleteRestaurantConfirmBody)};
+    options.confirmLabel = ::tr(ZRestaurantStrings::deleteConfirmButton);
+    options.destructive = true;
+    options.confirmObjectName = QStringLiteral("deleteRestaurantConfirmButton");
+    return options;
+}
+
+QString deleteFailureContext() { return QStringLiteral("settings: delete restaurant failed"); }
+
+} // namespace
+
+RestaurantsSection::RestaurantsSection(ZProviderContainer &container, QWidget *parent)
+    : QWidget(parent), _container(container), _card(new SettingsSectionCard), _listBox(new QWidget),
+      _list(new QVBoxLayout(_listBox)), _empty(new QLabel), _addButton(new ZButton({}, ZButton::Variant::outlined))
+{
+    setObjectName(QStringLiteral("restaurantsSection"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_card);
+
+    auto *data = new QWidget;
+    auto *column = new QVBoxLayout(data);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _listBox->setObjectName(QStringLiteral("restaurantsList"));
+    _list->setContentsMargins(0, 0, 0, 0);
+    _list->setSpacing(10);
+    column->addWidget(_listBox);
+    column->addSpacing(14);
+    _addButton->setObjectName(QStringLiteral("restaurantsAddButton"));
+    _addButton->setIconSize(QSize(20, 20));
+    connect(_addButton, &QPushButton::clicked, this, [this] {
+        fireAndForget(addRestaurant(this, &_container), QStringLiteral("RestaurantsSection.addRestaurant"));
+    });
+    column->addWidget(_addButton);
+    _empty->setObjectName(QStringLiteral("restaurantsEmpty"));
+    _empty->setTextFormat(Qt::PlainText);
+    _empty->setContentsMargins(0, 12, 0, 12);
+    ZStyleVariant::setProperty(_empty, ZStyleVariant::textStyleProperty, "bodyMedium");
+    ZStyleVariant::setProperty(_empty, ZStyleVariant::toneProperty, "secondary");
+    column->addWidget(_empty);
+    _content = new SettingsAsyncContent(data);
+    _card->setContent(_content);
+
+    ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
+    zWatch(this, _container, restaurantListProvider, [this](const ZAsyncValue<QList<RestaurantModel>> &restaurants) {
+        _restaurants = restaurants;
+        _refresh();
+    });
+    zWatch(this, _container, selectedRestaurantIdProvider, [this](const ZAsyncValue<std::optional<QString>> &selected) {
+        _selectedId = selected.isData() ? selected.value() : std::nullopt;
+        _refresh();
+    });
+}
+
+void RestaurantsSection::_applyTexts()
+{
+    _card->setTexts(::tr(ZRestaurantStrings::restaurantsSectionTitle),
+                    ::tr(ZRestaurantStrings::restaurantsSectionSubtitle));
+    _addButton->setText(::tr(ZRestaurantStrings::addRestaurant));
+    _addButton->setIcon(ZIcons::icon(QStringLiteral("add"), ZColors::primary(this)));
+    _empty->setText(::tr(ZSettingsStrings::noRestaurant));
+}
+
+void RestaurantsSection::_refresh()
+{
+    for (RestaurantListTile *tile : _tiles) {
+        tile->hide();
+        tile->deleteLater();
+    }
+    _tiles.clear();
+    if (_content->follow(_restaurants) != SettingsAsyncContent::Shown::data)
+        return;
+    const QList<RestaurantModel> &restaurants = _restaurants.value();
+    _empty->setVisible(restaurants.isEmpty());
+    _listBox->setVisible(!restaurants.isEmpty());
+    _addButton->setVisible(!restaurants.isEmpty());
+    const bool canDelete = restaurants.size() >= 2;
+    for (const RestaurantModel &restaurant : restaurants) {
+        auto *tile = new RestaurantListTile(restaurant, _selectedId && *_selectedId == restaurant.id(), canDelete);
+        connect(tile, &RestaurantListTile::clicked, this, [this, restaurant] { _select(restaurant); });
+        connect(tile, &RestaurantListTile::editRequested, this, [this, restaurant] {
+            fireAndForget(_rename(restaurant), QStringLiteral("RestaurantsSection._rename"));
+        });
+        connect(tile, &RestaurantListTile::deleteRequested, this, [this, restaurant] {
+            fireAndForget(_delete(restaurant), QStringLiteral("RestaurantsSection._delete"));
+        });
+        _list->addWidget(tile);
+        _tiles.push_back(tile);
+    }
+}
+
+void RestaurantsSection::_select(const RestaurantModel &restaurant)
+{
+    fireAndForget(selectRestaurant(_container.readNotifier(selectedRestaurantIdProvider), restaurant.id()),
+                  QStringLiteral("RestaurantsSection._select"));
+}
+
+QCoro::Task<void> RestaurantsSection::_rename(RestaurantModel restaurant)
+{
+    QPointer<RestaurantsSection> self(this);
+    ZProviderContainer &container = _container;
+    const std::optional<QString> name = co_await EditRestaurantNameDialog::ask(this, container, restaurant.name());
+    if (!self || !name || *name == restaurant.name().trimmed())
+        co_return;
+    const auto notifier = container.readNotifier(restaurantListProvider);
+    nlohmann::ordered_json values;
+    values["name"] = name->toStdString();
+    co_await runSettingsAction(
+        self, container, notifier,
+        notifier->updateRestaurant(restaurant.id(), std::move(values)).then([](RestaurantModel) {}),
+        ::tr(ZSettingsStrings::restaurantNameUpdateFailed));
+}
+
+QCoro::Task<void> RestaurantsSection::_delete(RestaurantModel restaurant)
+{
+    QPointer<RestaurantsSection> self(this);
+    ZProviderContainer &container = _container;
+    ZConfirmDialog::Options options = deleteConfirmation();
+    const bool confirmed = co_await ZConfirmDialog::ask(this, std::move(options));
+    if (!self || !confirmed)
+        co_return;
+    const auto selected = container.read(selectedRestaurantIdProvider);
+    const bool wasSelected = selected.isData() && selected.value() == restaurant.id();
+    // Once the deletion has started it runs to its end, with the reselection and the report, also when the page
+    // was left meanwhile.
+    std::exception_ptr failure;
+    try {
+        const auto list = container.readNotifier(restaurantListProvider);
+        co_await list->delete_(restaurant.id());
+        if (wasSelected) {
+            const auto remaining = container.read(restaurantListProvider);
+            if (remaining.isData() && !remaining.value().isEmpty()) {
+                const auto selection = container.readNotifier(selectedRestaurantIdProvider);
+                co_await selection->select(remaining.value().first().id());
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // Reported also when the page is gone.
+    auto report = ZAppError::report(container, failure, {}, deleteFailureContext());
+    co_await report;
+    if (!self)
+        co_return;
+    ZMessageToast(*container.read(loggerProvider))
+        .showError(self, ZAppError::message(failure, ::tr(ZRestaurantStrings::deleteFailed)));
+}

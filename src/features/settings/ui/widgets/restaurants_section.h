@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/restaurant/domain/restaurant_model.h"
+#include "platform/state/async_value.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+class RestaurantListTile;
+class SettingsAsyncContent;
+class SettingsSectionCard;
+class ZButton;
+class ZProviderContainer;
+
+// The owner's restaurants, oldest first: a tap selects one (the other pages follow at once), the edit button
+// renames it, the delete button (only with two or more restaurants) deletes it after a confirmation that says
+// what goes with it, and "Add restaurant" runs the shared creation flow. Deleting the selected restaurant selects
+// the oldest remaining one. An empty list shows "No restaurant" and no add button.
+// Object names: "restaurantsList", "restaurantsEmpty", "restaurantsAddButton"; the tiles' own.
+class RestaurantsSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit RestaurantsSection(ZProviderContainer &container, QWidget *parent = nullptr);
+
+    QList<RestaurantListTile *> tiles() const { return _tiles; }
+
+private:
+    void _applyTexts();
+    void _refresh();
+    void _select(const RestaurantModel &restaurant);
+    QCoro::Task<void> _rename(RestaurantModel restaurant);
+    QCoro::Task<void> _delete(RestaurantModel restaurant);
+
+    ZProviderContainer &_container;
+    SettingsSectionCard *_card;
+    SettingsAsyncContent *_content;
+    QWidget *_listBox;
+    QVBoxLayout *_list;
+    QLabel *_empty;
+    ZButton *_addButton;
+    QList<RestaurantListTile *> _tiles;
+    ZAsyncValue<QList<RestaurantModel>> _restaurants;
+    std::optional<QString> _selectedId;
+};

@@ -1,0 +1,100 @@
+#include "features/settings/ui/widgets/settings_choice_dialog.h"
+
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_sheet.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+
+SettingsChoiceDialog::SettingsChoiceDialog(Options options, QWidget *parent) : QDialog(parent), _list(new QListWidget)
+{
+    setObjectName(QStringLiteral("settingsChoiceDialog"));
+    setWindowTitle(options.title);
+    setMinimumWidth(340);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, options.cancelButton ? 16 : 24);
+    layout->setSpacing(14);
+    auto *heading = new QLabel(options.title, this);
+    heading->setObjectName(QStringLiteral("settingsChoiceTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    ZStyleVariant::setProperty(heading, ZStyleVariant::textStyleProperty, "headlineSmall");
+    layout->addWidget(heading);
+
+    _list->setObjectName(QStringLiteral("settingsChoiceList"));
+    _list->setSelectionMode(QAbstractItemView::SingleSelection);
+    _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _list->setUniformItemSizes(true);
+    _list->setStyleSheet(
+        QStringLiteral("QListView::item { border: none; border-radius: 0px; border-bottom: 1px solid %1; "
+                       "padding: 0px; }")
+            .arg(ZStyleSheet::colorText(ZColors::border(parent))));
+    for (const Choice &choice : options.choices) {
+        auto *item = new QListWidgetItem(_list);
+        item->setData(Qt::UserRole, choice.value);
+        item->setData(Qt::AccessibleTextRole, choice.label);
+        const bool current = choice.value == options.current;
+        // The row: the label, and the check mark at its end for the current choice.
+        auto *row = new QWidget;
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(12, 10, 12, 10);
+        auto *label = new QLabel(choice.label, row);
+        label->setObjectName(QStringLiteral("settingsChoiceLabel"));
+        label->setTextFormat(Qt::PlainText);
+        ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, "bodyLarge");
+        if (current)
+            ZStyleVariant::setProperty(label, ZStyleVariant::toneProperty, "primary");
+        rowLayout->addWidget(label, 1);
+        if (current && options.checkMark) {
+            auto *mark = new QLabel(row);
+            mark->setObjectName(QStringLiteral("settingsChoiceCheck"));
+            mark->setPixmap(ZIcons::pixmap(QStringLiteral("check"), ZColors::primary(parent), 20));
+            rowLayout->addWidget(mark);
+        }
+        item->setSizeHint(row->sizeHint());
+        _list->setItemWidget(item, row);
+        if (current) {
+            _list->setCurrentItem(item);
+            item->setSelected(true);
+        }
+    }
+    const int rowHeight = _list->sizeHintForRow(0) > 0 ? _list->sizeHintForRow(0) : 40;
+    _list->setFixedHeight(qMin(options.maxListHeight, rowHeight * int(options.choices.size()) + 4));
+    layout->addWidget(_list);
+    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        _chosen = item->data(Qt::UserRole);
+        accept();
+    });
+
+    if (options.cancelButton) {
+        auto *actions = new QHBoxLayout;
+        actions->addStretch(1);
+        _cancelButton = new ZButton(::tr(ZGeneralStrings::cancel), ZButton::Variant::text);
+        _cancelButton->setObjectName(QStringLiteral("settingsChoiceCancelButton"));
+        _cancelButton->setAutoDefault(false);
+        connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+        actions->addWidget(_cancelButton);
+        layout->addLayout(actions);
+    }
+}
+
+QCoro::Task<std::optional<QVariant>> SettingsChoiceDialog::ask(QWidget *context, Options options)
+{
+    QPointer<SettingsChoiceDialog> dialog =
+        new SettingsChoiceDialog(std::move(options), context ? context->window() : nullptr);
+    const int result = co_await ZDialog::show(dialog, false);
+    std::optional<QVariant> chosen;
+    if (dialog && result == QDialog::Accepted)
+        chosen = dialog->chosen();
+    delete dialog.data();
+    co_return chosen;
+}

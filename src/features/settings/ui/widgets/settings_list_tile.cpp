@@ -1,0 +1,94 @@
+#include "features/settings/ui/widgets/settings_list_tile.h"
+
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_sheet.h"
+#include "ui/design/style_variant.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kIconBox = 38;
+constexpr int kIconSize = 21;
+
+QLabel *tileLabel(const char *name, const char *textStyle, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, textStyle);
+    return label;
+}
+
+} // namespace
+
+SettingsListTile::SettingsListTile(const QString &iconName, QWidget *parent)
+    : QPushButton(parent), _iconName(iconName), _icon(tileLabel("settingsTileIcon", "titleSmall", this)),
+      _title(tileLabel("settingsTileTitle", "titleSmall", this)),
+      _subtitle(tileLabel("settingsTileSubtitle", "bodySmall", this)),
+      _chevron(tileLabel("settingsTileChevron", "titleSmall", this))
+{
+    setObjectName(QStringLiteral("settingsListTile"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    setStyleSheet(
+        QStringLiteral("QPushButton#settingsListTile { padding: 0px; border-radius: 14px; text-align: left; }"));
+    _icon->setFixedSize(kIconBox, kIconBox);
+    _icon->setAlignment(Qt::AlignCenter);
+    ZStyleVariant::setProperty(_subtitle, ZStyleVariant::toneProperty, "secondary");
+    _subtitle->setWordWrap(true);
+    _subtitle->hide();
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(14);
+    row->addWidget(_icon, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->addWidget(_title);
+    texts->addWidget(_subtitle);
+    row->addLayout(texts, 1);
+    row->addWidget(_chevron, 0, Qt::AlignVCenter);
+    _refreshColors();
+}
+
+void SettingsListTile::setTexts(const QString &title, const QString &subtitle)
+{
+    _title->setText(title);
+    setAccessibleName(title);
+    _subtitle->setVisible(!subtitle.isEmpty());
+    _subtitle->setText(subtitle);
+    // At most two lines: a longer subtitle is cut at the end of the second.
+    _subtitle->setMaximumHeight(2 * QFontMetrics(_subtitle->font()).lineSpacing() + 2);
+    updateGeometry();
+}
+
+QString SettingsListTile::title() const { return _title->text(); }
+
+QString SettingsListTile::subtitle() const { return _subtitle->text(); }
+
+QSize SettingsListTile::sizeHint() const { return layout()->sizeHint(); }
+
+QSize SettingsListTile::minimumSizeHint() const { return layout()->minimumSize(); }
+
+void SettingsListTile::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        _refreshColors();
+}
+
+void SettingsListTile::_refreshColors()
+{
+    _icon->setPixmap(ZIcons::pixmap(_iconName, ZColors::primary(this), kIconSize));
+    _icon->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 10px;")
+                             .arg(ZStyleSheet::colorText(ZColors::primarySoft(this))));
+    _chevron->setPixmap(ZIcons::pixmap(QStringLiteral("chevron_right"), ZColors::textSecondary(this), 22));
+}

@@ -1,0 +1,88 @@
+#include "features/settings/ui/widgets/theme_mode_picker.h"
+
+#include "features/settings/ui/locale/settings_strings.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+struct Segment {
+    ThemeMode mode;
+    const char *objectName;
+    const char *icon;
+    ZSettingsStrings label;
+};
+
+constexpr std::array<Segment, 3> kSegments{{
+    {ThemeMode::system, "themeModeSystem", "computer", ZSettingsStrings::themeModeSystem},
+    {ThemeMode::light, "themeModeLight", "light_mode", ZSettingsStrings::themeModeLight},
+    {ThemeMode::dark, "themeModeDark", "dark_mode", ZSettingsStrings::themeModeDark},
+}};
+
+} // namespace
+
+ThemeModePicker::ThemeModePicker(Change change, QWidget *parent) : QWidget(parent), _change(std::move(change))
+{
+    setObjectName(QStringLiteral("themeModePicker"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (std::size_t i = 0; i < kSegments.size(); ++i) {
+        const Segment &segment = kSegments[i];
+        auto *button = new QPushButton(this);
+        button->setObjectName(QString::fromLatin1(segment.objectName));
+        button->setCheckable(true);
+        button->setAutoExclusive(false);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIconSize(QSize(18, 18));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        ZStyleVariant::set(button, ZStyleVariant::segment);
+        const char *position = i == 0 ? "first" : (i + 1 == kSegments.size() ? "last" : "middle");
+        ZStyleVariant::setProperty(button, "segmentPosition", position);
+        connect(button, &QPushButton::clicked, this, [this, mode = segment.mode] {
+            // A segment shows the mode it was given until the owner sets a new one.
+            _refresh();
+            if (mode != _mode && _change)
+                _change(mode);
+        });
+        row->addWidget(button, 1);
+        _segments[i] = button;
+    }
+    ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
+    _refresh();
+}
+
+void ThemeModePicker::setMode(ThemeMode mode)
+{
+    _mode = mode;
+    _refresh();
+}
+
+void ThemeModePicker::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        _refresh();
+}
+
+void ThemeModePicker::_applyTexts()
+{
+    for (std::size_t i = 0; i < kSegments.size(); ++i)
+        _segments[i]->setText(::tr(kSegments[i].label));
+}
+
+void ThemeModePicker::_refresh()
+{
+    for (std::size_t i = 0; i < kSegments.size(); ++i) {
+        const bool selected = kSegments[i].mode == _mode;
+        _segments[i]->setChecked(selected);
+        const QColor color = selected ? ZColors::primary(this) : ZColors::textSecondary(this);
+        _segments[i]->setIcon(ZIcons::icon(QString::fromLatin1(kSegments[i].icon), color));
+    }
+}

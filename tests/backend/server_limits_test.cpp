@@ -1,0 +1,192 @@
+#include "backend_test_support.h"
+
+#include "request_log.h"
+
+#include <httplib.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace backend_tests {
+namespace {
+
+// A connection that sends the start of a request and then nothing (or a byte now and then).
+class SlowClient {
+public:
+    explicit SlowClient(quint16 port) : _socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        _connected = ::connect(_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                     && send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+    }
+    ~SlowClient() { ::close(_socket); }
+    SlowClient(const SlowClient &) = delete;
+    SlowClient &operator=(const SlowClient &) = delete;
+
+    bool connected() const { return _connected; }
+    bool send(const char *text) const { return ::send(_socket, text, std::strlen(text), MSG_NOSIGNAL) > 0; }
+    // True when the server closed the connection, waiting at most `ms` for it.
+    bool closedWithin(int ms) const
+    {
+        pollfd descriptor{_socket, POLLIN, 0};
+        if (::poll(&descriptor, 1, ms) <= 0) {
+            return false;
+        }
+        char byte;
+        return ::recv(_socket, &byte, 1, MSG_DONTWAIT) <= 0;
+    }
+
+private:
+    int _socket;
+    bool _connected = false;
+};
+
+TEST(ServerLimits, SlowRequestsDoNotStarveOthers)
+{
+    // A read limit long enough that the slow connections are certainly still held while the others are served.
+    LocalBackend server(LocalBackend::Options{false, {"--read-timeout-ms", "600000"}});
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    std::vector<std::unique_ptr<SlowClient>> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(std::make_unique<SlowClient>(server.port()));
+        ASSERT_TRUE(slow.back()->connected());
+    }
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(server.request("GET", "/health").status, 200);
+        EXPECT_EQ(server.rest("GET", "/rest/v1/app_versions?select=id").status, 200);
+    }
+    for (const auto &client : slow) {
+        EXPECT_FALSE(client->closedWithin(0));
+    }
+}
+
+TEST(ServerLimits, ARequestMustArriveWithinTheReadTimeHoweverSlowlyItTrickles)
+{
+    LocalBackend server(LocalBackend::Options{false, {"--read-timeout-ms", "1000"}});
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    std::vector<std::unique_ptr<SlowClient>> slow;
+    for (int i = 0; i < 4; ++i) {
+        slow.push_back(std::make_unique<SlowClient>(server.port()));
+        ASSERT_TRUE(slow.back()->connected());
+    }
+    // Each connection sends one more header byte whenever 50 ms pass without an answer; the server must still end
+    // it. Bounded at 400 rounds (20 s), far past the read time.
+    std::vector<bool> closed(slow.size(), false);
+    for (int round = 0; round < 400 && std::find(closed.begin(), closed.end(), false) != closed.end(); ++round) {
+        for (std::size_t i = 0; i < slow.size(); ++i) {
+            if (!closed[i]) {
+                closed[i] = slow[i]->closedWithin(50) || !slow[i]->send("a");
+            }
+        }
+    }
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), true), 4);
+    EXPECT_EQ(server.request("GET", "/health").status, 200);
+}
+
+class ServerUnderLoad : public BackendTest {};
+
+TEST_F(ServerUnderLoad, ParallelSignInsReadsAndWritesAllAnswerCorrectly)
+{
+    const BackendSession owner = newOwner("busy@example.test");
+    const QString restaurant = createRestaurant(owner, "Busy");
+    const std::string token = owner.accessToken.toStdString();
+    const std::string anon = server().anonKey().toStdString();
+    constexpr int kThreads = 12;
+    constexpr int kRounds = 8;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client client("127.0.0.1", server().port());
+            client.set_read_timeout(30, 0);
+            const httplib::Headers user{{"apikey", anon}, {"Authorization", "Bearer " + token}};
+            for (int i = 0; i < kRounds; ++i) {
+                const auto wrong =
+                    client.Post("/auth/v1/token?grant_type=password", {{"apikey", anon}},
+                                R"({"email":"busy@example.test","password":"wrong"})", "application/json");
+                const auto write = client.Post("/rest/v1/feedbacks", user,
+                                               Json{{"restaurant_id", restaurant.toStdString()},
+                                                    {"rating", 1 + (t + i) % 5},
+                                                    {"comment", std::to_string(t) + "/" + std::to_string(i)}}
+                                                   .dump(),
+                                               "application/json");
+                const auto read = client.Get("/rest/v1/restaurants?select=name", user);
+                const bool ok =
+                    wrong && wrong->status == 400
+                    && Json::parse(wrong->body, nullptr, false).value("error_code", "") == "invalid_credentials"
+                    && write && write->status == 201 && read && read->status == 200
+                    && Json::parse(read->body, nullptr, false) == Json::array({Json{{"name", "Busy"}}});
+                failures += ok ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    const Json rows = server().serviceRest("GET", "/rest/v1/feedbacks?select=comment").json();
+    std::set<std::string> comments;
+    for (const Json &row : rows) {
+        comments.insert(row["comment"].get<std::string>());
+    }
+    EXPECT_EQ(comments.size(), static_cast<std::size_t>(kThreads * kRounds));
+}
+
+TEST_F(ServerUnderLoad, TheRequestLogKeepsNoPasswordsAndTheDatabaseIsPrivate)
+{
+    server().createUser("log@example.test", "very-secret-password");
+    ASSERT_FALSE(server().signIn("log@example.test", "very-secret-password").accessToken.isEmpty());
+    server().rest("POST", "/auth/v1/signup", Json{{"email", "other@example.test"}, {"password", "another-secret"}});
+    const std::string log = server().requestLog().dump();
+    EXPECT_EQ(log.find("very-secret-password"), std::string::npos);
+    EXPECT_EQ(log.find("another-secret"), std::string::npos);
+    EXPECT_NE(log.find("[redacted]"), std::string::npos);
+    EXPECT_NE(log.find("log@example.test"), std::string::npos);
+
+    struct stat status {};
+    const QString database = QFileInfo(server().storageDir()).dir().filePath("backend.sqlite3");
+    ASSERT_EQ(::stat(database.toLocal8Bit().constData(), &status), 0) << database.toStdString();
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST(RequestLog, KeepsABoundedNumberOfShortenedEntries)
+{
+    backend::RequestLog log;
+    const std::size_t extra = 7;
+    for (std::size_t i = 0; i < backend::RequestLog::kMaxEntries + extra; ++i) {
+        log.add({"POST",
+                 "/p",
+                 "",
+                 {},
+                 {},
+                 i == backend::RequestLog::kMaxEntries + extra - 1 ? std::string(100000, 'x') : "{}",
+                 "t"});
+    }
+    const Json entries = log.entries({});
+    ASSERT_EQ(entries.size(), backend::RequestLog::kMaxEntries);
+    EXPECT_EQ(entries[0]["id"], static_cast<std::int64_t>(extra + 1));
+    EXPECT_EQ(entries.back()["body"].get<std::string>().size(), backend::RequestLog::kMaxBodyBytes);
+    EXPECT_EQ(entries.back()["body_size"], 100000);
+    EXPECT_EQ(backend::RequestLog::keptBody(R"({"a":[{"Password":"p"}],"refresh_token":"r","email":"e"})"),
+              R"({"a":[{"Password":"[redacted]"}],"refresh_token":"[redacted]","email":"e"})");
+    log.clear();
+    EXPECT_EQ(log.entries({}), Json::array());
+}
+
+} // namespace
+} // namespace backend_tests

@@ -1,0 +1,50 @@
+#include "features/ai_insights/ui/widgets/summary_detail_view.h"
+#include "features/ai_insights/ui/widgets/summary_formats.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/localization.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+namespace {
+
+class SummaryTexts : public testing::Test {
+protected:
+    void TearDown() override { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+};
+
+TEST_F(SummaryTexts, NumbersWeekdaysAndLabels)
+{
+    for (const auto &[rating, text] : {std::pair{4.26, "4.3"}, {4.0, "4.0"}, {4.25, "4.3"}, {3.0, "3.0"}})
+        EXPECT_EQ(formatSummaryRating(rating), QString::fromLatin1(text)) << rating;
+    EXPECT_EQ(weekdayLabel(QStringLiteral(" Friday ")), QStringLiteral("Friday"));
+    EXPECT_EQ(weekdayLabel(QStringLiteral("funday")), QStringLiteral("Monday"));
+    EXPECT_EQ(SummaryDetailView::severityLabel(QStringLiteral("high")), QStringLiteral("High"));
+    EXPECT_EQ(SummaryDetailView::severityLabel(QStringLiteral("HIGH")), QStringLiteral("Medium"));
+    EXPECT_EQ(SummaryDetailView::categoryLabel(QStringLiteral("service")), QStringLiteral("Service"));
+    EXPECT_EQ(SummaryDetailView::categoryLabel(QStringLiteral("parking")), QStringLiteral("parking"));
+    EXPECT_EQ(SummaryDetailView::polarityLabel(QStringLiteral("mixed")), QStringLiteral("mixed"));
+    EXPECT_EQ(SummaryDetailView::polarityLabel(QStringLiteral("neutral")), QStringLiteral("neutral"));
+    EXPECT_EQ(SummaryDetailView::polarityLabel(std::nullopt), QStringLiteral("neutral"));
+
+    ZLocaleState::instance().setLocale(ZAppLocale(QStringLiteral("de"), QStringLiteral("DE")));
+    EXPECT_EQ(weekdayLabel(QStringLiteral("sunday")), QStringLiteral("Sonntag"));
+    EXPECT_EQ(formatSummaryRating(4.26), QStringLiteral("4.3"));
+}
+
+TEST_F(SummaryTexts, DatesAreWrittenInTheLanguageAndAsTheRecordHoldsThem)
+{
+    // A date alone names its own day; a time with an offset shows its UTC date.
+    const ZInstant start = ZInstant::parse(QStringLiteral("2026-01-05"));
+    const ZInstant end = ZInstant::parse(QStringLiteral("2026-01-11T23:30:00+00:00"));
+    EXPECT_EQ(formatSummaryPeriod(start, end), QStringLiteral("5 Jan 2026 - 11 Jan 2026"));
+    const QTimeZone berlin(QByteArrayLiteral("Europe/Berlin"));
+    const WeeklySummaryPeriod period{ZZonedDateTime(ZInstant::parse(QStringLiteral("2026-01-05T08:00:00Z")), berlin),
+                                     ZZonedDateTime(ZInstant::parse(QStringLiteral("2026-01-07T13:32:00Z")), berlin)};
+    EXPECT_EQ(formatCurrentAnalysisPeriod(period), QStringLiteral("Mon, 5 Jan 2026, 09:00 - Wed, 7 Jan 2026, 14:32"));
+    ZLocaleState::instance().setLocale(ZAppLocale(QStringLiteral("de"), QStringLiteral("DE")));
+    EXPECT_EQ(formatSummaryPeriod(start, end), QStringLiteral("5 Jan. 2026 - 11 Jan. 2026"));
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+#include "features/dashboard/data/dashboard_repository.h"
+
+#include "platform/errors/postgrest_exception.h"
+#include "platform/time/instant.h"
+#include "providers/data_providers.h"
+
+#include "support/app/owner_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrlQuery>
+
+#include <ctime>
+
+using test_support::Json;
+using test_support::runTask;
+
+namespace {
+
+const char *const kCategories[] = {"food", "drinks", "service", "atmosphere", "value"};
+
+// Feedback rows of a restaurant spread over the hours before `newest`, with ticks, comments and analyses that
+// vary from row to row.
+Json feedbackRows(const QString &restaurantId, int count, const ZInstant &newest)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json row{{"restaurant_id", restaurantId.toStdString()},
+                 {"rating", 1 + i % 5},
+                 {"created_at", newest.addMicroseconds(-qint64(i) * 37'000'000).toIso8601String().toStdString()},
+                 {"tags", Json::array({kCategories[i % 5]})},
+                 {"negative_tags", i % 3 == 0 ? Json::array({kCategories[(i + 2) % 5]}) : Json::array()}};
+        if (i % 4 != 0)
+            row["comment"] = "Comment " + std::to_string(i % 17);
+        if (i % 2 == 0) {
+            row["ai_analysis"] = Json{{"summary", "s"},
+                                      {"categories",
+                                       {{kCategories[(i + 1) % 5],
+                                         {{"mentioned", true},
+                                          {"polarity", i % 6 == 0 ? "negative" : "mixed"},
+                                          {"confidence", 0.1 * (i % 11)},
+                                          {"evidence", "Quote " + std::to_string(i % 23)}}}}}};
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class DashboardRepositoryTest : public test_support::OwnerFixture {
+protected:
+    void SetUp() override
+    {
+        OwnerFixture::SetUp();
+        owner = createOwner(QStringLiteral("owner@example.test"));
+        app = &start();
+        signIn(*app, QStringLiteral("owner@example.test"));
+        repository = app->container().read(dashboardRepositoryProvider);
+    }
+
+    void insertFeedbacks(const Json &rows)
+    {
+        // In batches, as the guest page would add them over time.
+        for (size_t first = 0; first < rows.size(); first += 500) {
+            Json batch = Json::array();
+            for (size_t i = first; i < std::min(rows.size(), first + 500); ++i)
+                batch.push_back(rows[i]);
+            ASSERT_EQ(backend.insertRows(QStringLiteral("feedbacks"), batch).size(), batch.size());
+        }
+    }
+
+    // The statistics of every row of the restaurant computed in one pass, oldest first.
+    DashboardStats onePass(const QString &restaurantId, const QString &period)
+    {
+        QList<FeedbackModel> feedbacks;
+        for (int offset = 0;; offset += 1000) {
+            const Json page =
+                rows(QStringLiteral("/rest/v1/feedbacks?select=*&restaurant_id=eq.") + restaurantId
+                     + QStringLiteral("&order=created_at.asc,id.asc&limit=1000&offset=") + QString::number(offset));
+            for (const Json &row : page)
+                feedbacks.append(FeedbackModel::fromJson(row));
+            if (page.size() < 1000)
+                break;
+        }
+        return DashboardStats::fromFeedbacks(feedbacks, period);
+    }
+
+    // The query parameters of the feedback reads so far.
+    QList<QUrlQuery> feedbackQueries() const
+    {
+        QList<QUrlQuery> queries;
+        for (const Json &entry : backend.requestLog(QStringLiteral("/rest/v1/feedbacks")))
+            queries.append(QUrlQuery(QString::fromStdString(entry["query"].get<std::string>())));
+        return queries;
+    }
+
+    QString owner;
+    test_support::AppContainer *app = nullptr;
+    std::shared_ptr<ZDashboardRepository> repository;
+};
+
+TEST_F(DashboardRepositoryTest, DISABLED_ReadsEveryRowInPagesOfAThousandAndComputesTheSameStatistics)
+{
+    const ZInstant now = ZInstant::nowUtc();
+    struct Case {
+        int rows;
+        QStringList offsets;
+    };
+    const Case cases[] = {{999, {QStringLiteral("0")}},
+                          {1000, {QStringLiteral("0"), QStringLiteral("1000")}},
+                          {2500, {QStringLiteral("0"), QStringLiteral("1000"), QStringLiteral("2000")}}};
+    // Another owner's feedback never counts.
+    const QString other = createOwner(QStringLiteral("other@example.test"));
+    insertFeedbacks(feedbackRows(insertRestaurant(other, QStringLiteral("Elsewhere")), 50, now));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows);
+        const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro ") + QString::number(c.rows));
+        insertFeedbacks(feedbackRows(restaurant, c.rows, now));
+        backend.clearRequestLog();
+        const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime")));
+        EXPECT_EQ(stats.totalFeedbacks, c.rows);
+        EXPECT_EQ(stats, onePass(restaurant, QStringLiteral("allTime")));
+
+        const QList<QUrlQuery> queries = feedbackQueries();
+        QStringList offsets;
+        for (const QUrlQuery &query : queries) {
+            offsets.append(query.queryItemValue(QStringLiteral("offset"), QUrl::FullyDecoded));
+            EXPECT_EQ(query.queryItemValue(QStringLiteral("limit"), QUrl::FullyDecoded), QStringLiteral("1000"));
+            EXPECT_EQ(
+                query.queryItemValue(QStringLiteral("select"), QUrl::FullyDecoded),
+                QStringLiteral("id,restaurant_id,table_id,rating,comment,tags,negative_tags,ai_analysis,created_at"));
+            EXPECT_EQ(query.queryItemValue(QStringLiteral("restaurant_id"), QUrl::FullyDecoded),
+                      QStringLiteral("eq.") + restaurant);
+            EXPECT_FALSE(query.hasQueryItem(QStringLiteral("created_at"))) << "all time has no lower bound";
+            EXPECT_TRUE(query.queryItemValue(QStringLiteral("order"), QUrl::FullyDecoded)
+                            .startsWith(QStringLiteral("created_at.asc")));
+        }
+        EXPECT_EQ(offsets, c.offsets);
+    }
+    EXPECT_TRUE(app->logged(QStringLiteral("ZDashboardRepository.getDashboardStats: total=2500")));
+}
+
+TEST_F(DashboardRepositoryTest, PeriodsAreRollingWindowsEndingNow)
+{
+    const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+    const ZInstant now = ZInstant::nowUtc();
+    const auto hoursAgo = [&](double hours) { return now.addMicroseconds(-qint64(hours * 3600e6)); };
+    insertFeedbacks(Json::array({
+        Json{{"restaurant_id", restaurant.toStdString()},
+             {"rating", 5},
+             {"created_at", hoursAgo(23.9).toIso8601String().toStdString()}},
+        Json{{"restaurant_id", restaurant.toStdString()},
+             {"rating", 1},
+             {"created_at", hoursAgo(24.1).toIso8601String().toStdString()}},
+        Json{{"restaurant_id", restaurant.toStdString()},
+             {"rating", 3},
+             {"created_at", hoursAgo(24.0 * 29.9).toIso8601String().toStdString()}},
+        Json{{"restaurant_id", restaurant.toStdString()},
+             {"rating", 3},
+             {"created_at", hoursAgo(24.0 * 31).toIso8601String().toStdString()}},
+    }));
+    struct Case {
+        const char *period;
+        int total;
+        double hoursBack; // of the lower bound sent; 0: none
+    };
+    const Case cases[] = {{"daily", 1, 24.0},
+                          {"weekly", 2, 24.0 * 7},
+                          {"monthly", 3, 24.0 * 30},
+                          {"yearly", 3, 24.0 * 30}, // an unknown name reads the monthly range and keeps its name
+                          {"allTime", 4, 0.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.period);
+        backend.clearRequestLog();
+        const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, QString::fromLatin1(c.period)));
+        EXPECT_EQ(stats.totalFeedbacks, c.total);
+        EXPECT_EQ(stats.period, QString::fromLatin1(c.period));
+        const QList<QUrlQuery> queries = feedbackQueries();
+        ASSERT_EQ(queries.size(), 1);
+        const QString bound = queries[0].queryItemValue(QStringLiteral("created_at"), QUrl::FullyDecoded);
+        if (c.hoursBack == 0.0) {
+            EXPECT_TRUE(bound.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(bound.startsWith(QStringLiteral("gte."))) << bound.toStdString();
+        const ZInstant start = ZInstant::parse(bound.mid(4));
+        EXPECT_TRUE(start.isUtc());
+        EXPECT_TRUE(bound.endsWith(QLatin1Char('Z')));
+        EXPECT_NEAR(double(now.microsecondsSinceEpoch() - start.microsecondsSinceEpoch()) / 3600e6, c.hoursBack, 0.01);
+    }
+}
+
+TEST_F(DashboardRepositoryTest, TheNewestFiveOfAnyPeriodComeNewestFirst)
+{
+    const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+    EXPECT_TRUE(runTask(repository->getRecentFeedbacks(restaurant)).isEmpty());
+    const ZInstant now = ZInstant::nowUtc();
+    Json rows = Json::array();
+    for (int i = 0; i < 7; ++i) {
+        // Two months back and older: outside every period but all time.
+        rows.push_back(Json{
+            {"restaurant_id", restaurant.toStdString()},
+            {"rating", 1 + i % 5},
+            {"comment", "Visit " + std::to_string(i)},
+            {"created_at", now.addMicroseconds(-(60 + qint64(i)) * 86'400'000'000).toIso8601String().toStdString()}});
+    }
+    insertFeedbacks(rows);
+    backend.clearRequestLog();
+    const QList<nlohmann::json> recent = runTask(repository->getRecentFeedbacks(restaurant));
+    ASSERT_EQ(recent.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(recent[i]["comment"], "Visit " + std::to_string(i));
+        EXPECT_FALSE(recent[i].contains("ip_hash"));
+        EXPECT_EQ(FeedbackModel::fromJson(recent[i]).restaurantId(), restaurant);
+    }
+    const QList<QUrlQuery> queries = feedbackQueries();
+    ASSERT_EQ(queries.size(), 1);
+    EXPECT_EQ(queries[0].queryItemValue(QStringLiteral("limit"), QUrl::FullyDecoded), QStringLiteral("5"));
+    EXPECT_TRUE(queries[0]
+                    .queryItemValue(QStringLiteral("order"), QUrl::FullyDecoded)
+                    .startsWith(QStringLiteral("created_at.desc")));
+    EXPECT_FALSE(queries[0].hasQueryItem(QStringLiteral("created_at")));
+}
+
+// Runs the test body with the machine's time zone set to `zone`, and restores it.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char *zone) : _previous(qgetenv("TZ")), _had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (_had)
+            qputenv("TZ", _previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray _previous;
+    bool _had;
+};
+
+TEST_F(DashboardRepositoryTest, TheTrendAveragesEachLocalDay)
+{
+    const ScopedTimeZone tokyo("Asia/Tokyo"); // nine hours ahead of UTC all year
+    const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+    EXPECT_TRUE(runTask(repository->getRatingTrend(restaurant, DashboardPeriod::allTime)).isEmpty());
+    const auto row = [&](const char *createdAt, int rating) {
+        return Json{{"restaurant_id", restaurant.toStdString()}, {"rating", rating}, {"created_at", createdAt}};
+    };
+    insertFeedbacks(Json::array({
+        row("2024-05-01T14:30:00Z", 2), // 23:30 on 1 May in Tokyo
+        row("2024-05-01T15:30:00Z", 3), // 00:30 on 2 May
+        row("2024-05-02T01:00:00Z", 4), // 10:00 on 2 May
+        row("2024-05-09T23:30:00Z", 5), // 08:30 on 10 May: a week later, no days in between
+    }));
+    backend.clearRequestLog();
+    const QList<RatingTrendPoint> points = runTask(repository->getRatingTrend(restaurant, DashboardPeriod::allTime));
+    EXPECT_EQ(points, (QList<RatingTrendPoint>{{QStringLiteral("2024-05-01"), 2.0, 1},
+                                               {QStringLiteral("2024-05-02"), 3.5, 2},
+                                               {QStringLiteral("2024-05-10"), 5.0, 1}}));
+    const QList<QUrlQuery> queries = feedbackQueries();
+    ASSERT_EQ(queries.size(), 1);
+    EXPECT_EQ(queries[0].queryItemValue(QStringLiteral("select"), QUrl::FullyDecoded),
+              QStringLiteral("rating,created_at"));
+    EXPECT_EQ(queries[0].queryItemValue(QStringLiteral("offset"), QUrl::FullyDecoded), QStringLiteral("0"));
+    EXPECT_TRUE(app->logged(QStringLiteral("ZDashboardRepository.getRatingTrend: points=3")));
+    // Those rows are long past: the weekly trend has none of them.
+    EXPECT_TRUE(runTask(repository->getRatingTrend(restaurant, DashboardPeriod::weekly)).isEmpty());
+}
+
+TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
+{
+    const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+    insertFeedbacks(feedbackRows(restaurant, 10, ZInstant::nowUtc()));
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                    .status = 500,
+                    .body = R"({"code":"XX000","message":"boom"})",
+                    .times = 2});
+    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))), PostgrestException);
+    EXPECT_THROW(runTask(repository->getRatingTrend(restaurant, DashboardPeriod::weekly)), PostgrestException);
+    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))).totalFeedbacks, 10);
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "features/qr_codes/domain/qr_code_export_service.h"
+
+#include "fake_qr_export_dialogs.h"
+#include "features/qr_codes/domain/qr_card_renderer.h"
+#include "features/qr_codes/domain/qr_code_export_geometry.h"
+#include "features/qr_codes/domain/qr_code_template.h"
+#include "platform/errors/z_exception.h"
+#include "support/backend_fixture.h"
+#include "support/pdf_raster.h"
+#include "support/qr_decoder.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace {
+
+ZQrCodeExportItem item(int n)
+{
+    return {QStringLiteral("Table %1").arg(n),
+            QStringLiteral("https://guest.quenlar.test/feedback/0b6d3f3e-8c1a-4e5b-9f7a-2d4c6e8a%1")
+                .arg(n, 4, 10, QLatin1Char('0')),
+            QStringLiteral("Bistro")};
+}
+
+QList<ZQrCodeExportItem> items(int count)
+{
+    QList<ZQrCodeExportItem> list;
+    for (int i = 1; i <= count; ++i)
+        list << item(i);
+    return list;
+}
+
+ZQrCodeExportOptions designedOptions(const ZQrCodeDesign &design, int copies = 1)
+{
+    return ZQrCodeExportOptions(false, QString(), ZQrCodeExportTextPosition::bottom, false, 60, copies, design);
+}
+
+QImage png(const QByteArray &bytes)
+{
+    QImage image;
+    image.loadFromData(bytes, "PNG");
+    return image;
+}
+
+QByteArray logoPng(QSize size = QSize(240, 160))
+{
+    QImage logo(size, QImage::Format_ARGB32);
+    logo.fill(0xFFE11D48);
+    QPainter painter(&logo);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRect(QPoint(20, 20), size / 2));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString exportError(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const ZException &error) {
+        return error.message();
+    }
+    return {};
+}
+
+int count(const QByteArray &haystack, const QByteArray &needle)
+{
+    int n = 0;
+    for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + 1))
+        ++n;
+    return n;
+}
+
+struct ServiceFixture : ::testing::Test {
+    std::shared_ptr<FakeQrExportDialogs> dialogs = std::make_shared<FakeQrExportDialogs>();
+    QString picturesDir = qEnvironmentVariable("QUENLAR_PICTURE_DIR");
+
+    void savePicture(const QImage &image, const QString &name) const
+    {
+        if (!picturesDir.isEmpty())
+            image.save(QDir(picturesDir).filePath(name));
+    }
+};
+
+using QrCodeExportService = ServiceFixture;
+
+} // namespace
+
+TEST_F(QrCodeExportService, PngCardsOfEveryTemplateDecodeToTheirTablesLink)
+{
+    const QImage logo = png(logoPng());
+    ZQrCodeExportService service(
+        dialogs, [logo](ZQrCodeDesign) -> QCoro::Task<std::optional<QImage>> { co_return QImage(logo); });
+    for (const ZQrCodeTemplate &t : ZQrCodeTemplate::builtIn()) {
+        // The designer gives designs with a logo scale the restaurant's logo.
+        const ZQrCodeDesign design = t.design().copyWith({.logoUrl = QStringLiteral("https://cdn.quenlar.test/l.png")});
+        const QByteArray bytes = test_support::runTask(service.buildPng(item(3), designedOptions(design)));
+        const QImage card = png(bytes);
+        EXPECT_EQ(card.width(), ZQrCodeExportGeometry::mmToPx(design.frameWidthMm(), 300)) << t.id().toStdString();
+        EXPECT_EQ(test_support::decodeQr(card), item(3).url) << t.id().toStdString();
+        EXPECT_EQ(card.dotsPerMeterX(), 11811);
+        EXPECT_EQ(card.dotsPerMeterY(), 11811);
+        savePicture(card, t.id() + QStringLiteral("_card.png"));
+    }
+    // Plain cards, with and without caption and border.
+    for (const ZQrCodeExportOptions &options :
+         {ZQrCodeExportOptions(), ZQrCodeExportOptions(true, QStringLiteral("Terrace 4"),
+                                                       ZQrCodeExportTextPosition::right, true, 40, 1, std::nullopt)}) {
+        const QImage card = png(test_support::runTask(service.buildPng(item(1), options)));
+        EXPECT_EQ(test_support::decodeQr(card), item(1).url);
+        savePicture(card, QStringLiteral("plain_card_%1.png").arg(options.showText()));
+    }
+    EXPECT_EQ(png(test_support::runTask(service.buildPng(item(1), ZQrCodeExportOptions()))).size(), QSize(875, 875));
+}
+
+TEST_F(QrCodeExportService, RefusesCardsThatCannotBeScannedOrDrawn)
+{
+    ZQrCodeExportService service(dialogs);
+    QList<ZQrTextBlock> many;
+    for (int i = 0; i < 8; ++i)
+        many << ZQrTextBlock(QStringLiteral("b%1").arg(i), QStringLiteral("A headline that wraps over lines %1").arg(i),
+                             ZQrTextPosition::top, true, 28, 700, 0xFF000000);
+    const ZQrCodeDesign crowded = ZQrCodeTemplate::classicSafe().design().copyWith({.textBlocks = many});
+    EXPECT_TRUE(exportError([&] {
+                    test_support::runTask(service.buildPng(item(1), designedOptions(crowded)));
+                }).contains(QStringLiteral("too small to scan")));
+    EXPECT_EQ(exportError([&] {
+                  test_support::runTask(service.buildPng({QStringLiteral("T"), QStringLiteral("ftp://x.test/a"), {}},
+                                                         ZQrCodeExportOptions()));
+              }),
+              QStringLiteral("QR export URL must be an HTTP(S) URL without credentials."));
+    ZQrCodeExportService broken(dialogs, {}, [](const ZQrMatrix &, const ZQrDecoration &, int) { return QImage(); });
+    EXPECT_EQ(exportError([&] {
+                  test_support::runTask(
+                      broken.buildPng(item(1), designedOptions(ZQrCodeTemplate::classicSafe().design())));
+              }),
+              QStringLiteral("Designed QR image rendering produced no PNG bytes."));
+}
+
+TEST_F(QrCodeExportService, PdfSheetsHoldEveryCopyOnceStoredLosslessAndDecodable)
+{
+    int renders = 0;
+    ZQrCodeExportService service(dialogs, {}, [&renders](const ZQrMatrix &m, const ZQrDecoration &d, int edge) {
+        ++renders;
+        return ZQrCardRenderer::paintDesignedQr(m, d, edge);
+    });
+    // 5 tables x 3 copies of 80 x 110 mm cards: 4 cards a page, 4 pages, the last with 3 cards.
+    const QByteArray pdf =
+        test_support::runTask(service.buildPdf(items(5), designedOptions(ZQrCodeTemplate::classicSafe().design(), 3)));
+    EXPECT_EQ(renders, 5) << "each table is drawn once";
+    EXPECT_EQ(count(pdf, "/Subtype /Image"), 5) << "copies share one image";
+    EXPECT_GT(count(pdf, "/FlateDecode"), 0);
+    EXPECT_EQ(count(pdf, "/DCTDecode"), 0);
+    const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    const QRegularExpressionMatch box = mediaBox.match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), 595.28, 0.5);
+    EXPECT_NEAR(box.captured(2).toDouble(), 841.89, 0.5);
+
+    const QList<QImage> pages = test_support::rasterizePdf(pdf, 150);
+    ASSERT_EQ(pages.size(), 4);
+    const QStringList expected = {item(1).url, item(1).url, item(1).url, item(2).url, // page 1
+                                  item(2).url, item(2).url, item(3).url, item(3).url, // page 2
+                                  item(3).url, item(4).url, item(4).url, item(4).url, // page 3
+                                  item(5).url, item(5).url, item(5).url}; // page 4
+    QStringList decoded;
+    for (const QImage &page : pages)
+        decoded << test_support::decodeAllQr(page);
+    EXPECT_EQ(decoded, expected);
+    savePicture(pages.first(), QStringLiteral("pdf_page_1.png"));
+}
+
+TEST_F(QrCodeExportService, PdfPagesFollowTheSharedGridAndPlainCardsGetTheirBorderFromTheSheet)
+{
+    ZQrCodeExportService service(dialogs);
+    // 87 mm wide cards fit twice across, as the designer's page count says.
+    const ZQrCodeDesign exact = ZQrCodeTemplate::classicSafe().design().copyWith({.frameWidthMm = 87});
+    const ZQrCodeExportOptions options = designedOptions(exact);
+    const QByteArray pdf = test_support::runTask(service.buildPdf(items(4), options));
+    const QList<QImage> pages = test_support::rasterizePdf(pdf, 100);
+    EXPECT_EQ(pages.size(), ZQrCodeExportGeometry::pdfPageLayout(options.normalizedForRendering()).pageCount(4));
+    EXPECT_EQ(pages.size(), 1);
+
+    const ZQrCodeExportOptions plain(true, QStringLiteral("Table"), ZQrCodeExportTextPosition::bottom, true, 60, 2,
+                                     std::nullopt);
+    const QByteArray plainPdf = test_support::runTask(service.buildPdf(items(2), plain));
+    const QList<QImage> plainPages = test_support::rasterizePdf(plainPdf, 150);
+    ASSERT_FALSE(plainPages.isEmpty());
+    EXPECT_EQ(test_support::decodeAllQr(plainPages.first()),
+              (QStringList{item(1).url, item(1).url, item(2).url, item(2).url}));
+    savePicture(plainPages.first(), QStringLiteral("pdf_plain_page_1.png"));
+}
+
+TEST_F(QrCodeExportService, PdfExportsAreBoundedBeforeAnythingIsDrawn)
+{
+    int renders = 0;
+    ZQrCodeExportService service(dialogs, {}, [&renders](const ZQrMatrix &m, const ZQrDecoration &d, int edge) {
+        ++renders;
+        return ZQrCardRenderer::paintDesignedQr(m, d, edge);
+    });
+    const ZQrCodeDesign design = ZQrCodeTemplate::minimalSticker().design();
+    EXPECT_EQ(exportError([&] { test_support::runTask(service.buildPdf(items(11), designedOptions(design, 91))); }),
+              QStringLiteral("A PDF export may contain at most 1000 cards."));
+    QList<ZQrCodeExportItem> bad = items(3);
+    bad[2].url = QStringLiteral(" https://x.test/a");
+    EXPECT_EQ(exportError([&] { test_support::runTask(service.buildPdf(bad, designedOptions(design))); }),
+              QStringLiteral("QR export URL must contain 1-2048 characters."));
+    EXPECT_FALSE(exportError([&] { test_support::runTask(service.buildPdf({}, designedOptions(design))); }).isEmpty());
+    EXPECT_EQ(renders, 0);
+    const QByteArray thousand = test_support::runTask(service.buildPdf(items(10), designedOptions(design, 100)));
+    EXPECT_EQ(renders, 10);
+    EXPECT_EQ(count(thousand, "/Subtype /Image"), 10);
+}
+
+TEST_F(QrCodeExportService, TheLogoIsDownloadedOnceAndAFailedLogoFailsTheExport)
+{
+    test_support::LocalBackend backend;
+    ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
+    ASSERT_TRUE(backend.writeStorageFile(QStringLiteral("quenlar_public/logo.png"), logoPng()));
+    const QString logoPath = QStringLiteral("/storage/v1/object/public/quenlar_public/logo.png");
+    const auto withLogo = [&](const QString &path) {
+        const ZQrCodeDesign classic = ZQrCodeTemplate::classicSafe().design();
+        return designedOptions(classic.copyWith({.qrStyle = classic.qrStyle().copyWith({.logoScale = 0.18}),
+                                                 .logoUrl = backend.baseUrl() + path}),
+                               2);
+    };
+    int downloads = 0;
+    ZQrCodeExportService counting(dialogs, [&downloads](ZQrCodeDesign design) {
+        ++downloads;
+        return ZQrCodeExportService::downloadLogo(std::move(design));
+    });
+    const QByteArray pdf = test_support::runTask(counting.buildPdf(items(4), withLogo(logoPath)));
+    EXPECT_EQ(downloads, 1) << "one download for every card of the export";
+    ZQrCodeExportService service(dialogs);
+    const QList<QImage> pages = test_support::rasterizePdf(pdf, 150);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(test_support::decodeAllQr(pages.first()).size(), 4);
+    savePicture(pages.first(), QStringLiteral("pdf_logo_page_1.png"));
+
+    // Missing, not an image, or an image too large to decode: the export fails and says why.
+    EXPECT_EQ(exportError([&] {
+                  test_support::runTask(service.buildPng(
+                      item(1), withLogo(QStringLiteral("/storage/v1/object/public/quenlar_public/none.png"))));
+              }),
+              QStringLiteral("QR logo request failed with status 404."));
+    QImage huge(6000, 10, QImage::Format_Mono);
+    huge.fill(0);
+    QByteArray hugeBytes;
+    QBuffer buffer(&hugeBytes);
+    buffer.open(QIODevice::WriteOnly);
+    huge.save(&buffer, "PNG");
+    ASSERT_TRUE(backend.writeStorageFile(QStringLiteral("quenlar_public/huge.png"), hugeBytes));
+    ASSERT_TRUE(backend.writeStorageFile(QStringLiteral("quenlar_public/broken.png"), QByteArray(500, 'x')));
+    for (const char *name : {"huge.png", "broken.png"}) {
+        EXPECT_EQ(exportError([&] {
+                      test_support::runTask(service.buildPng(
+                          item(1),
+                          withLogo(QStringLiteral("/storage/v1/object/public/quenlar_public/") + QLatin1String(name))));
+                  }),
+                  QStringLiteral("QR logo image could not be decoded."))
+            << name;
+    }
+    // A logo scale of 0 never downloads.
+    backend.clearRequestLog();
+    const ZQrCodeDesign noRoom =
+        ZQrCodeTemplate::classicSafe().design().copyWith({.logoUrl = backend.baseUrl() + logoPath});
+    test_support::runTask(service.buildPng(item(1), designedOptions(noRoom)));
+    EXPECT_TRUE(backend.requestLog(logoPath).empty());
+}

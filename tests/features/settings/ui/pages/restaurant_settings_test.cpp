@@ -1,0 +1,180 @@
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
+#include "features/settings/ui/widgets/edit_restaurant_name_dialog.h"
+#include "features/settings/ui/widgets/restaurant_list_tile.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/text_field.h"
+
+#include "features/settings/ui/settings_pages_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using test_support::Json;
+using test_support::waitUntil;
+
+namespace {
+
+class RestaurantSettingsTest : public test_support::SettingsPagesTest {
+protected:
+    RestaurantListTile *tile(const QString &restaurantId)
+    {
+        return shown<RestaurantListTile>(QStringLiteral("restaurantTile-") + restaurantId);
+    }
+    QString activeName()
+    {
+        const auto active = apps.back()->container().read(restaurantNotifierProvider);
+        return active.isData() && active.value() ? active.value()->name() : QString();
+    }
+    // The name the shell's restaurant switcher (in the wide side bar) shows.
+    QString switcherText()
+    {
+        QStringList texts;
+        for (QWidget *switcher : window->findChildren<QWidget *>(QStringLiteral("sidebarRestaurantSwitcher"))) {
+            if (switcher->isVisible())
+                texts << switcher->findChild<QAbstractButton *>(QStringLiteral("restaurantSwitcherPill"))
+                             ->accessibleName();
+        }
+        return texts.join(u'|');
+    }
+    QString storedName(const QString &id)
+    {
+        const Json found = rows(QStringLiteral("/rest/v1/restaurants?select=name&id=eq.") + id);
+        return found.empty() ? QString() : QString::fromStdString(found[0]["name"].get<std::string>());
+    }
+    void rename(const QString &id, const QString &typed)
+    {
+        QTest::mouseClick(tile(id)->editButton(), Qt::LeftButton);
+        auto *edit = dialog<EditRestaurantNameDialog>();
+        ASSERT_NE(edit, nullptr);
+        QLineEdit *field = edit->nameField()->lineEdit();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+};
+
+TEST_F(RestaurantSettingsTest, RenamingAndDeletingTheSelectedRestaurantIsFollowedByTheSwitcher)
+{
+    const QString owner = createOwner(QStringLiteral("owner@example.test"));
+    const QString first = insertRestaurant(owner, QStringLiteral("bistro am markt"));
+    const QString second = insertRestaurant(owner, QStringLiteral("Café Süd"));
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/restaurants"), QStringLiteral("settingsRestaurantsPage"));
+    ASSERT_NE(tile(first), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tile(first)->isSelected(); }));
+    EXPECT_FALSE(tile(second)->isSelected());
+    EXPECT_EQ(tile(first)->findChild<QLabel *>(QStringLiteral("restaurantTileAvatar"))->text(), "B");
+    EXPECT_NE(tile(first)->deleteButton(), nullptr);
+    EXPECT_NE(tile(second)->deleteButton(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return switcherText().contains(QStringLiteral("bistro am markt")); }))
+        << switcherText().toStdString();
+
+    // A blank name stays in the dialog with a notice; the same name with blanks around it writes nothing.
+    backend.clearRequestLog();
+    rename(first, QStringLiteral("   "));
+    auto *edit = dialog<EditRestaurantNameDialog>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(waitForToast(QStringLiteral("Please enter a restaurant name."), edit));
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->nameField()->text(), "   ");
+    edit->nameField()->lineEdit()->selectAll();
+    QTest::keyClicks(edit->nameField()->lineEdit(), QStringLiteral("  bistro am markt "));
+    QTest::mouseClick(edit->findChild<QPushButton *>(QStringLiteral("editRestaurantNameSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !edit || !edit->isVisible(); }));
+    for (const Json &entry : backend.requestLog(QStringLiteral("/rest/v1/restaurants")))
+        EXPECT_EQ(entry["method"], "GET") << entry.dump();
+
+    rename(first, QStringLiteral("  Bistro Neu  "));
+    EXPECT_TRUE(waitUntil([&] { return storedName(first) == "Bistro Neu"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return tile(first)
+               && tile(first)->findChild<QLabel *>(QStringLiteral("restaurantTileName"))->text() == "Bistro Neu";
+    }));
+    EXPECT_TRUE(waitUntil([&] { return switcherText().contains(QStringLiteral("Bistro Neu")); }))
+        << switcherText().toStdString();
+
+    // Cancelling the confirmation keeps the restaurant; confirming deletes it and selects the one that remains.
+    QTest::mouseClick(tile(first)->deleteButton(), Qt::LeftButton);
+    auto *confirm = dialog<ZConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    QStringList message;
+    for (QLabel *label : confirm->findChildren<QLabel *>(QStringLiteral("confirmDialogMessage")))
+        message << label->text();
+    EXPECT_EQ(message.join(u' '), "All tables, QR codes, feedback and AI analyses for this restaurant will be removed. "
+                                  "This cannot be undone.");
+    QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !confirm || !confirm->isVisible(); }));
+    EXPECT_EQ(storedName(first), "Bistro Neu");
+
+    QTest::mouseClick(tile(first)->deleteButton(), Qt::LeftButton);
+    confirm = dialog<ZConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return storedName(first).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return tile(second) && tile(second)->isSelected(); }));
+    EXPECT_TRUE(waitUntil([&] { return activeName() == "Café Süd"; }));
+    EXPECT_TRUE(waitUntil([&] { return switcherText().contains(QStringLiteral("Café Süd")); }))
+        << switcherText().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return rows(QStringLiteral("/rest/v1/user_settings?select=selected_restaurant_id&user_id=eq.")
+                    + owner)[0]["selected_restaurant_id"]
+               == second.toStdString();
+    }));
+    // One restaurant left: it cannot be deleted.
+    EXPECT_EQ(tile(second)->deleteButton(), nullptr);
+}
+
+TEST_F(RestaurantSettingsTest, TappingARestaurantSelectsItAndDeletingAnotherLeavesTheSelection)
+{
+    const QString owner = createOwner(QStringLiteral("owner@example.test"));
+    const QString first = insertRestaurant(owner, QStringLiteral("Erste"));
+    const QString second = insertRestaurant(owner, QStringLiteral("Zweite"));
+    const QString third = insertRestaurant(owner, QStringLiteral("😀 Dritte"));
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/restaurants"), QStringLiteral("settingsRestaurantsPage"));
+    ASSERT_TRUE(waitUntil([&] { return tile(first) && tile(first)->isSelected(); }));
+    // The avatar keeps a whole emoji.
+    EXPECT_EQ(tile(third)->findChild<QLabel *>(QStringLiteral("restaurantTileAvatar"))->text(), "😀");
+
+    QTest::mouseClick(tile(second), Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_TRUE(waitUntil([&] { return tile(second) && tile(second)->isSelected(); }));
+    EXPECT_TRUE(waitUntil([&] { return activeName() == "Zweite"; }));
+
+    QTest::mouseClick(tile(third)->deleteButton(), Qt::LeftButton);
+    auto *confirm = dialog<ZConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil(
+        [&] { return window->findChild<RestaurantListTile *>(QStringLiteral("restaurantTile-") + third) == nullptr; }));
+    EXPECT_TRUE(tile(second)->isSelected());
+    EXPECT_EQ(activeName(), "Zweite");
+}
+
+TEST_F(RestaurantSettingsTest, AFailedDeletionIsReportedToldAndKeepsTheRestaurant)
+{
+    const QString owner = createOwner(QStringLiteral("owner@example.test"));
+    const QString first = insertRestaurant(owner, QStringLiteral("Erste"));
+    insertRestaurant(owner, QStringLiteral("Zweite"));
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/restaurants"), QStringLiteral("settingsRestaurantsPage"));
+    ASSERT_NE(tile(first), nullptr);
+    backend.inject({.path = QStringLiteral("/rest/v1/rpc/*"),
+                    .method = QStringLiteral("POST"),
+                    .status = 500,
+                    .body = R"({"message":"boom"})"});
+    QTest::mouseClick(tile(first)->deleteButton(), Qt::LeftButton);
+    auto *confirm = dialog<ZConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    // A backend failure has a message of its own; the section's fallback is for errors without one.
+    EXPECT_TRUE(waitForToast(QStringLiteral("We could not save your changes right now. Please try again.")))
+        << toastText().toStdString();
+    EXPECT_EQ(storedName(first), "Erste");
+    EXPECT_TRUE(apps.back()->logged(QStringLiteral("settings: delete restaurant failed")));
+}
+
+} // namespace
