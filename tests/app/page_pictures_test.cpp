@@ -6,6 +6,8 @@
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
+#include "features/restaurant/domain/restaurant_list_notifier.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -51,6 +53,8 @@ struct PagePicture {
     Viewer viewer;
     Answer answer = Answer::real;
     const char *answered = nullptr;
+    // Drawn right after a switch to the owner's second restaurant (a first load, with nothing shown before it).
+    bool afterSwitch = false;
 };
 
 constexpr const char *kFeedPage = "/rest/v1/rpc/feedback_feed_page";
@@ -66,7 +70,7 @@ std::vector<PagePicture> pictureTable()
         {"onboarding", "/onboarding", Viewer::newOwner},
         {"shell-home", "/", Viewer::demoOwner},
         {"feedback", "/feedback", Viewer::demoOwner},
-        {"feedback-loading", "/feedback", Viewer::demoOwner, Answer::late, kFeedPage},
+        {"feedback-loading", "/feedback", Viewer::demoOwner, Answer::late, kFeedPage, true},
         {"feedback-empty", "/feedback", Viewer::demoOwner, Answer::noRows, kFeedPage},
         {"feedback-error", "/feedback", Viewer::demoOwner, Answer::failure, kFeedPage},
         // {feedback}: the newest feedback of the demo owner's first restaurant; wide, the feed with it selected.
@@ -126,6 +130,15 @@ QString resolvedLocation(const char *location, const test_support::LocalBackend 
     const auto summaries = backend.serviceRest("GET", summariesPath).json();
     return text.replace(QLatin1String("{summary}"),
                         QString::fromStdString(summaries.at(0).at("id").get<std::string>()));
+}
+
+// Selects the owner's restaurant at `index` (oldest first).
+void selectRestaurant(ZProviderContainer &container, int index)
+{
+    ASSERT_TRUE(test_support::waitUntil([&] { return container.read(restaurantListProvider).isData(); }));
+    const auto restaurants = container.read(restaurantListProvider);
+    ASSERT_GT(restaurants.valueOrNull()->size(), index);
+    runTask(container.readNotifier(selectedRestaurantIdProvider)->select(restaurants.valueOrNull()->at(index).id()));
 }
 
 bool wanted(const PagePicture &picture)
@@ -209,6 +222,8 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
                     window.show();
                     const QString location = resolvedLocation(picture.location, backend);
                     answerAs(backend, picture);
+                    if (picture.afterSwitch)
+                        selectRestaurant(app.container(), 1);
                     // The feed keeps its list between visits: load it again under the answer of this picture.
                     if (location.startsWith(QLatin1String("/feedback")))
                         app.container().invalidate(feedbackNotifierProvider);
@@ -223,6 +238,8 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
                     EXPECT_TRUE(image.save(file)) << file.toStdString();
                     EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
                     backend.clearInjections();
+                    if (picture.afterSwitch)
+                        selectRestaurant(app.container(), 0);
                     ++written;
                 }
             }
