@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -39,12 +40,14 @@ enum class Viewer {
 };
 
 // How the backend answers while a page is drawn: as it stands, or, for the requests to `answered`, late (the
-// loading state), with no rows (the empty state) or with a failure (the error state).
+// loading state), with no rows (the empty state), with a failure (the error state) or with a row the application
+// cannot read (an error state that no automatic retry delays).
 enum class Answer {
     real,
     late,
     noRows,
-    failure
+    failure,
+    unreadable
 };
 
 struct PagePicture {
@@ -75,8 +78,9 @@ std::vector<PagePicture> pictureTable()
         {"feedback-error", "/feedback", Viewer::demoOwner, Answer::failure, kFeedPage},
         // {feedback}: the newest feedback of the demo owner's first restaurant; wide, the feed with it selected.
         {"feedback-detail", "/feedback/{feedback}", Viewer::demoOwner},
-        {"feedback-detail-loading", "/feedback/{feedback}", Viewer::demoOwner, Answer::late, kFeedbackRow},
-        {"feedback-detail-error", "/feedback/{feedback}", Viewer::demoOwner, Answer::failure, kFeedbackRow},
+        // {unseen}: a feedback of that restaurant that no picture has shown yet, so that it loads for the first time.
+        {"feedback-detail-loading", "/feedback/{unseen}", Viewer::demoOwner, Answer::late, kFeedbackRow},
+        {"feedback-detail-error", "/feedback/{unseen}", Viewer::demoOwner, Answer::unreadable, kFeedbackRow},
         {"feedback-detail-missing", "/feedback/00000000-0000-4000-8000-000000000000", Viewer::demoOwner},
         {"insights", "/insights", Viewer::demoOwner},
         // {summary}: the newest weekly summary of the demo owner's first restaurant.
@@ -109,20 +113,25 @@ QString picturesDir()
     return dir;
 }
 
-// The location with {summary} or {feedback} filled in from the demo data.
-QString resolvedLocation(const char *location, const test_support::LocalBackend &backend)
+// The location with {summary}, {feedback} or {unseen} filled in from the demo data; `unseen` counts the
+// feedbacks handed out for {unseen}.
+QString resolvedLocation(const char *location, const test_support::LocalBackend &backend, int &unseen)
 {
     QString text = QString::fromLatin1(location);
-    if (!text.contains(QLatin1String("{summary}")) && !text.contains(QLatin1String("{feedback}")))
+    const bool newest = text.contains(QLatin1String("{feedback}"));
+    const bool fresh = text.contains(QLatin1String("{unseen}"));
+    if (!text.contains(QLatin1String("{summary}")) && !newest && !fresh)
         return text;
     const QString restaurantsPath = QStringLiteral("/rest/v1/restaurants?select=id&order=created_at.asc&limit=1");
     const QString restaurant =
         QString::fromStdString(backend.serviceRest("GET", restaurantsPath).json().at(0).at("id").get<std::string>());
-    if (text.contains(QLatin1String("{feedback}"))) {
+    if (newest || fresh) {
+        // The newest one, or those from the 40th on (beyond what the feed shows before it is scrolled).
+        const int offset = newest ? 0 : 40 + unseen++;
         const QString feedbackPath = QStringLiteral("/rest/v1/feedbacks?select=id&order=created_at.desc&limit=1")
-                                     + QStringLiteral("&restaurant_id=eq.") + restaurant;
+                                     + QStringLiteral("&offset=%1&restaurant_id=eq.").arg(offset) + restaurant;
         const auto rows = backend.serviceRest("GET", feedbackPath).json();
-        return text.replace(QLatin1String("{feedback}"),
+        return text.replace(QRegularExpression(QStringLiteral("\\{(feedback|unseen)\\}")),
                             QString::fromStdString(rows.at(0).at("id").get<std::string>()));
     }
     const QString summariesPath = QStringLiteral("/rest/v1/ai_summaries?select=id&period_type=eq.weekly")
@@ -168,6 +177,10 @@ void answerAs(const test_support::LocalBackend &backend, const PagePicture &pict
         injection.status = 500;
         injection.body = R"({"message":"The database is not available."})";
         break;
+    case Answer::unreadable:
+        injection.status = 200;
+        injection.body = R"([{"id":5}])";
+        break;
     }
     backend.inject(injection);
 }
@@ -193,6 +206,7 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
 
     const QString dir = picturesDir();
     int written = 0;
+    int unseen = 0;
     const QString newOwnerEmail = QStringLiteral("new-owner@example.test");
     const QString newOwnerPassword = QStringLiteral("new-owner-pass-1");
     backend.createUser(newOwnerEmail, newOwnerPassword);
@@ -220,7 +234,7 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
                     auto *view = new ZRouterView(&router, &window);
                     view->resize(layout.size);
                     window.show();
-                    const QString location = resolvedLocation(picture.location, backend);
+                    const QString location = resolvedLocation(picture.location, backend, unseen);
                     answerAs(backend, picture);
                     if (picture.afterSwitch)
                         selectRestaurant(app.container(), 1);
