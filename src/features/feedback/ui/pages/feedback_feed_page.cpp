@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 using Feedbacks = QList<FeedbackModel>;
@@ -57,6 +59,7 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
         _scrollToRestore = _carry->scrollValue;
         *_carry = {};
     }
+    _restaurant = container.read(restaurantNotifierProvider);
     _shownRestaurantId = _activeRestaurantId();
     setObjectName(QStringLiteral("feedbackFeedPage"));
     setFocusPolicy(Qt::StrongFocus);
@@ -84,21 +87,28 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
     _header = new FeedbackFilterHeader(std::move(callbacks), this);
 
     zWatch(this, container, feedbackFiltersNotifierProvider, [this](const FeedbackFiltersState &) { _renderHeader(); });
+    // The saved filters as their holder announces them: reading the holder again from its own notice would read
+    // it while it is being built.
     zWatch(this, container, feedbackFilterPresetsNotifierProvider,
-           [this](const ZAsyncValue<QList<FeedbackFilterPreset>> &) { _renderHeader(); });
-    zWatch(this, container, restaurantNotifierProvider, [this](const ZAsyncValue<std::optional<RestaurantModel>> &) {
-        // Another restaurant: the feedback the route selected belongs to the previous one.
-        const std::optional<QString> active = _activeRestaurantId();
-        const bool switched = active && _shownRestaurantId && *active != *_shownRestaurantId;
-        if (active)
-            _shownRestaurantId = active;
-        if (switched) {
-            _args.selectedFeedbackId.reset();
-            _renderBody();
-        } else {
-            _renderHeader();
-        }
-    });
+           [this](const ZAsyncValue<QList<FeedbackFilterPreset>> &presets) {
+               _presets = presets;
+               _renderHeader();
+           });
+    zWatch(this, container, restaurantNotifierProvider,
+           [this](const ZAsyncValue<std::optional<RestaurantModel>> &restaurant) {
+               _restaurant = restaurant;
+               // Another restaurant: the feedback the route selected belongs to the previous one.
+               const std::optional<QString> active = _activeRestaurantId();
+               const bool switched = active && _shownRestaurantId && *active != *_shownRestaurantId;
+               if (active)
+                   _shownRestaurantId = active;
+               if (switched) {
+                   _args.selectedFeedbackId.reset();
+                   _renderBody();
+               } else {
+                   _renderHeader();
+               }
+           });
     zWatch(
         this, container, qrCodeNotifierProvider,
         [this](const ZAsyncValue<QList<TableModel>> &tables) {
@@ -121,7 +131,7 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
 
 std::optional<QString> FeedbackFeedPage::_activeRestaurantId() const
 {
-    const auto active = _container.read(restaurantNotifierProvider);
+    const ZAsyncValue<std::optional<RestaurantModel>> &active = _restaurant;
     if (!active.hasValue() || !*active.valueOrNull())
         return std::nullopt;
     return (*active.valueOrNull())->id();
@@ -129,7 +139,7 @@ std::optional<QString> FeedbackFeedPage::_activeRestaurantId() const
 
 ZAsyncValue<QList<FeedbackFilterPreset>> FeedbackFeedPage::_shownPresets() const
 {
-    ZAsyncValue<QList<FeedbackFilterPreset>> state = _container.read(feedbackFilterPresetsNotifierProvider);
+    const ZAsyncValue<QList<FeedbackFilterPreset>> &state = _presets;
     if (!state.hasValue())
         return state;
     const std::optional<QString> restaurantId = _activeRestaurantId();
@@ -274,10 +284,20 @@ void FeedbackFeedPage::_renderBody()
         _renderedFirstId = _list.valueOrNull()->first().id();
         if (!carried && previousFirst != _renderedFirstId)
             scrollTo = -1;
-        _scrollToRestore = -1;
         _scroll = scroll;
         if (scrollTo > 0) {
-            QTimer::singleShot(0, scroll, [scroll, scrollTo] { scroll->verticalScrollBar()->setValue(scrollTo); });
+            // The range is known once the new list is laid out: scroll back as soon as it reaches the old position.
+            QScrollBar *bar = scroll->verticalScrollBar();
+            auto restore = std::make_shared<QMetaObject::Connection>();
+            // Until then a layout change that renders the list again aims for the same position.
+            _scrollToRestore = scrollTo;
+            *restore = connect(bar, &QScrollBar::rangeChanged, bar, [this, bar, scrollTo, restore](int, int maximum) {
+                if (maximum < scrollTo)
+                    return;
+                disconnect(*restore);
+                _scrollToRestore = -1;
+                bar->setValue(scrollTo);
+            });
         }
         connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedbackFeedPage::_onScrolled);
         connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FeedbackFeedPage::_onScrolled);

@@ -5,6 +5,7 @@
 #include "features/feedback/domain/feedback_model.h"
 #include "features/feedback/ui/feedback_navigation.h"
 #include "features/qr_codes/domain/table_model.h"
+#include "features/restaurant/domain/restaurant_model.h"
 #include "platform/state/async_value.h"
 
 #include <QCoroTask>
@@ -89,6 +90,8 @@ private:
     std::optional<QString> _renderedFirstId;
     ZAsyncValue<QList<FeedbackModel>> _list;
     ZAsyncValue<QList<TableModel>> _tableState;
+    ZAsyncValue<QList<FeedbackFilterPreset>> _presets;
+    ZAsyncValue<std::optional<RestaurantModel>> _restaurant;
     QVBoxLayout *_layout;
     QWidget *_appBar = nullptr;
     FeedbackFilterHeader *_header;

@@ -4,6 +4,7 @@
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/pages/feedback_detail_page.h"
 #include "features/feedback/ui/pages/feedback_feed_page.h"
+#include "features/feedback/ui/widgets/delayed_loading_indicator.h"
 #include "features/feedback/ui/widgets/feedback_card.h"
 #include "features/feedback/ui/widgets/feedback_detail_view.h"
 #include "features/feedback/ui/widgets/feedback_filter_header.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +152,33 @@ TEST_F(FeedbackPagesTest, TheWideFeedSelectsTheFirstFeedbackAndAClickSelectsAnot
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback?id=") + second; }));
     ASSERT_TRUE(
         waitUntil([&] { return feed() && feed()->detailPane() && feed()->detailPane()->feedbackId() == second; }));
+
+    // Selecting another card further down keeps the open filter panel and the list where it was.
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return feed()->filtersExpanded() && button(QStringLiteral("saveCurrentFeedbackFilterButton")); }));
+    QScrollBar *bar = feed()->listScroll()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 1200; }));
+    bar->setValue(900);
+    FeedbackCard *lower = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (FeedbackCard *card : cards()) {
+            const QPoint top = card->mapTo(feed()->listScroll()->viewport(), QPoint(0, 0));
+            if (top.y() > 0 && top.y() < 400)
+                lower = card;
+        }
+        return lower != nullptr;
+    }));
+    const QString third = lower->feedback().id();
+    QTest::mouseClick(lower, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(waitUntil([&] {
+        return feed() && feed()->detailPane() && feed()->detailPane()->feedbackId() == third && feed()->listScroll()
+               && feed()->listScroll()->verticalScrollBar()->value() == 900;
+    }));
+    EXPECT_TRUE(feed()->filtersExpanded());
+    EXPECT_EQ(feed()->detailPane()->feedbackId(), third);
+    EXPECT_EQ(feed()->listScroll()->verticalScrollBar()->value(), 900);
+    EXPECT_EQ(engine().currentLocation(), QStringLiteral("/feedback?id=") + third);
 }
 
 TEST_F(FeedbackPagesTest, EachFilterKindNarrowsTheFeed)
@@ -191,6 +220,34 @@ TEST_F(FeedbackPagesTest, ScrollingToTheEndLoadsMore)
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
     bar->setValue(bar->maximum());
     EXPECT_TRUE(waitUntil([&] { return cards().size() == 40; }));
+}
+
+TEST_F(FeedbackPagesTest, F5AndTheRefreshButtonLoadTheFeedAndTheSavedFiltersAgain)
+{
+    openFeed();
+    const QString feedPage = QStringLiteral("/rest/v1/rpc/feedback_feed_page");
+    const QString presets = QStringLiteral("/rest/v1/restaurant_feedback_filter_presets");
+    const auto reloaded = [&] {
+        return !backend->requestLog(feedPage).empty() && !backend->requestLog(presets).empty();
+    };
+    backend->clearRequestLog();
+    QTest::keyClick(feed(), Qt::Key_F5);
+    EXPECT_TRUE(waitUntil(reloaded));
+    backend->clearRequestLog();
+    clickButton(QStringLiteral("feedbackRefreshButton"));
+    EXPECT_TRUE(waitUntil(reloaded));
+}
+
+TEST(FeedbackDelayedLoadingIndicator, ShowsItsSpinnerOnlyAfter300Milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    FeedbackDelayedLoadingIndicator indicator(QStringLiteral("feedbackFeedSpinner"));
+    indicator.show();
+    EXPECT_FALSE(indicator.isSpinnerVisible());
+    ASSERT_TRUE(waitUntil([&] { return indicator.isSpinnerVisible(); }));
+    EXPECT_GE(clock.elapsed(), FeedbackDelayedLoadingIndicator::delayMs);
+    EXPECT_NE(indicator.findChild<QWidget *>(QStringLiteral("feedbackFeedSpinnerSpinner")), nullptr);
 }
 
 TEST_F(FeedbackPagesTest, ASavedFilterIsSavedAppliedAndDeleted)
