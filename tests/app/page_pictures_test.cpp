@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -58,6 +59,8 @@ struct PagePicture {
     const char *answered = nullptr;
     // Drawn right after a switch to the owner's second restaurant (a first load, with nothing shown before it).
     bool afterSwitch = false;
+    // The shown button of this name is pressed once the page has settled (a panel that opens, for instance).
+    const char *press = nullptr;
 };
 
 constexpr const char *kFeedPage = "/rest/v1/rpc/feedback_feed_page";
@@ -73,6 +76,7 @@ std::vector<PagePicture> pictureTable()
         {"onboarding", "/onboarding", Viewer::newOwner},
         {"shell-home", "/", Viewer::demoOwner},
         {"feedback", "/feedback", Viewer::demoOwner},
+        {"feedback-filters", "/feedback", Viewer::demoOwner, Answer::real, nullptr, false, "feedbackFiltersToggle"},
         {"feedback-loading", "/feedback", Viewer::demoOwner, Answer::late, kFeedPage, true},
         {"feedback-empty", "/feedback", Viewer::demoOwner, Answer::noRows, kFeedPage},
         {"feedback-error", "/feedback", Viewer::demoOwner, Answer::failure, kFeedPage},
@@ -139,6 +143,17 @@ QString resolvedLocation(const char *location, const test_support::LocalBackend 
     const auto summaries = backend.serviceRest("GET", summariesPath).json();
     return text.replace(QLatin1String("{summary}"),
                         QString::fromStdString(summaries.at(0).at("id").get<std::string>()));
+}
+
+void pressShownButton(QWidget &window, const QString &name)
+{
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>(name)) {
+        if (button->isVisible()) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no shown button " << name.toStdString();
 }
 
 // Selects the owner's restaurant at `index` (oldest first).
@@ -243,6 +258,10 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
                         app.container().invalidate(feedbackNotifierProvider);
                     router.go(location);
                     settle();
+                    if (picture.press) {
+                        pressShownButton(window, QString::fromLatin1(picture.press));
+                        settle();
+                    }
                     // The router's redirect decides what is shown: a picture of another page is a fault.
                     EXPECT_EQ(router.currentLocation(), location) << picture.name;
                     const QImage image = window.grab().toImage();
