@@ -2,14 +2,16 @@
 // (420 x 860), in the light and the dark theme, to build/pictures/pages/<page>-<wide|narrow>-<light|dark>.png.
 // The pages come from the application's own router (routerProvider) over state served by the local backend: the
 // account pages signed out, the shell's pages signed in as the seeded demo owner. Add a page by adding its
-// location to pictureTable() below.
+// location to pictureTable() below. QUENLAR_PICTURES=<part of a name> renders only the pages whose name has it.
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/feedback/domain/feedback_notifier.h"
+#include "features/restaurant/domain/restaurant_list_notifier.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
-#include "support/pictures_dir.h"
 #include "ui/design/design.h"
 
 #include "support/app/app_container_fixture.h"
@@ -19,9 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -37,13 +41,33 @@ enum class Viewer {
     newOwner
 };
 
+// How the backend answers while a page is drawn: as it stands, or, for the requests to `answered`, late (the
+// loading state), with no rows (the empty state), with a failure (the error state) or with a row the application
+// cannot read (an error state that no automatic retry delays).
+enum class Answer {
+    real,
+    late,
+    noRows,
+    failure,
+    unreadable
+};
+
 struct PagePicture {
     const char *name;
     const char *location;
     Viewer viewer;
+    Answer answer = Answer::real;
+    const char *answered = nullptr;
+    // Drawn right after a switch to the owner's second restaurant (a first load, with nothing shown before it).
+    bool afterSwitch = false;
+    // The shown button of this name is pressed once the page has settled (a panel that opens, for instance).
+    const char *press = nullptr;
     // A state of the dashboard that the demo data does not show by itself, drawn in a container of its own.
     std::optional<test_support::DashboardState> dashboardState = std::nullopt;
 };
+
+constexpr const char *kFeedPage = "/rest/v1/rpc/feedback_feed_page";
+constexpr const char *kFeedbackRow = "/rest/v1/feedbacks";
 
 std::vector<PagePicture> pictureTable()
 {
@@ -54,10 +78,25 @@ std::vector<PagePicture> pictureTable()
         {"password-reset", "/password-reset", Viewer::signedOut},
         {"onboarding", "/onboarding", Viewer::newOwner},
         {"dashboard", "/", Viewer::demoOwner},
-        {"dashboard-restaurant-loading", "/", Viewer::demoOwner, test_support::DashboardState::restaurantLoading},
-        {"dashboard-restaurant-error", "/", Viewer::demoOwner, test_support::DashboardState::restaurantError},
-        {"dashboard-stats-loading", "/", Viewer::demoOwner, test_support::DashboardState::statsLoading},
-        {"dashboard-stats-error", "/", Viewer::demoOwner, test_support::DashboardState::statsError},
+        {"dashboard-restaurant-loading", "/", Viewer::demoOwner, Answer::real, nullptr, false, nullptr,
+         test_support::DashboardState::restaurantLoading},
+        {"dashboard-restaurant-error", "/", Viewer::demoOwner, Answer::real, nullptr, false, nullptr,
+         test_support::DashboardState::restaurantError},
+        {"dashboard-stats-loading", "/", Viewer::demoOwner, Answer::real, nullptr, false, nullptr,
+         test_support::DashboardState::statsLoading},
+        {"dashboard-stats-error", "/", Viewer::demoOwner, Answer::real, nullptr, false, nullptr,
+         test_support::DashboardState::statsError},
+        {"feedback", "/feedback", Viewer::demoOwner},
+        {"feedback-filters", "/feedback", Viewer::demoOwner, Answer::real, nullptr, false, "feedbackFiltersToggle"},
+        {"feedback-loading", "/feedback", Viewer::demoOwner, Answer::late, kFeedPage, true},
+        {"feedback-empty", "/feedback", Viewer::demoOwner, Answer::noRows, kFeedPage},
+        {"feedback-error", "/feedback", Viewer::demoOwner, Answer::failure, kFeedPage},
+        // {feedback}: the newest feedback of the demo owner's first restaurant; wide, the feed with it selected.
+        {"feedback-detail", "/feedback/{feedback}", Viewer::demoOwner},
+        // {unseen}: a feedback of that restaurant that no picture has shown yet, so that it loads for the first time.
+        {"feedback-detail-loading", "/feedback/{unseen}", Viewer::demoOwner, Answer::late, kFeedbackRow},
+        {"feedback-detail-error", "/feedback/{unseen}", Viewer::demoOwner, Answer::unreadable, kFeedbackRow},
+        {"feedback-detail-missing", "/feedback/00000000-0000-4000-8000-000000000000", Viewer::demoOwner},
         {"insights", "/insights", Viewer::demoOwner},
         // {summary}: the newest weekly summary of the demo owner's first restaurant.
         {"insights-summary", "/insights/{summary}", Viewer::demoOwner},
@@ -82,22 +121,88 @@ struct Theme {
     ZBrightness brightness;
 };
 
-QString picturesDir() { return test_support::picturesDir(QStringLiteral("pages")); }
+QString picturesDir()
+{
+    const QString dir = QStringLiteral(QUENLAR_BINARY_DIR "/pictures/pages");
+    QDir().mkpath(dir);
+    return dir;
+}
 
-// The location with {summary} filled in from the demo data.
-QString resolvedLocation(const char *location, const test_support::LocalBackend &backend)
+// The location with {summary}, {feedback} or {unseen} filled in from the demo data; `unseen` counts the
+// feedbacks handed out for {unseen}.
+QString resolvedLocation(const char *location, const test_support::LocalBackend &backend, int &unseen)
 {
     QString text = QString::fromLatin1(location);
-    if (!text.contains(QLatin1String("{summary}")))
+    const bool newest = text.contains(QLatin1String("{feedback}"));
+    const bool fresh = text.contains(QLatin1String("{unseen}"));
+    if (!text.contains(QLatin1String("{summary}")) && !newest && !fresh)
         return text;
     const QString restaurantsPath = QStringLiteral("/rest/v1/restaurants?select=id&order=created_at.asc&limit=1");
     const QString restaurant =
         QString::fromStdString(backend.serviceRest("GET", restaurantsPath).json().at(0).at("id").get<std::string>());
+    if (newest || fresh) {
+        // The newest one, or those from the 40th on (beyond what the feed shows before it is scrolled).
+        const int offset = newest ? 0 : 40 + unseen++;
+        const QString feedbackPath = QStringLiteral("/rest/v1/feedbacks?select=id&order=created_at.desc&limit=1")
+                                     + QStringLiteral("&offset=%1&restaurant_id=eq.").arg(offset) + restaurant;
+        const auto rows = backend.serviceRest("GET", feedbackPath).json();
+        return text.replace(QRegularExpression(QStringLiteral("\\{(feedback|unseen)\\}")),
+                            QString::fromStdString(rows.at(0).at("id").get<std::string>()));
+    }
     const QString summariesPath = QStringLiteral("/rest/v1/ai_summaries?select=id&period_type=eq.weekly")
                                   + QStringLiteral("&order=period_start.desc&limit=1&restaurant_id=eq.") + restaurant;
     const auto summaries = backend.serviceRest("GET", summariesPath).json();
     return text.replace(QLatin1String("{summary}"),
                         QString::fromStdString(summaries.at(0).at("id").get<std::string>()));
+}
+
+void pressShownButton(QWidget &window, const QString &name)
+{
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>(name)) {
+        if (button->isVisible()) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no shown button " << name.toStdString();
+}
+
+// Selects the owner's restaurant at `index` (oldest first).
+void selectRestaurant(ZProviderContainer &container, int index)
+{
+    ASSERT_TRUE(test_support::waitUntil([&] { return container.read(restaurantListProvider).isData(); }));
+    const auto restaurants = container.read(restaurantListProvider);
+    ASSERT_GT(restaurants.valueOrNull()->size(), index);
+    runTask(container.readNotifier(selectedRestaurantIdProvider)->select(restaurants.valueOrNull()->at(index).id()));
+}
+
+void answerAs(const test_support::LocalBackend &backend, const PagePicture &picture)
+{
+    if (picture.answer == Answer::real)
+        return;
+    test_support::RouteInjection injection;
+    injection.path = QString::fromLatin1(picture.answered);
+    switch (picture.answer) {
+    case Answer::real:
+        return;
+    case Answer::late:
+        // Longer than the picture takes, so the page is drawn while it waits.
+        injection.delayMs = 3000;
+        break;
+    case Answer::noRows:
+        injection.status = 200;
+        injection.body = "[]";
+        break;
+    case Answer::failure:
+        injection.status = 500;
+        injection.body = R"({"message":"The database is not available."})";
+        break;
+    case Answer::unreadable:
+        injection.status = 200;
+        injection.body = R"([{"id":5}])";
+        break;
+    }
+    backend.inject(injection);
 }
 
 void settle()
@@ -109,10 +214,12 @@ void settle()
     }
 }
 
-// Draws `picture` wide and narrow in both themes through `router`; returns the number of files written.
-int renderPicture(ZRouterEngine &router, const PagePicture &picture, const test_support::LocalBackend &backend,
-                  ZDesign &design, QApplication &application)
+// Draws `picture` wide and narrow in both themes through the router of `container`; returns the number of files
+// written. `unseen` counts the feedbacks handed out for {unseen}.
+int renderPicture(ZProviderContainer &container, const PagePicture &picture, const test_support::LocalBackend &backend,
+                  ZDesign &design, QApplication &application, int &unseen)
 {
+    ZRouterEngine &router = container.read(routerProvider)->router();
     int written = 0;
     for (const Theme theme : {Theme{"light", ZBrightness::light}, Theme{"dark", ZBrightness::dark}}) {
         design.apply(application, theme.brightness);
@@ -122,9 +229,19 @@ int renderPicture(ZRouterEngine &router, const PagePicture &picture, const test_
             auto *view = new ZRouterView(&router, &window);
             view->resize(layout.size);
             window.show();
-            const QString location = resolvedLocation(picture.location, backend);
+            const QString location = resolvedLocation(picture.location, backend, unseen);
+            answerAs(backend, picture);
+            if (picture.afterSwitch)
+                selectRestaurant(container, 1);
+            // The feed keeps its list between visits: load it again under the answer of this picture.
+            if (location.startsWith(QLatin1String("/feedback")))
+                container.invalidate(feedbackNotifierProvider);
             router.go(location);
             settle();
+            if (picture.press) {
+                pressShownButton(window, QString::fromLatin1(picture.press));
+                settle();
+            }
             // The router's redirect decides what is shown: a picture of another page is a fault.
             EXPECT_EQ(router.currentLocation(), location) << picture.name;
             const QImage image = window.grab().toImage();
@@ -133,6 +250,9 @@ int renderPicture(ZRouterEngine &router, const PagePicture &picture, const test_
                                           QString::fromLatin1(layout.name), QString::fromLatin1(theme.name));
             EXPECT_TRUE(image.save(file)) << file.toStdString();
             EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
+            backend.clearInjections();
+            if (picture.afterSwitch)
+                selectRestaurant(container, 0);
             ++written;
         }
     }
@@ -154,10 +274,10 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
     ASSERT_NE(application, nullptr);
     int written = 0;
     int expected = 0;
+    int unseen = 0;
     {
         test_support::AppContainer app(backend);
         auto design = app.container().read(designProvider);
-        ZRouterEngine &router = app.container().read(routerProvider)->router();
 
         const QString newOwnerEmail = QStringLiteral("new-owner@example.test");
         const QString newOwnerPassword = QStringLiteral("new-owner-pass-1");
@@ -178,7 +298,7 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
             for (const PagePicture &picture : pictureTable()) {
                 if (picture.viewer != viewer || picture.dashboardState || !wanted(picture))
                     continue;
-                written += renderPicture(router, picture, backend, *design, *application);
+                written += renderPicture(app.container(), picture, backend, *design, *application, unseen);
                 expected += 4;
             }
         }
@@ -194,8 +314,7 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
         runTask(app.signIn(backend.demoEmail(), backend.demoPassword()));
         test_support::waitUntil(
             [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; });
-        written +=
-            renderPicture(app.container().read(routerProvider)->router(), picture, backend, *design, *application);
+        written += renderPicture(app.container(), picture, backend, *design, *application, unseen);
         expected += 4;
         design->apply(*application, ZBrightness::light);
     }

@@ -8,6 +8,7 @@
 #include "features/authentication/ui/pages/login_page.h"
 #include "features/authentication/ui/pages/register_page.h"
 #include "features/dashboard/ui/pages/dashboard_page.h"
+#include "features/feedback/ui/pages/feedback_routes.h"
 #include "features/onboarding/ui/pages/onboarding_route.h"
 #include "features/settings/ui/pages/settings_routes.h"
 #include "utils/app_urls.h"
@@ -77,6 +78,7 @@ ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router
                 }};
     home.children.push_back(insightsRoute(container, router));
     home.children.push_back(settingsRoute(container, router));
+    home.children.push_back(feedbackRoute(container, router));
     return ZShellRoute{[&container, router](const ZRouterState &, QWidget *child) -> QWidget * {
                            return new ShellPage(container, *router(), child);
                        },

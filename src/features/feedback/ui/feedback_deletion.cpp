@@ -1,0 +1,62 @@
+#include "features/feedback/ui/feedback_deletion.h"
+
+#include "features/ai_insights/domain/ai_insights_notifier.h"
+#include "features/dashboard/domain/dashboard_notifier.h"
+#include "features/feedback/data/feedback_repository.h"
+#include "features/feedback/domain/feedback_notifier.h"
+#include "features/feedback/ui/locale/feedback_strings.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/provider_container.h"
+#include "providers/data_providers.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/message_toast.h"
+#include "utils/app_error.h"
+
+#include <QPointer>
+
+void invalidateAfterFeedbackDeletion(ZProviderContainer &container)
+{
+    container.invalidate(feedbackNotifierProvider);
+    container.invalidate(dashboardNotifierProvider);
+    container.invalidate(aiInsightsNotifierProvider);
+}
+
+QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderContainer &container, ZRouterEngine &router,
+                                                 QString feedbackId)
+{
+    const QPointer<QWidget> shown(caller);
+    const QPointer<ZRouterEngine> routerAlive(&router);
+    const QString success = tr(ZFeedbackStrings::deleteFeedbackSuccess);
+    const QString failed = tr(ZFeedbackStrings::deleteFeedbackFailed);
+    const auto toast = container.read(messageToastProvider);
+    const auto repository = container.read(feedbackRepositoryProvider);
+    ZConfirmDialog::Options question;
+    question.title = tr(ZFeedbackStrings::deleteFeedbackDialogTitle);
+    question.paragraphs = {tr(ZFeedbackStrings::deleteFeedbackDialogMessage)};
+    question.confirmLabel = tr(ZGeneralStrings::delete_);
+    question.destructive = true;
+    question.confirmObjectName = QStringLiteral("deleteFeedbackConfirmButton");
+    QCoro::Task<bool> asking = ZConfirmDialog::ask(caller, std::move(question));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !shown)
+        co_return;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> deleting = repository->deleteFeedback(feedbackId);
+        co_await std::move(deleting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (shown)
+            toast->showError(shown, ZAppError::message(failure, failed));
+        co_return;
+    }
+    // The row is gone whatever became of the page: what counted it must not show it any more.
+    invalidateAfterFeedbackDeletion(container);
+    if (!shown || !routerAlive)
+        co_return;
+    toast->showSuccess(shown, success);
+    routerAlive->go(QStringLiteral("/feedback"));
+}

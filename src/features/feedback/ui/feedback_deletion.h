@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoroTask>
+
+class QWidget;
+class ZProviderContainer;
+class ZRouterEngine;
+
+// Everything that counted a feedback loads again once it was deleted: the feed, and the dashboard's statistics
+// and the AI insights. The one list of those holders.
+void invalidateAfterFeedbackDeletion(ZProviderContainer &container);
+
+// Asks "Delete feedback?"; confirmed, deletes the feedback, invalidates what counted it (also when `caller` is
+// gone by then), and while `caller` is still shown says "Feedback deleted" and goes to "/feedback". A failed
+// deletion changes nothing and, while `caller` is shown, says why ("Could not delete feedback" by default).
+QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderContainer &container, ZRouterEngine &router,
+                                                 QString feedbackId);

@@ -1,0 +1,125 @@
+#include "features/feedback/ui/feedback_formatting.h"
+
+#include "features/feedback/ui/feedback_category_localization.h"
+#include "ui/design/color_scheme.h"
+#include "ui/design/colors.h"
+#include "ui/locale/strings/general_strings.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr qsizetype kCommentPreviewLength = 120;
+
+// The calendar fields of the time as the record holds it: UTC fields for a UTC time, local ones otherwise.
+QDateTime wallClock(const ZInstant &instant) { return instant.toDateTime(); }
+
+QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+QString FeedbackCategoryBadge::label() const
+{
+    const QString prefix = tone == FeedbackBadgeTone::positive   ? QStringLiteral("+ ")
+                           : tone == FeedbackBadgeTone::negative ? QStringLiteral("- ")
+                                                                 : QStringLiteral("+/- ");
+    return prefix + feedbackCategoryLabel(category);
+}
+
+QColor FeedbackCategoryBadge::color() const
+{
+    switch (tone) {
+    case FeedbackBadgeTone::positive:
+        return QColor(0xFF22C55E);
+    case FeedbackBadgeTone::negative:
+        return QColor(0xFFEF4444);
+    case FeedbackBadgeTone::mixed:
+        return QColor(0xFFEAB308);
+    }
+    return {};
+}
+
+QList<FeedbackCategoryBadge> buildCategoryBadges(const FeedbackModel &feedback)
+{
+    QList<FeedbackCategoryBadge> badges;
+    for (FeedbackCategory category : FeedbackCategoryX::all()) {
+        const bool good = feedback.tags().contains(category);
+        const bool bad = feedback.negativeTags().contains(category);
+        if (good && bad)
+            badges.append({category, FeedbackBadgeTone::mixed});
+        else if (bad)
+            badges.append({category, FeedbackBadgeTone::negative});
+        else if (good)
+            badges.append({category, FeedbackBadgeTone::positive});
+    }
+    return badges;
+}
+
+QList<FeedbackCategory> analysisOnlyCategories(const FeedbackModel &feedback)
+{
+    QList<FeedbackCategory> categories;
+    for (FeedbackCategory category : feedback.relevantCategories()) {
+        if (!feedback.tags().contains(category) && !feedback.negativeTags().contains(category))
+            categories.append(category);
+    }
+    return categories;
+}
+
+QColor feedbackErrorColor(const QWidget *context)
+{
+    return (ZColors::isDark(context) ? ZColorScheme::dark() : ZColorScheme::light()).error;
+}
+
+QColor feedbackPolarityColor(FeedbackPolarity polarity, bool dark)
+{
+    switch (polarity) {
+    case FeedbackPolarity::positive:
+        return QColor(dark ? 0xFF66D98A : 0xFF22C55E);
+    case FeedbackPolarity::negative:
+        return QColor(dark ? 0xFFF56565 : 0xFFEF4444);
+    case FeedbackPolarity::mixed:
+        return QColor(dark ? 0xFFF5C842 : 0xFFEAB308);
+    case FeedbackPolarity::none:
+        return QColor(dark ? 0xFF9A9AB0 : 0xFF6B7280);
+    }
+    return {};
+}
+
+QString feedbackAgeText(const ZInstant &createdAt, const ZInstant &now)
+{
+    const qint64 micros = now.microsecondsSinceEpoch() - createdAt.microsecondsSinceEpoch();
+    const qint64 minutes = micros / (60 * qint64(1'000'000));
+    const auto n = [](qint64 value) { return ZTextArgs{{QStringLiteral("n"), QString::number(value)}}; };
+    if (minutes < 60)
+        return trArgs(ZGeneralStrings::relativeMinutesAgo, n(minutes));
+    const qint64 hours = micros / (3600 * qint64(1'000'000));
+    if (hours < 24)
+        return trArgs(ZGeneralStrings::relativeHoursAgo, n(hours));
+    const qint64 days = micros / (86'400 * qint64(1'000'000));
+    if (days < 7)
+        return trArgs(ZGeneralStrings::relativeDaysAgo, n(days));
+    const QDate date = wallClock(createdAt).date();
+    return QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year());
+}
+
+QString feedbackDateTimeText(const ZInstant &createdAt)
+{
+    const QDateTime at = wallClock(createdAt);
+    return trArgs(ZGeneralStrings::dateAtTime, {{QStringLiteral("day"), QString::number(at.date().day())},
+                                                {QStringLiteral("month"), QString::number(at.date().month())},
+                                                {QStringLiteral("year"), QString::number(at.date().year())},
+                                                {QStringLiteral("hour"), twoDigits(at.time().hour())},
+                                                {QStringLiteral("minute"), twoDigits(at.time().minute())}});
+}
+
+QString feedbackCommentPreview(const QString &comment)
+{
+    if (comment.size() <= kCommentPreviewLength)
+        return comment;
+    qsizetype length = kCommentPreviewLength;
+    if (comment.at(length - 1).isHighSurrogate() && comment.at(length).isLowSurrogate())
+        --length;
+    return comment.left(length) + QStringLiteral("...");
+}
+
+int feedbackConfidencePercent(double confidence) { return int(std::round(confidence * 100.0)); }

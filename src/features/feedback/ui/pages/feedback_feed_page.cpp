@@ -1,0 +1,496 @@
+#include "features/feedback/ui/pages/feedback_feed_page.h"
+
+#include "features/feedback/domain/feedback_filter_preset_notifier.h"
+#include "features/feedback/domain/feedback_filters_notifier.h"
+#include "features/feedback/domain/feedback_notifier.h"
+#include "features/feedback/domain/feedback_table_label.h"
+#include "features/feedback/ui/locale/feedback_strings.h"
+#include "features/feedback/ui/widgets/delayed_loading_indicator.h"
+#include "features/feedback/ui/widgets/feedback_card.h"
+#include "features/feedback/ui/widgets/feedback_detail_view.h"
+#include "features/feedback/ui/widgets/feedback_filter_header.h"
+#include "features/feedback/ui/widgets/feedback_filter_name_dialog.h"
+#include "features/qr_codes/domain/qr_code_notifier.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/watch.h"
+#include "providers/data_providers.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/branded_app_bar.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/content_constraint.h"
+#include "ui/widgets/dialog.h"
+#include "ui/widgets/error_state.h"
+#include "ui/widgets/message_toast.h"
+#include "utils/app_error.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+using Feedbacks = QList<FeedbackModel>;
+
+} // namespace
+
+FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine &router, FeedbackFeedLocationArgs args,
+                                   std::shared_ptr<FeedbackFeedCarry> carry, QWidget *parent)
+    : QWidget(parent), _container(container), _router(&router), _args(std::move(args)), _carry(std::move(carry)),
+      _layout(new QVBoxLayout(this)), _header(nullptr)
+{
+    if (_args.selectedFeedbackId && _args.selectedFeedbackId->isEmpty())
+        _args.selectedFeedbackId.reset();
+    if (_carry && _carry->pending) {
+        _filtersExpanded = _carry->filtersExpanded;
+        _scrollToRestore = _carry->scrollValue;
+        *_carry = {};
+    }
+    _restaurant = container.read(restaurantNotifierProvider);
+    _shownRestaurantId = _activeRestaurantId();
+    setObjectName(QStringLiteral("feedbackFeedPage"));
+    setFocusPolicy(Qt::StrongFocus);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+    FeedbackFilterHeader::Callbacks callbacks;
+    callbacks.refresh = [this] { triggerRefresh(); };
+    callbacks.toggle = [this] {
+        _filtersExpanded = !_filtersExpanded;
+        _renderHeader();
+    };
+    const auto filters = [this] { return _container.readNotifier(feedbackFiltersNotifierProvider); };
+    callbacks.period = [filters](FeedbackPeriodScope value) { filters()->setPeriod(value); };
+    callbacks.rating = [filters](FeedbackRatingScope value) { filters()->setRating(value); };
+    callbacks.table = [filters](std::optional<QString> value) { filters()->setTableId(std::move(value)); };
+    callbacks.category = [filters](FeedbackFilter value) { filters()->setCategory(value); };
+    callbacks.polarity = [filters](FeedbackPolarityScope value) { filters()->setPolarity(value); };
+    callbacks.save = [this] {
+        fireAndForget(_saveCurrentFilter(), QStringLiteral("FeedbackFeedPage.saveCurrentFilter"));
+    };
+    callbacks.applySaved = [this](FeedbackFilterPreset preset) { _applySavedFilter(preset); };
+    callbacks.deleteSaved = [this](FeedbackFilterPreset preset) {
+        fireAndForget(_deleteSavedFilter(std::move(preset)), QStringLiteral("FeedbackFeedPage.deleteSavedFilter"));
+    };
+    _header = new FeedbackFilterHeader(std::move(callbacks), this);
+
+    zWatch(this, container, feedbackFiltersNotifierProvider, [this](const FeedbackFiltersState &) { _renderHeader(); });
+    // The saved filters as their holder announces them: reading the holder again from its own notice would read
+    // it while it is being built.
+    zWatch(this, container, feedbackFilterPresetsNotifierProvider,
+           [this](const ZAsyncValue<QList<FeedbackFilterPreset>> &presets) {
+               _presets = presets;
+               _renderHeader();
+           });
+    zWatch(this, container, restaurantNotifierProvider,
+           [this](const ZAsyncValue<std::optional<RestaurantModel>> &restaurant) {
+               _restaurant = restaurant;
+               // Another restaurant: the feedback the route selected belongs to the previous one.
+               const std::optional<QString> active = _activeRestaurantId();
+               const bool switched = active && _shownRestaurantId && *active != *_shownRestaurantId;
+               if (active)
+                   _shownRestaurantId = active;
+               if (switched) {
+                   _args.selectedFeedbackId.reset();
+                   _renderBody();
+               } else {
+                   _renderHeader();
+               }
+           });
+    zWatch(
+        this, container, qrCodeNotifierProvider,
+        [this](const ZAsyncValue<QList<TableModel>> &tables) {
+            _tableState = tables;
+            _renderHeader();
+            _validateTableFilter();
+        },
+        ZListenOptions{.fireImmediately = false});
+    _tableState = container.read(qrCodeNotifierProvider);
+    zWatch(this, container, feedbackNotifierProvider, [this](const ZAsyncValue<Feedbacks> &list) {
+        _list = list;
+        _renderBody();
+    });
+    // After the first frame: the filters the route names, and a table filter whose table is already gone.
+    QTimer::singleShot(0, this, [this] {
+        _applyRouteFilters();
+        _validateTableFilter();
+    });
+}
+
+std::optional<QString> FeedbackFeedPage::_activeRestaurantId() const
+{
+    const ZAsyncValue<std::optional<RestaurantModel>> &active = _restaurant;
+    if (!active.hasValue() || !*active.valueOrNull())
+        return std::nullopt;
+    return (*active.valueOrNull())->id();
+}
+
+ZAsyncValue<QList<FeedbackFilterPreset>> FeedbackFeedPage::_shownPresets() const
+{
+    const ZAsyncValue<QList<FeedbackFilterPreset>> &state = _presets;
+    if (!state.hasValue())
+        return state;
+    const std::optional<QString> restaurantId = _activeRestaurantId();
+    QList<FeedbackFilterPreset> own;
+    for (const FeedbackFilterPreset &preset : *state.valueOrNull()) {
+        if (restaurantId && preset.restaurantId() == *restaurantId)
+            own.append(preset);
+    }
+    return state.isLoading() ? ZAsyncValue<QList<FeedbackFilterPreset>>::data(own).asLoading()
+                             : ZAsyncValue<QList<FeedbackFilterPreset>>::data(own);
+}
+
+void FeedbackFeedPage::_renderHeader()
+{
+    FeedbackFilterHeader::State state;
+    state.wide = _wide;
+    state.filters = _container.read(feedbackFiltersNotifierProvider);
+    state.expanded = _filtersExpanded;
+    state.savedFilters = _shownPresets();
+    state.tables = _tableState.isData() ? *_tableState.valueOrNull() : QList<TableModel>();
+    _header->present(state);
+}
+
+void FeedbackFeedPage::_applyRouteFilters()
+{
+    if (_routeFiltersApplied)
+        return;
+    _routeFiltersApplied = true;
+    if (!_args.category && !_args.polarity && !_args.period)
+        return;
+    const auto filters = _container.readNotifier(feedbackFiltersNotifierProvider);
+    if (_args.category)
+        filters->setCategory(FeedbackFilterNames::filterFor(*_args.category));
+    if (_args.polarity)
+        filters->setPolarity(feedbackPolarityScopeFor(*_args.polarity));
+    if (_args.period)
+        filters->setPeriod(feedbackPeriodScopeFor(*_args.period));
+}
+
+void FeedbackFeedPage::_validateTableFilter()
+{
+    if (!_tableState.isData())
+        return;
+    const FeedbackFiltersState filters = _container.read(feedbackFiltersNotifierProvider);
+    if (!filters.tableId() || resolveFeedbackTableLabel(filters.tableId(), *_tableState.valueOrNull()))
+        return;
+    _container.readNotifier(feedbackFiltersNotifierProvider)->setTableId(std::nullopt);
+    _container.read(messageToastProvider)->showError(this, ::tr(ZFeedbackStrings::feedbackFilterTableMissingToast));
+}
+
+void FeedbackFeedPage::_renderBody()
+{
+    // A list that grew (a further page) or is shown again keeps its scroll position; a new list starts at the top.
+    const bool carried = _scrollToRestore >= 0;
+    int scrollTo = carried ? _scrollToRestore : (_scroll ? _scroll->verticalScrollBar()->value() : -1);
+    const std::optional<QString> previousFirst = _renderedFirstId;
+    // The header moves into the new body; the old body goes on the next turn.
+    _header->setParent(this);
+    if (_body) {
+        _layout->removeWidget(_body);
+        _body->hide();
+        _body->deleteLater();
+    }
+    if (_appBar) {
+        _layout->removeWidget(_appBar);
+        _appBar->deleteLater();
+        _appBar = nullptr;
+    }
+    _scroll = nullptr;
+    _pane = nullptr;
+    if (!_wide) {
+        auto *refresh = new QToolButton;
+        refresh->setObjectName(QStringLiteral("feedbackAppBarRefresh"));
+        refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::textPrimary(this)));
+        refresh->setToolTip(::tr(ZGeneralStrings::refresh));
+        refresh->setAutoRaise(true);
+        connect(refresh, &QToolButton::clicked, this, &FeedbackFeedPage::triggerRefresh);
+        _appBar = buildBrandedAppBar(::tr(ZFeedbackStrings::feedbackFeedTitle), {.actions = {refresh}});
+        _layout->addWidget(_appBar);
+    }
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("feedbackListScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("feedbackListContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 24);
+    column->setSpacing(0);
+    column->addWidget(_header);
+    _header->show();
+
+    // A list still at hand from the previous restaurant is not shown while the new one loads.
+    const std::optional<QString> active = _activeRestaurantId();
+    const bool stale = _list.hasValue() && !_list.valueOrNull()->isEmpty() && active
+                       && _list.valueOrNull()->first().restaurantId() != *active;
+    const bool hasList = _list.hasValue() && !_list.valueOrNull()->isEmpty() && !stale;
+    const bool failed = _list.hasError() && !_list.isLoading();
+    std::optional<QString> selected;
+    if (hasList) {
+        selected = _args.selectedFeedbackId;
+        if (!selected)
+            selected = _list.valueOrNull()->first().id();
+        const QList<TableModel> tables = _tableState.isData() ? *_tableState.valueOrNull() : QList<TableModel>();
+        for (const FeedbackModel &feedback : *_list.valueOrNull()) {
+            auto *card = new FeedbackCard(feedback, _wide && feedback.id() == *selected,
+                                          resolveFeedbackTableLabel(feedback.tableId(), tables), content);
+            connect(card, &FeedbackCard::clicked, this, [this, feedback] { _open(feedback); });
+            column->addWidget(card);
+            column->addSpacing(12);
+        }
+        column->addStretch(1);
+    } else if (failed) {
+        column->addWidget(new ZErrorState(
+                              ::tr(ZFeedbackStrings::couldNotLoadFeedback),
+                              ZAppError::message(_list.error(), ::tr(ZGeneralStrings::tryAgainInMoment),
+                                                 ::tr(ZGeneralStrings::tryAgainInMoment)),
+                              ::tr(ZGeneralStrings::retry), [this] { triggerRefresh(); }, content),
+                          1);
+    } else if (_list.hasValue() && !stale) {
+        auto *empty = new QFrame(content);
+        empty->setObjectName(QStringLiteral("feedbackEmptyCard"));
+        empty->setStyleSheet(QStringLiteral("QFrame#feedbackEmptyCard { background: %1; border-radius: 16px; }")
+                                 .arg(ZColors::cardSurface(this).name(QColor::HexArgb)));
+        auto *inside = new QVBoxLayout(empty);
+        inside->setContentsMargins(24, 24, 24, 24);
+        auto *text = new QLabel(::tr(ZFeedbackStrings::feedbackEmptyAutoMessage), empty);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyLarge");
+        inside->addWidget(text);
+        column->addWidget(empty);
+        column->addStretch(1);
+    } else {
+        column->addWidget(new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackFeedSpinner"), content), 1);
+    }
+    scroll->setWidget(content);
+    _renderedFirstId.reset();
+    if (hasList) {
+        _renderedFirstId = _list.valueOrNull()->first().id();
+        if (!carried && previousFirst != _renderedFirstId)
+            scrollTo = -1;
+        _scroll = scroll;
+        if (scrollTo > 0) {
+            // The range is known once the new list is laid out: scroll back as soon as it reaches the old position.
+            QScrollBar *bar = scroll->verticalScrollBar();
+            auto restore = std::make_shared<QMetaObject::Connection>();
+            // Until then a layout change that renders the list again aims for the same position.
+            _scrollToRestore = scrollTo;
+            *restore = connect(bar, &QScrollBar::rangeChanged, bar, [this, bar, scrollTo, restore](int, int maximum) {
+                if (maximum < scrollTo)
+                    return;
+                disconnect(*restore);
+                _scrollToRestore = -1;
+                bar->setValue(scrollTo);
+            });
+        }
+        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedbackFeedPage::_onScrolled);
+        connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FeedbackFeedPage::_onScrolled);
+    }
+
+    QWidget *inner = scroll;
+    if (_wide) {
+        auto *row = new QWidget;
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(16);
+        scroll->setFixedWidth(listWidth);
+        rowLayout->addWidget(scroll);
+        if (hasList && _router) {
+            auto *paneHolder = new QWidget(row);
+            auto *paneLayout = new QVBoxLayout(paneHolder);
+            paneLayout->setContentsMargins(0, 28, 0, 24);
+            _pane = new FeedbackDetailView(_container, *_router, *selected, FeedbackDetailView::Mode::pane, paneHolder);
+            paneLayout->addWidget(_pane);
+            rowLayout->addWidget(paneHolder, 1);
+        } else {
+            rowLayout->addStretch(1);
+        }
+        inner = row;
+    }
+    _body = new ZContentConstraint(inner, ZContentConstraint::kMainPageWidth);
+    _layout->addWidget(_body, 1);
+    _renderHeader();
+}
+
+void FeedbackFeedPage::_onScrolled()
+{
+    if (!_scroll)
+        return;
+    const QScrollBar *bar = _scroll->verticalScrollBar();
+    if (bar->maximum() <= 0 || bar->maximum() - bar->value() > loadMoreDistance)
+        return;
+    fireAndForget(_container.readNotifier(feedbackNotifierProvider)->loadMore(),
+                  QStringLiteral("FeedbackFeedPage.loadMore"));
+}
+
+void FeedbackFeedPage::_open(const FeedbackModel &feedback)
+{
+    if (!_router)
+        return;
+    if (!_wide) {
+        _router->push(QStringLiteral("/feedback/") + QString::fromLatin1(QUrl::toPercentEncoding(feedback.id())));
+        return;
+    }
+    const QString location = feedbackFeedLocation({.selectedFeedbackId = feedback.id()});
+    if (location == _router->currentLocation())
+        return;
+    if (_carry)
+        *_carry = {.pending = true,
+                   .filtersExpanded = _filtersExpanded,
+                   .scrollValue = _scroll ? _scroll->verticalScrollBar()->value() : 0};
+    _router->go(location);
+}
+
+void FeedbackFeedPage::triggerRefresh()
+{
+    fireAndForget(_refresh(), QStringLiteral("FeedbackFeedPage.refreshFeedback"));
+}
+
+QCoro::Task<void> FeedbackFeedPage::_refresh()
+{
+    const QPointer<FeedbackFeedPage> self(this);
+    ZProviderContainer &container = _container;
+    container.invalidate(feedbackFilterPresetsNotifierProvider);
+    std::exception_ptr failure;
+    try {
+        container.readNotifier(feedbackNotifierProvider)->refresh();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    QCoro::Task<void> reporting =
+        ZAppError::report(container, failure, {}, QStringLiteral("FeedbackFeedPage.refreshFeedback failed"));
+    co_await std::move(reporting);
+    if (self)
+        container.read(messageToastProvider)
+            ->showError(self, ZAppError::message(failure, ::tr(ZFeedbackStrings::couldNotLoadFeedback)));
+}
+
+QCoro::Task<void> FeedbackFeedPage::_saveCurrentFilter()
+{
+    const QPointer<FeedbackFeedPage> self(this);
+    ZProviderContainer &container = _container;
+    const ZAsyncValue<QList<FeedbackFilterPreset>> shown = _shownPresets();
+    const QString proposal =
+        nextGeneratedFilterName(shown.isData() ? *shown.valueOrNull() : QList<FeedbackFilterPreset>());
+    auto *dialog = new FeedbackFilterNameDialog(proposal, this);
+    const QPointer<FeedbackFilterNameDialog> asked(dialog);
+    QCoro::Task<int> asking = ZDialog::show(dialog, false);
+    const int answer = co_await std::move(asking);
+    const QString name = asked ? asked->name() : QString();
+    if (asked)
+        asked->deleteLater();
+    if (answer != QDialog::Accepted || name.isEmpty() || !self)
+        co_return;
+    const auto toast = container.read(messageToastProvider);
+    std::exception_ptr failure;
+    try {
+        const FeedbackFiltersState filters = container.read(feedbackFiltersNotifierProvider);
+        QCoro::Task<std::optional<FeedbackFilterPreset>> saving =
+            container.readNotifier(feedbackFilterPresetsNotifierProvider)->savePreset(name, filters);
+        const std::optional<FeedbackFilterPreset> saved = co_await std::move(saving);
+        if (!self)
+            co_return;
+        if (saved)
+            toast->showSuccess(self, ::tr(ZFeedbackStrings::feedbackFilterSavedToast));
+        else
+            toast->showError(self, ::tr(ZFeedbackStrings::feedbackFilterSaveFailedToast));
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QCoro::Task<void> reporting =
+        ZAppError::report(container, failure, {}, QStringLiteral("FeedbackFeedPage.saveCurrentFilter failed"));
+    co_await std::move(reporting);
+    if (self)
+        toast->showError(self, ::tr(ZFeedbackStrings::feedbackFilterSaveFailedToast));
+}
+
+void FeedbackFeedPage::_applySavedFilter(const FeedbackFilterPreset &preset)
+{
+    const bool loaded = _tableState.isData();
+    const FeedbackFiltersApplyResult result =
+        _container.readNotifier(feedbackFiltersNotifierProvider)
+            ->applyPreset(preset.filters(), loaded ? *_tableState.valueOrNull() : QList<TableModel>(), loaded);
+    if (result.tableMissing)
+        _container.read(messageToastProvider)->showError(this, ::tr(ZFeedbackStrings::feedbackFilterTableMissingToast));
+}
+
+QCoro::Task<void> FeedbackFeedPage::_deleteSavedFilter(FeedbackFilterPreset preset)
+{
+    const QPointer<FeedbackFeedPage> self(this);
+    ZProviderContainer &container = _container;
+    ZConfirmDialog::Options question;
+    question.title = ::tr(ZFeedbackStrings::deleteFeedbackFilterTitle);
+    question.paragraphs = {
+        trArgs(ZFeedbackStrings::deleteFeedbackFilterMessage, {{QStringLiteral("name"), preset.name()}})};
+    question.confirmLabel = ::tr(ZGeneralStrings::delete_);
+    question.confirmObjectName = QStringLiteral("deleteFeedbackFilterConfirmButton");
+    QCoro::Task<bool> asking = ZConfirmDialog::ask(this, std::move(question));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !self)
+        co_return;
+    const auto toast = container.read(messageToastProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> deleting =
+            container.readNotifier(feedbackFilterPresetsNotifierProvider)->deletePreset(preset);
+        co_await std::move(deleting);
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QCoro::Task<void> reporting =
+        ZAppError::report(container, failure, {}, QStringLiteral("FeedbackFeedPage.deleteSavedFilter failed"));
+    co_await std::move(reporting);
+    if (self)
+        toast->showError(self, ::tr(ZFeedbackStrings::feedbackFilterDeleteFailedToast));
+}
+
+void FeedbackFeedPage::_followWidth()
+{
+    // The layout follows the window's width, not the space the page is given.
+    const bool wide = window()->width() >= wideMinWidth;
+    if (wide == _wide)
+        return;
+    _wide = wide;
+    _renderBody();
+}
+
+void FeedbackFeedPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _followWidth();
+}
+
+void FeedbackFeedPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    _followWidth();
+}
+
+void FeedbackFeedPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5) {
+        triggerRefresh();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

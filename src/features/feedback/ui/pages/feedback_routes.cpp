@@ -1,0 +1,35 @@
+#include "features/feedback/ui/pages/feedback_routes.h"
+
+#include "features/feedback/ui/feedback_navigation.h"
+#include "features/feedback/ui/pages/feedback_detail_page.h"
+#include "features/feedback/ui/pages/feedback_feed_page.h"
+#include "platform/router/router_state.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+FeedbackFeedLocationArgs argsOf(const ZRouterState &state) { return parseFeedbackFeedQuery(QUrlQuery(state.uri())); }
+
+} // namespace
+
+ZRoute feedbackRoute(ZProviderContainer &container, std::function<ZRouterEngine *()> router)
+{
+    // Selecting a card in the wide layout builds the feed anew for the new location; the old page hands over.
+    auto carry = std::make_shared<FeedbackFeedCarry>();
+    ZRoute detail{QStringLiteral(":id"), [&container, router, carry](const ZRouterState &state) -> QWidget * {
+                      const QString id = state.pathParameters.value(QStringLiteral("id"));
+                      if (state.hostWidth >= FeedbackFeedPage::wideMinWidth) {
+                          FeedbackFeedLocationArgs args;
+                          args.selectedFeedbackId = id;
+                          return new FeedbackFeedPage(container, *router(), args, carry);
+                      }
+                      return new FeedbackDetailPage(container, *router(), id);
+                  }};
+    detail.widthDependent = true;
+    ZRoute feed{QStringLiteral("feedback"), [&container, router, carry](const ZRouterState &state) -> QWidget * {
+                    return new FeedbackFeedPage(container, *router(), argsOf(state), carry);
+                }};
+    feed.children.push_back(std::move(detail));
+    return feed;
+}

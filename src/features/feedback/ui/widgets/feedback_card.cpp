@@ -1,0 +1,133 @@
+#include "features/feedback/ui/widgets/feedback_card.h"
+
+#include "features/feedback/ui/feedback_category_localization.h"
+#include "features/feedback/ui/feedback_formatting.h"
+#include "features/feedback/ui/widgets/detail_pill.h"
+#include "features/feedback/ui/widgets/star_rating.h"
+#include "ui/design/colors.h"
+#include "ui/design/style_variant.h"
+#include "ui/widgets/clamped_label.h"
+#include "ui/widgets/flow_layout.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxPills = 3;
+
+QLabel *plainLabel(const QString &text, const char *style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, style);
+    return label;
+}
+
+} // namespace
+
+FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::optional<QString> tableLabel,
+                           QWidget *parent)
+    : QFrame(parent), _feedback(feedback), _selected(selected)
+{
+    setObjectName(QStringLiteral("feedbackCard"));
+    setProperty("feedbackId", feedback.id());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(0);
+    top->addWidget(new FeedbackStarRating(feedback.rating(), 18, this), 0, Qt::AlignTop);
+    top->addSpacing(10);
+    auto *pills = new QWidget(this);
+    pills->setObjectName(QStringLiteral("feedbackCardPills"));
+    auto *flow = new ZFlowLayout(pills, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    int placed = 0;
+    for (const FeedbackCategoryBadge &badge : buildCategoryBadges(feedback)) {
+        if (placed == kMaxPills)
+            break;
+        flow->addWidget(new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, true, pills));
+        ++placed;
+    }
+    for (FeedbackCategory category : analysisOnlyCategories(feedback)) {
+        if (placed == kMaxPills)
+            break;
+        flow->addWidget(new FeedbackDetailPill(feedbackCategoryLabel(category), {}, {}, 0.0, true, pills));
+        ++placed;
+    }
+    top->addWidget(pills, 1);
+    if (tableLabel) {
+        top->addSpacing(12);
+        _table = plainLabel(*tableLabel, "labelMedium", this);
+        _table->setObjectName(QStringLiteral("feedbackCardTable"));
+        top->addWidget(_table, 0, Qt::AlignTop);
+    }
+    column->addLayout(top);
+
+    if (feedback.comment() && !feedback.comment()->isEmpty()) {
+        column->addSpacing(12);
+        _comment = new ZClampedLabel(feedbackCommentPreview(*feedback.comment()), 2, this);
+        _comment->setObjectName(QStringLiteral("feedbackCardComment"));
+        ZStyleVariant::setProperty(_comment, ZStyleVariant::textStyleProperty, "bodyMedium");
+        _comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        column->addWidget(_comment);
+    }
+    column->addSpacing(10);
+    _age = plainLabel(feedbackAgeText(feedback.createdAt(), ZInstant::nowUtc()), "labelSmall", this);
+    _age->setObjectName(QStringLiteral("feedbackCardAge"));
+    column->addWidget(_age);
+    _applyStyle();
+}
+
+QStringList FeedbackCard::pillLabels() const
+{
+    QStringList labels;
+    for (const FeedbackDetailPill *pill : findChildren<FeedbackDetailPill *>())
+        labels << pill->text();
+    return labels;
+}
+
+void FeedbackCard::_applyStyle()
+{
+    const QColor outline = _selected ? ZColors::withOpacity(ZColors::primary(this), 0.35) : QColor(Qt::transparent);
+    const QString style =
+        (QStringLiteral("QFrame#feedbackCard { background: %1; border: 2px solid %2; border-radius: 16px; }"
+                        "QLabel#feedbackCardTable { font-weight: 600; color: %3; }"
+                        "QLabel#feedbackCardAge { color: %3; }")
+             .arg(ZColors::cardSurface(this).name(QColor::HexArgb), outline.name(QColor::HexArgb),
+                  ZColors::textSecondary(this).name(QColor::HexArgb)));
+    // A style sheet changes the palette: set it only when it differs, or the change would come back here.
+    if (styleSheet() != style)
+        setStyleSheet(style);
+}
+
+void FeedbackCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void FeedbackCard::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void FeedbackCard::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        _applyStyle();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "features/feedback/domain/feedback_filter_preset.h"
+#include "features/feedback/domain/feedback_filters_state.h"
+#include "features/qr_codes/domain/table_model.h"
+#include "platform/state/async_value.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+// The top of every view of the feed: in the wide layout the headline "Feedback Feed" and a Refresh button, then
+// the filter panel. The panel opens and closes with its "Filters" button ("Filters (n)" with n active filters);
+// open, it offers "Save current filter", the saved filters (apply by a click, delete by the chip's close button)
+// and the period, stars, table, category and sentiment chips. The header only shows: every change goes out
+// through the callbacks, and the owner shows the new state with present().
+class FeedbackFilterHeader : public QWidget {
+    Q_OBJECT
+public:
+    struct Callbacks {
+        std::function<void()> refresh;
+        std::function<void()> toggle;
+        std::function<void(FeedbackPeriodScope)> period;
+        std::function<void(FeedbackRatingScope)> rating;
+        std::function<void(std::optional<QString>)> table;
+        std::function<void(FeedbackFilter)> category;
+        std::function<void(FeedbackPolarityScope)> polarity;
+        std::function<void()> save;
+        std::function<void(FeedbackFilterPreset)> applySaved;
+        std::function<void(FeedbackFilterPreset)> deleteSaved;
+    };
+    struct State {
+        bool wide = false;
+        FeedbackFiltersState filters;
+        bool expanded = false;
+        ZAsyncValue<QList<FeedbackFilterPreset>> savedFilters;
+        QList<TableModel> tables;
+    };
+
+    explicit FeedbackFilterHeader(Callbacks callbacks, QWidget *parent = nullptr);
+
+    void present(const State &state);
+
+    // The labels of the active filters in the order period, stars, table, category, sentiment.
+    static QStringList activeFilterLabels(const FeedbackFiltersState &filters, const QList<TableModel> &tables);
+    static QString periodLabel(FeedbackPeriodScope period);
+    static QString ratingLabel(FeedbackRatingScope rating);
+    static QString categoryLabel(FeedbackFilter category);
+    static QString polarityLabel(FeedbackPolarityScope polarity);
+
+private:
+    QWidget *_section(const QString &title, QWidget *content);
+    template <typename E>
+    QWidget *_chipRow(const QList<E> &values, E current, QString (*label)(E), std::function<void(E)> choose);
+
+    Callbacks _callbacks;
+    QVBoxLayout *_layout;
+    QWidget *_content = nullptr;
+};

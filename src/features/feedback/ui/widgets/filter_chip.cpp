@@ -1,0 +1,40 @@
+#include "features/feedback/ui/widgets/filter_chip.h"
+
+#include "ui/design/colors.h"
+
+#include <QEvent>
+
+FeedbackFilterChip::FeedbackFilterChip(const QString &label, bool selected, QWidget *parent)
+    : QPushButton(label, parent), _selected(selected)
+{
+    setObjectName(QStringLiteral("feedbackFilterChip"));
+    setCheckable(false);
+    setCursor(Qt::PointingHandCursor);
+    setProperty("selected", selected);
+    _applyStyle();
+}
+
+void FeedbackFilterChip::_applyStyle()
+{
+    const QColor primary = ZColors::primary(this);
+    QString style;
+    if (_selected) {
+        style = (QStringLiteral("QPushButton { background: %1; border: 1px solid transparent; border-radius: 8px; "
+                                "padding: 10px 12px; font-weight: 700; color: %2; }")
+                     .arg(ZColors::withOpacity(primary, 0.12).name(QColor::HexArgb), primary.name()));
+    } else {
+        style = (QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; border-radius: 8px; "
+                                "padding: 10px 12px; font-weight: 500; color: %2; }")
+                     .arg(ZColors::border(this).name(QColor::HexArgb), ZColors::textSecondary(this).name()));
+    }
+    // A style sheet changes the palette: set it only when it differs, or the change would come back here.
+    if (styleSheet() != style)
+        setStyleSheet(style);
+}
+
+void FeedbackFilterChip::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        _applyStyle();
+}

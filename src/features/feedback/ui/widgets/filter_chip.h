@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPushButton>
+
+// A compact single-choice chip of the filter panel. Selected: filled with the primary colour at 12 %, the label
+// bold in the primary colour; otherwise a border and the label in the secondary text colour. Every click counts,
+// also on the selected chip.
+class FeedbackFilterChip : public QPushButton {
+    Q_OBJECT
+public:
+    FeedbackFilterChip(const QString &label, bool selected, QWidget *parent = nullptr);
+
+    bool isSelected() const { return _selected; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void _applyStyle();
+
+    bool _selected;
+};
