@@ -145,9 +145,11 @@ void QRExportPreviewPage::_buildUi()
     _scroll = scrollArea(nullptr, QStringLiteral("qrDesignerScroll"));
     _scrollContent = new QWidget;
     _narrowLayout = new QVBoxLayout(_scrollContent);
-    _narrowLayout->setContentsMargins(0, 16, 0, 16);
+    // Narrower than the wide layout, the content constraint is only its side margins (the column's height then
+    // follows the panel's width).
+    _narrowLayout->setContentsMargins(ZContentConstraint::kSideMargin, 16, ZContentConstraint::kSideMargin, 16);
     _narrowLayout->setSpacing(20);
-    _scroll->setWidget(new ZContentConstraint(_scrollContent, ZContentConstraint::kMainPageWidth));
+    _scroll->setWidget(_scrollContent);
     _body->addWidget(_scroll);
 
     _fullscreenHost = new QWidget;
