@@ -6,13 +6,18 @@
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
+#include "features/qr_codes/domain/qr_code_template.h"
+#include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/qr_codes/ui/pages/qr_export_preview_page.h"
 #include "features/restaurant/domain/restaurant_list_notifier.h"
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
+#include "platform/async/fire_and_forget.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/design/design.h"
+#include "ui/locale/strings/general_strings.h"
 
 #include "support/app/app_container_fixture.h"
 #include "support/app/dashboard_states.h"
@@ -28,6 +33,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -52,6 +58,9 @@ enum class Answer {
     unreadable
 };
 
+// Opens a page that no route builds above the page at `location`.
+using PageOpener = std::function<void(ZRouterEngine &router, const test_support::LocalBackend &backend)>;
+
 struct PagePicture {
     const char *name;
     const char *location;
@@ -64,10 +73,40 @@ struct PagePicture {
     const char *press = nullptr;
     // A state of the dashboard that the demo data does not show by itself, drawn in a container of its own.
     std::optional<test_support::DashboardState> dashboardState = std::nullopt;
+    PageOpener open = {};
 };
 
 constexpr const char *kFeedPage = "/rest/v1/rpc/feedback_feed_page";
 constexpr const char *kFeedbackRow = "/rest/v1/feedbacks";
+
+// The card designer for the demo owner's first restaurant and its tables, as a PDF export opens it.
+void openCardDesigner(ZRouterEngine &router, const test_support::LocalBackend &backend)
+{
+    const auto restaurant =
+        backend.serviceRest("GET", QStringLiteral("/rest/v1/restaurants?select=id,name&order=created_at.asc&limit=1"))
+            .json()
+            .at(0);
+    const QString restaurantId = QString::fromStdString(restaurant.at("id").get<std::string>());
+    QRExportPreviewPage::Arguments arguments;
+    for (const auto &row :
+         backend
+             .serviceRest("GET", QStringLiteral("/rest/v1/restaurant_tables?order=created_at.asc&restaurant_id=eq.")
+                                     + restaurantId)
+             .json())
+        arguments.tables.append(TableModel::fromJson(row));
+    if (arguments.tables.isEmpty())
+        arguments.tables.append(TableModel(QStringLiteral("t"), restaurantId, QStringLiteral("Table 1"),
+                                           QStringLiteral("00000000-0000-4000-8000-000000000000"),
+                                           ZInstant::parse(QStringLiteral("2026-01-01T00:00:00Z"))));
+    arguments.initialOptions = ZQrCodeExportOptions().copyWith(ZQrCodeTemplate::smoothBrand().toDesign());
+    arguments.restaurantName = QString::fromStdString(restaurant.at("name").get<std::string>());
+    arguments.title = QStringLiteral("Save all as PDF");
+    arguments.actionLabel = tr(ZGeneralStrings::save);
+    arguments.actionIcon = QStringLiteral("save");
+    arguments.allowCopies = true;
+    arguments.format = QRExportPreviewFormat::pdf;
+    fireAndForget(QRExportPreviewPage::open(router, arguments), QStringLiteral("page pictures: card designer"));
+}
 
 std::vector<PagePicture> pictureTable()
 {
@@ -97,6 +136,8 @@ std::vector<PagePicture> pictureTable()
         {"feedback-detail-loading", "/feedback/{unseen}", Viewer::demoOwner, Answer::late, kFeedbackRow},
         {"feedback-detail-error", "/feedback/{unseen}", Viewer::demoOwner, Answer::unreadable, kFeedbackRow},
         {"feedback-detail-missing", "/feedback/00000000-0000-4000-8000-000000000000", Viewer::demoOwner},
+        {"card-designer", "/", Viewer::demoOwner, Answer::real, nullptr, false, nullptr, std::nullopt,
+         openCardDesigner},
         {"insights", "/insights", Viewer::demoOwner},
         // {summary}: the newest weekly summary of the demo owner's first restaurant.
         {"insights-summary", "/insights/{summary}", Viewer::demoOwner},
@@ -237,6 +278,8 @@ int renderPicture(ZProviderContainer &container, const PagePicture &picture, con
             if (location.startsWith(QLatin1String("/feedback")))
                 container.invalidate(feedbackNotifierProvider);
             router.go(location);
+            if (picture.open)
+                picture.open(router, backend);
             settle();
             if (picture.press) {
                 pressShownButton(window, QString::fromLatin1(picture.press));
