@@ -15,7 +15,7 @@
 #include <optional>
 #include <ostream>
 
-namespace {
+namespace pushed_pages {
 
 QWidget *namedPage(const QString &name)
 {
@@ -223,4 +223,4 @@ TEST(PushedPageTest, TheViewShowsThePageInTheShellAndKeepsThePageBelow)
     EXPECT_TRUE(below);
 }
 
-} // namespace
+} // namespace pushed_pages

@@ -14,15 +14,6 @@ namespace {
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb defaultBorder = 0xFF111111;
 
-double relativeLuminance(QRgb color)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) + 0.0722 * linear(qBlue(color));
-}
-
 double minimumContrastRatio(const QList<QRgb> &colors, QRgb background)
 {
     if (colors.isEmpty())
@@ -216,9 +207,18 @@ QString resolveTemplateText(const QString &text, const QString &restaurantName, 
     return result.trimmed();
 }
 
+double qrRelativeLuminance(QRgb color)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) + 0.0722 * linear(qBlue(color));
+}
+
 double qrContrastRatio(QRgb a, QRgb b)
 {
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
+    const double la = qrRelativeLuminance(a);
+    const double lb = qrRelativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }

@@ -107,5 +107,8 @@ size_t qHash(const ZQrCodeDesign &design, size_t seed = 0);
 // and trimmed. Placeholders are case-sensitive.
 QString resolveTemplateText(const QString &text, const QString &restaurantName, const QString &tableName);
 
+// The WCAG 2.0 relative luminance of a colour (alpha ignored), 0 to 1.
+double qrRelativeLuminance(QRgb color);
+
 // The WCAG 2.0 contrast ratio of two colours (alpha ignored), 1 to 21.
 double qrContrastRatio(QRgb a, QRgb b);

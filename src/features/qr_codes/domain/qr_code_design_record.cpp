@@ -7,7 +7,7 @@
 
 namespace {
 
-QString requireText(const nlohmann::json &row, const char *key)
+QString requireRecordText(const nlohmann::json &row, const char *key)
 {
     if (!row.is_object() || !row.contains(key) || !row.at(key).is_string())
         throw ZFormatException(
@@ -17,7 +17,7 @@ QString requireText(const nlohmann::json &row, const char *key)
 
 ZInstant requireTime(const nlohmann::json &row, const char *key)
 {
-    const std::optional<ZInstant> time = ZInstant::tryParse(requireText(row, key));
+    const std::optional<ZInstant> time = ZInstant::tryParse(requireRecordText(row, key));
     if (!time)
         throw ZFormatException(
             QStringLiteral("ZQrCodeDesignRecord: \"%1\" is not an ISO-8601 time").arg(QLatin1String(key)));
@@ -41,8 +41,8 @@ ZQrCodeDesignRecord::ZQrCodeDesignRecord(QString id, QString restaurantId, QStri
 
 ZQrCodeDesignRecord ZQrCodeDesignRecord::fromJson(const nlohmann::json &row)
 {
-    const QString id = requireText(row, "id");
-    const QString restaurantId = requireText(row, "restaurant_id");
+    const QString id = requireRecordText(row, "id");
+    const QString restaurantId = requireRecordText(row, "restaurant_id");
     const ZInstant createdAt = requireTime(row, "created_at");
     const ZInstant updatedAt = requireTime(row, "updated_at");
     const nlohmann::json designObject =

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using PlainJson = nlohmann::json;
 
 // One category verdict of an analysis.
 struct Verdict {
@@ -34,25 +34,25 @@ struct Row {
 
 FeedbackModel feedback(const Row &row)
 {
-    Json json{{"id", row.id},
-              {"restaurant_id", "r1"},
-              {"rating", row.rating},
-              {"tags", row.tags},
-              {"negative_tags", row.negativeTags},
-              {"created_at", row.createdAt}};
+    PlainJson json{{"id", row.id},
+                   {"restaurant_id", "r1"},
+                   {"rating", row.rating},
+                   {"tags", row.tags},
+                   {"negative_tags", row.negativeTags},
+                   {"created_at", row.createdAt}};
     if (row.comment)
         json["comment"] = *row.comment;
     if (row.analysis) {
-        Json categories = Json::object();
+        PlainJson categories = PlainJson::object();
         for (const Verdict &verdict : *row.analysis) {
-            Json entry{{"mentioned", verdict.mentioned}, {"polarity", verdict.polarity}};
+            PlainJson entry{{"mentioned", verdict.mentioned}, {"polarity", verdict.polarity}};
             if (verdict.confidence)
                 entry["confidence"] = *verdict.confidence;
             if (verdict.evidence)
                 entry["evidence"] = *verdict.evidence;
             categories[verdict.category] = entry;
         }
-        json["ai_analysis"] = Json{{"summary", "s"}, {"categories", categories}};
+        json["ai_analysis"] = PlainJson{{"summary", "s"}, {"categories", categories}};
     }
     return FeedbackModel::fromJson(json);
 }

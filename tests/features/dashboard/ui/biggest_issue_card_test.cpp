@@ -18,7 +18,7 @@ using test_support::waitUntil;
 
 namespace {
 
-const QString kFunctionPath = QStringLiteral("/functions/v1/dashboard-issue-theme");
+const QString kThemeFunctionPath = QStringLiteral("/functions/v1/dashboard-issue-theme");
 
 // The card on its own over the application's container, signed in as the demo owner, with statistics made by hand.
 class BiggestIssueCardTest : public test_support::RoutedAppTest {
@@ -79,7 +79,7 @@ protected:
     size_t themeRequests() const
     {
         size_t count = 0;
-        for (const auto &entry : backend->requestLog(kFunctionPath))
+        for (const auto &entry : backend->requestLog(kThemeFunctionPath))
             count += entry["body"].get<std::string>().find("\"category\":\"service\"") != std::string::npos ? 1 : 0;
         return count;
     }
@@ -117,7 +117,7 @@ TEST_F(BiggestIssueCardTest, BelowThreeSignalsShowsTheFallbackAtOnceAndAsksNothi
 
 TEST_F(BiggestIssueCardTest, FromThreeSignalsGeneratesTheThemeOnceForTheSameEvidence)
 {
-    backend->inject({.path = kFunctionPath,
+    backend->inject({.path = kThemeFunctionPath,
                      .delayMs = 300,
                      .status = 200,
                      .body = R"({"headline":"Slow service at peak hours","description":"","cached":false})"});

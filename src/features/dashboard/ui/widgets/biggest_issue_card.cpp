@@ -32,8 +32,8 @@ QLabel *textLabel(const QString &text, const char *objectName, const char *textS
 
 constexpr int kThemeThreshold = 3;
 constexpr int kShownQuotes = 3;
-const QColor kRed(0xEF, 0x44, 0x44);
-const QColor kAmber(0xEA, 0xB3, 0x08);
+const QColor kIssueRed(0xEF, 0x44, 0x44);
+const QColor kIssueAmber(0xEA, 0xB3, 0x08);
 
 QString tinted(const QColor &color, double opacity, int radius, int padding)
 {
@@ -151,8 +151,8 @@ void BiggestIssueCard::rebuild()
     header->setSpacing(12);
     auto *symbol = new QLabel(_card);
     symbol->setObjectName(QStringLiteral("biggestIssueSymbol"));
-    symbol->setPixmap(ZIcons::pixmap(QStringLiteral("warning"), kRed, 20));
-    symbol->setStyleSheet(tinted(kRed, 0.12, 10, 8));
+    symbol->setPixmap(ZIcons::pixmap(QStringLiteral("warning"), kIssueRed, 20));
+    symbol->setStyleSheet(tinted(kIssueRed, 0.12, 10, 8));
     header->addWidget(symbol, 0, Qt::AlignVCenter);
     auto *badge = textLabel(::trArgs(ZDashboardStrings::biggestIssueCategoryBadge, categoryArgs), "biggestIssueBadge",
                             "labelLarge", _card);
@@ -195,7 +195,7 @@ void BiggestIssueCard::rebuild()
             _column->addSpacing(10);
             auto *notice =
                 textLabel(::tr(ZDashboardStrings::biggestIssueErrorState), "biggestIssueNotice", "bodySmall", _card);
-            notice->setStyleSheet(tinted(kAmber, 0.10, 8, 10));
+            notice->setStyleSheet(tinted(kIssueAmber, 0.10, 8, 10));
             _column->addWidget(notice);
         }
     }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kMaxPills = 3;
 
-QLabel *plainLabel(const QString &text, const char *style, QWidget *parent)
+QLabel *cardLabel(const QString &text, const char *style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -66,7 +66,7 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
     top->addWidget(pills, 1);
     if (tableLabel) {
         top->addSpacing(12);
-        _table = plainLabel(*tableLabel, "labelMedium", this);
+        _table = cardLabel(*tableLabel, "labelMedium", this);
         _table->setObjectName(QStringLiteral("feedbackCardTable"));
         top->addWidget(_table, 0, Qt::AlignTop);
     }
@@ -81,7 +81,7 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
         column->addWidget(_comment);
     }
     column->addSpacing(10);
-    _age = plainLabel(feedbackAgeText(feedback.createdAt(), ZInstant::nowUtc()), "labelSmall", this);
+    _age = cardLabel(feedbackAgeText(feedback.createdAt(), ZInstant::nowUtc()), "labelSmall", this);
     _age->setObjectName(QStringLiteral("feedbackCardAge"));
     column->addWidget(_age);
     _applyStyle();

@@ -32,7 +32,7 @@
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const char *style, QWidget *parent, const QString &name = {})
+QLabel *detailLabel(const QString &text, const char *style, QWidget *parent, const QString &name = {})
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -62,7 +62,7 @@ QFrame *section(QWidget *parent, const QString &name, const QString &title, QWid
 {
     QFrame *frame = box(parent, name, ZColors::cardSurface(parent), 18, 20);
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
-    auto *heading = plainLabel(title, "titleMedium", frame);
+    auto *heading = detailLabel(title, "titleMedium", frame);
     heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
     column->addWidget(heading);
     column->addSpacing(12);
@@ -79,14 +79,14 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
     frame->setProperty("category", FeedbackCategoryX::id(category));
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
     auto *top = new QHBoxLayout;
-    auto *name = plainLabel(feedbackCategoryLabel(category), "bodyMedium", frame);
+    auto *name = detailLabel(feedbackCategoryLabel(category), "bodyMedium", frame);
     name->setStyleSheet(QStringLiteral("font-weight: 700;"));
     name->setWordWrap(false);
     top->addWidget(name, pillAtEnd ? 1 : 0);
     if (!pillAtEnd)
         top->addSpacing(10);
-    auto *pill = plainLabel(feedbackPolarityLabel(analysis.polarity()), "bodySmall", frame,
-                            QStringLiteral("feedbackCategorySignalPolarity"));
+    auto *pill = detailLabel(feedbackPolarityLabel(analysis.polarity()), "bodySmall", frame,
+                             QStringLiteral("feedbackCategorySignalPolarity"));
     pill->setWordWrap(false);
     pill->setStyleSheet(QStringLiteral("font-weight: 700; color: %1; background: %2; border-radius: 12px; "
                                        "padding: 6px 10px;")
@@ -96,7 +96,7 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
         top->addStretch(1);
     column->addLayout(top);
     column->addSpacing(8);
-    auto *confidence = plainLabel(
+    auto *confidence = detailLabel(
         trArgs(ZFeedbackStrings::aiConfidence,
                {{QStringLiteral("percent"), QString::number(feedbackConfidencePercent(analysis.confidence()))}}),
         "bodySmall", frame, QStringLiteral("feedbackCategorySignalConfidence"));
@@ -105,7 +105,7 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
     if (analysis.evidence() && !analysis.evidence()->isEmpty()) {
         column->addSpacing(8);
         column->addWidget(
-            plainLabel(*analysis.evidence(), "bodyMedium", frame, QStringLiteral("feedbackCategoryEvidence")));
+            detailLabel(*analysis.evidence(), "bodyMedium", frame, QStringLiteral("feedbackCategoryEvidence")));
     }
     return frame;
 }
@@ -176,7 +176,7 @@ void FeedbackDetailView::_render()
     } else if (!_feedback || !*_state.valueOrNull()) {
         _feedback.reset();
         QFrame *card = box(this, QStringLiteral("feedbackDetailMissing"), ZColors::cardSurface(this), 18, 24);
-        card->layout()->addWidget(plainLabel(
+        card->layout()->addWidget(detailLabel(
             pane ? ::tr(ZFeedbackStrings::selectFeedbackPlaceholder) : ::tr(ZFeedbackStrings::feedbackNotFound),
             pane ? "bodyMedium" : "bodyLarge", card, QStringLiteral("feedbackDetailMissingText")));
         auto *holder = new QWidget(this);
@@ -211,11 +211,11 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
     if (pane) {
         auto *top = new QHBoxLayout;
         auto *titles = new QVBoxLayout;
-        auto *title = plainLabel(::tr(ZFeedbackStrings::feedbackDetailsTitle), "headlineSmall", body);
+        auto *title = detailLabel(::tr(ZFeedbackStrings::feedbackDetailsTitle), "headlineSmall", body);
         title->setStyleSheet(QStringLiteral("font-weight: 700;"));
         titles->addWidget(title);
         titles->addSpacing(8);
-        auto *when = plainLabel(date, "bodySmall", body, QStringLiteral("feedbackDetailDate"));
+        auto *when = detailLabel(date, "bodySmall", body, QStringLiteral("feedbackDetailDate"));
         when->setStyleSheet(QStringLiteral("color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb)));
         titles->addWidget(when);
         top->addLayout(titles, 1);
@@ -233,7 +233,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         auto *row = new QHBoxLayout;
         row->addWidget(new FeedbackStarRating(feedback.rating(), 24, rating));
         row->addSpacing(16);
-        auto *outOf = plainLabel(
+        auto *outOf = detailLabel(
             trArgs(ZFeedbackStrings::ratingOutOfFive, {{QStringLiteral("rating"), QString::number(feedback.rating())}}),
             "titleLarge", rating, QStringLiteral("feedbackDetailRatingText"));
         outOf->setStyleSheet(QStringLiteral("font-weight: 700;"));
@@ -242,12 +242,12 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         static_cast<QVBoxLayout *>(rating->layout())->addLayout(row);
         column->addWidget(rating);
     } else {
-        auto *heading = plainLabel(::tr(ZFeedbackStrings::guestFeedbackHeading), "headlineSmall", body);
+        auto *heading = detailLabel(::tr(ZFeedbackStrings::guestFeedbackHeading), "headlineSmall", body);
         heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
         column->addWidget(heading);
         column->addSpacing(8);
-        auto *received = plainLabel(trArgs(ZFeedbackStrings::receivedOnDateTime, {{QStringLiteral("datetime"), date}}),
-                                    "bodyMedium", body, QStringLiteral("feedbackDetailDate"));
+        auto *received = detailLabel(trArgs(ZFeedbackStrings::receivedOnDateTime, {{QStringLiteral("datetime"), date}}),
+                                     "bodyMedium", body, QStringLiteral("feedbackDetailDate"));
         received->setStyleSheet(QStringLiteral("color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb)));
         column->addWidget(received);
         column->addSpacing(20);
@@ -256,7 +256,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new FeedbackStarRating(feedback.rating(), 30, stars));
         row->addSpacing(16);
-        auto *outOf = plainLabel(
+        auto *outOf = detailLabel(
             trArgs(ZFeedbackStrings::ratingOutOfFive, {{QStringLiteral("rating"), QString::number(feedback.rating())}}),
             "titleLarge", stars, QStringLiteral("feedbackDetailRatingText"));
         outOf->setStyleSheet(QStringLiteral("font-weight: 700;"));
@@ -272,7 +272,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
     };
     if (feedback.comment() && !feedback.comment()->isEmpty())
         addSection(QStringLiteral("feedbackDetailComment"), ::tr(ZFeedbackStrings::commentColumnTitle),
-                   plainLabel(*feedback.comment(), "bodyLarge", nullptr, QStringLiteral("feedbackDetailCommentText")));
+                   detailLabel(*feedback.comment(), "bodyLarge", nullptr, QStringLiteral("feedbackDetailCommentText")));
     if (pane || table) {
         auto *pill =
             new FeedbackDetailPill(table.value_or(::tr(ZFeedbackStrings::tableUnavailable)), {}, {}, 0.0, false);
@@ -321,30 +321,30 @@ QWidget *FeedbackDetailView::_buildAnalysis(const FeedbackModel &feedback, QWidg
     const QString secondary = QStringLiteral("color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb));
     const std::optional<FeedbackAIAnalysis> &analysis = feedback.aiAnalysis();
     if (!analysis) {
-        auto *none = plainLabel(::tr(ZFeedbackStrings::noAiInsightsAvailableYet), "bodyMedium", holder,
-                                QStringLiteral("feedbackDetailNoAnalysis"));
+        auto *none = detailLabel(::tr(ZFeedbackStrings::noAiInsightsAvailableYet), "bodyMedium", holder,
+                                 QStringLiteral("feedbackDetailNoAnalysis"));
         none->setStyleSheet(secondary);
         column->addWidget(none);
         return holder;
     }
     if (!analysis->summary().isEmpty()) {
-        auto *title = plainLabel(::tr(ZFeedbackStrings::aiSummary), "titleSmall", holder);
+        auto *title = detailLabel(::tr(ZFeedbackStrings::aiSummary), "titleSmall", holder);
         title->setStyleSheet(QStringLiteral("font-weight: 700;"));
         column->addWidget(title);
         column->addSpacing(8);
         column->addWidget(
-            plainLabel(analysis->summary(), "bodyMedium", holder, QStringLiteral("feedbackDetailSummary")));
+            detailLabel(analysis->summary(), "bodyMedium", holder, QStringLiteral("feedbackDetailSummary")));
         column->addSpacing(16);
     }
     const QList<FeedbackCategory> mentioned = analysis->mentionedCategories();
     if (mentioned.isEmpty()) {
-        auto *none = plainLabel(::tr(ZFeedbackStrings::noCategorySignalsYet), "bodyMedium", holder,
-                                QStringLiteral("feedbackDetailNoSignals"));
+        auto *none = detailLabel(::tr(ZFeedbackStrings::noCategorySignalsYet), "bodyMedium", holder,
+                                 QStringLiteral("feedbackDetailNoSignals"));
         none->setStyleSheet(secondary);
         column->addWidget(none);
         return holder;
     }
-    auto *title = plainLabel(::tr(ZFeedbackStrings::aiDetectedCategories), "titleSmall", holder);
+    auto *title = detailLabel(::tr(ZFeedbackStrings::aiDetectedCategories), "titleSmall", holder);
     title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     column->addWidget(title);
     column->addSpacing(pane ? 10 : 8);

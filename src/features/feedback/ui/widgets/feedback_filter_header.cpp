@@ -21,7 +21,7 @@
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const char *style, QWidget *parent)
+QLabel *headerLabel(const QString &text, const char *style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -142,7 +142,7 @@ QWidget *FeedbackFilterHeader::_section(const QString &title, QWidget *content)
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *heading = plainLabel(title.toUpper(), "labelSmall", section);
+    auto *heading = headerLabel(title.toUpper(), "labelSmall", section);
     heading->setStyleSheet(
         QStringLiteral("font-weight: 700; color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb)));
     column->addWidget(heading);
@@ -185,7 +185,7 @@ void FeedbackFilterHeader::present(const State &state)
 
     if (state.wide) {
         auto *top = new QHBoxLayout;
-        auto *headline = plainLabel(::tr(ZFeedbackStrings::feedbackFeedDesktopHeadline), "headlineSmall", _content);
+        auto *headline = headerLabel(::tr(ZFeedbackStrings::feedbackFeedDesktopHeadline), "headlineSmall", _content);
         headline->setObjectName(QStringLiteral("feedbackFeedHeadline"));
         headline->setStyleSheet(QStringLiteral("font-weight: 700;"));
         top->addWidget(headline, 1);
@@ -256,12 +256,12 @@ void FeedbackFilterHeader::present(const State &state)
             row->addStretch(1);
             saved = holder;
         } else if (state.savedFilters.hasError() && !state.savedFilters.hasValue()) {
-            auto *error = plainLabel(::tr(ZFeedbackStrings::feedbackFiltersLoadFailed), "bodySmall", nullptr);
+            auto *error = headerLabel(::tr(ZFeedbackStrings::feedbackFiltersLoadFailed), "bodySmall", nullptr);
             error->setObjectName(QStringLiteral("savedFeedbackFiltersError"));
             error->setStyleSheet(QStringLiteral("color: %1;").arg(feedbackErrorColor(this).name()));
             saved = error;
         } else if (!state.savedFilters.hasValue() || state.savedFilters.valueOrNull()->isEmpty()) {
-            auto *none = plainLabel(::tr(ZFeedbackStrings::noSavedFeedbackFilters), "bodySmall", nullptr);
+            auto *none = headerLabel(::tr(ZFeedbackStrings::noSavedFeedbackFilters), "bodySmall", nullptr);
             none->setObjectName(QStringLiteral("savedFeedbackFiltersEmpty"));
             none->setStyleSheet(QStringLiteral("color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb)));
             saved = none;

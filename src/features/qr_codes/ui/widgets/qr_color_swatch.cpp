@@ -1,27 +1,11 @@
 #include "features/qr_codes/ui/widgets/qr_color_swatch.h"
 
+#include "features/qr_codes/domain/qr_code_design.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 
 #include <QLinearGradient>
 #include <QPainter>
-
-#include <cmath>
-
-namespace {
-
-double channel(int value)
-{
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double relativeLuminance(QRgb color)
-{
-    return 0.2126 * channel(qRed(color)) + 0.7152 * channel(qGreen(color)) + 0.0722 * channel(qBlue(color));
-}
-
-} // namespace
 
 ZQrColorSwatch::ZQrColorSwatch(QList<QRgb> colors, QWidget *parent)
     : QWidget(parent), _colors(colors.isEmpty() ? QList<QRgb>{0xFF000000} : std::move(colors))
@@ -43,7 +27,7 @@ QRgb ZQrColorSwatch::checkColorFor(const QList<QRgb> &colors)
     const QList<QRgb> used = colors.isEmpty() ? QList<QRgb>{0xFF000000} : colors;
     double sum = 0;
     for (QRgb color : used)
-        sum += relativeLuminance(color);
+        sum += qrRelativeLuminance(color);
     return sum / used.size() > 0.45 ? 0xFF155EEF : 0xFFFFFFFF;
 }
 

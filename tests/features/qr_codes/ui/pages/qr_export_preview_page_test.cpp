@@ -38,7 +38,7 @@ using test_support::waitUntil;
 
 namespace {
 
-const QString kUpsert = QStringLiteral("/rest/v1/rpc/upsert_restaurant_qr_design");
+const QString kUpsertDesign = QStringLiteral("/rest/v1/rpc/upsert_restaurant_qr_design");
 
 // What the caller of the designer saw once it closed.
 struct Outcome {
@@ -286,7 +286,7 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
 
     // A save from the designer and one made elsewhere right behind it end in the order they were made.
     backend.clearRequestLog();
-    backend.inject({.path = kUpsert, .method = QStringLiteral("POST"), .delayMs = 300, .times = 1});
+    backend.inject({.path = kUpsertDesign, .method = QStringLiteral("POST"), .delayMs = 300, .times = 1});
     QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<ZQrDesignNameDialog *>()) && dialog->isVisible(); }));
     EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Design 1"));
@@ -295,7 +295,7 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
     // The designer's save is on its way (and its button disabled) when the other one is asked for.
     ASSERT_TRUE(
         waitUntil([&] { return !find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton"))->isEnabled(); }));
-    ASSERT_TRUE(waitUntil([&] { return backend.requestLog(kUpsert).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return backend.requestLog(kUpsertDesign).size() == 1; }));
     auto exportSave =
         app->container()
             .readNotifier(qrCodeDesignNotifierProvider)
@@ -305,7 +305,7 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
     ASSERT_TRUE(
         waitUntil([&] { return find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton"))->isEnabled(); }));
     QStringList order;
-    for (const Json &body : bodiesOf(kUpsert, QStringLiteral("POST")))
+    for (const Json &body : bodiesOf(kUpsertDesign, QStringLiteral("POST")))
         order << QString::fromStdString(body["p_name"].get<std::string>());
     EXPECT_EQ(order, (QStringList{"Garden", "Export"}));
 
