@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -84,53 +86,67 @@ QList<IssueEvidence> selectTopEvidences(QList<IssueEvidence> candidates)
 {
     if (candidates.isEmpty())
         return {};
-    std::stable_sort(candidates.begin(), candidates.end(), [](const IssueEvidence &a, const IssueEvidence &b) {
-        const double weightA = finiteOrZero(a.weight);
-        const double weightB = finiteOrZero(b.weight);
+    // Candidates equal in weight and time keep their input order, as a stable sort would.
+    const auto weaker = [&candidates](qsizetype a, qsizetype b) {
+        const double weightA = finiteOrZero(candidates[a].weight);
+        const double weightB = finiteOrZero(candidates[b].weight);
         if (weightA != weightB)
-            return weightA > weightB;
-        return a.createdAt.isAfter(b.createdAt);
-    });
+            return weightA < weightB;
+        if (candidates[a].createdAt != candidates[b].createdAt)
+            return candidates[b].createdAt.isAfter(candidates[a].createdAt);
+        return a > b;
+    };
+    // A heap hands out the strongest first, and only as many leave it as the walk needs: linear in the number of
+    // candidates where a full sort is not.
+    std::vector<qsizetype> order(size_t(candidates.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::make_heap(order.begin(), order.end(), weaker);
     QList<IssueEvidence> chosen;
     QSet<QString> keys;
-    for (IssueEvidence &candidate : candidates) {
+    for (auto end = order.end(); end != order.begin() && chosen.size() < kMaxEvidences; --end) {
+        std::pop_heap(order.begin(), end, weaker);
+        IssueEvidence &candidate = candidates[*(end - 1)];
         const QString key = duplicateKey(candidate.quote);
         if (key.isEmpty() || keys.contains(key))
             continue;
         keys.insert(key);
         chosen.append(std::move(candidate));
-        if (chosen.size() == kMaxEvidences)
-            break;
     }
     return chosen;
 }
 
-GuestTagCategoryStat buildGuestTagCategoryStat(const QList<FeedbackModel> &feedbacks, FeedbackCategory category,
-                                               int totalTagSelections)
-{
+// The direct selections of one category, counted feedback by feedback.
+struct GuestTagTally {
     GuestTagCategoryStat stat;
-    stat.category = category;
-    for (const FeedbackModel &feedback : feedbacks) {
-        if (feedback.tags().contains(category))
+
+    void add(const FeedbackModel &feedback)
+    {
+        if (feedback.tags().contains(stat.category))
             ++stat.positiveCount;
-        if (feedback.negativeTags().contains(category))
+        if (feedback.negativeTags().contains(stat.category))
             ++stat.negativeCount;
     }
-    stat.totalCount = stat.positiveCount + stat.negativeCount;
-    stat.share = percent(stat.totalCount, totalTagSelections);
-    stat.positiveShare = percent(stat.positiveCount, stat.totalCount);
-    return stat;
-}
 
-ExpandedCategoryStat buildExpandedCategoryStat(const QList<FeedbackModel> &feedbacks, FeedbackCategory category)
-{
+    GuestTagCategoryStat finish(int totalTagSelections)
+    {
+        stat.totalCount = stat.positiveCount + stat.negativeCount;
+        stat.share = percent(stat.totalCount, totalTagSelections);
+        stat.positiveShare = percent(stat.positiveCount, stat.totalCount);
+        return stat;
+    }
+};
+
+// The signals of one category, gathered feedback by feedback in input order.
+struct ExpandedTally {
     ExpandedCategoryStat stat;
-    stat.category = category;
     double withIssueSum = 0.0;
     double withoutIssueSum = 0.0;
     int withoutIssueCount = 0;
     QList<IssueEvidence> candidates;
-    for (const FeedbackModel &feedback : feedbacks) {
+
+    void add(const FeedbackModel &feedback)
+    {
+        const FeedbackCategory category = stat.category;
         const bool positiveTag = feedback.tags().contains(category);
         const bool negativeTag = feedback.negativeTags().contains(category);
         std::optional<FeedbackCategoryAnalysis> analysis;
@@ -175,13 +191,13 @@ ExpandedCategoryStat buildExpandedCategoryStat(const QList<FeedbackModel> &feedb
         if (!hasNegativeIssueSignal(feedback, category)) {
             withoutIssueSum += rating;
             ++withoutIssueCount;
-            continue;
+            return;
         }
         ++stat.negativeSignalCount;
         withIssueSum += rating;
         QString quote = pickEvidenceQuote(analysis, feedback);
         if (quote.isEmpty())
-            continue;
+            return;
         IssueEvidence evidence;
         evidence.feedbackId = feedback.id();
         evidence.quote = std::move(quote);
@@ -193,12 +209,16 @@ ExpandedCategoryStat buildExpandedCategoryStat(const QList<FeedbackModel> &feedb
         evidence.createdAt = feedback.createdAt();
         candidates.append(std::move(evidence));
     }
-    stat.positiveShare = percent(stat.positiveWeight, stat.positiveWeight + stat.negativeWeight);
-    stat.averageRatingWithIssue = average(withIssueSum, stat.negativeSignalCount);
-    stat.averageRatingWithoutIssue = average(withoutIssueSum, withoutIssueCount);
-    stat.evidences = selectTopEvidences(std::move(candidates));
-    return stat;
-}
+
+    ExpandedCategoryStat finish()
+    {
+        stat.positiveShare = percent(stat.positiveWeight, stat.positiveWeight + stat.negativeWeight);
+        stat.averageRatingWithIssue = average(withIssueSum, stat.negativeSignalCount);
+        stat.averageRatingWithoutIssue = average(withoutIssueSum, withoutIssueCount);
+        stat.evidences = selectTopEvidences(std::move(candidates));
+        return stat;
+    }
+};
 
 // The first `count` of `items` in the order of `before`, ties kept in their order.
 template <typename T, typename Before>
@@ -219,20 +239,32 @@ DashboardStats DashboardStats::fromFeedbacks(const QList<FeedbackModel> &feedbac
     DashboardStats stats;
     stats.period = period;
     stats.totalFeedbacks = int(feedbacks.size());
+    // One pass over the feedbacks for all categories: a long period's records are read from memory once.
+    QList<GuestTagTally> guestTags;
+    QList<ExpandedTally> expanded;
+    for (const FeedbackCategory category : FeedbackCategoryX::all()) {
+        guestTags.append(GuestTagTally{});
+        guestTags.last().stat.category = category;
+        expanded.append(ExpandedTally{});
+        expanded.last().stat.category = category;
+    }
     double ratingSum = 0.0;
     for (const FeedbackModel &feedback : feedbacks) {
         ratingSum += double(feedback.rating());
         if (!feedback.tags().isEmpty() || !feedback.negativeTags().isEmpty())
             ++stats.taggedFeedbacks;
         stats.totalTagSelections += int(feedback.tags().size() + feedback.negativeTags().size());
+        for (GuestTagTally &tally : guestTags)
+            tally.add(feedback);
+        for (ExpandedTally &tally : expanded)
+            tally.add(feedback);
     }
     stats.averageRating = ratingSum / stats.totalFeedbacks;
     stats.taggedShare = percent(stats.taggedFeedbacks, stats.totalFeedbacks);
-
-    for (const FeedbackCategory category : FeedbackCategoryX::all()) {
-        stats.guestTagStats.append(buildGuestTagCategoryStat(feedbacks, category, stats.totalTagSelections));
-        stats.expandedStats.append(buildExpandedCategoryStat(feedbacks, category));
-    }
+    for (GuestTagTally &tally : guestTags)
+        stats.guestTagStats.append(tally.finish(stats.totalTagSelections));
+    for (ExpandedTally &tally : expanded)
+        stats.expandedStats.append(tally.finish());
 
     QList<GuestTagCategoryStat> ticked;
     for (const GuestTagCategoryStat &stat : stats.guestTagStats) {
