@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,6 +64,11 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
     _shownRestaurantId = _activeRestaurantId();
     setObjectName(QStringLiteral("feedbackFeedPage"));
     setFocusPolicy(Qt::StrongFocus);
+    // F5 refreshes wherever the focus is in the window while the feed is shown (a hidden feed below the detail
+    // page does not take it); keyPressEvent covers a window that is not the active one.
+    auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refreshKey->setContext(Qt::WindowShortcut);
+    connect(refreshKey, &QShortcut::activated, this, &FeedbackFeedPage::triggerRefresh);
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
     FeedbackFilterHeader::Callbacks callbacks;

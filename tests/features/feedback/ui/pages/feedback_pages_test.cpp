@@ -236,6 +236,14 @@ TEST_F(FeedbackPagesTest, F5AndTheRefreshButtonLoadTheFeedAndTheSavedFiltersAgai
     backend->clearRequestLog();
     clickButton(QStringLiteral("feedbackRefreshButton"));
     EXPECT_TRUE(waitUntil(reloaded));
+    // Also with the focus outside the feed, in the shell around it.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    backend->clearRequestLog();
+    QTest::keyClick(&window, Qt::Key_F5);
+    EXPECT_TRUE(waitUntil(reloaded));
 }
 
 TEST(FeedbackDelayedLoadingIndicator, ShowsItsSpinnerOnlyAfter300Milliseconds)
