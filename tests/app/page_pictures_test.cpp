@@ -2,7 +2,7 @@
 // (420 x 860), in the light and the dark theme, to build/pictures/pages/<page>-<wide|narrow>-<light|dark>.png.
 // The pages come from the application's own router (routerProvider) over state served by the local backend: the
 // account pages signed out, the shell's pages signed in as the seeded demo owner. Add a page by adding its
-// location to pictureTable() below.
+// location to allPictures() below. QUENLAR_PAGE_PICTURES=<name>,<name> renders only the pages named.
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "platform/router/router_engine.h"
@@ -39,7 +39,7 @@ struct PagePicture {
     Viewer viewer;
 };
 
-std::vector<PagePicture> pictureTable()
+std::vector<PagePicture> allPictures()
 {
     return {
         {"login", "/login", Viewer::signedOut},
@@ -49,6 +49,7 @@ std::vector<PagePicture> pictureTable()
         {"onboarding", "/onboarding", Viewer::newOwner},
         {"shell-home", "/", Viewer::demoOwner},
         {"insights", "/insights", Viewer::demoOwner},
+        {"qr-codes", "/qr-codes", Viewer::demoOwner},
         // {summary}: the newest weekly summary of the demo owner's first restaurant.
         {"insights-summary", "/insights/{summary}", Viewer::demoOwner},
         {"settings", "/settings", Viewer::demoOwner},
@@ -60,6 +61,18 @@ std::vector<PagePicture> pictureTable()
         {"settings-app-info", "/settings/help/app-info", Viewer::demoOwner},
         {"page-not-found", "/no-such-page", Viewer::demoOwner},
     };
+}
+
+// The pages QUENLAR_PAGE_PICTURES names, else all of them.
+std::vector<PagePicture> pictureTable()
+{
+    const QStringList wanted = qEnvironmentVariable("QUENLAR_PAGE_PICTURES").split(u',', Qt::SkipEmptyParts);
+    std::vector<PagePicture> pictures;
+    for (const PagePicture &picture : allPictures()) {
+        if (wanted.isEmpty() || wanted.contains(QString::fromLatin1(picture.name)))
+            pictures.push_back(picture);
+    }
+    return pictures;
 }
 
 struct Layout {

@@ -8,6 +8,7 @@
 #include "features/authentication/ui/pages/login_page.h"
 #include "features/authentication/ui/pages/register_page.h"
 #include "features/onboarding/ui/pages/onboarding_route.h"
+#include "features/qr_codes/ui/pages/qr_management_page.h"
 #include "features/settings/ui/pages/settings_routes.h"
 #include "utils/app_urls.h"
 
@@ -68,6 +69,17 @@ ZRoute insightsRoute(ZProviderContainer &container, const RouterAccess &router)
     return insights;
 }
 
+// The tables and their QR cards; the page has a wide and a narrow layout.
+ZRoute qrCodesRoute(ZProviderContainer &container, const RouterAccess &router)
+{
+    ZRoute route{QStringLiteral("qr-codes"), [&container, router](const ZRouterState &state) -> QWidget * {
+                     return new QRManagementPage(container, *router(),
+                                                 state.hostWidth >= ZRouterConfig::wideLayoutMinWidth);
+                 }};
+    route.widthDependent = true;
+    return route;
+}
+
 // The main sections inside the navigation shell, nested below "/" so that Back leads to the section's parent.
 ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router)
 {
@@ -77,6 +89,7 @@ ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router
                     content->setObjectName(QStringLiteral("shellHomeContent"));
                     return content;
                 }};
+    home.children.push_back(qrCodesRoute(container, router));
     home.children.push_back(insightsRoute(container, router));
     home.children.push_back(settingsRoute(container, router));
     return ZShellRoute{[&container, router](const ZRouterState &, QWidget *child) -> QWidget * {
