@@ -5,11 +5,16 @@
 // location to allPictures() below. QUENLAR_PAGE_PICTURES=<name>,<name> renders only the pages named.
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/qr_codes/domain/qr_code_template.h"
+#include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/qr_codes/ui/pages/qr_export_preview_page.h"
+#include "platform/async/fire_and_forget.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/design/design.h"
+#include "ui/locale/strings/general_strings.h"
 
 #include "support/app/app_container_fixture.h"
 #include "support/backend_fixture.h"
@@ -33,11 +38,44 @@ enum class Viewer {
     newOwner
 };
 
+// Opens a page that no route builds above the page at `location`.
+using PageOpener = std::function<void(ZRouterEngine &router, const test_support::LocalBackend &backend)>;
+
 struct PagePicture {
     const char *name;
     const char *location;
     Viewer viewer;
+    PageOpener open = {};
 };
+
+// The card designer for the demo owner's first restaurant and its tables, as a PDF export opens it.
+void openCardDesigner(ZRouterEngine &router, const test_support::LocalBackend &backend)
+{
+    const auto restaurant =
+        backend.serviceRest("GET", QStringLiteral("/rest/v1/restaurants?select=id,name&order=created_at.asc&limit=1"))
+            .json()
+            .at(0);
+    const QString restaurantId = QString::fromStdString(restaurant.at("id").get<std::string>());
+    QRExportPreviewPage::Arguments arguments;
+    for (const auto &row :
+         backend
+             .serviceRest("GET", QStringLiteral("/rest/v1/restaurant_tables?order=created_at.asc&restaurant_id=eq.")
+                                     + restaurantId)
+             .json())
+        arguments.tables.append(TableModel::fromJson(row));
+    if (arguments.tables.isEmpty())
+        arguments.tables.append(TableModel(QStringLiteral("t"), restaurantId, QStringLiteral("Table 1"),
+                                           QStringLiteral("00000000-0000-4000-8000-000000000000"),
+                                           ZInstant::parse(QStringLiteral("2026-01-01T00:00:00Z"))));
+    arguments.initialOptions = ZQrCodeExportOptions().copyWith(ZQrCodeTemplate::smoothBrand().toDesign());
+    arguments.restaurantName = QString::fromStdString(restaurant.at("name").get<std::string>());
+    arguments.title = QStringLiteral("Save all as PDF");
+    arguments.actionLabel = tr(ZGeneralStrings::save);
+    arguments.actionIcon = QStringLiteral("save");
+    arguments.allowCopies = true;
+    arguments.format = QRExportPreviewFormat::pdf;
+    fireAndForget(QRExportPreviewPage::open(router, arguments), QStringLiteral("page pictures: card designer"));
+}
 
 std::vector<PagePicture> allPictures()
 {
@@ -60,6 +98,7 @@ std::vector<PagePicture> allPictures()
         {"settings-help", "/settings/help", Viewer::demoOwner},
         {"settings-app-info", "/settings/help/app-info", Viewer::demoOwner},
         {"page-not-found", "/no-such-page", Viewer::demoOwner},
+        {"card-designer", "/", Viewer::demoOwner, openCardDesigner},
     };
 }
 
@@ -158,6 +197,8 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
                     window.show();
                     const QString location = resolvedLocation(picture.location, backend);
                     router.go(location);
+                    if (picture.open)
+                        picture.open(router, backend);
                     settle();
                     // The router's redirect decides what is shown: a picture of another page is a fault.
                     EXPECT_EQ(router.currentLocation(), location) << picture.name;

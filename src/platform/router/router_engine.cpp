@@ -1,8 +1,11 @@
 #include "platform/router/router_engine.h"
 
 #include "platform/errors/z_exception.h"
+#include "platform/router/pushed_page.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 ZRouterEngine::ZRouterEngine(ZRouterConfig config, QObject *parent)
     : QObject(parent), _config(std::move(config)), _matcher(_config.routes)
@@ -10,6 +13,12 @@ ZRouterEngine::ZRouterEngine(ZRouterConfig config, QObject *parent)
     if (_config.redirectLimit < 0)
         throw ZArgumentError(QStringLiteral("redirectLimit"), QStringLiteral("Must not be negative."),
                              QString::number(_config.redirectLimit));
+}
+
+ZRouterEngine::~ZRouterEngine()
+{
+    _stack.clear();
+    settleClosedPages();
 }
 
 ZRouterState ZRouterEngine::currentState() const { return _stack.empty() ? ZRouterState{} : _stack.back().state; }
@@ -30,6 +39,76 @@ bool ZRouterEngine::pop()
     _stack.pop_back();
     publish(previous);
     return true;
+}
+
+bool ZRouterEngine::back()
+{
+    if (!_stack.empty() && _stack.back().pushed && _stack.back().pushed->backHandler) {
+        // A copy: the handler may close the page, which releases the page's own copy.
+        const std::function<bool()> handler = _stack.back().pushed->backHandler;
+        if (handler())
+            return false;
+    }
+    return pop();
+}
+
+quint64 ZRouterEngine::pushPage(const QString &name, std::function<QWidget *(quint64 id)> builder)
+{
+    auto page = std::make_shared<ZPushedPage>();
+    page->name = name;
+    page->builder = std::move(builder);
+    ZRouterStackEntry entry;
+    entry.id = _nextId++;
+    entry.pushed = page;
+    if (!_stack.empty()) {
+        // The page belongs where it was pushed from: same location, same shell.
+        entry.state = _stack.back().state;
+        entry.shell = _stack.back().shell;
+    }
+    entry.state.pageKey = QStringLiteral("page:%1:%2").arg(name).arg(entry.id);
+    entry.state.error.clear();
+    const quint64 id = entry.id;
+    _pushedPages.emplace(id, std::move(page));
+    const QString previous = currentLocation();
+    _stack.push_back(std::move(entry));
+    publish(previous);
+    return id;
+}
+
+bool ZRouterEngine::hasPage(quint64 id) const
+{
+    return std::any_of(_stack.begin(), _stack.end(),
+                       [id](const ZRouterStackEntry &entry) { return entry.pushed && entry.id == id; });
+}
+
+bool ZRouterEngine::closePage(quint64 id, std::any result)
+{
+    const auto it = std::find_if(_stack.begin(), _stack.end(),
+                                 [id](const ZRouterStackEntry &entry) { return entry.pushed && entry.id == id; });
+    if (it == _stack.end())
+        return false;
+    it->pushed->result = std::move(result);
+    const QString previous = currentLocation();
+    _stack.erase(it, _stack.end());
+    publish(previous);
+    return true;
+}
+
+QCoro::Task<std::any> ZRouterEngine::pageResult(quint64 id) const
+{
+    const auto it = _pushedPages.find(id);
+    if (it != _pushedPages.end())
+        return it->second->closed.wait();
+    ZCompletion<std::any> none;
+    none.complete();
+    return none.wait();
+}
+
+void ZRouterEngine::setBackHandler(quint64 id, std::function<bool()> handler)
+{
+    const auto it = _pushedPages.find(id);
+    if (it != _pushedPages.end())
+        it->second->backHandler = std::move(handler);
 }
 
 bool ZRouterEngine::hasRoute(const QString &location) const
@@ -176,4 +255,23 @@ void ZRouterEngine::publish(const QString &previousLocation)
     Q_EMIT stackChanged();
     if (currentLocation() != previousLocation)
         Q_EMIT locationChanged(currentLocation());
+    settleClosedPages();
+}
+
+void ZRouterEngine::settleClosedPages()
+{
+    // Collected first: a caller resumed by its result may navigate again, which settles anew.
+    std::vector<std::shared_ptr<ZPushedPage>> closed;
+    for (auto it = _pushedPages.begin(); it != _pushedPages.end();) {
+        if (hasPage(it->first)) {
+            ++it;
+        } else {
+            closed.push_back(std::move(it->second));
+            it = _pushedPages.erase(it);
+        }
+    }
+    for (const std::shared_ptr<ZPushedPage> &page : closed) {
+        page->backHandler = nullptr;
+        page->closed.complete(page->result);
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/router/router_view.h"
 
+#include "platform/router/pushed_page.h"
 #include "platform/router/router_error_page.h"
 
 #include <QResizeEvent>
@@ -141,7 +142,9 @@ QWidget *ZRouterView::build(const ZRouterStackEntry &entry)
     ZRouterState state = entry.state;
     state.hostWidth = width();
     QWidget *widget = nullptr;
-    if (entry.route)
+    if (entry.pushed)
+        widget = entry.pushed->builder(entry.id);
+    else if (entry.route)
         widget = entry.route->builder(state);
     else if (_engine->config().errorBuilder)
         widget = _engine->config().errorBuilder(state);

@@ -111,6 +111,17 @@ void ZMessageToast::show(Kind kind, QWidget *context, const QString &text) const
     else
         _logger.i(line);
 
+    present(kind, window, text, _displayTime);
+}
+
+void ZMessageToast::showPlain(QWidget *context, const QString &text, std::chrono::milliseconds displayTime)
+{
+    if (QWidget *window = context ? context->window() : nullptr)
+        present(Kind::info, window, text, displayTime);
+}
+
+void ZMessageToast::present(Kind kind, QWidget *window, const QString &text, std::chrono::milliseconds displayTime)
+{
     // A new notice replaces the one showing instead of waiting behind its display time.
     const auto previous = window->findChildren<QWidget *>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
     for (QWidget *toast : previous) {
@@ -123,7 +134,7 @@ void ZMessageToast::show(Kind kind, QWidget *context, const QString &text) const
     toast->show();
     toast->place();
     QPointer<QWidget> guard(toast);
-    QTimer::singleShot(_displayTime, toast, [guard] {
+    QTimer::singleShot(displayTime, toast, [guard] {
         if (guard) {
             guard->hide();
             guard->deleteLater();

@@ -35,6 +35,10 @@ public:
     void showSuccess(QWidget *context, const QString &text) const;
     void show(Kind kind, QWidget *context, const QString &text) const;
 
+    // A plain notice with the text alone, written to no log (pages whose notices are not the application's).
+    static void showPlain(QWidget *context, const QString &text,
+                          std::chrono::milliseconds displayTime = kDefaultDisplayTime);
+
     // "error", "info", "success": the label of the kind in the log line.
     static QString label(Kind kind);
     // The notice that shows on the window of `context` now, or none.
@@ -44,6 +48,8 @@ public:
     void setDisplayTime(std::chrono::milliseconds displayTime) { _displayTime = displayTime; }
 
 private:
+    static void present(Kind kind, QWidget *window, const QString &text, std::chrono::milliseconds displayTime);
+
     QuenlarLogger _logger;
     std::chrono::milliseconds _displayTime = kDefaultDisplayTime;
 };

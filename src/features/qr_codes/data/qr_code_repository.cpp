@@ -10,6 +10,7 @@
 namespace {
 
 const QString kTable = QStringLiteral("restaurant_tables");
+const QString kDesignTable = QStringLiteral("restaurant_qr_designs");
 
 QString newToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -145,4 +146,83 @@ QCoro::Task<void> ZQRCodeRepository::_deleteTable(std::shared_ptr<ZSupabaseDataS
     QCoro::Task<ZPostgrestResponse> request = query.execute();
     co_await std::move(request);
     logger->d(QStringLiteral("ZQRCodeRepository.deleteTable: done"));
+}
+
+QCoro::Task<QList<ZQrCodeDesignRecord>> ZQRCodeRepository::getQrDesigns(const QString &restaurantId) const
+{
+    return _getQrDesigns(_dataSource, _logger, restaurantId);
+}
+
+QCoro::Task<QList<ZQrCodeDesignRecord>>
+ZQRCodeRepository::_getQrDesigns(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger,
+                                 QString restaurantId)
+{
+    logger->d(QStringLiteral("ZQRCodeRepository.getQrDesigns: restaurantId=") + restaurantId);
+    ZPostgrestQueryBuilder query = dataSource->client().from(kDesignTable);
+    query.select()
+        .eq(QStringLiteral("restaurant_id"), restaurantId)
+        .order(QStringLiteral("is_default"), ZSortDirection::descending, ZNullsPlacement::nullsLast)
+        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast);
+    QCoro::Task<ZPostgrestResponse> request = query.execute();
+    const ZPostgrestResponse response = co_await std::move(request);
+    if (!response.data.is_array())
+        throw ZFormatException(QStringLiteral("ZQRCodeRepository.getQrDesigns: the answer is not a list"));
+    QList<ZQrCodeDesignRecord> records;
+    records.reserve(qsizetype(response.data.size()));
+    for (const nlohmann::json &row : response.data)
+        records.append(ZQrCodeDesignRecord::fromJson(row));
+    logger->d(QStringLiteral("ZQRCodeRepository.getQrDesigns: ") + QString::number(records.size()));
+    co_return records;
+}
+
+QCoro::Task<ZQrCodeDesignRecord> ZQRCodeRepository::upsertQrDesign(const ZQrCodeDesign &design,
+                                                                   const QString &restaurantId) const
+{
+    return _upsertQrDesign(_dataSource, _logger, design, restaurantId);
+}
+
+QCoro::Task<ZQrCodeDesignRecord> ZQRCodeRepository::_upsertQrDesign(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                                    std::shared_ptr<QuenlarLogger> logger,
+                                                                    ZQrCodeDesign design, QString restaurantId)
+{
+    const ZQrCodeDesign normalized = design.normalizedForRendering();
+    logger->d(QStringLiteral("ZQRCodeRepository.upsertQrDesign: restaurantId=") + restaurantId
+              + QStringLiteral(" name=") + normalized.name() + QStringLiteral(" isDefault=true"));
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    params["p_restaurant_id"] = restaurantId.toStdString();
+    params["p_design_id"] = normalized.id() ? nlohmann::ordered_json(normalized.id()->toStdString()) : nullptr;
+    params["p_name"] = normalized.name().toStdString();
+    params["p_design"] = normalized.toJson(false);
+    params["p_is_default"] = true;
+    params["p_reuse_default_when_missing"] = false;
+    QCoro::Task<nlohmann::json> call = dataSource->client().rpc(QStringLiteral("upsert_restaurant_qr_design"), params);
+    const nlohmann::json reply = co_await std::move(call);
+    // Exactly one row: the object itself, or a list of one.
+    const nlohmann::json *row = &reply;
+    if (reply.is_array() && reply.size() == 1)
+        row = &reply.at(0);
+    if (!row->is_object())
+        throw ZFormatException(QStringLiteral("ZQRCodeRepository.upsertQrDesign: expected exactly one row"));
+    ZQrCodeDesignRecord stored = ZQrCodeDesignRecord::fromJson(*row);
+    logger->d(QStringLiteral("ZQRCodeRepository.upsertQrDesign: id=") + stored.id());
+    co_return stored;
+}
+
+QCoro::Task<void> ZQRCodeRepository::deleteQrDesign(const QString &designId, const QString &restaurantId) const
+{
+    return _deleteQrDesign(_dataSource, _logger, designId, restaurantId);
+}
+
+QCoro::Task<void> ZQRCodeRepository::_deleteQrDesign(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                     std::shared_ptr<QuenlarLogger> logger, QString designId,
+                                                     QString restaurantId)
+{
+    logger->d(QStringLiteral("ZQRCodeRepository.deleteQrDesign: restaurantId=") + restaurantId + QStringLiteral(" id=")
+              + designId);
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    params["p_restaurant_id"] = restaurantId.toStdString();
+    params["p_design_id"] = designId.toStdString();
+    QCoro::Task<nlohmann::json> call = dataSource->client().rpc(QStringLiteral("delete_restaurant_qr_design"), params);
+    co_await std::move(call);
+    logger->d(QStringLiteral("ZQRCodeRepository.deleteQrDesign: done"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/qr_codes/domain/qr_code_design.h"
+#include "features/qr_codes/domain/qr_code_design_record.h"
 #include "features/qr_codes/domain/table_model.h"
 
 #include <QList>
@@ -13,9 +15,10 @@
 class QuenlarLogger;
 class ZSupabaseDataSource;
 
-// The tables of a restaurant (backend table `restaurant_tables`). The backend lets an owner see and change only
-// the tables of their own restaurants. Nothing is caught: backend failures, rows that TableModel::fromJson
-// rejects and a bulk answer that is not a list reach the caller unchanged.
+// The tables of a restaurant (backend table `restaurant_tables`) and its saved card designs (table
+// `restaurant_qr_designs`, written through two procedures). The backend lets an owner see and change only the rows
+// of their own restaurants. Nothing is caught: backend failures, rows that fromJson rejects and answers of the
+// wrong shape reach the caller unchanged.
 class ZQRCodeRepository {
 public:
     // Makes the random token of a new table: a version-4 UUID, 36 lower-case characters.
@@ -37,6 +40,14 @@ public:
     // Succeeds also when no table has the id.
     QCoro::Task<void> deleteTable(const QString &tableId) const;
 
+    // The restaurant's saved designs, default ones first, each group oldest first. One unreadable row fails all.
+    QCoro::Task<QList<ZQrCodeDesignRecord>> getQrDesigns(const QString &restaurantId) const;
+    // Stores the normalised design as the restaurant's default design: a new row when it has no id, else the row
+    // with its id (which must belong to the restaurant). The stored row; an answer of no row or several fails.
+    QCoro::Task<ZQrCodeDesignRecord> upsertQrDesign(const ZQrCodeDesign &design, const QString &restaurantId) const;
+    // Succeeds also when the restaurant has no design with the id.
+    QCoro::Task<void> deleteQrDesign(const QString &designId, const QString &restaurantId) const;
+
 private:
     // The coroutines hold their collaborators by value, so a call outlives the repository object safely.
     static QCoro::Task<QList<TableModel>> _getTables(std::shared_ptr<ZSupabaseDataSource> dataSource,
@@ -52,6 +63,15 @@ private:
                                                      QString label);
     static QCoro::Task<void> _deleteTable(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                           std::shared_ptr<QuenlarLogger> logger, QString tableId);
+    static QCoro::Task<QList<ZQrCodeDesignRecord>> _getQrDesigns(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                                 std::shared_ptr<QuenlarLogger> logger,
+                                                                 QString restaurantId);
+    static QCoro::Task<ZQrCodeDesignRecord> _upsertQrDesign(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                            std::shared_ptr<QuenlarLogger> logger, ZQrCodeDesign design,
+                                                            QString restaurantId);
+    static QCoro::Task<void> _deleteQrDesign(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                             std::shared_ptr<QuenlarLogger> logger, QString designId,
+                                             QString restaurantId);
 
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
     std::shared_ptr<QuenlarLogger> _logger;

@@ -2,6 +2,7 @@
 
 #include "features/qr_codes/domain/qr_code_notifier.h"
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/qr_codes/ui/pages/qr_export_flow.h"
 #include "features/qr_codes/ui/widgets/bulk_create_tables_dialog.h"
 #include "features/qr_codes/ui/widgets/qr_table_grid.h"
 #include "features/qr_codes/ui/widgets/qr_tables_header.h"
@@ -92,6 +93,14 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
     : QWidget(parent), _container(container), _router(router), _wide(wide)
 {
     setObjectName(QStringLiteral("qrManagementPage"));
+    ZProviderContainer *owner = &_container;
+    ZRouterEngine *engine = &_router;
+    _exportFlow = std::make_unique<QrExportFlow>(
+        _container, this,
+        [owner, engine](QrExportDesignerRequest request) {
+            return QrExportFlow::openDesigner(*owner, *engine, std::move(request));
+        },
+        [owner](ZQrCodeDesign design) { return QrExportFlow::saveDefaultDesign(*owner, std::move(design)); });
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -150,6 +159,8 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
     _render();
 }
 
+QRManagementPage::~QRManagementPage() = default;
+
 void QRManagementPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -195,6 +206,11 @@ QRManagementPage::StartingView QRManagementPage::_cardView() { return StartingVi
 bool QRManagementPage::_isMounted(const StartingView &view)
 {
     return view.page && (!view.gridEpoch || *view.gridEpoch == view.page->_gridEpoch);
+}
+
+std::function<bool()> QRManagementPage::_viewCheck(StartingView view)
+{
+    return [view] { return _isMounted(view); };
 }
 
 void QRManagementPage::_render()
@@ -298,8 +314,16 @@ void QRManagementPage::_handleTableAction(QrTableAction action, const TableModel
         fireAndForget(_openQrLink(table.qrUrl()), QStringLiteral("QRManagementPage.openLink"));
         return;
     case QrTableAction::print:
+        fireAndForget(_exportFlow->printTables(_viewCheck(_cardView()), QList<TableModel>{table}),
+                      QStringLiteral("QRManagementPage.print"));
+        return;
     case QrTableAction::savePdf:
+        fireAndForget(_exportFlow->saveTablesPdf(_viewCheck(_cardView()), QList<TableModel>{table}),
+                      QStringLiteral("QRManagementPage.savePdf"));
+        return;
     case QrTableAction::saveImage:
+        fireAndForget(_exportFlow->saveTableImage(_viewCheck(_cardView()), table),
+                      QStringLiteral("QRManagementPage.saveImage"));
         return;
     }
 }
@@ -309,10 +333,16 @@ void QRManagementPage::_handleBulkAction(QrBulkAction action)
     const QList<TableModel> tables = _loadedTables();
     if (tables.isEmpty())
         return;
+    const QrExportFlow::IsMounted view = _viewCheck(_headerView());
     switch (action) {
     case QrBulkAction::printAll:
+        fireAndForget(_exportFlow->printTables(view, tables), QStringLiteral("QRManagementPage.printAll"));
+        return;
     case QrBulkAction::saveAllPdf:
+        fireAndForget(_exportFlow->saveTablesPdf(view, tables), QStringLiteral("QRManagementPage.saveAllPdf"));
+        return;
     case QrBulkAction::saveAllImages:
+        fireAndForget(_exportFlow->saveTableImages(view, tables), QStringLiteral("QRManagementPage.saveAllImages"));
         return;
     }
 }
@@ -325,7 +355,8 @@ QCoro::Task<void> QRManagementPage::_showAddTableDialog()
                                      {{QStringLiteral("n"), QString::number(nextAutoTableNumber(_loadedTables()))}});
     const QString title = ::tr(addTableDialogTitle);
     const QString confirm = ::tr(ZGeneralStrings::add);
-    std::optional<QString> label = co_await TableLabelDialog::ask(this, container, title, confirm, prefill);
+    QCoro::Task<std::optional<QString>> asking = TableLabelDialog::ask(this, container, title, confirm, prefill);
+    const std::optional<QString> label = co_await std::move(asking);
     if (!label || !_isMounted(view))
         co_return;
     const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
@@ -351,7 +382,8 @@ QCoro::Task<void> QRManagementPage::_showRenameTableDialog(TableModel table)
     ZProviderContainer &container = _container;
     const QString title = ::tr(renameTableDialogTitle);
     const QString confirm = ::tr(ZGeneralStrings::save);
-    std::optional<QString> label = co_await TableLabelDialog::ask(this, container, title, confirm, table.label());
+    QCoro::Task<std::optional<QString>> asking = TableLabelDialog::ask(this, container, title, confirm, table.label());
+    const std::optional<QString> label = co_await std::move(asking);
     if (!label || !_isMounted(view) || *label == table.label())
         co_return;
     const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
@@ -381,7 +413,8 @@ QCoro::Task<void> QRManagementPage::_confirmDelete(TableModel table)
     options.confirmLabel = ::tr(ZGeneralStrings::delete_);
     options.destructive = true;
     options.confirmObjectName = QStringLiteral("deleteTableConfirmButton");
-    const bool confirmed = co_await ZConfirmDialog::ask(this, std::move(options));
+    QCoro::Task<bool> asking = ZConfirmDialog::ask(this, std::move(options));
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || !_isMounted(view))
         co_return;
     const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
@@ -414,8 +447,9 @@ QCoro::Task<void> QRManagementPage::_showBulkCreateDialog()
     BulkCreateTablesDialog::CreateAction create = [notifier, prefix](int count) {
         return notifier->addBulkTables(count, prefix);
     };
-    const std::optional<int> count =
-        co_await BulkCreateTablesDialog::ask(this, container, firstNumber, std::move(create));
+    QCoro::Task<std::optional<int>> asking =
+        BulkCreateTablesDialog::ask(this, container, firstNumber, std::move(create));
+    const std::optional<int> count = co_await std::move(asking);
     if (!count || !_isMounted(view))
         co_return;
     container.read(messageToastProvider)

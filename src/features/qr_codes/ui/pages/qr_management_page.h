@@ -4,6 +4,8 @@
 #include "features/qr_codes/ui/widgets/qr_table_actions.h"
 #include "features/qr_codes/ui/widgets/table_qr_image_cache.h"
 
+#include <memory>
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -11,9 +13,11 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class QScrollArea;
+class QrExportFlow;
 class QToolButton;
 class QVBoxLayout;
 class QrTableGrid;
@@ -33,6 +37,7 @@ class QRManagementPage : public QWidget {
     Q_OBJECT
 public:
     QRManagementPage(ZProviderContainer &container, ZRouterEngine &router, bool wide, QWidget *parent = nullptr);
+    ~QRManagementPage() override;
 
     bool isWide() const { return _wide; }
     QrTablesHeader *header() const { return _header; }
@@ -40,6 +45,8 @@ public:
     QrTableGrid *grid() const { return _grid; }
     QScrollArea *scrollArea() const { return _scroll; }
     const ZTableQrImageCache &qrImages() const { return _qrImages; }
+    // The exports started here and what they remember.
+    const QrExportFlow &exportFlow() const { return *_exportFlow; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -59,6 +66,7 @@ private:
     StartingView _headerView();
     StartingView _cardView();
     static bool _isMounted(const StartingView &view);
+    static std::function<bool()> _viewCheck(StartingView view);
     // The loaded list, or an empty one while it loads, reloads or failed.
     QList<TableModel> _loadedTables() const;
     bool _hasLoadedTables() const;
@@ -87,4 +95,5 @@ private:
     int _gridEpoch = 0;
     std::optional<QString> _gridRestaurantId;
     ZTableQrImageCache _qrImages;
+    std::unique_ptr<QrExportFlow> _exportFlow;
 };

@@ -1,4 +1,6 @@
 #include "features/qr_codes/domain/qr_code_notifier.h"
+#include "features/qr_codes/ui/pages/qr_export_flow.h"
+#include "features/qr_codes/ui/pages/qr_export_preview_page.h"
 #include "features/qr_codes/ui/pages/qr_management_page.h"
 #include "features/qr_codes/ui/widgets/bulk_create_tables_dialog.h"
 #include "features/qr_codes/ui/widgets/qr_table_card.h"
@@ -11,8 +13,13 @@
 #include "ui/widgets/text_field.h"
 #include "utils/url_launcher.h"
 
+#include "features/qr_codes/domain/fake_qr_export_dialogs.h"
 #include "features/settings/ui/settings_pages_fixture.h"
+#include "support/pdf_raster.h"
 #include "support/qr_decoder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +43,7 @@ protected:
     }
 
     // An owner with one restaurant holding `labels` (created in that order), signed in on the page.
-    void openWithTables(const QStringList &labels, int width = 1280)
+    void openWithTables(const QStringList &labels, int width = 1280, std::vector<ZOverride> overrides = {})
     {
         const QString owner = createOwner(QStringLiteral("owner@example.test"));
         restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
@@ -50,7 +57,7 @@ protected:
         if (!labels.isEmpty()) {
             EXPECT_EQ(backend.insertRows(QStringLiteral("restaurant_tables"), rows).size(), size_t(labels.size()));
         }
-        open(QStringLiteral("owner@example.test"));
+        open(QStringLiteral("owner@example.test"), std::move(overrides));
         setWidth(width, 860);
         page = static_cast<QRManagementPage *>(show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage")));
         ASSERT_NE(page, nullptr);
@@ -111,8 +118,37 @@ protected:
         QTest::keyClick(field, submitKey);
     }
 
+    // The export dialogs answer as the test says; the card designer is the real one.
+    std::vector<ZOverride> fakeDialogs()
+    {
+        const std::shared_ptr<FakeQrExportDialogs> fake = dialogs;
+        return {qrExportDialogsFactoryProvider.overrideWithValue(
+            QrExportDialogsFactory([fake](QWidget *) -> std::shared_ptr<ZQrExportDialogs> { return fake; }))};
+    }
+    // Waits for the designer and presses its button.
+    void confirmDesigner(const char *button = "qrDesignerActionButton")
+    {
+        QRExportPreviewPage *designer = shown<QRExportPreviewPage>(QStringLiteral("qrExportPreviewPage"));
+        ASSERT_NE(designer, nullptr);
+        auto *push = shown<QPushButton>(QString::fromLatin1(button), designer);
+        ASSERT_NE(push, nullptr);
+        QTest::mouseClick(push, Qt::LeftButton);
+    }
+    QByteArray fileBytes(const QString &path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int storedDesigns() const
+    {
+        return int(
+            rows(QStringLiteral("/rest/v1/restaurant_qr_designs?select=id&restaurant_id=eq.") + restaurant).size());
+    }
+
     QString restaurant;
     QPointer<QRManagementPage> page;
+    std::shared_ptr<FakeQrExportDialogs> dialogs = std::make_shared<FakeQrExportDialogs>();
+    QTemporaryDir files;
 };
 
 TEST(QrTableGridMetrics, ColumnsAndQrSizesFollowTheAvailableWidth)
@@ -350,6 +386,65 @@ TEST_F(QRManagementPageTest, MakesOnlyTheCardsInViewOfFiveHundredTablesAndPaints
     ASSERT_NE(last, nullptr);
     const QImage image = last->preview()->grab().toImage();
     EXPECT_EQ(test_support::decodeQr(image), last->table().qrUrl());
+}
+
+TEST_F(QRManagementPageTest, ExportsOneCardThroughTheDesignerAndSavesItsDesignAsTheDefault)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Terrace 4")}, 1280, fakeDialogs());
+    QrTableCard *terrace = card(QStringLiteral("Terrace 4"));
+    const QString link = terrace->table().qrUrl();
+
+    // Cancelling the designer exports, remembers and saves nothing.
+    pickFromMenu(terrace, "saveImage");
+    confirmDesigner("qrDesignerCancelButton");
+    ASSERT_TRUE(waitUntil([&] { return shown<QRManagementPage>(QStringLiteral("qrManagementPage")) != nullptr; }));
+    EXPECT_TRUE(dialogs->saveSuggestions.isEmpty());
+    EXPECT_EQ(storedDesigns(), 0);
+
+    dialogs->saveAnswer = files.filePath(QStringLiteral("terrace.png"));
+    pickFromMenu(card(QStringLiteral("Terrace 4")), "saveImage");
+    confirmDesigner();
+    EXPECT_TRUE(waitForToast(QStringLiteral("File saved."))) << toastText().toStdString();
+    EXPECT_EQ(dialogs->saveSuggestions, QStringList{"terrace_4_qr.png"});
+    const QImage image = QImage::fromData(fileBytes(*dialogs->saveAnswer), "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(test_support::decodeQr(image), link);
+    // The design is the restaurant's default now and the remembered options hold the stored design.
+    EXPECT_TRUE(waitUntil([&] { return storedDesigns() == 1; }));
+    EXPECT_EQ(page->exportFlow().exportOptionsRestaurantId(), restaurant);
+    EXPECT_FALSE(page->exportFlow().hasUnsavedExportDesign());
+    ASSERT_TRUE(page->exportFlow().exportOptions().design().has_value());
+    EXPECT_TRUE(page->exportFlow().exportOptions().design()->id().has_value());
+}
+
+TEST_F(QRManagementPageTest, SavesAllCardsAsOnePdfAndTellsWhenTheDesignCouldNotBeSaved)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Bar")}, 1280, fakeDialogs());
+    QStringList links;
+    for (QrTableCard *shownCard : page->grid()->cards())
+        links << shownCard->table().qrUrl();
+    backend.inject({.path = QStringLiteral("/rest/v1/rpc/upsert_restaurant_qr_design"),
+                    .method = QStringLiteral("POST"),
+                    .status = 500,
+                    .body = R"({"message":"boom"})"});
+    dialogs->saveAnswer = files.filePath(QStringLiteral("all.pdf"));
+
+    QTest::mouseClick(page->header()->exportAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->header()->menu() != nullptr; }));
+    QMenu *menu = page->header()->menu();
+    QAction *entry = menu->findChild<QAction *>(QStringLiteral("qrBulkAction-saveAllPdf"));
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    confirmDesigner();
+    EXPECT_TRUE(
+        waitForToast(QStringLiteral("The file was created, but your QR design could not be saved. Please try again.")))
+        << toastText().toStdString();
+    EXPECT_EQ(dialogs->saveSuggestions, QStringList{"quenlar_qr_codes.pdf"});
+    EXPECT_TRUE(page->exportFlow().hasUnsavedExportDesign());
+
+    const QList<QImage> pages = test_support::rasterizePdf(fileBytes(*dialogs->saveAnswer), 150);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(test_support::decodeAllQr(pages[0]), links);
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+#include "features/qr_codes/ui/widgets/qr_scan_warnings_panel.h"
+
+#include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "ui/design/color_scheme.h"
+#include "ui/design/colors.h"
+#include "ui/locale/locale_state.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor errorColor(const QWidget *context)
+{
+    return ZColors::isDark(context) ? ZColorScheme::dark().error : ZColorScheme::light().error;
+}
+
+} // namespace
+
+ZQrScanWarningsPanel::ZQrScanWarningsPanel(QWidget *parent)
+    : QFrame(parent), _title(new QLabel(this)), _lines(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("qrDesignerScanWarnings"));
+    _title->setObjectName(QStringLiteral("qrDesignerScanWarningsTitle"));
+    QFont font = _title->font();
+    font.setWeight(QFont::DemiBold);
+    _title->setFont(font);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(6);
+    layout->addWidget(_title);
+    layout->addLayout(_lines);
+    hide();
+    ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
+}
+
+void ZQrScanWarningsPanel::setWarnings(const QList<ZQrScanWarning> &warnings)
+{
+    if (warnings == _warnings && isHidden() == warnings.isEmpty())
+        return;
+    _warnings = warnings;
+    _applyTexts();
+    setVisible(!_warnings.isEmpty());
+}
+
+QStringList ZQrScanWarningsPanel::lines() const
+{
+    QStringList texts;
+    for (int i = 0; i < _lines->count(); ++i) {
+        if (auto *label = qobject_cast<QLabel *>(_lines->itemAt(i)->widget()))
+            texts.append(label->text());
+    }
+    return texts;
+}
+
+void ZQrScanWarningsPanel::_applyTexts()
+{
+    _title->setText(::tr(ZQrCodesStrings::qrDesignerScanWarnings));
+    while (QLayoutItem *item = _lines->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const ZQrScanWarning &warning : _warnings) {
+        auto *line = new QLabel(::tr(warning.code == ZQrScanWarningCode::logoTooLarge
+                                         ? ZQrCodesStrings::qrDesignerLogoWarning
+                                         : ZQrCodesStrings::qrDesignerContrastWarning),
+                                this);
+        line->setObjectName(QStringLiteral("qrDesignerScanWarning"));
+        line->setWordWrap(true);
+        line->setTextFormat(Qt::PlainText);
+        _lines->addWidget(line);
+    }
+}
+
+void ZQrScanWarningsPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor tint = errorColor(this);
+    tint.setAlpha(80);
+    painter.setPen(QPen(tint, 1));
+    painter.setBrush(tint);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}

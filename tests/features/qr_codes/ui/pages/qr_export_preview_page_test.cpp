@@ -1,0 +1,348 @@
+#include "features/qr_codes/ui/pages/qr_export_preview_page.h"
+
+#include "features/qr_codes/domain/qr_code_design_notifier.h"
+#include "features/qr_codes/domain/qr_code_template.h"
+#include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/qr_codes/ui/widgets/qr_design_name_dialog.h"
+#include "features/qr_codes/ui/widgets/qr_designer_chip.h"
+#include "features/qr_codes/ui/widgets/qr_designer_panel.h"
+#include "features/qr_codes/ui/widgets/qr_designer_section.h"
+#include "features/qr_codes/ui/widgets/qr_scan_warnings_panel.h"
+#include "features/qr_codes/ui/widgets/qr_slider_with_label.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
+#include "platform/router/router_view.h"
+#include "platform/state/subscription.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/message_toast.h"
+#include "ui/widgets/text_field.h"
+
+#include "support/app/owner_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+using test_support::AppContainer;
+using test_support::Json;
+using test_support::runTask;
+using test_support::waitUntil;
+
+namespace {
+
+const QString kUpsert = QStringLiteral("/rest/v1/rpc/upsert_restaurant_qr_design");
+
+// What the caller of the designer saw once it closed.
+struct Outcome {
+    bool done = false;
+    std::optional<ZQrCodeExportOptions> options;
+};
+
+QCoro::Task<void> openAndWait(ZRouterEngine &router, QRExportPreviewPage::Arguments arguments,
+                              std::shared_ptr<Outcome> outcome, std::function<void(QRExportPreviewPage *)> shown)
+{
+    std::optional<ZQrCodeExportOptions> options =
+        co_await QRExportPreviewPage::open(router, std::move(arguments), std::move(shown));
+    outcome->options = options;
+    outcome->done = true;
+}
+
+class QrExportPreviewPageTest : public test_support::OwnerFixture {
+protected:
+    void SetUp() override
+    {
+        OwnerFixture::SetUp();
+        const QString owner = createOwner(QStringLiteral("designer@example.test"));
+        restaurantA = insertRestaurant(owner, QStringLiteral("Bistro A"));
+        restaurantB = insertRestaurant(owner, QStringLiteral("Bistro B"));
+        backend.insertRows(QStringLiteral("restaurant_tables"),
+                           Json::array({Json{{"restaurant_id", restaurantA.toStdString()}, {"label", "Terrace 1"}},
+                                        Json{{"restaurant_id", restaurantA.toStdString()}, {"label", "Terrace 2"}}}));
+        app = &start();
+        signIn(*app, QStringLiteral("designer@example.test"));
+        select(restaurantA);
+        for (const Json &row :
+             rows(QStringLiteral("/rest/v1/restaurant_tables?order=created_at.asc&restaurant_id=eq.") + restaurantA))
+            tables.append(TableModel::fromJson(row));
+        ASSERT_EQ(tables.size(), 2);
+        ZRouterConfig config;
+        config.routes.emplace_back(
+            ZRoute{QStringLiteral("/"), [](const ZRouterState &) { return new QLabel("home"); }});
+        router = new ZRouterEngine(std::move(config), &window);
+        router->go(QStringLiteral("/"));
+        view = new ZRouterView(router, &window);
+        window.resize(1280, 860);
+        view->resize(window.size());
+        window.show();
+    }
+
+    void select(const QString &restaurantId)
+    {
+        runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(restaurantId));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto designs = app->container().read(qrCodeDesignNotifierProvider);
+            return designs.isData() && designs.valueOrNull()->restaurantId() == restaurantId;
+        }));
+    }
+
+    // The table page's part: the designer bound to the restaurant active when it opened and to its saved designs,
+    // with the actions only while that restaurant is active and its designs are loaded.
+    QRExportPreviewPage::Arguments arguments(const QString &captured)
+    {
+        QRExportPreviewPage::Arguments a;
+        a.tables = tables;
+        a.restaurantName = QStringLiteral("Bistro A");
+        a.title = QStringLiteral("Save all as PDF");
+        a.actionLabel = QStringLiteral("Save");
+        a.actionIcon = QStringLiteral("save");
+        a.allowCopies = true;
+        a.format = QRExportPreviewFormat::pdf;
+        a.initialOptions = ZQrCodeExportOptions().copyWith(ZQrCodeTemplate::classicSafe().toDesign());
+        const auto designs = app->container().read(qrCodeDesignNotifierProvider);
+        if (designs.isData() && designs.valueOrNull()->restaurantId() == captured) {
+            a.savedDesigns = designs.valueOrNull()->records();
+            ZProviderContainer *container = &app->container();
+            a.onSaveDesign = [container](ZQrCodeDesign design) {
+                return container->readNotifier(qrCodeDesignNotifierProvider)
+                    ->saveDesign(design.copyWith({.clearId = true}));
+            };
+            a.onDeleteDesign = [container](ZQrCodeDesignRecord record) {
+                return container->readNotifier(qrCodeDesignNotifierProvider)->deleteDesign(record.id());
+            };
+        }
+        return a;
+    }
+
+    QRExportPreviewPage *open(std::shared_ptr<Outcome> outcome)
+    {
+        task =
+            openAndWait(*router, arguments(restaurantA), outcome, [this](QRExportPreviewPage *built) { page = built; });
+        EXPECT_TRUE(page);
+        designsWatch = app->container().listen(qrCodeDesignNotifierProvider, [this](auto, auto) {
+            if (page)
+                page->setArguments(arguments(restaurantA));
+        });
+        return page;
+    }
+
+    template <typename W>
+    W *find(const QString &name) const
+    {
+        W *widget = page ? page->findChild<W *>(name) : nullptr;
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+
+    ZQrDesignerChip *chip(const QString &name, const QString &text) const
+    {
+        for (ZQrDesignerChip *c : page->findChildren<ZQrDesignerChip *>(name)) {
+            if (c->text() == text)
+                return c;
+        }
+        return nullptr;
+    }
+
+    void expand(const QString &section)
+    {
+        auto *s = find<ZQrDesignerSection>(section);
+        if (!s->isExpanded())
+            QTest::mouseClick(s->header(), Qt::LeftButton);
+    }
+
+    ZQrCodeDesign previewDesign() const { return *page->preview()->inputs().options.design(); }
+
+    QString toastText() const
+    {
+        QWidget *toast = ZMessageToast::current(page);
+        auto *label = toast ? toast->findChild<QLabel *>(QStringLiteral("messageToastText")) : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    QString restaurantA, restaurantB;
+    AppContainer *app = nullptr;
+    QList<TableModel> tables;
+    QWidget window;
+    ZRouterEngine *router = nullptr;
+    ZRouterView *view = nullptr;
+    QPointer<QRExportPreviewPage> page;
+    QCoro::Task<void> task;
+    ZSubscription designsWatch;
+};
+
+TEST_F(QrExportPreviewPageTest, ControlsChangeThePreviewAndTheOptionsTheDesignerClosesWith)
+{
+    auto outcome = std::make_shared<Outcome>();
+    ASSERT_TRUE(open(outcome));
+    EXPECT_EQ(view->currentPage(), page.data());
+    EXPECT_TRUE(page->isWideLayout());
+    // 0.36 x the 1232 pixels inside the content constraint's margins.
+    EXPECT_EQ(find<QScrollArea>(QStringLiteral("qrDesignerPanelScroll"))->width(), 444);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("qrDesignerBulkNote"))->text(),
+              QStringLiteral("These settings will be applied to all 2 QR codes."));
+
+    expand(QStringLiteral("qrDesignerFrameSection"));
+    find<QSlider>(QStringLiteral("qrDesignerFrameWidthSlider"))->setValue(100);
+    EXPECT_DOUBLE_EQ(previewDesign().frameWidthMm(), 100);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("qrDesignerFrameWidthValue"))->text(), QStringLiteral("100 mm"));
+    QTest::mouseClick(chip(QStringLiteral("qrDesignerBackgroundChip"), QStringLiteral("Ink")), Qt::LeftButton);
+    auto *warnings = find<ZQrScanWarningsPanel>(QStringLiteral("qrDesignerScanWarnings"));
+    EXPECT_TRUE(warnings->isVisible());
+    EXPECT_EQ(warnings->lines(), QStringList{"QR contrast may be too low for reliable scanning."});
+    QTest::mouseClick(chip(QStringLiteral("qrDesignerBackgroundChip"), QStringLiteral("White")), Qt::LeftButton);
+    EXPECT_FALSE(warnings->isVisible());
+
+    expand(QStringLiteral("qrDesignerQrCodeSection"));
+    find<QSlider>(QStringLiteral("qrDesignerQrSizeSlider"))->setValue(96);
+    EXPECT_DOUBLE_EQ(previewDesign().qrSizeMm(), 96);
+    EXPECT_GE(previewDesign().frameWidthMm(), 112);
+    QTest::mouseClick(chip(QStringLiteral("qrDesignerShapeChip"), QStringLiteral("Dots")), Qt::LeftButton);
+    EXPECT_EQ(previewDesign().qrStyle().shape(), ZQrShapeKind::dots);
+    auto *density = find<ZQrSliderWithLabel>(QStringLiteral("qrDesignerModuleDensity"));
+    EXPECT_TRUE(density->isVisible());
+    QTest::mouseClick(chip(QStringLiteral("qrDesignerShapeChip"), QStringLiteral("Flowing")), Qt::LeftButton);
+    EXPECT_FALSE(density->isVisible());
+
+    expand(QStringLiteral("qrDesignerTextSection"));
+    auto *headline = find<QPlainTextEdit>(QStringLiteral("qrDesignerHeadline"));
+    headline->setFocus();
+    QTest::keyClicks(headline, QStringLiteral("Welcome"));
+    EXPECT_EQ(page->preview()->inputs().options.text(), QStringLiteral("Welcome"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("qrDesignerHeadlineCounter"))->text(), QStringLiteral("7/120"));
+    find<QSlider>(QStringLiteral("qrDesignerFontSizeSlider"))->setValue(20);
+    const ZQrCodeDesign sized = previewDesign();
+    for (const ZQrTextBlock &block : sized.textBlocks())
+        EXPECT_EQ(block.fontSizePt(), 20);
+
+    find<QSlider>(QStringLiteral("qrDesignerCopiesSlider"))->setValue(5);
+    EXPECT_EQ(page->preview()->inputs().cardCount, 10);
+    const int pages = page->designerState().pageCount();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("qrDesignerPageCount"))->text(),
+              QStringLiteral("%1 pages will be created.").arg(pages));
+
+    const ZQrCodeExportOptions shown = page->preview()->inputs().options;
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerActionButton")), Qt::LeftButton);
+    ASSERT_TRUE(outcome->done);
+    ASSERT_TRUE(outcome->options);
+    EXPECT_EQ(*outcome->options, shown);
+    EXPECT_EQ(outcome->options->copyCount(), 5);
+    EXPECT_DOUBLE_EQ(outcome->options->design()->frameWidthMm(), shown.design()->frameWidthMm());
+    EXPECT_EQ(router->stack().size(), 1u);
+}
+
+TEST_F(QrExportPreviewPageTest, CancelAndTheBackKeyCloseWithoutAResultAndBackFirstLeavesFullScreen)
+{
+    auto outcome = std::make_shared<Outcome>();
+    ASSERT_TRUE(open(outcome));
+    Q_EMIT page->preview()->fullScreenToggleRequested();
+    EXPECT_TRUE(page->isPreviewFullscreen());
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_FALSE(page->isPreviewFullscreen());
+    EXPECT_FALSE(outcome->done);
+    QTest::keyClick(page, Qt::Key_Escape);
+    ASSERT_TRUE(outcome->done);
+    EXPECT_EQ(outcome->options, std::nullopt);
+
+    auto second = std::make_shared<Outcome>();
+    ASSERT_TRUE(open(second));
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerCancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(second->done);
+    EXPECT_EQ(second->options, std::nullopt);
+}
+
+TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
+{
+    auto outcome = std::make_shared<Outcome>();
+    ASSERT_TRUE(open(outcome));
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("qrDesignerNoSavedDesigns"))->isVisible());
+    QTest::mouseClick(chip(QStringLiteral("qrDesignerTemplateChip"), QStringLiteral("Dots Bistro")), Qt::LeftButton);
+
+    // A blank name keeps the dialog open; the entered name is saved without its blanks.
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton")), Qt::LeftButton);
+    ZQrDesignNameDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<ZQrDesignNameDialog *>()) && dialog->isVisible(); }));
+    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Design 1"));
+    dialog->nameField()->lineEdit()->setText(QStringLiteral("   "));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("qrDesignNameSaveButton")), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->nameField()->lineEdit()->setText(QStringLiteral("  Terrace  "));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("qrDesignNameSaveButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace") != nullptr; }));
+    EXPECT_TRUE(chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace")->isSelected());
+    EXPECT_FALSE(chip(QStringLiteral("qrDesignerTemplateChip"), "Dots Bistro")->isSelected());
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Design saved."); }));
+    const Json stored =
+        rows(QStringLiteral("/rest/v1/restaurant_qr_designs?select=name,design&restaurant_id=eq.") + restaurantA);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["name"], "Terrace");
+    EXPECT_EQ(stored[0]["design"]["templateId"], "dots-bistro");
+
+    // A save from the designer and one made elsewhere right behind it end in the order they were made.
+    backend.clearRequestLog();
+    backend.inject({.path = kUpsert, .method = QStringLiteral("POST"), .delayMs = 300, .times = 1});
+    QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<ZQrDesignNameDialog *>()) && dialog->isVisible(); }));
+    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Design 1"));
+    dialog->nameField()->lineEdit()->setText(QStringLiteral("Garden"));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("qrDesignNameSaveButton")), Qt::LeftButton);
+    // The designer's save is on its way (and its button disabled) when the other one is asked for.
+    ASSERT_TRUE(
+        waitUntil([&] { return !find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton"))->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return backend.requestLog(kUpsert).size() == 1; }));
+    auto exportSave =
+        app->container()
+            .readNotifier(qrCodeDesignNotifierProvider)
+            ->saveDesign(ZQrCodeTemplate::minimalSticker().toDesign().copyWith({.name = QStringLiteral("Export")}));
+    EXPECT_TRUE(runTask(std::move(exportSave)).has_value());
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Export") != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton"))->isEnabled(); }));
+    QStringList order;
+    for (const Json &body : bodiesOf(kUpsert, QStringLiteral("POST")))
+        order << QString::fromStdString(body["p_name"].get<std::string>());
+    EXPECT_EQ(order, (QStringList{"Garden", "Export"}));
+
+    // Another restaurant: no saved designs and no actions; back at the first, its designs are there again.
+    select(restaurantB);
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace") == nullptr; }));
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton"))->isEnabled());
+    select(restaurantA);
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace") != nullptr; }));
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton"))->isEnabled());
+
+    // Deleting asks first; the selected design then gives way to the default one.
+    ZQrDesignerChip *terrace = chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace");
+    QTest::mouseClick(terrace, Qt::LeftButton);
+    EXPECT_TRUE(terrace->isSelected());
+    ASSERT_TRUE(terrace->deleteButton()->isVisible());
+    EXPECT_EQ(terrace->deleteButton()->toolTip(), QStringLiteral("Delete design"));
+    QTest::mouseClick(terrace->deleteButton(), Qt::LeftButton);
+    ZConfirmDialog *confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = window.findChild<ZConfirmDialog *>()) && confirm->isVisible(); }));
+    EXPECT_EQ(confirm->findChild<QLabel *>(QStringLiteral("confirmDialogMessage"))->text(),
+              QStringLiteral("Delete \"Terrace\"? This cannot be undone."));
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace") == nullptr; }));
+    EXPECT_EQ(rows(QStringLiteral("/rest/v1/restaurant_qr_designs?select=name&restaurant_id=eq.") + restaurantA).size(),
+              2u);
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Export")->isSelected(); }));
+    EXPECT_EQ(page->designerState().selectedDesign().templateId(), QStringLiteral("minimal-sticker"));
+}
+
+TEST(QrExportPreviewPageLayoutTest, PanelWidthAndNarrowPreviewHeightFollowTheContentWidth)
+{
+    EXPECT_EQ(QRExportPreviewPage::panelWidthFor(900), 360);
+    EXPECT_EQ(QRExportPreviewPage::panelWidthFor(1100), 396);
+    EXPECT_EQ(QRExportPreviewPage::panelWidthFor(1240), 446);
+    EXPECT_EQ(QRExportPreviewPage::narrowPreviewHeightFor(899), 560);
+    EXPECT_EQ(QRExportPreviewPage::narrowPreviewHeightFor(300), 338);
+}
+
+} // namespace
