@@ -14,6 +14,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
+#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
@@ -139,7 +140,8 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
         _floatingAdd->setObjectName(QStringLiteral("qrAddTableFab"));
         _floatingAdd->setToolTip(::tr(addTableDialogTitle));
         _floatingAdd->setAccessibleName(::tr(addTableDialogTitle));
-        _floatingAdd->setIcon(ZIcons::icon(QStringLiteral("add"), Qt::white));
+        const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
+        _floatingAdd->setIcon(ZIcons::icon(QStringLiteral("add"), scheme.onPrimary));
         _floatingAdd->setIconSize(QSize(24, 24));
         _floatingAdd->setFixedSize(kFloatingButtonSize, kFloatingButtonSize);
         _floatingAdd->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "features/qr_codes/ui/widgets/qr_tables_header.h"
 
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
@@ -165,7 +166,8 @@ void QrTablesHeader::_applyIcons()
     _exportAll->setIcon(ZIcons::icon(QStringLiteral("share"), ZColors::textPrimary(this)));
     _addMultiple->setIcon(ZIcons::icon(QStringLiteral("playlist_add"), primary));
     _addMultiple->setIconSize(QSize(18, 18));
-    _addTable->setIcon(ZIcons::icon(QStringLiteral("add"), Qt::white));
+    const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
+    _addTable->setIcon(ZIcons::icon(QStringLiteral("add"), scheme.onPrimary));
     _addTable->setIconSize(QSize(18, 18));
 }
 
