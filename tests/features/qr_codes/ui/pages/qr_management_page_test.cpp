@@ -125,6 +125,20 @@ protected:
         return {qrExportDialogsFactoryProvider.overrideWithValue(
             QrExportDialogsFactory([fake](QWidget *) -> std::shared_ptr<ZQrExportDialogs> { return fake; }))};
     }
+    // Opens the export-all menu and picks one of its entries.
+    void pickFromExportAll(const char *action)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            if (page->header()->menu())
+                return true;
+            QTest::mouseClick(page->header()->exportAllButton(), Qt::LeftButton);
+            return page->header()->menu() != nullptr;
+        }));
+        QMenu *menu = page->header()->menu();
+        QAction *entry = menu->findChild<QAction *>(QStringLiteral("qrBulkAction-") + QString::fromLatin1(action));
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
     // Waits for the designer and presses its button.
     void confirmDesigner(const char *button = "qrDesignerActionButton")
     {
@@ -429,12 +443,7 @@ TEST_F(QRManagementPageTest, SavesAllCardsAsOnePdfAndTellsWhenTheDesignCouldNotB
                     .body = R"({"message":"boom"})"});
     dialogs->saveAnswer = files.filePath(QStringLiteral("all.pdf"));
 
-    QTest::mouseClick(page->header()->exportAllButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return page->header()->menu() != nullptr; }));
-    QMenu *menu = page->header()->menu();
-    QAction *entry = menu->findChild<QAction *>(QStringLiteral("qrBulkAction-saveAllPdf"));
-    ASSERT_NE(entry, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    pickFromExportAll("saveAllPdf");
     confirmDesigner();
     EXPECT_TRUE(
         waitForToast(QStringLiteral("The file was created, but your QR design could not be saved. Please try again.")))
@@ -443,6 +452,36 @@ TEST_F(QRManagementPageTest, SavesAllCardsAsOnePdfAndTellsWhenTheDesignCouldNotB
     EXPECT_TRUE(page->exportFlow().hasUnsavedExportDesign());
 
     const QList<QImage> pages = test_support::rasterizePdf(fileBytes(*dialogs->saveAnswer), 150);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(test_support::decodeAllQr(pages[0]), links);
+}
+
+TEST_F(QRManagementPageTest, SavesAllCardsIntoAFolderUnderNamesMadeUniqueAndPrintsThem)
+{
+    openWithTables({QStringLiteral("Bar"), QStringLiteral("bar"), QStringLiteral("Bar ")}, 1280, fakeDialogs());
+    QStringList links;
+    for (QrTableCard *shownCard : page->grid()->cards())
+        links << shownCard->table().qrUrl();
+    dialogs->folderAnswer = files.path();
+    pickFromExportAll("saveAllImages");
+    confirmDesigner();
+    EXPECT_TRUE(waitForToast(QStringLiteral("File saved."))) << toastText().toStdString();
+    const QStringList names = {QStringLiteral("bar_qr.png"), QStringLiteral("bar_qr-2.png"),
+                               QStringLiteral("bar_qr-3.png")};
+    for (int i = 0; i < names.size(); ++i) {
+        const QImage image = QImage::fromData(fileBytes(files.filePath(names[i])), "PNG");
+        ASSERT_FALSE(image.isNull()) << names[i].toStdString();
+        EXPECT_EQ(test_support::decodeQr(image), links[i]) << names[i].toStdString();
+    }
+
+    // Printing all names the job "QR codes".
+    dialogs->printToFile = files.filePath(QStringLiteral("printed.pdf"));
+    pickFromExportAll("printAll");
+    confirmDesigner();
+    // The printer has finished once the file ends.
+    ASSERT_TRUE(waitUntil([&] { return fileBytes(*dialogs->printToFile).trimmed().endsWith("%%EOF"); }));
+    EXPECT_EQ(dialogs->printedDocuments, QStringList{"QR codes"});
+    const QList<QImage> pages = test_support::rasterizePdf(fileBytes(*dialogs->printToFile), 150);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(test_support::decodeAllQr(pages[0]), links);
 }
