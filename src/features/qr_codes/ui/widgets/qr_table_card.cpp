@@ -1,6 +1,7 @@
 #include "features/qr_codes/ui/widgets/qr_table_card.h"
 
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/qr_codes/ui/widgets/qr_action_menu.h"
 #include "features/qr_codes/ui/widgets/qr_table_preview.h"
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
@@ -107,15 +108,7 @@ QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &ca
     _refreshLabel();
 }
 
-QMenu *QrTableCard::menu() const
-{
-    // A closed menu lingers until its deletion; only the one showing counts.
-    for (QMenu *candidate : findChildren<QMenu *>(QStringLiteral("qrTableMenu"))) {
-        if (candidate->isVisible())
-            return candidate;
-    }
-    return nullptr;
-}
+QMenu *QrTableCard::menu() const { return QrActionMenu::shown(this, QStringLiteral("qrTableMenu")); }
 
 QString QrTableCard::twoLineLabel(const QString &label, const QFont &font, int width)
 {
@@ -182,21 +175,14 @@ void QrTableCard::_applyColors()
 
 void QrTableCard::_openMenu()
 {
-    if (menu())
-        return;
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("qrTableMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 15px 20px 15px 12px; }"));
-    const QColor iconColor = ZColors::textPrimary(this);
+    QList<QrActionMenu::Entry> entries;
     for (const MenuEntry &entry : kMenu) {
-        QAction *action = menu->addAction(ZIcons::icon(QString::fromLatin1(entry.icon), iconColor), ::tr(entry.text));
-        action->setObjectName(QStringLiteral("qrTableAction-") + QString::fromLatin1(entry.name));
         const QrTableAction chosen = entry.action;
-        connect(action, &QAction::triggered, this, [this, chosen] {
-            if (_onAction)
-                _onAction(chosen);
-        });
+        entries.append({QStringLiteral("qrTableAction-") + QString::fromLatin1(entry.name),
+                        QString::fromLatin1(entry.icon), ::tr(entry.text), [this, chosen] {
+                            if (_onAction)
+                                _onAction(chosen);
+                        }});
     }
-    menu->popup(_menuButton->mapToGlobal(QPoint(0, _menuButton->height())));
+    QrActionMenu::popup(this, _menuButton, QStringLiteral("qrTableMenu"), entries);
 }

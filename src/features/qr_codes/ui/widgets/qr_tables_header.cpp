@@ -1,6 +1,7 @@
 #include "features/qr_codes/ui/widgets/qr_tables_header.h"
 
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/qr_codes/ui/widgets/qr_action_menu.h"
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
@@ -110,15 +111,7 @@ QrTablesHeader::QrTablesHeader(Actions actions, QWidget *parent)
     _arrange(width());
 }
 
-QMenu *QrTablesHeader::menu() const
-{
-    // A closed menu lingers until its deletion; only the one showing counts.
-    for (QMenu *candidate : findChildren<QMenu *>(QStringLiteral("qrExportAllMenu"))) {
-        if (candidate->isVisible())
-            return candidate;
-    }
-    return nullptr;
-}
+QMenu *QrTablesHeader::menu() const { return QrActionMenu::shown(this, QStringLiteral("qrExportAllMenu")); }
 
 void QrTablesHeader::resizeEvent(QResizeEvent *event)
 {
@@ -173,21 +166,16 @@ void QrTablesHeader::_applyIcons()
 
 void QrTablesHeader::_openMenu()
 {
-    if (menu() || !_actions.exportAll)
+    if (!_actions.exportAll)
         return;
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("qrExportAllMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 15px 20px 15px 12px; }"));
-    const QColor iconColor = ZColors::textPrimary(this);
+    QList<QrActionMenu::Entry> entries;
     for (const MenuEntry &entry : kMenu) {
-        QAction *action = menu->addAction(ZIcons::icon(QString::fromLatin1(entry.icon), iconColor), ::tr(entry.text));
-        action->setObjectName(QStringLiteral("qrBulkAction-") + QString::fromLatin1(entry.name));
         const QrBulkAction chosen = entry.action;
-        connect(action, &QAction::triggered, this, [this, chosen] {
-            if (_actions.exportAll)
-                _actions.exportAll(chosen);
-        });
+        entries.append({QStringLiteral("qrBulkAction-") + QString::fromLatin1(entry.name),
+                        QString::fromLatin1(entry.icon), ::tr(entry.text), [this, chosen] {
+                            if (_actions.exportAll)
+                                _actions.exportAll(chosen);
+                        }});
     }
-    menu->popup(_exportAll->mapToGlobal(QPoint(0, _exportAll->height())));
+    QrActionMenu::popup(this, _exportAll, QStringLiteral("qrExportAllMenu"), entries);
 }
