@@ -139,6 +139,7 @@ std::vector<PagePicture> pictureTable()
         {"card-designer", "/", Viewer::demoOwner, Answer::real, nullptr, false, nullptr, std::nullopt,
          openCardDesigner},
         {"insights", "/insights", Viewer::demoOwner},
+        {"qr-codes", "/qr-codes", Viewer::demoOwner},
         // {summary}: the newest weekly summary of the demo owner's first restaurant.
         {"insights-summary", "/insights/{summary}", Viewer::demoOwner},
         {"settings", "/settings", Viewer::demoOwner},

@@ -90,7 +90,8 @@ QString TableModel::qrUrlOn(const QString &baseUrl) const
     const int port = base.port(-1);
     if (port != -1 && port != defaultPortOf(scheme))
         link += QLatin1Char(':') + QString::number(port);
-    return link + QStringLiteral("/feedback/") + _qrCodeToken;
+    // The token is one path segment, whatever the row holds.
+    return link + QStringLiteral("/feedback/") + QString::fromLatin1(QUrl::toPercentEncoding(_qrCodeToken));
 }
 
 qint64 nextAutoTableNumber(const QList<TableModel> &tables)

@@ -21,7 +21,8 @@ public:
     // The guest link of the table's QR card, on the guest feedback web address of this build.
     QString qrUrl() const;
     // The guest link on `baseUrl`: its scheme and host, its port unless it is the scheme's default one, then
-    // "/feedback/" and the token. The base's path, query and fragment are not carried over.
+    // "/feedback/" and the token, percent-encoded as one path segment. The base's path, query and fragment are not
+    // carried over.
     QString qrUrlOn(const QString &baseUrl) const;
 
     const QString &id() const { return _id; }

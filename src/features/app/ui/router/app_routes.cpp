@@ -10,6 +10,7 @@
 #include "features/dashboard/ui/pages/dashboard_page.h"
 #include "features/feedback/ui/pages/feedback_routes.h"
 #include "features/onboarding/ui/pages/onboarding_route.h"
+#include "features/qr_codes/ui/pages/qr_management_page.h"
 #include "features/settings/ui/pages/settings_routes.h"
 #include "utils/app_urls.h"
 
@@ -70,12 +71,24 @@ ZRoute insightsRoute(ZProviderContainer &container, const RouterAccess &router)
     return insights;
 }
 
+// The tables and their QR cards; the page has a wide and a narrow layout.
+ZRoute qrCodesRoute(ZProviderContainer &container, const RouterAccess &router)
+{
+    ZRoute route{QStringLiteral("qr-codes"), [&container, router](const ZRouterState &state) -> QWidget * {
+                     return new QRManagementPage(container, *router(),
+                                                 state.hostWidth >= ZRouterConfig::wideLayoutMinWidth);
+                 }};
+    route.widthDependent = true;
+    return route;
+}
+
 // The main sections inside the navigation shell, nested below "/" so that Back leads to the section's parent.
 ZShellRoute shellRoute(ZProviderContainer &container, const RouterAccess &router)
 {
     ZRoute home{QStringLiteral("/"), [&container, router](const ZRouterState &) -> QWidget * {
                     return new DashboardPage(container, *router());
                 }};
+    home.children.push_back(qrCodesRoute(container, router));
     home.children.push_back(insightsRoute(container, router));
     home.children.push_back(settingsRoute(container, router));
     home.children.push_back(feedbackRoute(container, router));

@@ -1,0 +1,478 @@
+#include "features/qr_codes/ui/pages/qr_management_page.h"
+
+#include "features/qr_codes/domain/qr_code_notifier.h"
+#include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/qr_codes/ui/pages/qr_export_flow.h"
+#include "features/qr_codes/ui/widgets/bulk_create_tables_dialog.h"
+#include "features/qr_codes/ui/widgets/qr_table_grid.h"
+#include "features/qr_codes/ui/widgets/qr_tables_header.h"
+#include "features/qr_codes/ui/widgets/table_label_dialog.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/errors/z_exception.h"
+#include "platform/router/router_engine.h"
+#include "platform/state/provider_container.h"
+#include "platform/state/watch.h"
+#include "providers/data_providers.h"
+#include "ui/design/color_scheme.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/branded_app_bar.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/content_constraint.h"
+#include "ui/widgets/error_state.h"
+#include "ui/widgets/message_toast.h"
+#include "ui/widgets/spinner.h"
+#include "utils/app_error.h"
+#include "utils/app_urls.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using enum ZQrCodesStrings;
+
+namespace {
+
+constexpr int kFloatingButtonSize = 56;
+constexpr int kFloatingButtonMargin = 16;
+
+QToolButton *appBarAction(const char *objectName, const char *icon, const QString &tooltip, const QWidget *context)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(objectName));
+    ZStyleVariant::set(button, ZStyleVariant::icon);
+    button->setIcon(ZIcons::icon(QString::fromLatin1(icon), ZColors::textPrimary(context)));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QLabel *plainLabel(const QString &text, const char *style, const char *tone = nullptr)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, style);
+    if (tone)
+        ZStyleVariant::setProperty(label, ZStyleVariant::toneProperty, tone);
+    return label;
+}
+
+QWidget *emptyCard(const QWidget *context)
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("qrTablesEmptyCard"));
+    ZStyleVariant::set(card, ZStyleVariant::card);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setSpacing(0);
+    auto *icon = new QLabel;
+    icon->setPixmap(ZIcons::pixmap(QStringLiteral("qr_code_2"), ZColors::textSecondary(context), 64));
+    icon->setAlignment(Qt::AlignCenter);
+    layout->addWidget(icon);
+    layout->addSpacing(16);
+    layout->addWidget(plainLabel(::tr(noTablesYet), "titleMedium"));
+    layout->addSpacing(8);
+    layout->addWidget(plainLabel(::tr(noTablesEmptyMessage), "bodyMedium", "secondary"));
+    return card;
+}
+
+} // namespace
+
+QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine &router, bool wide, QWidget *parent)
+    : QWidget(parent), _container(container), _router(router), _wide(wide)
+{
+    setObjectName(QStringLiteral("qrManagementPage"));
+    ZProviderContainer *owner = &_container;
+    ZRouterEngine *engine = &_router;
+    _exportFlow = std::make_unique<QrExportFlow>(
+        _container, this,
+        [owner, engine](QrExportDesignerRequest request) {
+            return QrExportFlow::openDesigner(*owner, *engine, std::move(request));
+        },
+        [owner](ZQrCodeDesign design) { return QrExportFlow::saveDefaultDesign(*owner, std::move(design)); });
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    if (!_wide) {
+        ZBrandedAppBarOptions options;
+        QToolButton *add = appBarAction("qrAppBarAddButton", "add", ::tr(addTableDialogTitle), this);
+        _appBarAddMultiple =
+            appBarAction("qrAppBarAddMultipleButton", "playlist_add", ::tr(createMultipleTablesTitle), this);
+        connect(add, &QToolButton::clicked, this,
+                [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); });
+        connect(_appBarAddMultiple, &QToolButton::clicked, this,
+                [this] { fireAndForget(_showBulkCreateDialog(), QStringLiteral("QRManagementPage.bulk")); });
+        options.actions = {add, _appBarAddMultiple};
+        root->addWidget(buildBrandedAppBar(::tr(qrCodesAppBarTitle), std::move(options)));
+    }
+
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("qrManagementScroll"));
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("qrManagementBody"));
+    body->setAutoFillBackground(false);
+    _column = new QVBoxLayout(body);
+    _column->setContentsMargins(0, _wide ? 28 : 16, 0, 24);
+    _column->setSpacing(0);
+    auto *constraint = new ZContentConstraint(body, ZContentConstraint::kMainPageWidth);
+    constraint->setAutoFillBackground(false);
+    _scroll->setWidget(constraint);
+    root->addWidget(_scroll, 1);
+
+    if (!_wide) {
+        _floatingAdd = new QToolButton(this);
+        _floatingAdd->setObjectName(QStringLiteral("qrAddTableFab"));
+        _floatingAdd->setToolTip(::tr(addTableDialogTitle));
+        _floatingAdd->setAccessibleName(::tr(addTableDialogTitle));
+        const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
+        _floatingAdd->setIcon(ZIcons::icon(QStringLiteral("add"), scheme.onPrimary));
+        _floatingAdd->setIconSize(QSize(24, 24));
+        _floatingAdd->setFixedSize(kFloatingButtonSize, kFloatingButtonSize);
+        _floatingAdd->setCursor(Qt::PointingHandCursor);
+        _floatingAdd->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; "
+                                                   "border-radius: 16px; }")
+                                        .arg(ZColors::primary(this).name()));
+        connect(_floatingAdd, &QToolButton::clicked, this,
+                [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); });
+        _floatingAdd->raise();
+    }
+
+    const auto rerender = [this](const auto &) { _scheduleRender(); };
+    const ZListenOptions later{.fireImmediately = false};
+    zWatch(this, _container, qrCodeNotifierProvider, rerender, later);
+    zWatch(this, _container, restaurantNotifierProvider, rerender, later);
+    ZLocaleState::bindTexts(this, [this] { _scheduleRender(); });
+    _render();
+}
+
+QRManagementPage::~QRManagementPage() = default;
+
+void QRManagementPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _placeFloatingButton();
+}
+
+void QRManagementPage::_placeFloatingButton()
+{
+    if (!_floatingAdd)
+        return;
+    _floatingAdd->move(width() - kFloatingButtonSize - kFloatingButtonMargin,
+                       height() - kFloatingButtonSize - kFloatingButtonMargin);
+    _floatingAdd->raise();
+}
+
+void QRManagementPage::_scheduleRender()
+{
+    if (_renderScheduled)
+        return;
+    _renderScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        _renderScheduled = false;
+        _render();
+    });
+}
+
+bool QRManagementPage::_hasLoadedTables() const
+{
+    const auto state = _container.read(qrCodeNotifierProvider);
+    return state.isData();
+}
+
+QList<TableModel> QRManagementPage::_loadedTables() const
+{
+    const auto state = _container.read(qrCodeNotifierProvider);
+    return state.isData() ? state.value() : QList<TableModel>();
+}
+
+QRManagementPage::StartingView QRManagementPage::_headerView() { return StartingView{this, std::nullopt}; }
+
+QRManagementPage::StartingView QRManagementPage::_cardView() { return StartingView{this, _gridEpoch}; }
+
+bool QRManagementPage::_isMounted(const StartingView &view)
+{
+    return view.page && (!view.gridEpoch || *view.gridEpoch == view.page->_gridEpoch);
+}
+
+std::function<bool()> QRManagementPage::_viewCheck(StartingView view)
+{
+    return [view] { return _isMounted(view); };
+}
+
+void QRManagementPage::_render()
+{
+    const int scrollValue = _scroll->verticalScrollBar()->value();
+    if (_content) {
+        // Later: the render may run from inside one of its widgets' handlers.
+        _content->hide();
+        _content->deleteLater();
+    }
+    _grid = nullptr;
+    _content = new QWidget;
+    auto *column = new QVBoxLayout(_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const auto state = _container.read(qrCodeNotifierProvider);
+    const bool loaded = state.isData();
+    // A grid that stops being shown (or shows another restaurant's tables) ends the views started from its cards.
+    std::optional<QString> gridKey;
+    if (loaded) {
+        const auto restaurant = _container.read(restaurantNotifierProvider);
+        const auto *active = restaurant.valueOrNull();
+        gridKey = active && *active ? (*active)->id() : QString();
+    }
+    if (!gridKey || gridKey != _gridRestaurantId)
+        ++_gridEpoch;
+    _gridRestaurantId = gridKey;
+
+    QrTablesHeader::Actions actions;
+    actions.addTable = [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); };
+    if (loaded) {
+        actions.addMultiple = [this] {
+            fireAndForget(_showBulkCreateDialog(), QStringLiteral("QRManagementPage.bulk"));
+        };
+        if (!state.value().isEmpty())
+            actions.exportAll = [this](QrBulkAction action) { _handleBulkAction(action); };
+    }
+    _header = new QrTablesHeader(std::move(actions));
+    column->addWidget(_header);
+    column->addSpacing(20);
+    column->addWidget(_buildBody(), 1);
+    _column->addWidget(_content, 1);
+    if (_appBarAddMultiple)
+        _appBarAddMultiple->setEnabled(loaded);
+    _placeFloatingButton();
+
+    QTimer::singleShot(0, _scroll, [scroll = QPointer<QScrollArea>(_scroll), scrollValue] {
+        if (scroll)
+            scroll->verticalScrollBar()->setValue(scrollValue);
+    });
+}
+
+QWidget *QRManagementPage::_buildBody()
+{
+    const auto state = _container.read(qrCodeNotifierProvider);
+    if (state.isLoading() || (!state.hasValue() && !state.hasError())) {
+        auto *box = new QWidget;
+        box->setObjectName(QStringLiteral("qrTablesSpinner"));
+        box->setMinimumHeight(160);
+        auto *layout = new QVBoxLayout(box);
+        layout->addWidget(new ZSpinner(32, 3.0), 0, Qt::AlignCenter);
+        return box;
+    }
+    if (!state.isData()) {
+        ZProviderContainer &container = _container;
+        return new ZErrorState(
+            ::tr(couldNotLoadQrCodes), ZAppError::message(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+            QStringLiteral("Try Again"), [&container] { container.invalidate(qrCodeNotifierProvider); });
+    }
+    const QList<TableModel> &tables = state.value();
+    if (tables.isEmpty()) {
+        auto *box = new QWidget;
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(emptyCard(this));
+        layout->addStretch(1);
+        return box;
+    }
+    _grid = new QrTableGrid(
+        tables, _scroll, _qrImages,
+        [this](QrTableAction action, const TableModel &table) { _handleTableAction(action, table); },
+        [this](const TableModel &table) {
+            fireAndForget(_confirmDelete(table), QStringLiteral("QRManagementPage.delete"));
+        });
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_grid);
+    layout->addStretch(1);
+    return box;
+}
+
+void QRManagementPage::_handleTableAction(QrTableAction action, const TableModel &table)
+{
+    switch (action) {
+    case QrTableAction::rename:
+        fireAndForget(_showRenameTableDialog(table), QStringLiteral("QRManagementPage.rename"));
+        return;
+    case QrTableAction::showFeedbackPage:
+        fireAndForget(_openQrLink(table.qrUrl()), QStringLiteral("QRManagementPage.openLink"));
+        return;
+    case QrTableAction::print:
+        fireAndForget(_exportFlow->printTables(_viewCheck(_cardView()), QList<TableModel>{table}),
+                      QStringLiteral("QRManagementPage.print"));
+        return;
+    case QrTableAction::savePdf:
+        fireAndForget(_exportFlow->saveTablesPdf(_viewCheck(_cardView()), QList<TableModel>{table}),
+                      QStringLiteral("QRManagementPage.savePdf"));
+        return;
+    case QrTableAction::saveImage:
+        fireAndForget(_exportFlow->saveTableImage(_viewCheck(_cardView()), table),
+                      QStringLiteral("QRManagementPage.saveImage"));
+        return;
+    }
+}
+
+void QRManagementPage::_handleBulkAction(QrBulkAction action)
+{
+    const QList<TableModel> tables = _loadedTables();
+    if (tables.isEmpty())
+        return;
+    const QrExportFlow::IsMounted view = _viewCheck(_headerView());
+    switch (action) {
+    case QrBulkAction::printAll:
+        fireAndForget(_exportFlow->printTables(view, tables), QStringLiteral("QRManagementPage.printAll"));
+        return;
+    case QrBulkAction::saveAllPdf:
+        fireAndForget(_exportFlow->saveTablesPdf(view, tables), QStringLiteral("QRManagementPage.saveAllPdf"));
+        return;
+    case QrBulkAction::saveAllImages:
+        fireAndForget(_exportFlow->saveTableImages(view, tables), QStringLiteral("QRManagementPage.saveAllImages"));
+        return;
+    }
+}
+
+QCoro::Task<void> QRManagementPage::_showAddTableDialog()
+{
+    const StartingView view = _headerView();
+    ZProviderContainer &container = _container;
+    const QString prefill = ::trArgs(defaultTableNamePrefix,
+                                     {{QStringLiteral("n"), QString::number(nextAutoTableNumber(_loadedTables()))}});
+    const QString title = ::tr(addTableDialogTitle);
+    const QString confirm = ::tr(ZGeneralStrings::add);
+    QCoro::Task<std::optional<QString>> asking = TableLabelDialog::ask(this, container, title, confirm, prefill);
+    const std::optional<QString> label = co_await std::move(asking);
+    if (!label || !_isMounted(view))
+        co_return;
+    const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
+    const auto notifier = container.readNotifier(qrCodeNotifierProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> adding = notifier->addTable(*label);
+        co_await std::move(adding);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!_isMounted(view))
+        co_return;
+    if (failure)
+        toast->showError(view.page, ZAppError::message(failure, ::tr(addTableFailedToast)));
+    else
+        toast->showSuccess(view.page, ::tr(tableAddedToast));
+}
+
+QCoro::Task<void> QRManagementPage::_showRenameTableDialog(TableModel table)
+{
+    const StartingView view = _cardView();
+    ZProviderContainer &container = _container;
+    const QString title = ::tr(renameTableDialogTitle);
+    const QString confirm = ::tr(ZGeneralStrings::save);
+    QCoro::Task<std::optional<QString>> asking = TableLabelDialog::ask(this, container, title, confirm, table.label());
+    const std::optional<QString> label = co_await std::move(asking);
+    if (!label || !_isMounted(view) || *label == table.label())
+        co_return;
+    const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
+    const auto notifier = container.readNotifier(qrCodeNotifierProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> renaming = notifier->renameTable(table.id(), *label);
+        co_await std::move(renaming);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!_isMounted(view))
+        co_return;
+    if (failure)
+        toast->showError(view.page, ZAppError::message(failure, ::tr(renameTableFailedToast)));
+    else
+        toast->showSuccess(view.page, ::tr(tableRenamedToast));
+}
+
+QCoro::Task<void> QRManagementPage::_confirmDelete(TableModel table)
+{
+    const StartingView view = _cardView();
+    ZProviderContainer &container = _container;
+    ZConfirmDialog::Options options;
+    options.title = ::tr(deleteTableDialogTitle);
+    options.paragraphs = {::trArgs(deleteTableConfirmMessage, {{QStringLiteral("label"), table.label()}})};
+    options.confirmLabel = ::tr(ZGeneralStrings::delete_);
+    options.destructive = true;
+    options.confirmObjectName = QStringLiteral("deleteTableConfirmButton");
+    QCoro::Task<bool> asking = ZConfirmDialog::ask(this, std::move(options));
+    const bool confirmed = co_await std::move(asking);
+    if (!confirmed || !_isMounted(view))
+        co_return;
+    const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
+    const auto notifier = container.readNotifier(qrCodeNotifierProvider);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> removing = notifier->removeTable(table.id());
+        co_await std::move(removing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!_isMounted(view))
+        co_return;
+    if (failure)
+        toast->showError(view.page, ZAppError::message(failure, ::tr(deleteTableFailedToast)));
+    else
+        toast->showSuccess(view.page, ::tr(tableDeletedToast));
+}
+
+QCoro::Task<void> QRManagementPage::_showBulkCreateDialog()
+{
+    if (!_hasLoadedTables())
+        co_return;
+    const StartingView view = _headerView();
+    ZProviderContainer &container = _container;
+    // The prefix and the first number are fixed as the dialog opens.
+    const QString prefix = ::tr(tableAutoLabelPrefix);
+    const qint64 firstNumber = nextAutoTableNumber(_loadedTables());
+    const auto notifier = container.readNotifier(qrCodeNotifierProvider);
+    BulkCreateTablesDialog::CreateAction create = [notifier, prefix](int count) {
+        return notifier->addBulkTables(count, prefix);
+    };
+    QCoro::Task<std::optional<int>> asking =
+        BulkCreateTablesDialog::ask(this, container, firstNumber, std::move(create));
+    const std::optional<int> count = co_await std::move(asking);
+    if (!count || !_isMounted(view))
+        co_return;
+    container.read(messageToastProvider)
+        ->showSuccess(view.page,
+                      ::trArgs(createdTablesCountToast, {{QStringLiteral("count"), QString::number(*count)}}));
+}
+
+QCoro::Task<void> QRManagementPage::_openQrLink(QString link)
+{
+    const StartingView view = _cardView();
+    const std::shared_ptr<ZMessageToast> toast = _container.read(messageToastProvider);
+    std::exception_ptr failure;
+    try {
+        // Only http and https links with a host are handed to the browser.
+        QCoro::Task<bool> launching = launchExternalURL(QUrl(link, QUrl::StrictMode));
+        const bool opened = co_await std::move(launching);
+        if (!opened)
+            throw ZException(QStringLiteral("Could not launch QR link"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && _isMounted(view))
+        toast->showError(view.page, ZAppError::message(failure, ::tr(couldNotOpenQrLinkToast)));
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "features/qr_codes/domain/table_model.h"
+#include "features/qr_codes/ui/widgets/qr_table_actions.h"
+#include "features/qr_codes/ui/widgets/table_qr_image_cache.h"
+
+#include <memory>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+class QrExportFlow;
+class QToolButton;
+class QVBoxLayout;
+class QrTableGrid;
+class QrTablesHeader;
+class ZProviderContainer;
+class ZRouterEngine;
+
+// The QR codes page (/qr-codes): the active restaurant's tables as cards with live QR codes of their guest links,
+// and the controls that add, rename and delete tables, create a numbered batch, open a table's guest page in the
+// browser and export cards. Wide, the page sits inside the navigation shell; narrow, it has the branded app bar
+// with add and add-multiple actions and a floating add button. The body follows the table list: a spinner while
+// it loads, the error view with "Try Again" when it failed, the empty card, or the grid. The page never edits the
+// list itself: every change goes through QRCodeNotifier, and a notice after a wait shows only while the view that
+// started it is still shown. Object names: "qrManagementPage", "qrManagementScroll", "qrTablesSpinner",
+// "qrTablesEmptyCard", "qrAppBarAddButton", "qrAppBarAddMultipleButton", "qrAddTableFab".
+class QRManagementPage : public QWidget {
+    Q_OBJECT
+public:
+    QRManagementPage(ZProviderContainer &container, ZRouterEngine &router, bool wide, QWidget *parent = nullptr);
+    ~QRManagementPage() override;
+
+    bool isWide() const { return _wide; }
+    QrTablesHeader *header() const { return _header; }
+    // The grid while the list shows tables, else none.
+    QrTableGrid *grid() const { return _grid; }
+    QScrollArea *scrollArea() const { return _scroll; }
+    const ZTableQrImageCache &qrImages() const { return _qrImages; }
+    // The exports started here and what they remember.
+    const QrExportFlow &exportFlow() const { return *_exportFlow; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The view an operation started from: the heading (and the add controls) stays while the page stays; a
+    // card stays while the grid it belongs to is shown, without a loading or failed list in between.
+    struct StartingView {
+        QPointer<QRManagementPage> page;
+        std::optional<int> gridEpoch;
+    };
+
+    void _scheduleRender();
+    void _render();
+    QWidget *_buildBody();
+    void _placeFloatingButton();
+    StartingView _headerView();
+    StartingView _cardView();
+    static bool _isMounted(const StartingView &view);
+    static std::function<bool()> _viewCheck(StartingView view);
+    // The loaded list, or an empty one while it loads, reloads or failed.
+    QList<TableModel> _loadedTables() const;
+    bool _hasLoadedTables() const;
+
+    void _handleTableAction(QrTableAction action, const TableModel &table);
+    void _handleBulkAction(QrBulkAction action);
+    QCoro::Task<void> _showAddTableDialog();
+    QCoro::Task<void> _showRenameTableDialog(TableModel table);
+    QCoro::Task<void> _confirmDelete(TableModel table);
+    QCoro::Task<void> _showBulkCreateDialog();
+    QCoro::Task<void> _openQrLink(QString link);
+
+    ZProviderContainer &_container;
+    ZRouterEngine &_router;
+    bool _wide;
+    QScrollArea *_scroll = nullptr;
+    QVBoxLayout *_column = nullptr;
+    QWidget *_content = nullptr;
+    QrTablesHeader *_header = nullptr;
+    QrTableGrid *_grid = nullptr;
+    QToolButton *_appBarAddMultiple = nullptr;
+    QToolButton *_floatingAdd = nullptr;
+    bool _renderScheduled = false;
+    // Counts the grids shown: it moves on when the list stops being shown (loading, failed) or shows another
+    // restaurant's tables.
+    int _gridEpoch = 0;
+    std::optional<QString> _gridRestaurantId;
+    ZTableQrImageCache _qrImages;
+    std::unique_ptr<QrExportFlow> _exportFlow;
+};

@@ -1,0 +1,188 @@
+#include "features/qr_codes/ui/widgets/qr_table_card.h"
+
+#include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/qr_codes/ui/widgets/qr_action_menu.h"
+#include "features/qr_codes/ui/widgets/qr_table_preview.h"
+#include "ui/design/color_scheme.h"
+#include "ui/design/colors.h"
+#include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using enum ZQrCodesStrings;
+
+namespace {
+
+constexpr int kInset = 16;
+constexpr int kButtonSize = 40;
+
+struct MenuEntry {
+    QrTableAction action;
+    const char *name;
+    const char *icon;
+    ZQrCodesStrings text;
+};
+
+constexpr MenuEntry kMenu[] = {
+    {QrTableAction::rename, "rename", "edit", renameTable},
+    {QrTableAction::showFeedbackPage, "showFeedbackPage", "open_in_new", showFeedbackPage},
+    {QrTableAction::print, "print", "print", printQR},
+    {QrTableAction::savePdf, "savePdf", "picture_as_pdf", saveQRAsPdf},
+    {QrTableAction::saveImage, "saveImage", "image", downloadQR},
+};
+
+QToolButton *iconButton(const char *objectName, const QString &tooltip)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(objectName));
+    ZStyleVariant::set(button, ZStyleVariant::icon);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &cache,
+                         std::function<void(QrTableAction)> onAction, std::function<void()> onDelete, QWidget *parent)
+    : QFrame(parent), _table(std::move(table)), _onAction(std::move(onAction)), _onDelete(std::move(onDelete)),
+      _label(new QLabel), _created(new QLabel), _menuButton(iconButton("qrTableMenuButton", ::tr(qrActionsTooltip))),
+      _deleteButton(iconButton("qrTableDeleteButton", ::tr(deleteTableTooltip))),
+      _preview(new QrTablePreview(_table.qrUrl(), qrSize, cache))
+{
+    setObjectName(QStringLiteral("qrTableCard"));
+    ZStyleVariant::set(this, ZStyleVariant::card);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->setSpacing(14);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(8);
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(4);
+    _label->setObjectName(QStringLiteral("qrTableLabel"));
+    _label->setTextFormat(Qt::PlainText);
+    _label->setAccessibleName(_table.label());
+    _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ZStyleVariant::setProperty(_label, ZStyleVariant::textStyleProperty, "titleMedium");
+    QFont bold = _label->font();
+    bold.setWeight(QFont::Bold);
+    _label->setFont(bold);
+    texts->addWidget(_label);
+    const QDate created = _table.createdAt().toDateTime().date();
+    _created->setObjectName(QStringLiteral("qrTableCreated"));
+    _created->setTextFormat(Qt::PlainText);
+    _created->setText(::trArgs(createdOnShortDate, {{QStringLiteral("day"), QString::number(created.day())},
+                                                    {QStringLiteral("month"), QString::number(created.month())},
+                                                    {QStringLiteral("year"), QString::number(created.year())}}));
+    ZStyleVariant::setProperty(_created, ZStyleVariant::textStyleProperty, "bodySmall");
+    ZStyleVariant::setProperty(_created, ZStyleVariant::toneProperty, "secondary");
+    texts->addWidget(_created);
+    texts->addStretch(1);
+    top->addLayout(texts, 1);
+    _menuButton->setIconSize(QSize(20, 20));
+    _deleteButton->setIconSize(QSize(18, 18));
+    top->addWidget(_menuButton, 0, Qt::AlignTop);
+    top->addWidget(_deleteButton, 0, Qt::AlignTop);
+    column->addLayout(top, 1);
+    column->addWidget(_preview);
+
+    setFixedHeight(int(std::ceil(qrSize)) + extraHeight);
+    connect(_menuButton, &QToolButton::clicked, this, &QrTableCard::_openMenu);
+    connect(_deleteButton, &QToolButton::clicked, this, [this] {
+        if (_onDelete)
+            _onDelete();
+    });
+    _applyColors();
+    _refreshLabel();
+}
+
+QMenu *QrTableCard::menu() const { return QrActionMenu::shown(this, QStringLiteral("qrTableMenu")); }
+
+QString QrTableCard::twoLineLabel(const QString &label, const QFont &font, int width)
+{
+    if (width <= 0)
+        return label;
+    QTextLayout layout(label, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    int secondStart = -1;
+    for (int index = 0;; ++index) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (index == 0) {
+            lines << label.mid(line.textStart(), line.textLength()).trimmed();
+        } else {
+            secondStart = line.textStart();
+            break;
+        }
+    }
+    layout.endLayout();
+    if (secondStart < 0)
+        return label;
+    // The rest of the text goes on the second line, cut where it no longer fits.
+    const QString rest = label.mid(secondStart).trimmed();
+    lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+    return lines.join(u'\n');
+}
+
+void QrTableCard::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    _refreshLabel();
+}
+
+void QrTableCard::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        _applyColors();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        _refreshLabel();
+}
+
+void QrTableCard::_refreshLabel()
+{
+    // The width left beside the two buttons.
+    const int width = std::max(0, this->width() - 2 * kInset - 2 * kButtonSize - 2 * 8);
+    _label->setText(twoLineLabel(_table.label(), _label->font(), width));
+}
+
+void QrTableCard::_applyColors()
+{
+    const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
+    _menuButton->setIcon(ZIcons::icon(QStringLiteral("more_vert"), ZColors::textPrimary(this)));
+    _deleteButton->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), scheme.error));
+    _deleteButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border-radius: 20px; }")
+                                     .arg(ZColors::cardSurface(this).name()));
+}
+
+void QrTableCard::_openMenu()
+{
+    QList<QrActionMenu::Entry> entries;
+    for (const MenuEntry &entry : kMenu) {
+        const QrTableAction chosen = entry.action;
+        entries.append({QStringLiteral("qrTableAction-") + QString::fromLatin1(entry.name),
+                        QString::fromLatin1(entry.icon), ::tr(entry.text), [this, chosen] {
+                            if (_onAction)
+                                _onAction(chosen);
+                        }});
+    }
+    QrActionMenu::popup(this, _menuButton, QStringLiteral("qrTableMenu"), entries);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "features/qr_codes/domain/table_model.h"
+#include "features/qr_codes/ui/widgets/qr_table_actions.h"
+
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QToolButton;
+class ZTableQrImageCache;
+
+// One table's card: the label (at most two lines, cut with an ellipsis), its creation date, the menu button and
+// the delete button, and below them the panel with the live QR code of the table's guest link. Every text is plain
+// text. The menu opens without a nested event loop. Object names: "qrTableCard", "qrTableLabel",
+// "qrTableCreated", "qrTableMenuButton", "qrTableDeleteButton", "qrTablePreview", and "qrTableMenu" with the
+// actions "qrTableAction-<rename|showFeedbackPage|print|savePdf|saveImage>".
+class QrTableCard : public QFrame {
+    Q_OBJECT
+public:
+    // A card is QR size + this many pixels high.
+    static constexpr int extraHeight = 132;
+
+    QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &cache, std::function<void(QrTableAction)> onAction,
+                std::function<void()> onDelete, QWidget *parent = nullptr);
+
+    const TableModel &table() const { return _table; }
+    QToolButton *menuButton() const { return _menuButton; }
+    QToolButton *deleteButton() const { return _deleteButton; }
+    QWidget *preview() const { return _preview; }
+    // The open menu, or none.
+    QMenu *menu() const;
+
+    // The label cut to two lines of `width` pixels in `font`; the second line ends in an ellipsis when cut.
+    static QString twoLineLabel(const QString &label, const QFont &font, int width);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void _openMenu();
+    void _applyColors();
+    void _refreshLabel();
+
+    TableModel _table;
+    std::function<void(QrTableAction)> _onAction;
+    std::function<void()> _onDelete;
+    QLabel *_label;
+    QLabel *_created;
+    QToolButton *_menuButton;
+    QToolButton *_deleteButton;
+    QWidget *_preview;
+};

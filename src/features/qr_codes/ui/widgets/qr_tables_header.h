@@ -1,0 +1,55 @@
+#pragma once
+
+#include "features/qr_codes/ui/widgets/qr_table_actions.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QBoxLayout;
+class QMenu;
+class QToolButton;
+class ZButton;
+
+// The heading of the table page: "Your tables" with its subtitle, and the controls export all (a menu),
+// "Add Multiple" and "Add Table". A control whose action is missing is disabled, never hidden. Title and controls
+// share one row with the free space between them and wrap onto two rows, 16 pixels apart, when the width is too
+// small. Object names: "qrTablesHeader", "qrTablesTitle", "qrTablesSubtitle", "qrExportAllButton",
+// "qrAddMultipleButton", "qrAddTableButton", and "qrExportAllMenu" with the actions
+// "qrBulkAction-<printAll|saveAllPdf|saveAllImages>".
+class QrTablesHeader : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> addTable;
+        std::function<void()> addMultiple;
+        std::function<void(QrBulkAction)> exportAll;
+    };
+
+    explicit QrTablesHeader(Actions actions, QWidget *parent = nullptr);
+
+    QToolButton *exportAllButton() const { return _exportAll; }
+    ZButton *addMultipleButton() const { return _addMultiple; }
+    ZButton *addTableButton() const { return _addTable; }
+    // The open export-all menu, or none.
+    QMenu *menu() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _arrange(int width);
+    void _applyIcons();
+    void _openMenu();
+
+    Actions _actions;
+    QBoxLayout *_layout;
+    QWidget *_titleBlock;
+    QWidget *_controls;
+    QToolButton *_exportAll;
+    ZButton *_addMultiple;
+    ZButton *_addTable;
+};

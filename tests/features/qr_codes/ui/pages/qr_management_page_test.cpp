@@ -1,0 +1,489 @@
+#include "features/qr_codes/domain/qr_code_notifier.h"
+#include "features/qr_codes/ui/pages/qr_export_flow.h"
+#include "features/qr_codes/ui/pages/qr_export_preview_page.h"
+#include "features/qr_codes/ui/pages/qr_management_page.h"
+#include "features/qr_codes/ui/widgets/bulk_create_tables_dialog.h"
+#include "features/qr_codes/ui/widgets/qr_table_card.h"
+#include "features/qr_codes/ui/widgets/qr_table_grid.h"
+#include "features/qr_codes/ui/widgets/qr_tables_header.h"
+#include "features/qr_codes/ui/widgets/table_label_dialog.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/error_state.h"
+#include "ui/widgets/text_field.h"
+#include "utils/url_launcher.h"
+
+#include "features/qr_codes/domain/fake_qr_export_dialogs.h"
+#include "features/settings/ui/settings_pages_fixture.h"
+#include "support/pdf_raster.h"
+#include "support/qr_decoder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+using test_support::Json;
+using test_support::waitUntil;
+
+namespace {
+
+// The QR codes page on the local backend, driven through its own controls.
+class QRManagementPageTest : public test_support::SettingsPagesTest {
+protected:
+    void TearDown() override
+    {
+        ZUrlLauncher::setHandler({});
+        SettingsPagesTest::TearDown();
+    }
+
+    // An owner with one restaurant holding `labels` (created in that order), signed in on the page.
+    void openWithTables(const QStringList &labels, int width = 1280, std::vector<ZOverride> overrides = {})
+    {
+        const QString owner = createOwner(QStringLiteral("owner@example.test"));
+        restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+        Json rows = Json::array();
+        const QDateTime createdAt(QDate(2025, 3, 5), QTime(10, 0), Qt::UTC);
+        for (int i = 0; i < labels.size(); ++i) {
+            rows.push_back(Json{{"restaurant_id", restaurant.toStdString()},
+                                {"label", labels[i].toStdString()},
+                                {"created_at", createdAt.addSecs(i).toString(Qt::ISODate).toStdString()}});
+        }
+        if (!labels.isEmpty()) {
+            EXPECT_EQ(backend.insertRows(QStringLiteral("restaurant_tables"), rows).size(), size_t(labels.size()));
+        }
+        open(QStringLiteral("owner@example.test"), std::move(overrides));
+        setWidth(width, 860);
+        page = static_cast<QRManagementPage *>(show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage")));
+        ASSERT_NE(page, nullptr);
+        if (!labels.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return page->grid() && !page->grid()->cards().isEmpty(); }));
+        }
+    }
+
+    QStringList storedLabels() const
+    {
+        QStringList labels;
+        for (const Json &row :
+             rows(QStringLiteral("/rest/v1/restaurant_tables?select=label&order=created_at.asc&restaurant_id=eq.")
+                  + restaurant))
+            labels << QString::fromStdString(row["label"].get<std::string>());
+        return labels;
+    }
+    QStringList shownLabels() const
+    {
+        QStringList labels;
+        if (page && page->grid()) {
+            for (QrTableCard *card : page->grid()->cards())
+                labels << card->table().label();
+        }
+        return labels;
+    }
+    QrTableCard *card(const QString &label) const
+    {
+        if (!page || !page->grid())
+            return nullptr;
+        for (QrTableCard *candidate : page->grid()->cards()) {
+            if (candidate->table().label() == label)
+                return candidate;
+        }
+        return nullptr;
+    }
+    // Opens the card's menu and picks one of its entries, as a user would.
+    void pickFromMenu(QrTableCard *target, const char *action)
+    {
+        ASSERT_NE(target, nullptr);
+        // Right after a modal dialog closed, the offscreen platform may drop a click: click until the menu shows.
+        ASSERT_TRUE(waitUntil([&] {
+            if (target->menu())
+                return true;
+            QTest::mouseClick(target->menuButton(), Qt::LeftButton);
+            return target->menu() != nullptr;
+        }));
+        QMenu *menu = target->menu();
+        auto *entry = menu->findChild<QAction *>(QStringLiteral("qrTableAction-") + QString::fromLatin1(action));
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
+    void typeInto(QLineEdit *field, const QString &text, Qt::Key submitKey = Qt::Key_Return)
+    {
+        field->selectAll();
+        field->del();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, submitKey);
+    }
+
+    // The export dialogs answer as the test says; the card designer is the real one.
+    std::vector<ZOverride> fakeDialogs()
+    {
+        const std::shared_ptr<FakeQrExportDialogs> fake = dialogs;
+        return {qrExportDialogsFactoryProvider.overrideWithValue(
+            QrExportDialogsFactory([fake](QWidget *) -> std::shared_ptr<ZQrExportDialogs> { return fake; }))};
+    }
+    // Opens the export-all menu and picks one of its entries.
+    void pickFromExportAll(const char *action)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            if (page->header()->menu())
+                return true;
+            QTest::mouseClick(page->header()->exportAllButton(), Qt::LeftButton);
+            return page->header()->menu() != nullptr;
+        }));
+        QMenu *menu = page->header()->menu();
+        QAction *entry = menu->findChild<QAction *>(QStringLiteral("qrBulkAction-") + QString::fromLatin1(action));
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
+    // Waits for the designer and presses its button.
+    void confirmDesigner(const char *button = "qrDesignerActionButton")
+    {
+        QRExportPreviewPage *designer = shown<QRExportPreviewPage>(QStringLiteral("qrExportPreviewPage"));
+        ASSERT_NE(designer, nullptr);
+        auto *push = shown<QPushButton>(QString::fromLatin1(button), designer);
+        ASSERT_NE(push, nullptr);
+        QTest::mouseClick(push, Qt::LeftButton);
+    }
+    QByteArray fileBytes(const QString &path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int storedDesigns() const
+    {
+        return int(
+            rows(QStringLiteral("/rest/v1/restaurant_qr_designs?select=id&restaurant_id=eq.") + restaurant).size());
+    }
+
+    QString restaurant;
+    QPointer<QRManagementPage> page;
+    std::shared_ptr<FakeQrExportDialogs> dialogs = std::make_shared<FakeQrExportDialogs>();
+    QTemporaryDir files;
+};
+
+TEST(QrTableGridMetrics, ColumnsAndQrSizesFollowTheAvailableWidth)
+{
+    struct Case {
+        double width;
+        int columns;
+        double qrSize;
+    };
+    for (const Case &c : {Case{180, 1, 120}, Case{250, 1, 182}, Case{559, 1, 220}, Case{560, 2, 204},
+                          Case{1119, 2, 220}, Case{1120, 3, 220}, Case{1240, 3, 220}}) {
+        EXPECT_EQ(QrTableGrid::columnsForWidth(c.width), c.columns) << c.width;
+        EXPECT_DOUBLE_EQ(QrTableGrid::qrSizeForWidth(c.width), c.qrSize) << c.width;
+        EXPECT_DOUBLE_EQ(QrTableGrid::cardHeightForWidth(c.width), c.qrSize + 132) << c.width;
+    }
+}
+
+TEST(BulkCreateTablesDialogRange, NamesTheTablesTheBatchWillTake)
+{
+    struct Case {
+        const char *text;
+        const char *range;
+    };
+    for (const Case &c : {Case{"3", "Creates Table 4 to Table 6."}, Case{" 5 ", "Creates Table 4 to Table 8."},
+                          Case{"150", "Creates Table 4 to Table 153."}, Case{"word", "Creates Table 4 to Table 4."},
+                          Case{"0", "Creates Table 4 to Table 4."}, Case{"", "Creates Table 4 to Table 4."},
+                          Case{"9223372036854775807", "Creates Table 4 to Table 9223372036854775807."}})
+        EXPECT_EQ(BulkCreateTablesDialog::rangeText(4, QString::fromLatin1(c.text)), c.range) << c.text;
+}
+
+TEST_F(QRManagementPageTest, AddsRenamesAndDeletesTablesShowingLabelsAsTheyAre)
+{
+    openWithTables({QStringLiteral("Table 3"), QStringLiteral(" Table 7 "), QStringLiteral("Tisch 9"),
+                    QStringLiteral("Table 10a"), QStringLiteral("table 12")});
+    EXPECT_EQ(shownLabels().size(), 5);
+    EXPECT_EQ(card(QStringLiteral("Table 3"))->findChild<QLabel *>(QStringLiteral("qrTableCreated"))->text(),
+              "Created 5/3/2025");
+
+    // The proposal counts Table 3, Table 7 and Tisch 9; a blank label stays in the dialog with a notice.
+    QTest::mouseClick(page->header()->addTableButton(), Qt::LeftButton);
+    QPointer<TableLabelDialog> add = dialog<TableLabelDialog>();
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->field()->text(), "Table 10");
+    typeInto(add->field()->lineEdit(), QStringLiteral("   "));
+    EXPECT_TRUE(waitForToast(QStringLiteral("Enter a table name first."), add));
+    EXPECT_TRUE(add->isVisible());
+    const QString markup = QStringLiteral("<b>Terrace</b> <img src=x>");
+    typeInto(add->field()->lineEdit(), markup, Qt::Key_Enter);
+    EXPECT_TRUE(waitForToast(QStringLiteral("Table added.")));
+    EXPECT_TRUE(storedLabels().contains(markup));
+    ASSERT_TRUE(waitUntil([&] { return card(markup) != nullptr; }));
+    QLabel *label = card(markup)->findChild<QLabel *>(QStringLiteral("qrTableLabel"));
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), markup);
+
+    // Renaming to the same label with blanks around it sends nothing; a new label is stored and shown.
+    backend.clearRequestLog();
+    pickFromMenu(card(QStringLiteral("Table 3")), "rename");
+    QPointer<TableLabelDialog> rename = dialog<TableLabelDialog>();
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(rename->field()->text(), "Table 3");
+    typeInto(rename->field()->lineEdit(), QStringLiteral("  Table 3 "));
+    ASSERT_TRUE(waitUntil([&] { return !rename || !rename->isVisible(); }));
+    EXPECT_TRUE(bodiesOf(QStringLiteral("/rest/v1/restaurant_tables"), QStringLiteral("PATCH")).empty());
+    pickFromMenu(card(QStringLiteral("Table 3")), "rename");
+    rename = dialog<TableLabelDialog>();
+    ASSERT_NE(rename, nullptr);
+    typeInto(rename->field()->lineEdit(), QStringLiteral(" Bar "));
+    EXPECT_TRUE(waitForToast(QStringLiteral("Table renamed.")));
+    EXPECT_EQ(storedLabels().first(), "Bar");
+    EXPECT_TRUE(waitUntil([&] { return card(QStringLiteral("Bar")) != nullptr; }));
+
+    // Deleting asks first; cancelling keeps the table.
+    QTest::mouseClick(card(QStringLiteral("Bar"))->deleteButton(), Qt::LeftButton);
+    QPointer<ZConfirmDialog> confirm = dialog<ZConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->findChild<QLabel *>(QStringLiteral("confirmDialogMessage"))->text(),
+              "Delete Bar? This cannot be undone.");
+    QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !confirm || !confirm->isVisible(); }));
+    EXPECT_TRUE(storedLabels().contains(QStringLiteral("Bar")));
+    QTest::mouseClick(card(QStringLiteral("Bar"))->deleteButton(), Qt::LeftButton);
+    confirm = dialog<ZConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitForToast(QStringLiteral("Table deleted.")));
+    EXPECT_FALSE(storedLabels().contains(QStringLiteral("Bar")));
+    EXPECT_TRUE(waitUntil([&] { return card(QStringLiteral("Bar")) == nullptr && shownLabels().size() == 5; }));
+}
+
+TEST_F(QRManagementPageTest, CreatesANumberedBatchAndKeepsTheDialogOpenWhenThatFails)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Table 3")});
+    QTest::mouseClick(page->header()->addMultipleButton(), Qt::LeftButton);
+    QPointer<BulkCreateTablesDialog> bulk = dialog<BulkCreateTablesDialog>();
+    ASSERT_NE(bulk, nullptr);
+    EXPECT_EQ(bulk->field()->text(), "10");
+    EXPECT_EQ(bulk->rangeLabel()->text(), "Creates Table 4 to Table 13.");
+
+    // Refused counts change nothing and reach no server.
+    backend.clearRequestLog();
+    for (const QString &refused :
+         {QStringLiteral("0"), QStringLiteral("101"), QStringLiteral("-3"), QStringLiteral("ten"), QString()}) {
+        typeInto(bulk->field()->lineEdit(), refused);
+        EXPECT_TRUE(waitForToast(QStringLiteral("Enter a number between 1 and 100."), bulk)) << refused.toStdString();
+        EXPECT_TRUE(bulk->isVisible());
+        EXPECT_FALSE(bulk->isSubmitting());
+    }
+    EXPECT_TRUE(backend.requestLog(QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk")).empty());
+
+    // A failing creation keeps the owner's number for another try.
+    backend.inject({.path = QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk"),
+                    .method = QStringLiteral("POST"),
+                    .delayMs = 300,
+                    .status = 500,
+                    .body = R"({"message":"boom"})",
+                    .times = 1});
+    typeInto(bulk->field()->lineEdit(), QStringLiteral(" 3 "));
+    EXPECT_EQ(bulk->rangeLabel()->text(), "Creates Table 4 to Table 6.");
+    EXPECT_TRUE(bulk->isSubmitting());
+    EXPECT_TRUE(bulk->createButton()->isBusy());
+    EXPECT_FALSE(bulk->cancelButton()->isEnabled());
+    EXPECT_TRUE(waitForToast(QStringLiteral("We could not save your changes right now. Please try again."), bulk))
+        << toastText().toStdString();
+    EXPECT_TRUE(bulk->isVisible());
+    EXPECT_FALSE(bulk->isSubmitting());
+    EXPECT_TRUE(bulk->cancelButton()->isEnabled());
+    EXPECT_EQ(bulk->field()->text(), " 3 ");
+
+    QTest::mouseClick(bulk->createButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitForToast(QStringLiteral("Created 3 tables.")));
+    EXPECT_TRUE(waitUntil([&] { return !bulk; }));
+    EXPECT_EQ(storedLabels(), (QStringList{"Table 1", "Table 2", "Table 3", "Table 4", "Table 5", "Table 6"}));
+    EXPECT_TRUE(waitUntil([&] { return shownLabels().size() == 6; }));
+}
+
+TEST_F(QRManagementPageTest, OpensTheGuestPageOfATableAndSaysWhenTheBrowserDeclines)
+{
+    openWithTables({QStringLiteral("Table 1")});
+    QList<QUrl> opened;
+    bool accept = true;
+    ZUrlLauncher::setHandler([&](const QUrl &url, ZUrlLauncher::Mode mode) {
+        EXPECT_EQ(mode, ZUrlLauncher::Mode::externalApplication);
+        opened << url;
+        return accept;
+    });
+    QrTableCard *target = card(QStringLiteral("Table 1"));
+    pickFromMenu(target, "showFeedbackPage");
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
+    EXPECT_EQ(opened[0].toString(), target->table().qrUrl());
+    EXPECT_TRUE(opened[0].path().startsWith(QStringLiteral("/feedback/")));
+
+    accept = false;
+    pickFromMenu(target, "showFeedbackPage");
+    EXPECT_TRUE(waitForToast(QStringLiteral("We could not open the next step on this device.")));
+}
+
+TEST_F(QRManagementPageTest, ShowsTheEmptyCardLoadingAndFailedListsWithOnlyTheAddControlsWorking)
+{
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"),
+                    .method = QStringLiteral("GET"),
+                    .delayMs = 400,
+                    .times = 1});
+    openWithTables({}, 800);
+    // While the list loads: the spinner, and of the header only "Add Table"; narrow, the app bar's add-multiple too.
+    ASSERT_NE(shown<QWidget>(QStringLiteral("qrTablesSpinner")), nullptr);
+    EXPECT_TRUE(page->header()->addTableButton()->isEnabled());
+    EXPECT_FALSE(page->header()->addMultipleButton()->isEnabled());
+    EXPECT_FALSE(page->header()->exportAllButton()->isEnabled());
+    auto *appBarBulk = page->findChild<QToolButton *>(QStringLiteral("qrAppBarAddMultipleButton"));
+    ASSERT_NE(appBarBulk, nullptr);
+    EXPECT_FALSE(appBarBulk->isEnabled());
+    ASSERT_NE(page->findChild<QToolButton *>(QStringLiteral("qrAddTableFab")), nullptr);
+
+    ASSERT_NE(shown<QWidget>(QStringLiteral("qrTablesEmptyCard")), nullptr);
+    EXPECT_TRUE(page->header()->addMultipleButton()->isEnabled());
+    EXPECT_FALSE(page->header()->exportAllButton()->isEnabled());
+    EXPECT_TRUE(appBarBulk->isEnabled());
+
+    // The floating button adds a table as well.
+    QTest::mouseClick(page->findChild<QToolButton *>(QStringLiteral("qrAddTableFab")), Qt::LeftButton);
+    QPointer<TableLabelDialog> add = dialog<TableLabelDialog>();
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->field()->text(), "Table 1");
+    QTest::mouseClick(add->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitForToast(QStringLiteral("Table added.")));
+    EXPECT_TRUE(waitUntil([&] { return page->header()->exportAllButton()->isEnabled(); }));
+
+    // A list the page cannot read is not retried: the error view, and "Try Again" loads it anew.
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"),
+                    .method = QStringLiteral("GET"),
+                    .status = 200,
+                    .body = R"([{"id":1}])",
+                    .times = 1});
+    apps.back()->container().invalidate(qrCodeNotifierProvider);
+    auto *error = shown<ZErrorState>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->findChild<QLabel *>(QStringLiteral("errorStateTitle"))->text(), "Could not load QR codes");
+    EXPECT_FALSE(page->header()->addMultipleButton()->isEnabled());
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return shownLabels() == QStringList{"Table 1"}; }));
+}
+
+TEST_F(QRManagementPageTest, MakesOnlyTheCardsInViewOfFiveHundredTablesAndPaintsEachCodeOnce)
+{
+    QStringList labels;
+    for (int i = 1; i <= 500; ++i)
+        labels << QStringLiteral("Table %1").arg(i);
+    openWithTables(labels);
+    QrTableGrid *grid = page->grid();
+    EXPECT_GE(grid->columns(), 2);
+    EXPECT_LT(grid->cards().size(), 40);
+    const int painted = page->qrImages().paintedCount();
+    EXPECT_LT(painted, 40);
+
+    // Down to the end and back: the cards follow, and the codes seen before come from the cache (grab() paints
+    // what is in view).
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    const auto scrollTo = [&](int value, const QString &label) {
+        bar->setValue(value);
+        EXPECT_TRUE(waitUntil([&] { return card(label) != nullptr; })) << label.toStdString();
+        (void)window->grab();
+        EXPECT_LT(grid->cards().size(), 40);
+    };
+    scrollTo(bar->maximum(), QStringLiteral("Table 500"));
+    scrollTo(0, QStringLiteral("Table 1"));
+    const int afterRoundTrip = page->qrImages().paintedCount();
+    scrollTo(bar->maximum(), QStringLiteral("Table 500"));
+    scrollTo(0, QStringLiteral("Table 1"));
+    EXPECT_EQ(page->qrImages().paintedCount(), afterRoundTrip);
+
+    // The code on a card reads back as the table's guest link.
+    QrTableCard *last = card(QStringLiteral("Table 1"));
+    ASSERT_NE(last, nullptr);
+    const QImage image = last->preview()->grab().toImage();
+    EXPECT_EQ(test_support::decodeQr(image), last->table().qrUrl());
+}
+
+TEST_F(QRManagementPageTest, ExportsOneCardThroughTheDesignerAndSavesItsDesignAsTheDefault)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Terrace 4")}, 1280, fakeDialogs());
+    QrTableCard *terrace = card(QStringLiteral("Terrace 4"));
+    const QString link = terrace->table().qrUrl();
+
+    // Cancelling the designer exports, remembers and saves nothing.
+    pickFromMenu(terrace, "saveImage");
+    confirmDesigner("qrDesignerCancelButton");
+    ASSERT_TRUE(waitUntil([&] { return shown<QRManagementPage>(QStringLiteral("qrManagementPage")) != nullptr; }));
+    EXPECT_TRUE(dialogs->saveSuggestions.isEmpty());
+    EXPECT_EQ(storedDesigns(), 0);
+
+    dialogs->saveAnswer = files.filePath(QStringLiteral("terrace.png"));
+    pickFromMenu(card(QStringLiteral("Terrace 4")), "saveImage");
+    confirmDesigner();
+    EXPECT_TRUE(waitForToast(QStringLiteral("File saved."))) << toastText().toStdString();
+    EXPECT_EQ(dialogs->saveSuggestions, QStringList{"terrace_4_qr.png"});
+    const QImage image = QImage::fromData(fileBytes(*dialogs->saveAnswer), "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(test_support::decodeQr(image), link);
+    // The design is the restaurant's default now and the remembered options hold the stored design.
+    EXPECT_TRUE(waitUntil([&] { return storedDesigns() == 1; }));
+    EXPECT_EQ(page->exportFlow().exportOptionsRestaurantId(), restaurant);
+    EXPECT_FALSE(page->exportFlow().hasUnsavedExportDesign());
+    ASSERT_TRUE(page->exportFlow().exportOptions().design().has_value());
+    EXPECT_TRUE(page->exportFlow().exportOptions().design()->id().has_value());
+}
+
+TEST_F(QRManagementPageTest, SavesAllCardsAsOnePdfAndTellsWhenTheDesignCouldNotBeSaved)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Bar")}, 1280, fakeDialogs());
+    QStringList links;
+    for (QrTableCard *shownCard : page->grid()->cards())
+        links << shownCard->table().qrUrl();
+    backend.inject({.path = QStringLiteral("/rest/v1/rpc/upsert_restaurant_qr_design"),
+                    .method = QStringLiteral("POST"),
+                    .status = 500,
+                    .body = R"({"message":"boom"})"});
+    dialogs->saveAnswer = files.filePath(QStringLiteral("all.pdf"));
+
+    pickFromExportAll("saveAllPdf");
+    confirmDesigner();
+    EXPECT_TRUE(
+        waitForToast(QStringLiteral("The file was created, but your QR design could not be saved. Please try again.")))
+        << toastText().toStdString();
+    EXPECT_EQ(dialogs->saveSuggestions, QStringList{"quenlar_qr_codes.pdf"});
+    EXPECT_TRUE(page->exportFlow().hasUnsavedExportDesign());
+
+    const QList<QImage> pages = test_support::rasterizePdf(fileBytes(*dialogs->saveAnswer), 150);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(test_support::decodeAllQr(pages[0]), links);
+}
+
+TEST_F(QRManagementPageTest, SavesAllCardsIntoAFolderUnderNamesMadeUniqueAndPrintsThem)
+{
+    openWithTables({QStringLiteral("Bar"), QStringLiteral("bar"), QStringLiteral("Bar ")}, 1280, fakeDialogs());
+    QStringList links;
+    for (QrTableCard *shownCard : page->grid()->cards())
+        links << shownCard->table().qrUrl();
+    dialogs->folderAnswer = files.path();
+    pickFromExportAll("saveAllImages");
+    confirmDesigner();
+    EXPECT_TRUE(waitForToast(QStringLiteral("File saved."))) << toastText().toStdString();
+    const QStringList names = {QStringLiteral("bar_qr.png"), QStringLiteral("bar_qr-2.png"),
+                               QStringLiteral("bar_qr-3.png")};
+    for (int i = 0; i < names.size(); ++i) {
+        const QImage image = QImage::fromData(fileBytes(files.filePath(names[i])), "PNG");
+        ASSERT_FALSE(image.isNull()) << names[i].toStdString();
+        EXPECT_EQ(test_support::decodeQr(image), links[i]) << names[i].toStdString();
+    }
+
+    // Printing all names the job "QR codes".
+    dialogs->printToFile = files.filePath(QStringLiteral("printed.pdf"));
+    pickFromExportAll("printAll");
+    confirmDesigner();
+    // The printer has finished once the file ends.
+    ASSERT_TRUE(waitUntil([&] { return fileBytes(*dialogs->printToFile).trimmed().endsWith("%%EOF"); }));
+    EXPECT_EQ(dialogs->printedDocuments, QStringList{"QR codes"});
+    const QList<QImage> pages = test_support::rasterizePdf(fileBytes(*dialogs->printToFile), 150);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(test_support::decodeAllQr(pages[0]), links);
+}
+
+} // namespace
