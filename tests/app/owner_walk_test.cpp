@@ -1,6 +1,6 @@
 // A new owner's first session through the real application, offscreen against the local backend: register,
 // confirm through the mailed link, set up a restaurant with three tables, read the guests' feedback, the dashboard
-// and a generated weekly summary, change the language and a setting, and sign out.
+// and a generated weekly summary, save the table cards as a PDF, change the language and a setting, and sign out.
 #include "features/ai_insights/ui/widgets/summary_list_card.h"
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
@@ -9,6 +9,12 @@
 #include "features/feedback/ui/pages/feedback_feed_page.h"
 #include "features/feedback/ui/widgets/feedback_card.h"
 #include "features/feedback/ui/widgets/feedback_detail_view.h"
+#include "features/qr_codes/ui/pages/qr_export_flow.h"
+#include "features/qr_codes/ui/pages/qr_export_preview_page.h"
+#include "features/qr_codes/ui/pages/qr_management_page.h"
+#include "features/qr_codes/ui/widgets/qr_table_card.h"
+#include "features/qr_codes/ui/widgets/qr_table_grid.h"
+#include "features/qr_codes/ui/widgets/qr_tables_header.h"
 #include "features/settings/ui/widgets/settings_choice_dialog.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
@@ -19,18 +25,26 @@
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/text_field.h"
 
+#include "features/qr_codes/domain/fake_qr_export_dialogs.h"
 #include "support/app/app_container_fixture.h"
 #include "support/backend_fixture.h"
+#include "support/pdf_raster.h"
+#include "support/qr_decoder.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -48,7 +62,12 @@ protected:
         ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
         backend.setConfirmationRequired(true);
         resetAppContainerForTesting();
-        app = std::make_unique<test_support::AppContainer>(backend);
+        // The file dialogs answer as the test says; everything else is the application's own.
+        const std::shared_ptr<FakeQrExportDialogs> fake = dialogs;
+        test_support::AppContainer::Options options;
+        options.overrides.push_back(qrExportDialogsFactoryProvider.overrideWithValue(
+            QrExportDialogsFactory([fake](QWidget *) -> std::shared_ptr<ZQrExportDialogs> { return fake; })));
+        app = std::make_unique<test_support::AppContainer>(backend, std::move(options));
         router = app->container().read(routerProvider);
         window.resize(1280, 800);
         view = new ZRouterView(&router->router(), &window);
@@ -135,6 +154,8 @@ protected:
     Json rows(const QString &pathAndQuery) { return backend.serviceRest("GET", pathAndQuery).json(); }
 
     test_support::LocalBackend backend;
+    std::shared_ptr<FakeQrExportDialogs> dialogs = std::make_shared<FakeQrExportDialogs>();
+    QTemporaryDir files;
     std::unique_ptr<test_support::AppContainer> app;
     std::shared_ptr<ZRouter> router;
     QWidget window;
@@ -153,7 +174,8 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     type(QStringLiteral("registerConfirmPasswordField"), kPassword);
     shown<QCheckBox>(QStringLiteral("registerTermsCheckBox"))->setChecked(true);
     click(QStringLiteral("registerSubmitButton"));
-    ASSERT_TRUE(waitUntil([&] { return location().startsWith(QLatin1String("/verify-email?")); })) << location();
+    ASSERT_TRUE(waitUntil([&] { return location().startsWith(QLatin1String("/verify-email?")); }))
+        << location().toStdString();
 
     // The mailed link confirms the address; then the owner signs in.
     const Json mails = backend.outbox(kEmail);
@@ -168,13 +190,13 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     click(QStringLiteral("loginSubmitButton"));
 
     // Without a restaurant the set-up comes first: a name, three tables, finish.
-    ASSERT_TRUE(reaches(QStringLiteral("/onboarding"))) << location();
+    ASSERT_TRUE(reaches(QStringLiteral("/onboarding"))) << location().toStdString();
     type(QStringLiteral("onboardingNameField"), QStringLiteral("Trattoria <b>Nora</b>"));
     click(QStringLiteral("onboardingNameContinueButton"));
     type(QStringLiteral("onboardingTableCountField"), QStringLiteral("3"));
     click(QStringLiteral("onboardingTablesContinueButton"));
     click(QStringLiteral("onboardingFinishButton"));
-    ASSERT_TRUE(reaches(QStringLiteral("/"))) << location();
+    ASSERT_TRUE(reaches(QStringLiteral("/"))) << location().toStdString();
     const Json restaurants = rows(QStringLiteral("/rest/v1/restaurants?select=id,name"));
     ASSERT_EQ(restaurants.size(), 1u) << restaurants.dump();
     EXPECT_EQ(restaurants[0]["name"], "Trattoria <b>Nora</b>");
@@ -211,7 +233,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
 
     // The feed lists the three, newest first; a click shows a comment in the detail, markup as typed.
     openSection(QStringLiteral("Feedback"));
-    ASSERT_TRUE(reaches(QStringLiteral("/feedback"))) << location();
+    ASSERT_TRUE(reaches(QStringLiteral("/feedback"))) << location().toStdString();
     FeedbackFeedPage *feed = shown<FeedbackFeedPage>();
     ASSERT_NE(feed, nullptr);
     ASSERT_TRUE(waitUntil([&] { return feed->findChildren<FeedbackCard *>().size() == 3; }));
@@ -222,7 +244,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     }
     ASSERT_NE(cold, nullptr);
     QTest::mouseClick(cold, Qt::LeftButton);
-    ASSERT_TRUE(reaches(QStringLiteral("/feedback?id=") + cold->feedback().id())) << location();
+    ASSERT_TRUE(reaches(QStringLiteral("/feedback?id=") + cold->feedback().id())) << location().toStdString();
     ASSERT_TRUE(
         waitUntil([&] { return feed->detailPane() && feed->detailPane()->feedbackId() == cold->feedback().id(); }));
     QLabel *comment = nullptr;
@@ -234,7 +256,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
 
     // AI insights: the current week is analysed on request and the summary opens.
     openSection(QStringLiteral("AI Insights"));
-    ASSERT_TRUE(reaches(QStringLiteral("/insights"))) << location();
+    ASSERT_TRUE(reaches(QStringLiteral("/insights"))) << location().toStdString();
     click(QStringLiteral("generateSummaryButton"));
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("The current week was analyzed."); }))
         << toastText().toStdString();
@@ -244,9 +266,48 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     }));
     EXPECT_NE(shown<QWidget>(QStringLiteral("summaryDetailView")), nullptr);
 
+    // The table cards, all three saved as one PDF through the card designer; every code leads to its table.
+    openSection(QStringLiteral("QR Codes"));
+    ASSERT_TRUE(reaches(QStringLiteral("/qr-codes"))) << location().toStdString();
+    QRManagementPage *tablesPage = shown<QRManagementPage>(QStringLiteral("qrManagementPage"));
+    ASSERT_NE(tablesPage, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tablesPage->grid() && tablesPage->grid()->cards().size() == 3; }));
+    QStringList links;
+    for (QrTableCard *card : tablesPage->grid()->cards())
+        links << card->table().qrUrl();
+    dialogs->saveAnswer = files.filePath(QStringLiteral("tables.pdf"));
+    ASSERT_TRUE(waitUntil([&] {
+        if (tablesPage->header()->menu())
+            return true;
+        QTest::mouseClick(tablesPage->header()->exportAllButton(), Qt::LeftButton);
+        return tablesPage->header()->menu() != nullptr;
+    }));
+    QMenu *menu = tablesPage->header()->menu();
+    QAction *saveAll = menu->findChild<QAction *>(QStringLiteral("qrBulkAction-saveAllPdf"));
+    ASSERT_NE(saveAll, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(saveAll).center());
+    auto *designer = shown<QRExportPreviewPage>(QStringLiteral("qrExportPreviewPage"));
+    ASSERT_NE(designer, nullptr);
+    QPushButton *save = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        save = designer->findChild<QPushButton *>(QStringLiteral("qrDesignerActionButton"));
+        return save && save->isVisible() && save->isEnabled();
+    }));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(*dialogs->saveAnswer) && !toastText().isEmpty(); }))
+        << toastText().toStdString();
+    QFile pdf(*dialogs->saveAnswer);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QList<QImage> pages = test_support::rasterizePdf(pdf.readAll(), 150);
+    ASSERT_EQ(pages.size(), 1);
+    QStringList decoded = test_support::decodeAllQr(pages[0]);
+    decoded.sort();
+    links.sort();
+    EXPECT_EQ(decoded, links);
+
     // Settings: German as the language, the newsletter switched on; both stored for the account.
     openSection(QStringLiteral("Settings"));
-    ASSERT_TRUE(reaches(QStringLiteral("/settings"))) << location();
+    ASSERT_TRUE(reaches(QStringLiteral("/settings"))) << location().toStdString();
     router->router().go(QStringLiteral("/settings/notifications"));
     auto *newsletter = shown<QCheckBox>(QStringLiteral("newsletterSwitch"));
     ASSERT_NE(newsletter, nullptr);
@@ -279,7 +340,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     // Signing out ends on the sign-in page, in the chosen language.
     router->router().go(QStringLiteral("/settings/account"));
     click(QStringLiteral("settingsLogoutButton"));
-    ASSERT_TRUE(reaches(QStringLiteral("/login"))) << location();
+    ASSERT_TRUE(reaches(QStringLiteral("/login"))) << location().toStdString();
     EXPECT_EQ(app->container().read(authNotifierProvider), ZAuthState::unauthenticated);
 }
 

@@ -23,14 +23,14 @@ namespace {
 constexpr int kControlGap = 12;
 constexpr int kRowGap = 16;
 
-struct MenuEntry {
+struct BulkMenuEntry {
     QrBulkAction action;
     const char *name;
     const char *icon;
     ZQrCodesStrings text;
 };
 
-constexpr MenuEntry kMenu[] = {
+constexpr BulkMenuEntry kBulkMenu[] = {
     {QrBulkAction::printAll, "printAll", "print", printAllQRCodes},
     {QrBulkAction::saveAllPdf, "saveAllPdf", "picture_as_pdf", saveAllQRCodesAsPdf},
     {QrBulkAction::saveAllImages, "saveAllImages", "image", downloadAllQRCodes},
@@ -169,7 +169,7 @@ void QrTablesHeader::_openMenu()
     if (!_actions.exportAll)
         return;
     QList<QrActionMenu::Entry> entries;
-    for (const MenuEntry &entry : kMenu) {
+    for (const BulkMenuEntry &entry : kBulkMenu) {
         const QrBulkAction chosen = entry.action;
         entries.append({QStringLiteral("qrBulkAction-") + QString::fromLatin1(entry.name),
                         QString::fromLatin1(entry.icon), ::tr(entry.text), [this, chosen] {
