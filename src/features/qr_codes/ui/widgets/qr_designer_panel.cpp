@@ -392,9 +392,11 @@ void ZQrDesignerPanel::setDesignActions(bool available, bool saving, const QSet<
     _actionsAvailable = available;
     _saving = saving;
     _deletingIds = deletingIds;
-    _saveButton->setEnabled(available && !saving);
+    // While a save runs the button shows its spinner and takes no clicks.
+    _saveButton->setInteractive(available);
+    _saveButton->setBusy(saving);
     _saveButton->setIcon(
-        ZIcons::icon(QStringLiteral("add"), available && !saving ? QColor(Qt::white) : ZColors::textSecondary(this)));
+        ZIcons::icon(QStringLiteral("add"), available ? ZColors::panelSurface(this) : ZColors::textSecondary(this)));
     if (rebuild)
         _rebuildSavedDesigns();
 }

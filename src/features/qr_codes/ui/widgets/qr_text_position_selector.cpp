@@ -1,6 +1,7 @@
 #include "features/qr_codes/ui/widgets/qr_text_position_selector.h"
 
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 
 #include <QButtonGroup>
@@ -27,6 +28,7 @@ ZQrTextPositionSelector::ZQrTextPositionSelector(const QString &objectName, QWid
         auto *button = new QPushButton(this);
         button->setObjectName(objectName + QLatin1String(segmentNames[i]));
         button->setCheckable(true);
+        ZStyleVariant::set(button, ZStyleVariant::segment);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         _group->addButton(button, i);
         layout->addWidget(button);
