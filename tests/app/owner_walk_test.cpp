@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -122,24 +123,12 @@ protected:
         QTest::keyClick(input->lineEdit(), Qt::Key_Backspace);
         QTest::keyClicks(input->lineEdit(), text);
     }
-    // Opens a section through the side navigation by its label.
-    void openSection(const QString &label)
+    // Opens a section through the side navigation: 0 dashboard, 1 feedback, 2 QR codes, 3 insights, 4 settings.
+    void openSection(int entry)
     {
-        QAbstractButton *entry = nullptr;
-        QStringList labels;
-        waitUntil([&] {
-            labels.clear();
-            for (QAbstractButton *candidate : window.findChildren<QAbstractButton *>()) {
-                if (!candidate->objectName().startsWith(QLatin1String("sidebarDestination")) || !candidate->isVisible())
-                    continue;
-                labels << candidate->text();
-                if (candidate->text() == label)
-                    entry = candidate;
-            }
-            return entry != nullptr;
-        });
-        ASSERT_NE(entry, nullptr) << "no entry " << label.toStdString() << " among " << labels.join(u',').toStdString();
-        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        auto *destination = shown<QAbstractButton>(QStringLiteral("sidebarDestination%1").arg(entry));
+        ASSERT_NE(destination, nullptr) << entry;
+        QTest::mouseClick(destination, Qt::LeftButton, {}, destination->rect().center());
     }
     QString toastText()
     {
@@ -232,7 +221,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     }));
 
     // The feed lists the three, newest first; a click shows a comment in the detail, markup as typed.
-    openSection(QStringLiteral("Feedback"));
+    openSection(1);
     ASSERT_TRUE(reaches(QStringLiteral("/feedback"))) << location().toStdString();
     FeedbackFeedPage *feed = shown<FeedbackFeedPage>();
     ASSERT_NE(feed, nullptr);
@@ -243,19 +232,23 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
             cold = card;
     }
     ASSERT_NE(cold, nullptr);
+    // A selection is a location of its own: the router builds the feed again for it.
+    const QString coldId = cold->feedback().id();
     QTest::mouseClick(cold, Qt::LeftButton);
-    ASSERT_TRUE(reaches(QStringLiteral("/feedback?id=") + cold->feedback().id())) << location().toStdString();
-    ASSERT_TRUE(
-        waitUntil([&] { return feed->detailPane() && feed->detailPane()->feedbackId() == cold->feedback().id(); }));
+    ASSERT_TRUE(reaches(QStringLiteral("/feedback?id=") + coldId)) << location().toStdString();
     QLabel *comment = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        comment = feed->detailPane()->findChild<QLabel *>(QStringLiteral("feedbackDetailCommentText"));
+        comment = nullptr;
+        for (FeedbackFeedPage *page : window.findChildren<FeedbackFeedPage *>()) {
+            if (page->isVisible() && page->detailPane() && page->detailPane()->feedbackId() == coldId)
+                comment = page->detailPane()->findChild<QLabel *>(QStringLiteral("feedbackDetailCommentText"));
+        }
         return comment && comment->text().contains(QLatin1String("<i>cold</i>"));
     }));
     EXPECT_EQ(comment->textFormat(), Qt::PlainText);
 
     // AI insights: the current week is analysed on request and the summary opens.
-    openSection(QStringLiteral("AI Insights"));
+    openSection(3);
     ASSERT_TRUE(reaches(QStringLiteral("/insights"))) << location().toStdString();
     click(QStringLiteral("generateSummaryButton"));
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("The current week was analyzed."); }))
@@ -267,7 +260,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     EXPECT_NE(shown<QWidget>(QStringLiteral("summaryDetailView")), nullptr);
 
     // The table cards, all three saved as one PDF through the card designer; every code leads to its table.
-    openSection(QStringLiteral("QR Codes"));
+    openSection(2);
     ASSERT_TRUE(reaches(QStringLiteral("/qr-codes"))) << location().toStdString();
     QRManagementPage *tablesPage = shown<QRManagementPage>(QStringLiteral("qrManagementPage"));
     ASSERT_NE(tablesPage, nullptr);
@@ -306,7 +299,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     EXPECT_EQ(decoded, links);
 
     // Settings: German as the language, the newsletter switched on; both stored for the account.
-    openSection(QStringLiteral("Settings"));
+    openSection(4);
     ASSERT_TRUE(reaches(QStringLiteral("/settings"))) << location().toStdString();
     router->router().go(QStringLiteral("/settings/notifications"));
     auto *newsletter = shown<QCheckBox>(QStringLiteral("newsletterSwitch"));
@@ -320,9 +313,26 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     }));
 
     router->router().go(QStringLiteral("/settings/preferences"));
-    click(QStringLiteral("settingsLanguageButton"));
-    auto *languages = shown<SettingsChoiceDialog>();
-    ASSERT_NE(languages, nullptr);
+    ASSERT_TRUE(reaches(QStringLiteral("/settings/preferences"))) << location().toStdString();
+    // The language button waits until the stored settings have arrived; a click before that opens nothing.
+    SettingsChoiceDialog *languages = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            for (SettingsChoiceDialog *dialog : top->findChildren<SettingsChoiceDialog *>()) {
+                if (dialog->isVisible())
+                    languages = dialog;
+            }
+            if (auto *dialog = qobject_cast<SettingsChoiceDialog *>(top); dialog && dialog->isVisible())
+                languages = dialog;
+        }
+        if (languages)
+            return true;
+        for (QPushButton *button : window.findChildren<QPushButton *>(QStringLiteral("settingsLanguageButton"))) {
+            if (button->isVisible() && button->isEnabled())
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return false;
+    }));
     QListWidget *list = languages->list();
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->data(Qt::AccessibleTextRole).toString() == QStringLiteral("Deutsch"))
