@@ -15,6 +15,8 @@ FeedbackDelayedLoadingIndicator::FeedbackDelayedLoadingIndicator(const QString &
     layout->setContentsMargins(0, 24, 0, 24);
     layout->addWidget(_spinner, 0, Qt::AlignCenter);
     _timer->setSingleShot(true);
+    // A coarse timer may fire up to 5% early: the spinner must not show before the whole delay.
+    _timer->setTimerType(Qt::PreciseTimer);
     connect(_timer, &QTimer::timeout, _spinner, &QWidget::show);
     _timer->start(delayMs);
 }
