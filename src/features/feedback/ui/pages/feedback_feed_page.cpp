@@ -208,6 +208,8 @@ void FeedbackFeedPage::_renderBody()
         _layout->removeWidget(_body);
         _body->hide();
         _body->deleteLater();
+        // A render that fails further down must not leave a pointer to the body that is about to go.
+        _body = nullptr;
     }
     if (_appBar) {
         _layout->removeWidget(_appBar);

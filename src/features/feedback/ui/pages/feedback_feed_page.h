@@ -95,7 +95,7 @@ private:
     QVBoxLayout *_layout;
     QWidget *_appBar = nullptr;
     FeedbackFilterHeader *_header;
-    QWidget *_body = nullptr;
+    QPointer<QWidget> _body;
     QScrollArea *_scroll = nullptr;
     FeedbackDetailView *_pane = nullptr;
 };
