@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -134,7 +135,9 @@ TEST_F(BiggestIssueCardTest, FromThreeSignalsGeneratesTheThemeOnceForTheSameEvid
     // The same statistics again (a refresh that changed nothing) keep the theme without a new request.
     card->setData(restaurant, stats(3, 2));
     EXPECT_EQ(text("biggestIssueHeadline"), QStringLiteral("Slow service at peak hours"));
-    QTest::qWait(0);
+    // Whatever the second call queued has run: a new request would have been sent by now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(themeRequests(), 1u);
     // A new negative signal changes the fingerprint: a new theme is generated.
     card->setData(restaurant, stats(4, 2));
