@@ -45,7 +45,10 @@ TEST_P(AppLinkRouteTest, turnsTheLinkIntoItsRoute)
     EXPECT_EQ(routeFromIncomingLink(QUrl(QString::fromUtf8(c.link))), QString::fromUtf8(c.route)) << c.link;
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, AppLinkRouteTest, testing::ValuesIn(kRouteCases));
+INSTANTIATE_TEST_SUITE_P(Links, AppLinkRouteTest, testing::ValuesIn(kRouteCases),
+                         [](const testing::TestParamInfo<RouteCase> &info) {
+                             return "link" + std::to_string(info.index);
+                         });
 
 TEST(AppLinkPathForLogging, cutsQueryAndFragmentAlsoWhenEncoded)
 {
