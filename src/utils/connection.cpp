@@ -50,3 +50,5 @@ bool ZConnection::isConnectedStatus(QNetworkInformation::Reachability reachabili
     return reachability == QNetworkInformation::Reachability::Online
            || reachability == QNetworkInformation::Reachability::Unknown;
 }
+
+#include "moc_connection.cpp"

@@ -119,3 +119,5 @@ FakeCrashEndpoint::Request FakeCrashEndpoint::_parseEnvelope(Request request)
     request.wellFormed = ok && !request.itemHeaders.empty();
     return request;
 }
+
+#include "moc_fake_crash_endpoint.cpp"

@@ -50,3 +50,5 @@ void ZApplication::_handle(std::exception_ptr error, QObject *receiver, QEvent *
         // The backstop itself must not throw into the event loop.
     }
 }
+
+#include "moc_application.cpp"

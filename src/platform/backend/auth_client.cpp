@@ -548,3 +548,5 @@ void ZAuthClient::noteStoreFailure(const QString &what, const QString &reason)
                                  "and a new sign-in is needed at the next start")
                       .arg(what, reason));
 }
+
+#include "moc_auth_client.cpp"

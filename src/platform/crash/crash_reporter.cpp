@@ -290,3 +290,5 @@ void ZCrashReporter::_diagnose(ZCrashDiagnosticLevel level, const QString &text)
         return;
     qWarning().noquote() << "ZCrashReporter:" << text;
 }
+
+#include "moc_crash_reporter.cpp"

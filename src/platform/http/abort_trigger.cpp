@@ -7,3 +7,5 @@ void ZAbortTrigger::trigger()
     _triggered = true;
     Q_EMIT triggered();
 }
+
+#include "moc_abort_trigger.cpp"

@@ -24,3 +24,5 @@ std::optional<QUrl> ZAppLinkSource::linkFromArguments(const QStringList &argumen
     }
     return std::nullopt;
 }
+
+#include "moc_app_link_source.cpp"

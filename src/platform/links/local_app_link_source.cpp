@@ -23,3 +23,5 @@ void ZLocalAppLinkSource::_receive(const QByteArray &message)
     if (isAcceptedLink(link))
         Q_EMIT linkReceived(link);
 }
+
+#include "moc_local_app_link_source.cpp"

@@ -131,3 +131,5 @@ void ZSingleInstanceChannel::_finish(QLocalSocket *socket)
     if (!message.isEmpty())
         Q_EMIT messageReceived(message);
 }
+
+#include "moc_single_instance_channel.cpp"

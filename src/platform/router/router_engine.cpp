@@ -275,3 +275,5 @@ void ZRouterEngine::settleClosedPages()
         page->closed.complete(page->result);
     }
 }
+
+#include "moc_router_engine.cpp"

@@ -36,3 +36,5 @@ ZRouterErrorPage::ZRouterErrorPage(const ZRouterState &state, ZRouterEngine *eng
     }
     layout->addStretch();
 }
+
+#include "moc_router_error_page.cpp"

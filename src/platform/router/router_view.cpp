@@ -166,3 +166,5 @@ void ZRouterView::discard(QWidget *widget)
         stack->removeWidget(widget);
     widget->deleteLater();
 }
+
+#include "moc_router_view.cpp"

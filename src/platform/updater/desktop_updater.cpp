@@ -238,3 +238,5 @@ QString ZDesktopUpdater::_saveInstaller(const ZAppcastItem &item, const QByteArr
     }
     return path;
 }
+
+#include "moc_desktop_updater.cpp"

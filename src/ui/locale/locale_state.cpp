@@ -49,3 +49,5 @@ void ZLocaleState::installQtTranslation()
     if (QCoreApplication::installTranslator(translator.get()))
         _qtTranslator = std::move(translator);
 }
+
+#include "moc_locale_state.cpp"

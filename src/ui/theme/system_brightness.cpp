@@ -88,3 +88,5 @@ bool ZSystemBrightness::eventFilter(QObject *watched, QEvent *event)
         refresh();
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_system_brightness.cpp"

@@ -33,3 +33,5 @@ void ZThemeController::show(ZBrightness brightness)
     if (changed)
         emit brightnessChanged(brightness);
 }
+
+#include "moc_theme_controller.cpp"

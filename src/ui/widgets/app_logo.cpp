@@ -34,3 +34,5 @@ void ZAppLogo::paintEvent(QPaintEvent *)
     painter.setClipPath(clip);
     painter.drawImage(target, logoImage());
 }
+
+#include "moc_app_logo.cpp"

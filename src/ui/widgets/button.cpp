@@ -85,3 +85,5 @@ void ZButton::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         _spinner->setColor(palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
+
+#include "moc_button.cpp"

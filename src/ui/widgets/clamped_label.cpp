@@ -93,3 +93,5 @@ void ZClampedLabel::refresh()
     if (shown != text())
         setText(shown);
 }
+
+#include "moc_clamped_label.cpp"

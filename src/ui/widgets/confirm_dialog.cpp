@@ -61,3 +61,5 @@ QCoro::Task<bool> ZConfirmDialog::ask(QWidget *context, Options options)
     const int result = co_await ZDialog::show(dialog);
     co_return result == QDialog::Accepted;
 }
+
+#include "moc_confirm_dialog.cpp"

@@ -68,3 +68,5 @@ void ZContentConstraint::placeContent()
     const QRect placed = QStyle::alignedRect(layoutDirection(), _alignment, QSize(width, height), available);
     _content->setGeometry(placed);
 }
+
+#include "moc_content_constraint.cpp"

@@ -41,3 +41,5 @@ void ZElidedLabel::refresh()
     if (shown != QLabel::text())
         QLabel::setText(shown);
 }
+
+#include "moc_elided_label.cpp"

@@ -82,3 +82,5 @@ void ZErrorState::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         applyColors();
 }
+
+#include "moc_error_state.cpp"

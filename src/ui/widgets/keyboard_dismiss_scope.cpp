@@ -70,3 +70,5 @@ bool ZKeyboardDismissScope::eventFilter(QObject *watched, QEvent *event)
         focused->clearFocus();
     return false;
 }
+
+#include "moc_keyboard_dismiss_scope.cpp"

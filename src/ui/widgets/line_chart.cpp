@@ -293,3 +293,5 @@ void ZLineChart::leaveEvent(QEvent *event)
     QToolTip::hideText();
     update();
 }
+
+#include "moc_line_chart.cpp"

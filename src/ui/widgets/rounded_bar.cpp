@@ -44,3 +44,5 @@ void ZRoundedBar::paintEvent(QPaintEvent *)
     painter.setBrush(_color);
     painter.drawRoundedRect(QRectF(0, 0, filled, height()), fillRadius, fillRadius);
 }
+
+#include "moc_rounded_bar.cpp"

@@ -53,3 +53,5 @@ void ZSpinner::hideEvent(QHideEvent *event)
     _animation->stop();
     QWidget::hideEvent(event);
 }
+
+#include "moc_spinner.cpp"

@@ -34,3 +34,5 @@ bool ZSubmitOnEnter::eventFilter(QObject *watched, QEvent *event)
         _submit();
     return true;
 }
+
+#include "moc_submit_on_enter.cpp"

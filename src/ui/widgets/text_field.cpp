@@ -138,3 +138,5 @@ void ZTextField::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         refreshIcons();
 }
+
+#include "moc_text_field.cpp"

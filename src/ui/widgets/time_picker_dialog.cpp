@@ -55,3 +55,5 @@ QCoro::Task<std::optional<QTime>> ZTimePickerDialog::pick(QWidget *context, QStr
     delete dialog.data();
     co_return picked;
 }
+
+#include "moc_time_picker_dialog.cpp"

@@ -65,3 +65,5 @@ std::shared_ptr<FakeGate> FakeHttpClient::holdLast()
     replies.back().gate = gate;
     return gate;
 }
+
+#include "moc_fake_http_client.cpp"

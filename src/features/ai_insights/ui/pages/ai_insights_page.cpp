@@ -342,3 +342,5 @@ QCoro::Task<void> AIInsightsPage::_handleManualSummaryTrigger(QString restaurant
     else
         toast.showError(self, ::tr(summaryTriggerFailed));
 }
+
+#include "moc_ai_insights_page.cpp"

@@ -98,3 +98,5 @@ void SummaryDetailPage::_render()
     column->addWidget(new ZContentConstraint(body, ZContentConstraint::kNarrowDetailWidth), 1);
     _layout->addWidget(_shown);
 }
+
+#include "moc_summary_detail_page.cpp"

@@ -117,3 +117,5 @@ void InsightsHeader::arrange(int width)
     _layout->setAlignment(_heading, sideBySide ? Qt::AlignVCenter : Qt::Alignment());
     _layout->setAlignment(_action, sideBySide ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft);
 }
+
+#include "moc_insights_header.cpp"

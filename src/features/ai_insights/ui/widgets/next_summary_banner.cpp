@@ -60,3 +60,5 @@ NextSummaryBanner::NextSummaryBanner(const QString &weekday, int minutes, const 
 QString NextSummaryBanner::hintText() const { return _hint->text(); }
 
 QString NextSummaryBanner::scheduleNoteText() const { return _note->text(); }
+
+#include "moc_next_summary_banner.cpp"

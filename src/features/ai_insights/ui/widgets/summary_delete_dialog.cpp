@@ -125,3 +125,5 @@ QCoro::Task<void> showSummaryDeleteConfirmation(QWidget *context, ZProviderConta
     if (routerAlive)
         routerAlive->go(insightsLocation());
 }
+
+#include "moc_summary_delete_dialog.cpp"

@@ -231,3 +231,5 @@ QString SummaryDetailView::polarityLabel(const std::optional<QString> &polarity)
         return ::tr(topicPolarityMixed);
     return ::tr(topicPolarityNeutral);
 }
+
+#include "moc_summary_detail_view.cpp"

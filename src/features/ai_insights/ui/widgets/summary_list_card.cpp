@@ -148,3 +148,5 @@ void SummaryListCard::refreshIcons()
     if (_check)
         _check->setPixmap(ZIcons::pixmap(QStringLiteral("check_circle"), ZColors::primary(this), 18));
 }
+
+#include "moc_summary_list_card.cpp"

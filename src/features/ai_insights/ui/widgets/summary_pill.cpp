@@ -67,3 +67,5 @@ void SummaryPill::paintEvent(QPaintEvent *)
     painter.setPen(foreground);
     painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, _text);
 }
+
+#include "moc_summary_pill.cpp"

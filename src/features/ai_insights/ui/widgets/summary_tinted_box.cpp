@@ -31,3 +31,5 @@ void SummaryTintedBox::paintEvent(QPaintEvent *)
     shape.addRoundedRect(QRectF(rect()), kBoxRadius, kBoxRadius);
     painter.fillPath(shape, _color(this));
 }
+
+#include "moc_summary_tinted_box.cpp"

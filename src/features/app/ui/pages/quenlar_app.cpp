@@ -56,3 +56,5 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
 }
 
 QuenlarApp::~QuenlarApp() { setRestaurantSwitcherFactory({}); }
+
+#include "moc_quenlar_app.cpp"

@@ -125,3 +125,5 @@ void ShellPage::applyWidth(int width)
     _navigationBar->setVisible(!_wide);
     _navigationBar->setLayoutFor(width >= labelsMinWidth, width < regularMinWidth);
 }
+
+#include "moc_shell_page.cpp"

@@ -50,3 +50,5 @@ StartupErrorApp::StartupErrorApp(QWidget *parent) : QWidget(parent)
 
     resize(640, 480);
 }
+
+#include "moc_startup_error_app.cpp"

@@ -91,3 +91,5 @@ std::optional<QString> ZRouter::redirect(const QString &matchedLocation) const
         _logger->d(QStringLiteral("ZRouter.redirect: staying"));
     return target;
 }
+
+#include "moc_router.cpp"

@@ -40,3 +40,5 @@ void RouterRefreshNotifier::dispose()
     _authSubscription.close();
     _restaurantSubscription.close();
 }
+
+#include "moc_router_refresh_notifier.cpp"

@@ -134,3 +134,5 @@ QWidget *DesktopSidebar::buildPlaceholderCard()
     });
     return card;
 }
+
+#include "moc_desktop_sidebar.cpp"

@@ -124,3 +124,5 @@ QIcon ShellNavigationBar::_buildTabIcon(const ShellTab &tab, bool selected) cons
             icon.addPixmap(canvas, mode, state);
     return icon;
 }
+
+#include "moc_shell_navigation_bar.cpp"

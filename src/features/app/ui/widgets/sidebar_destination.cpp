@@ -71,3 +71,5 @@ void SidebarDestination::refresh()
                               .arg(titleColor.name()));
     setAccessibleName(_tab.title);
 }
+
+#include "moc_sidebar_destination.cpp"

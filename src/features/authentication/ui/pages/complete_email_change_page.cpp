@@ -112,3 +112,5 @@ QCoro::Task<void> CompleteEmailChangePage::_processToken()
     }
     _render();
 }
+
+#include "moc_complete_email_change_page.cpp"

@@ -124,3 +124,5 @@ QCoro::Task<void> EmailVerificationPage::_backToSignIn()
         ZMessageToast(*container.read(loggerProvider))
             .showError(this, ZAppError::message(failure, ::tr(signOutFailedToast)));
 }
+
+#include "moc_email_verification_page.cpp"

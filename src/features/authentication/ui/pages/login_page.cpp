@@ -140,3 +140,5 @@ QCoro::Task<void> LoginPage::_submit()
     if (container.read(authNotifierProvider) == ZAuthState::authenticated)
         _router.go(QStringLiteral("/"));
 }
+
+#include "moc_login_page.cpp"

@@ -470,3 +470,5 @@ QCoro::Task<void> PasswordResetPage::_leavePasswordRecoveryDeepLink()
     if (self)
         router.go(QStringLiteral("/login"));
 }
+
+#include "moc_password_reset_page.cpp"

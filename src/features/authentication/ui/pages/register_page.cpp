@@ -285,3 +285,5 @@ QCoro::Task<void> RegisterPage::_submit()
     query.addQueryItem(QStringLiteral("email"), QString::fromUtf8(QUrl::toPercentEncoding(address)));
     _router.go(QStringLiteral("/verify-email?") + query.toString(QUrl::FullyEncoded));
 }
+
+#include "moc_register_page.cpp"

@@ -117,3 +117,5 @@ QCoro::Task<void> VerifyAccountDeletionPage::_processToken()
     }
     _render();
 }
+
+#include "moc_verify_account_deletion_page.cpp"

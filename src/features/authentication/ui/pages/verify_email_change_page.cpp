@@ -155,3 +155,5 @@ QCoro::Task<void> VerifyEmailChangePage::_submit()
     }
     _render();
 }
+
+#include "moc_verify_email_change_page.cpp"

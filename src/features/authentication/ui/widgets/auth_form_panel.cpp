@@ -144,3 +144,5 @@ void AuthFormPanel::applyTheme()
                                    .arg(ZColors::cardSurface(this).name()));
     _applyingTheme = false;
 }
+
+#include "moc_auth_form_panel.cpp"

@@ -144,3 +144,5 @@ void AuthFrame::updateLayoutMode()
     _wide = wide;
     Q_EMIT wideChanged(wide);
 }
+
+#include "moc_auth_frame.cpp"

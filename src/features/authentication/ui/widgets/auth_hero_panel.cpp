@@ -105,3 +105,5 @@ void AuthHeroPanel::paintEvent(QPaintEvent *)
     path.addRoundedRect(box, kCornerRadius, kCornerRadius);
     painter.fillPath(path, gradient);
 }
+
+#include "moc_auth_hero_panel.cpp"

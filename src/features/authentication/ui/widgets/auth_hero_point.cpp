@@ -45,3 +45,5 @@ void AuthHeroPoint::setTexts(const QString &title, const QString &subtitle)
     _title->setText(title);
     _subtitle->setText(subtitle);
 }
+
+#include "moc_auth_hero_point.cpp"

@@ -90,3 +90,5 @@ void AuthStatusCard::refreshIcon()
     }
     _icon->setPixmap(ZIcons::pixmap(_iconName, color, kIconSize));
 }
+
+#include "moc_auth_status_card.cpp"

@@ -489,3 +489,5 @@ void DashboardPage::showViews(const DashboardStats &stats)
     _issue->setData(*_restaurantId, stats);
     _categories->setData(stats, _container.read(dashboardCategoryViewModeProvider));
 }
+
+#include "moc_dashboard_page.cpp"

@@ -263,3 +263,5 @@ void BiggestIssueCard::openFeed()
     args.period = periodFilterFromStatsPeriod(_period);
     _router.go(feedbackFeedLocation(args));
 }
+
+#include "moc_biggest_issue_card.cpp"

@@ -60,3 +60,5 @@ QString BreakdownRow::labelText() const { return _label->text(); }
 QString BreakdownRow::scoreText() const { return _score->text(); }
 
 QString BreakdownRow::detailText() const { return _detail->text(); }
+
+#include "moc_breakdown_row.cpp"

@@ -155,3 +155,5 @@ void CategoryOverviewCard::rebuildRows()
     _empty->setText(::tr(_mode == DashboardCategoryViewMode::expanded ? ZDashboardStrings::noAiSignalsYet
                                                                       : ZDashboardStrings::guestTagOverviewEmpty));
 }
+
+#include "moc_category_overview_card.cpp"

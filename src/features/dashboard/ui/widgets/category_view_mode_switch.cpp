@@ -76,3 +76,5 @@ void CategoryViewModeSwitch::applyMode()
     styleLabel(_direct, !expanded);
     styleLabel(_expanded, expanded);
 }
+
+#include "moc_category_view_mode_switch.cpp"

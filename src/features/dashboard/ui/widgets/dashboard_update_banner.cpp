@@ -32,3 +32,5 @@ DashboardUpdateBanner::DashboardUpdateBanner(ZProviderContainer &container, QWid
         setVisible(true);
     });
 }
+
+#include "moc_dashboard_update_banner.cpp"

@@ -66,3 +66,5 @@ void OverviewCard::applyLook()
     _value->setStyleSheet(QStringLiteral("font-weight: 700;"));
     _caption->setMaximumLines(_compact ? 5 : 4);
 }
+
+#include "moc_overview_card.cpp"

@@ -185,3 +185,5 @@ void RatingTrendSection::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         applyColors();
 }
+
+#include "moc_rating_trend_section.cpp"

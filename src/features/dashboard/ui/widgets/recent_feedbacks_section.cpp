@@ -209,3 +209,5 @@ void RecentFeedbacksSection::open(const QString &feedbackId)
         _router.go(QStringLiteral("/feedback/") + QString::fromUtf8(QUrl::toPercentEncoding(feedbackId)));
     }
 }
+
+#include "moc_recent_feedbacks_section.cpp"

@@ -55,3 +55,5 @@ void FeedbackDetailPage::_renderAppBar()
     _appBar = buildBrandedAppBar(::tr(ZFeedbackStrings::feedbackDetailsTitle), std::move(options));
     _layout->insertWidget(0, _appBar);
 }
+
+#include "moc_feedback_detail_page.cpp"

@@ -502,3 +502,5 @@ void FeedbackFeedPage::keyPressEvent(QKeyEvent *event)
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_feedback_feed_page.cpp"

@@ -22,3 +22,5 @@ FeedbackDelayedLoadingIndicator::FeedbackDelayedLoadingIndicator(const QString &
 }
 
 bool FeedbackDelayedLoadingIndicator::isSpinnerVisible() const { return !_spinner->isHidden(); }
+
+#include "moc_delayed_loading_indicator.cpp"

@@ -41,3 +41,5 @@ void FeedbackDetailPill::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         _applyStyle();
 }
+
+#include "moc_detail_pill.cpp"

@@ -131,3 +131,5 @@ void FeedbackCard::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         _applyStyle();
 }
+
+#include "moc_feedback_card.cpp"

@@ -354,3 +354,5 @@ QWidget *FeedbackDetailView::_buildAnalysis(const FeedbackModel &feedback, QWidg
     }
     return holder;
 }
+
+#include "moc_feedback_detail_view.cpp"

@@ -319,3 +319,5 @@ void FeedbackFilterHeader::present(const State &state)
     }
     column->addWidget(panel);
 }
+
+#include "moc_feedback_filter_header.cpp"

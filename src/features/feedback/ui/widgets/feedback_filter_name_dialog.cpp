@@ -59,3 +59,5 @@ void FeedbackFilterNameDialog::_submit()
     _name = _field->text().trimmed();
     accept();
 }
+
+#include "moc_feedback_filter_name_dialog.cpp"

@@ -38,3 +38,5 @@ void FeedbackFilterChip::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         _applyStyle();
 }
+
+#include "moc_filter_chip.cpp"

@@ -28,3 +28,5 @@ void FeedbackStarRating::paintEvent(QPaintEvent *)
     for (int i = 0; i < 5; ++i)
         painter.drawPixmap(i * _starSize, 0, i < filledCount() ? filled : outlined);
 }
+
+#include "moc_star_rating.cpp"

@@ -433,3 +433,5 @@ QCoro::Task<void> OnboardingPage::_completeStep3()
     if (self)
         self->_setSubmitting(false);
 }
+
+#include "moc_onboarding_page.cpp"

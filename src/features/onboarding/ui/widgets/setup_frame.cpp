@@ -418,3 +418,5 @@ void SetupFrame::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     updateLayoutMode();
 }
+
+#include "moc_setup_frame.cpp"

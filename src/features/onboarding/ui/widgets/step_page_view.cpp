@@ -78,3 +78,5 @@ QSize StepPageView::sizeHint() const
 }
 
 QSize StepPageView::minimumSizeHint() const { return {0, 0}; }
+
+#include "moc_step_page_view.cpp"

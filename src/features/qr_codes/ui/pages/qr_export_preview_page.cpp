@@ -385,3 +385,5 @@ void QRExportPreviewPage::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         _applyTexts();
 }
+
+#include "moc_qr_export_preview_page.cpp"

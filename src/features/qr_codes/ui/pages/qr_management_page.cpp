@@ -476,3 +476,5 @@ QCoro::Task<void> QRManagementPage::_openQrLink(QString link)
     if (failure && _isMounted(view))
         toast->showError(view.page, ZAppError::message(failure, ::tr(couldNotOpenQrLinkToast)));
 }
+
+#include "moc_qr_management_page.cpp"

@@ -153,3 +153,5 @@ QCoro::Task<std::optional<int>> BulkCreateTablesDialog::ask(QWidget *context, ZP
     delete dialog.data();
     co_return count;
 }
+
+#include "moc_bulk_create_tables_dialog.cpp"

@@ -52,3 +52,5 @@ void ZQrColorSwatch::paintEvent(QPaintEvent *)
         painter.drawPixmap((width() - mark) / 2, (height() - mark) / 2, check);
     }
 }
+
+#include "moc_qr_color_swatch.cpp"

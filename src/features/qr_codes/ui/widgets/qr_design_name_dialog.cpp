@@ -80,3 +80,5 @@ QCoro::Task<std::optional<QString>> ZQrDesignNameDialog::ask(QWidget *context, Q
     delete dialog.data();
     co_return name;
 }
+
+#include "moc_qr_design_name_dialog.cpp"

@@ -102,3 +102,5 @@ void ZQrDesignerChip::_refreshIcons()
     _delete->setIcon(ZIcons::icon(QStringLiteral("close"), ZColors::textSecondary(this)));
     _spinner->setColor(ZColors::primary(this));
 }
+
+#include "moc_qr_designer_chip.cpp"

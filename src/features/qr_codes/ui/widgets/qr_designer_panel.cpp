@@ -550,3 +550,5 @@ void ZQrDesignerPanel::_applyTexts()
     _savedDesignsShown = false;
     refresh();
 }
+
+#include "moc_qr_designer_panel.cpp"

@@ -72,3 +72,5 @@ void ZQrDesignerSection::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         _refreshHeader();
 }
+
+#include "moc_qr_designer_section.cpp"

@@ -375,3 +375,5 @@ void ZQrExportPreview::mouseReleaseEvent(QMouseEvent *event)
     _dragging = false;
     QWidget::mouseReleaseEvent(event);
 }
+
+#include "moc_qr_export_preview.cpp"

@@ -83,3 +83,5 @@ void ZQrScanWarningsPanel::paintEvent(QPaintEvent *)
     painter.setBrush(tint);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
+
+#include "moc_qr_scan_warnings_panel.cpp"

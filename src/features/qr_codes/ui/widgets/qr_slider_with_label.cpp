@@ -46,3 +46,5 @@ void ZQrSliderWithLabel::setValue(int value)
 }
 
 int ZQrSliderWithLabel::value() const { return _slider->value(); }
+
+#include "moc_qr_slider_with_label.cpp"

@@ -186,3 +186,5 @@ void QrTableCard::_openMenu()
     }
     QrActionMenu::popup(this, _menuButton, QStringLiteral("qrTableMenu"), entries);
 }
+
+#include "moc_qr_table_card.cpp"

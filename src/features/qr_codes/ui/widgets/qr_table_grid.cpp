@@ -180,3 +180,5 @@ void QrTableGrid::_placeCards()
         card->show();
     }
 }
+
+#include "moc_qr_table_grid.cpp"

@@ -56,3 +56,5 @@ void QrTablePreview::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, image);
 }
+
+#include "moc_qr_table_preview.cpp"

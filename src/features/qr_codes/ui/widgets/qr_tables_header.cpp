@@ -179,3 +179,5 @@ void QrTablesHeader::_openMenu()
     }
     QrActionMenu::popup(this, _exportAll, QStringLiteral("qrExportAllMenu"), entries);
 }
+
+#include "moc_qr_tables_header.cpp"

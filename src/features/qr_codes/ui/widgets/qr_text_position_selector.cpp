@@ -60,3 +60,5 @@ void ZQrTextPositionSelector::_applyTexts()
     for (int i = 0; i < 4; ++i)
         _group->button(i)->setText(::tr(segmentKeys[i]));
 }
+
+#include "moc_qr_text_position_selector.cpp"

@@ -90,3 +90,5 @@ QCoro::Task<std::optional<QString>> TableLabelDialog::ask(QWidget *context, ZPro
     delete dialog.data();
     co_return label;
 }
+
+#include "moc_table_label_dialog.cpp"

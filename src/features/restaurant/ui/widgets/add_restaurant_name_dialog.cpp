@@ -77,3 +77,5 @@ void AddRestaurantNameDialog::_submit()
     _name = name;
     accept();
 }
+
+#include "moc_add_restaurant_name_dialog.cpp"

@@ -121,3 +121,5 @@ void RestaurantSwitcher::_addRestaurant()
     // The signal only arrives while the switcher exists: it is its receiver.
     fireAndForget(addRestaurant(QPointer<QWidget>(this), &_container), QStringLiteral("RestaurantSwitcher.add"));
 }
+
+#include "moc_restaurant_switcher.cpp"

@@ -138,3 +138,5 @@ void RestaurantSwitcherPill::elide()
     _label->setText(_labelText);
     _name->setToolTip(_name->text() == _nameText ? QString() : _nameText);
 }
+
+#include "moc_restaurant_switcher_pill.cpp"

@@ -230,3 +230,5 @@ void RestaurantSwitcherSheet::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 82));
 }
+
+#include "moc_restaurant_switcher_sheet.cpp"

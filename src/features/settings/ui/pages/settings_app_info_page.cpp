@@ -147,3 +147,5 @@ void SettingsAppInfoPage::_closeLicenses()
     _licenses->deleteLater();
     _licenses = nullptr;
 }
+
+#include "moc_settings_app_info_page.cpp"

@@ -96,3 +96,5 @@ void SettingsDetailsPage::_applyTexts()
         break;
     }
 }
+
+#include "moc_settings_details_page.cpp"

@@ -90,3 +90,5 @@ QCoro::Task<void> SettingsHelpPage::_openLink(int index)
         co_return;
     co_await launchExternalURL(address);
 }
+
+#include "moc_settings_help_page.cpp"

@@ -164,3 +164,5 @@ void SettingsLicensesPage::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         _back->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
 }
+
+#include "moc_settings_licenses_page.cpp"

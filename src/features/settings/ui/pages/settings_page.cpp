@@ -97,3 +97,5 @@ void SettingsPage::_applyTexts()
     _account->setTexts(::tr(account), ::tr(accountHubSubtitle));
     _help->setTexts(::tr(helpLegalTitle), ::tr(helpLegalSubtitle));
 }
+
+#include "moc_settings_page.cpp"

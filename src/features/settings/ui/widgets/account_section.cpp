@@ -253,3 +253,5 @@ QCoro::Task<void> AccountSection::_requestAccountDeletion()
         co_return;
     ZMessageToast(*container.read(loggerProvider)).showSuccess(self, ::tr(deleteAccountEmailSent));
 }
+
+#include "moc_account_section.cpp"

@@ -81,3 +81,5 @@ void CurrentAccountCard::_refreshAvatar()
                                .arg(ZStyleSheet::colorText(ZColors::primarySoft(this)))
                                .arg(kAccountAvatarRadius));
 }
+
+#include "moc_current_account_card.cpp"

@@ -89,3 +89,5 @@ QCoro::Task<std::optional<QString>> EditRestaurantNameDialog::ask(QWidget *conte
     delete dialog.data();
     co_return name;
 }
+
+#include "moc_edit_restaurant_name_dialog.cpp"

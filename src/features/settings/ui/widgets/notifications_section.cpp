@@ -161,3 +161,5 @@ QCoro::Task<void> NotificationsSection::_openThreshold(int current)
     co_await runSettingsAction(self, container, notifier, notifier->updateThreshold(chosen->toInt()),
                                ::tr(criticalThresholdUpdateFailed));
 }
+
+#include "moc_notifications_section.cpp"

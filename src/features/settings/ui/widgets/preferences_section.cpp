@@ -119,3 +119,5 @@ QCoro::Task<void> PreferencesSection::_changeThemeMode(ThemeMode mode)
     const auto notifier = _container.readNotifier(themeModeNotifierProvider);
     co_await runSettingsAction(this, _container, notifier, notifier->setThemeMode(mode), ::tr(themeModeUpdateFailed));
 }
+
+#include "moc_preferences_section.cpp"

@@ -111,3 +111,5 @@ void RestaurantListTile::_refreshColors()
     }
     _refreshing = false;
 }
+
+#include "moc_restaurant_list_tile.cpp"

@@ -195,3 +195,5 @@ QCoro::Task<void> RestaurantsSection::_delete(RestaurantModel restaurant)
     ZMessageToast(*container.read(loggerProvider))
         .showError(self, ZAppError::message(failure, ::tr(ZRestaurantStrings::deleteFailed)));
 }
+
+#include "moc_restaurants_section.cpp"

@@ -36,3 +36,5 @@ void SettingsAsyncContent::_show(Shown shown, const QString &errorText)
     _error->setText(errorText);
     _data->setVisible(shown == Shown::data);
 }
+
+#include "moc_settings_async_content.cpp"

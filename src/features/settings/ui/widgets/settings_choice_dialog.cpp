@@ -98,3 +98,5 @@ QCoro::Task<std::optional<QVariant>> SettingsChoiceDialog::ask(QWidget *context,
     delete dialog.data();
     co_return chosen;
 }
+
+#include "moc_settings_choice_dialog.cpp"

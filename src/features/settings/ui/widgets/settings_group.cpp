@@ -32,3 +32,5 @@ void SettingsGroup::setTitle(const QString &title)
 }
 
 void SettingsGroup::addChild(QWidget *child) { _children->addWidget(child); }
+
+#include "moc_settings_group.cpp"

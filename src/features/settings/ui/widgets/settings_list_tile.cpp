@@ -92,3 +92,5 @@ void SettingsListTile::_refreshColors()
                              .arg(ZStyleSheet::colorText(ZColors::primarySoft(this))));
     _chevron->setPixmap(ZIcons::pixmap(QStringLiteral("chevron_right"), ZColors::textSecondary(this), 22));
 }
+
+#include "moc_settings_list_tile.cpp"

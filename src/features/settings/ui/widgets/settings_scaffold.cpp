@@ -168,3 +168,5 @@ void SettingsScaffold::_rebuildAppBar()
     if (_laidOut)
         _appBar->setVisible(!_wide);
 }
+
+#include "moc_settings_scaffold.cpp"

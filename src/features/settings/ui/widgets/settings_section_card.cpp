@@ -43,3 +43,5 @@ void SettingsSectionCard::setContent(QWidget *content)
     _content = content;
     _layout->addWidget(content);
 }
+
+#include "moc_settings_section_card.cpp"

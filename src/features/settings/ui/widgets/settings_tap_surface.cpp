@@ -34,3 +34,5 @@ void SettingsTapSurface::keyPressEvent(QKeyEvent *event)
     }
     QFrame::keyPressEvent(event);
 }
+
+#include "moc_settings_tap_surface.cpp"

@@ -64,3 +64,5 @@ void SettingsToggleTile::setChange(Change change)
     _change = std::move(change);
     _switch->setEnabled(static_cast<bool>(_change));
 }
+
+#include "moc_settings_toggle_tile.cpp"

@@ -84,3 +84,5 @@ void SettingsValueTile::_refreshChevron()
     if (!_iconName.isEmpty())
         _icon->setPixmap(ZIcons::pixmap(_iconName, ZColors::primary(this), 22));
 }
+
+#include "moc_settings_value_tile.cpp"

@@ -86,3 +86,5 @@ void ThemeModePicker::_refresh()
         _segments[i]->setIcon(ZIcons::icon(QString::fromLatin1(kSegments[i].icon), color));
     }
 }
+
+#include "moc_theme_mode_picker.cpp"

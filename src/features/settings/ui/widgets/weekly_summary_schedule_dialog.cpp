@@ -124,3 +124,5 @@ WeeklySummaryScheduleDialog::ask(QWidget *context, QString initialWeekday, int i
     delete dialog.data();
     co_return selection;
 }
+
+#include "moc_weekly_summary_schedule_dialog.cpp"
