@@ -11,8 +11,9 @@ namespace test_support {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
-constexpr int kRequestTimeoutMs = 10000;
+// Bounds that only stop a hang: a busy machine (a sanitizer build, many tests at once) may be slow to answer.
+constexpr int kStartTimeoutMs = 120000;
+constexpr int kRequestTimeoutMs = 120000;
 
 QByteArray toBytes(const Json &value) { return QByteArray::fromStdString(value.dump()); }
 

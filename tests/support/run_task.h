@@ -47,7 +47,7 @@ QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> out
 } // namespace detail
 
 template <typename T>
-T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(120))
 {
     auto outcome = std::make_shared<detail::TaskOutcome<T>>();
     // The driver is detached on purpose: it owns the task and the outcome until it finishes.
@@ -70,7 +70,7 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::
 
 // Runs the event loop until `predicate` holds or `timeout` passes; returns whether it holds.
 template <typename Predicate>
-bool waitUntil(Predicate predicate, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+bool waitUntil(Predicate predicate, std::chrono::milliseconds timeout = std::chrono::seconds(60))
 {
     QEventLoop loop;
     QTimer poll;

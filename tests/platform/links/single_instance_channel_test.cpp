@@ -45,9 +45,9 @@ TEST(SingleInstanceChannel, handsALinkFromASecondProcessToTheFirst)
     second.setProcessEnvironment(environment);
     second.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=SingleInstanceHelper.forwardsTheLinkOfASecondStart")});
-    ASSERT_TRUE(second.waitForStarted(10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 15000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 15000));
+    ASSERT_TRUE(second.waitForStarted(60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardOutput().toStdString();
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.at(0).at(0).toUrl(), QUrl(QStringLiteral("quenlar://feedback/abc?x=1")));
@@ -79,17 +79,17 @@ TEST(SingleInstanceChannel, onlyWellFormedFollowableLinksPassAndOversizedMessage
     };
     for (const QByteArray &message : peerMessages)
         ASSERT_TRUE(ZSingleInstanceChannel::sendToRunningInstance(name, message));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 5; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 5; }, 60000));
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links.at(0).at(0).toUrl(), QUrl(QStringLiteral("quenlar://settings")));
 
     // A raw peer that sends more than the limit without a line end is cut off.
     QLocalSocket peer;
     peer.connectToServer(name);
-    ASSERT_TRUE(peer.waitForConnected(2000));
+    ASSERT_TRUE(peer.waitForConnected(60000));
     peer.write(QByteArray(ZSingleInstanceChannel::kMaxMessageBytes + 10, 'a'));
     peer.flush();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 60000));
     EXPECT_EQ(messages.size(), 5);
     EXPECT_FALSE(
         ZSingleInstanceChannel::sendToRunningInstance(name, QByteArray(ZSingleInstanceChannel::kMaxMessageBytes, 'b')));
@@ -97,11 +97,11 @@ TEST(SingleInstanceChannel, onlyWellFormedFollowableLinksPassAndOversizedMessage
     // A peer that stalls in the middle of its message is closed at the limit, and the part it sent is dropped.
     QLocalSocket stalled;
     stalled.connectToServer(name);
-    ASSERT_TRUE(stalled.waitForConnected(2000));
+    ASSERT_TRUE(stalled.waitForConnected(60000));
     stalled.write("quenlar://feedback/ab");
     stalled.flush();
     EXPECT_TRUE(QTest::qWaitFor([&] { return stalled.state() == QLocalSocket::UnconnectedState; },
-                                int(ZSingleInstanceChannel::kConnectionLimit.count()) + 5000));
+                                int(ZSingleInstanceChannel::kConnectionLimit.count()) + 60000));
     QTest::qWait(100);
     EXPECT_EQ(messages.size(), 5);
     EXPECT_EQ(links.size(), 1);

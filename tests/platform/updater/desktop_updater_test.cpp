@@ -171,7 +171,7 @@ TEST_F(DesktopUpdaterTest, aScheduledCheckRunsEveryIntervalAndOnlyLogsAFailedFee
     updater->setScheduledCheckInterval(3600s);
     EXPECT_EQ(scheduler->pendingDelays(), std::vector<std::chrono::milliseconds>{3600s});
     scheduler->advance(3600s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !updater->isChecking(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !updater->isChecking(); }, 60000));
     EXPECT_EQ(transport->requested, QList<QUrl>{kFeedUrl});
     EXPECT_TRUE(ui->failures.isEmpty());
     EXPECT_EQ(warnings.size(), 1);

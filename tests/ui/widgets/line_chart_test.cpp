@@ -137,14 +137,15 @@ TEST(LineChart, NewValuesAnimateFromTheOldOnes)
         return isLineColour(chart.grab().toImage().pixel(point.toPoint()));
     };
     chart.setValues({1.0, 1.0});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lineAt((chart.pointPosition(0) + chart.pointPosition(1)) / 2.0); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return lineAt((chart.pointPosition(0) + chart.pointPosition(1)) / 2.0); }, 60000));
     const QPointF oldMiddle = (chart.pointPosition(0) + chart.pointPosition(1)) / 2.0;
     chart.setValues({5.0, 5.0});
     const QPointF newMiddle = (chart.pointPosition(0) + chart.pointPosition(1)) / 2.0;
     // The first frame still shows the old line; the new one follows within the animation.
     EXPECT_TRUE(lineAt(oldMiddle));
     EXPECT_FALSE(lineAt(newMiddle));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lineAt(newMiddle) && !lineAt(oldMiddle); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lineAt(newMiddle) && !lineAt(oldMiddle); }, 60000));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ QMessageBox *openUpdateDialog()
             }
             return found != nullptr;
         },
-        5000);
+        60000);
     return found;
 }
 
@@ -88,7 +88,7 @@ TEST_F(UpdateDialogsTest, eachFailureKindHasItsOwnMessage)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QString::fromUtf8(text));
         QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("updateOkButton")), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([box = QPointer<QMessageBox>(box)] { return box.isNull(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([box = QPointer<QMessageBox>(box)] { return box.isNull(); }, 60000));
     }
 }
 

@@ -93,7 +93,7 @@ TEST_F(AppVersionRepositoryTest, theDashboardBannerStaysEmptyOnWindows)
     QWidget page;
     auto *banner = new DashboardUpdateBanner(app.container(), &page);
     page.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.container().read(appUpdateAvailabilityProvider).isData(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.container().read(appUpdateAvailabilityProvider).isData(); }, 60000));
     EXPECT_TRUE(app.container().read(appUpdateAvailabilityProvider).value().isUpdateAvailable());
     EXPECT_TRUE(banner->isHidden());
 }

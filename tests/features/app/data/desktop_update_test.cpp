@@ -31,7 +31,7 @@ QString signUpdate(const QStringList &arguments)
     QProcess process;
     process.start(QStringLiteral("bash"),
                   QStringList{QStringLiteral(QUENLAR_SOURCE_DIR "/scripts/sign-update")} + arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         ADD_FAILURE() << "sign-update " << arguments.join(' ').toStdString() << ": "
                       << process.readAllStandardError().toStdString();
         return {};

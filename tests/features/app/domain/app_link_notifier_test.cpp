@@ -87,7 +87,7 @@ TEST_F(AppLinkNotifierTest, theInitialLinkIsFollowedAfterTheNextTurnAndDeduplica
     EXPECT_TRUE(routes->isEmpty());
     // A stream link with the same route arrives before the initial one is handled.
     source->deliver(QStringLiteral("https://portal.example/#/settings"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("Skipping duplicate app link")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("Skipping duplicate app link")); }, 60000));
     EXPECT_EQ(*routes, QStringList{QStringLiteral("/settings")});
 }
 

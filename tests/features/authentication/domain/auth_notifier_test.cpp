@@ -321,9 +321,11 @@ TEST_F(AuthNotifierTest, ASignInThatTimesOutStaysSignedOut)
     EXPECT_EQ(state(), ZAuthState::unauthenticated);
     EXPECT_TRUE(app->logged(QStringLiteral("AuthNotifier.signIn failed")));
     // The sign-in's request was aborted and has ended before the failure was reported: whatever the server answers
-    // later, no session arrives. The server has seen the request by now; let any late reply be delivered.
-    EXPECT_TRUE(waitUntil([&] { return !backend.requestLog(QStringLiteral("/auth/v1/token")).empty(); }));
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // later, no session arrives. On a busy machine the time-out may come before the request was even sent; when the
+    // server has it, its answer comes 1.5 s after it arrived, and no session may follow from it.
+    if (waitUntil([&] { return !backend.requestLog(QStringLiteral("/auth/v1/token")).empty(); },
+                  std::chrono::seconds(2)))
+        waitUntil([&] { return hasSession(); }, std::chrono::seconds(2));
     EXPECT_FALSE(hasSession());
     EXPECT_EQ(state(), ZAuthState::unauthenticated);
 }

@@ -222,7 +222,8 @@ TEST_F(RestaurantNotifiersTest, AChangeAfterAFailedLoadReloadsTheWholeList)
 TEST_F(RestaurantNotifiersTest, ASlowListLoadTimesOut)
 {
     createOwner(QStringLiteral("slow@example.test"));
-    auto &app = start({restaurantBootstrapTimeoutProvider.overrideWithValue(std::chrono::milliseconds(100))});
+    std::chrono::milliseconds timeout(100);
+    auto &app = start({restaurantBootstrapTimeoutProvider.overrideWith([&timeout](ZRef &) { return timeout; })});
     backend.inject(
         {.path = QStringLiteral("/rest/v1/restaurants"), .method = QStringLiteral("GET"), .delayMs = 500, .times = 1});
     signIn(app, QStringLiteral("slow@example.test"));
@@ -236,6 +237,9 @@ TEST_F(RestaurantNotifiersTest, ASlowListLoadTimesOut)
     // No automatic retry: the error stays until the list is invalidated.
     EXPECT_FALSE(waitUntil([&] { return !app.container().read(restaurantListProvider).hasError(); },
                            std::chrono::milliseconds(700)));
+    // The reload gets all the time it needs: only its outcome counts here.
+    timeout = std::chrono::minutes(2);
+    app.container().invalidate(restaurantBootstrapTimeoutProvider);
     app.container().invalidate(restaurantListProvider);
     EXPECT_TRUE(list(app).isEmpty());
 }

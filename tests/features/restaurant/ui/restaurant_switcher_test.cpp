@@ -90,7 +90,8 @@ TEST_F(RestaurantSwitcherTest, WhileRestaurantsLoadTheSidebarShowsTheCardThenThe
     ASSERT_TRUE(waitUntil([&] { return shell() != nullptr; }));
     EXPECT_NE(shell()->sidebar()->findChild<QLabel *>(QStringLiteral("sidebarPlaceholderTitle")), nullptr);
     ASSERT_TRUE(waitUntil([&] { return sidebarSwitcher() && sidebarSwitcher()->current(); }));
-    EXPECT_EQ(pillName(), QStringLiteral("Trattoria Lumen"));
+    // The name is cut to the pill's width, which the layout gives it once the switcher is shown.
+    EXPECT_TRUE(waitUntil([&] { return pillName() == QLatin1String("Trattoria Lumen"); })) << pillName().toStdString();
     EXPECT_EQ(sidebarSwitcher()->pill()->label(), QStringLiteral("Restaurant"));
     EXPECT_FALSE(sidebarSwitcher()->isCompact());
 }
