@@ -207,8 +207,7 @@ std::vector<std::int64_t> matchingRowids(Database &db, const Table &table, const
     const std::string where = filtersSql(table, query.filters, binds);
     std::string sql =
         "SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE (" + visible + ") AND (" + where + ")";
-    const std::string order = orderSql(table, query.order);
-    sql += " ORDER BY " + (order.empty() ? std::string("rowid") : order + ", rowid");
+    sql += " ORDER BY " + orderSql(table, query.order);
     std::vector<std::int64_t> rowids;
     for (const auto &row : db.query(sql, binds)) {
         rowids.push_back(std::get<std::int64_t>(row[0]));
@@ -255,8 +254,7 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
     std::vector<SqlValue> pageBinds = binds;
     pageBinds.emplace_back(static_cast<std::int64_t>(effectiveLimit));
     pageBinds.emplace_back(static_cast<std::int64_t>(offset));
-    const std::string sql = "SELECT " + columnListSql(columns) + from + " ORDER BY "
-                            + (order.empty() ? std::string("rowid") : order + ", rowid") + " LIMIT ? OFFSET ?";
+    const std::string sql = "SELECT " + columnListSql(columns) + from + " ORDER BY " + order + " LIMIT ? OFFSET ?";
     Json rows = Json::array();
     for (const auto &row : db.query(sql, pageBinds)) {
         rows.push_back(rowToJson(columns, row));

@@ -124,14 +124,25 @@ std::string filtersSql(const Table &table, const std::vector<Filter> &filters, s
 std::string orderSql(const Table &table, const std::vector<OrderItem> &order)
 {
     std::string sql;
+    bool total = false; // whether the terms so far already tell every two rows apart
     for (const OrderItem &item : order) {
         const Column &column = requireColumn(table, item.column);
         if (!sql.empty()) {
             sql += ", ";
         }
-        const bool nullsFirst = item.nullsFirst.value_or(item.descending);
-        sql += quoteIdentifier(column.name) + (item.descending ? " DESC" : " ASC")
-               + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+        sql += quoteIdentifier(column.name) + (item.descending ? " DESC" : " ASC");
+        // A column that holds no nulls needs no placement for them, and a term without one can be read in the
+        // order of an index on the column.
+        if (column.nullable) {
+            const bool nullsFirst = item.nullsFirst.value_or(item.descending);
+            sql += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+        } else if (table.hasUniqueKey({column.name})) {
+            total = true;
+        }
+    }
+    // Rows that tie on every term come in the order they were written, so that pages of one order never overlap.
+    if (!total) {
+        sql += sql.empty() ? "rowid" : ", rowid";
     }
     return sql;
 }

@@ -23,7 +23,8 @@ Json rowToJson(const OutputColumns &columns, const std::vector<SqlValue> &row);
 std::string visibilitySql(const Table &table, const Caller &caller, std::vector<SqlValue> &binds);
 // The filters ANDed ("1" when there are none).
 std::string filtersSql(const Table &table, const std::vector<Filter> &filters, std::vector<SqlValue> &binds);
-// ORDER BY clause (without the keywords) or "" when there is no order.
+// The terms of the ORDER BY clause (without the keywords): the requested ones with PostgreSQL's placement of nulls,
+// then the row id wherever two rows could still tie, so that the order is always total.
 std::string orderSql(const Table &table, const std::vector<OrderItem> &order);
 
 // Whether a new or changed row with this policy value may be written by the caller.
