@@ -1,14 +1,23 @@
 #include "ui/widgets/app_logo.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace {
 
+QImage readLogo()
+{
+    // Read as the PNG it is: a reader that guesses the format first loads every image format plugin of the
+    // system to ask each whether it reads PNG, which the account pages' first paint waited for.
+    QImageReader reader(QString::fromLatin1(ZAppLogo::kResourcePath), QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 const QImage &logoImage()
 {
-    static const QImage image(QString::fromLatin1(ZAppLogo::kResourcePath));
+    static const QImage image = readLogo();
     return image;
 }
 
