@@ -5,6 +5,7 @@
 #include "ui/design/style_variant.h"
 #include "ui/widgets/app_logo.h"
 #include "ui/widgets/soft_shadow.h"
+#include "ui/widgets/wrapped_label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -15,7 +16,7 @@
 
 AuthFormPanel::AuthFormPanel(QWidget *parent)
     : QWidget(parent), _layout(new QVBoxLayout(this)), _backButton(new QToolButton(this)),
-      _badgeLabel(new QLabel(this)), _titleLabel(new QLabel(this)), _subtitleLabel(new QLabel(this)),
+      _badgeLabel(new QLabel(this)), _titleLabel(new ZWrappedLabel(this)), _subtitleLabel(new ZWrappedLabel(this)),
       _contentSlot(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("authFormPanel"));
