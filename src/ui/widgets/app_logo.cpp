@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <future>
+
 namespace {
 
 QImage readLogo()
@@ -15,9 +17,17 @@ QImage readLogo()
     return reader.read();
 }
 
+// Decoding the large icon is a good part of a first paint's work: it starts on a thread of its own as soon as the
+// first logo is built, while the rest of its window is built and laid out.
+const std::shared_future<QImage> &decodedLogo()
+{
+    static const std::shared_future<QImage> decoded = std::async(std::launch::async, readLogo).share();
+    return decoded;
+}
+
 const QImage &logoImage()
 {
-    static const QImage image = readLogo();
+    static const QImage image = decodedLogo().get();
     return image;
 }
 
@@ -27,6 +37,7 @@ ZAppLogo::ZAppLogo(int logoSize, qreal cornerRadius, QWidget *parent)
     : QWidget(parent), _logoSize(logoSize), _cornerRadius(cornerRadius)
 {
     setObjectName(QStringLiteral("appLogo"));
+    decodedLogo();
     setFixedSize(logoSize, logoSize);
 }
 
