@@ -2,6 +2,8 @@
 
 #include "utils/quenlar_logger.h"
 
+#include <QTimer>
+
 namespace {
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -14,7 +16,18 @@ QCoro::Task<void> ZConnection::initialize(QuenlarLogger &logger)
 {
     _logger = &logger;
     logger.d(QStringLiteral("ZConnection.initialize: start"));
+    // Loading the platform's reachability checker loads its plugins and connects to the system bus; nothing waits
+    // for the answer (the machine counts as connected until then), so the first window need not either.
+    QTimer::singleShot(0, this, &ZConnection::watch);
+    co_return;
+}
 
+void ZConnection::watch()
+{
+    if (_watching)
+        return;
+    _watching = true;
+    QuenlarLogger &logger = *_logger;
     QNetworkInformation *checker = nullptr;
     if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend())
         checker = QNetworkInformation::instance();
@@ -28,14 +41,10 @@ QCoro::Task<void> ZConnection::initialize(QuenlarLogger &logger)
             logger.w(QStringLiteral("ZConnection.initialize: reachability unknown (backend=%1)")
                          .arg(checker->backendName()));
         _isConnected = isConnectedStatus(reachability);
-        if (!_subscribed) {
-            _subscribed = true;
-            connect(checker, &QNetworkInformation::reachabilityChanged, this, &ZConnection::onStatusChange);
-        }
+        connect(checker, &QNetworkInformation::reachabilityChanged, this, &ZConnection::onStatusChange);
     }
     logger.i(QStringLiteral("ZConnection.initialize: isConnected=") + boolText(_isConnected));
     logger.d(QStringLiteral("ZConnection.initialize: done"));
-    co_return;
 }
 
 void ZConnection::onStatusChange(QNetworkInformation::Reachability reachability)

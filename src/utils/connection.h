@@ -16,9 +16,10 @@ class ZConnection : public QObject {
 public:
     explicit ZConnection(QObject *parent = nullptr);
 
-    // Reads the current reachability and follows its changes for the rest of the monitor's life. `logger` must
-    // outlive the monitor.
+    // Reads the current reachability and follows its changes for the rest of the monitor's life, from the event
+    // loop's next turn on (`watching` then; until then it counts as connected). `logger` must outlive the monitor.
     QCoro::Task<void> initialize(QuenlarLogger &logger);
+    bool watching() const { return _watching; }
 
     bool isConnected() const { return _isConnected; }
 
@@ -29,7 +30,9 @@ public:
     static bool isConnectedStatus(QNetworkInformation::Reachability reachability);
 
 private:
+    void watch();
+
     QuenlarLogger *_logger = nullptr;
     bool _isConnected = true;
-    bool _subscribed = false;
+    bool _watching = false;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 namespace {
 
 TEST(ZConnection, StartsWhateverTheMachineOffersAndFollowsChanges)
@@ -15,6 +17,8 @@ TEST(ZConnection, StartsWhateverTheMachineOffersAndFollowsChanges)
     ZConnection connection;
     EXPECT_TRUE(connection.isConnected());
     EXPECT_NO_THROW(test_support::runTask(connection.initialize(logger)));
+    // The checker is read on the event loop's next turn.
+    QTRY_VERIFY_WITH_TIMEOUT(connection.watching(), 5000);
     const QString expected = QStringLiteral("ZConnection.initialize: isConnected=")
                              + (connection.isConnected() ? QStringLiteral("true") : QStringLiteral("false"));
     EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(expected));

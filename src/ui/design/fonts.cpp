@@ -1,6 +1,7 @@
 #include "ui/design/fonts.h"
 
 #include <QFontDatabase>
+#include <QResource>
 
 #include <array>
 
@@ -27,9 +28,20 @@ constexpr std::array kInterFiles{
 };
 constexpr const char *kIconFile = ":/fonts/MaterialIcons-Regular.ttf";
 
+// A font stored uncompressed in the program's resources is handed over where it lies: read through a file, each
+// one was copied whole before the start-up could go on, while the font engine reads only the tables it needs.
+int registerFont(const QString &file)
+{
+    const QResource resource(file);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return QFontDatabase::addApplicationFont(file);
+    return QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())));
+}
+
 QStringList addFont(const QString &file, QStringList &failed)
 {
-    const int id = QFontDatabase::addApplicationFont(file);
+    const int id = registerFont(file);
     if (id < 0) {
         failed << file;
         return {};

@@ -1,14 +1,33 @@
 #include "ui/widgets/app_logo.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
+
+#include <future>
 
 namespace {
 
+QImage readLogo()
+{
+    // Read as the PNG it is: a reader that guesses the format first loads every image format plugin of the
+    // system to ask each whether it reads PNG, which the account pages' first paint waited for.
+    QImageReader reader(QString::fromLatin1(ZAppLogo::kResourcePath), QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// Decoding the large icon is a good part of a first paint's work: it starts on a thread of its own as soon as the
+// first logo is built, while the rest of its window is built and laid out.
+const std::shared_future<QImage> &decodedLogo()
+{
+    static const std::shared_future<QImage> decoded = std::async(std::launch::async, readLogo).share();
+    return decoded;
+}
+
 const QImage &logoImage()
 {
-    static const QImage image(QString::fromLatin1(ZAppLogo::kResourcePath));
+    static const QImage image = decodedLogo().get();
     return image;
 }
 
@@ -18,6 +37,7 @@ ZAppLogo::ZAppLogo(int logoSize, qreal cornerRadius, QWidget *parent)
     : QWidget(parent), _logoSize(logoSize), _cornerRadius(cornerRadius)
 {
     setObjectName(QStringLiteral("appLogo"));
+    decodedLogo();
     setFixedSize(logoSize, logoSize);
 }
 

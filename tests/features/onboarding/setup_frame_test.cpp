@@ -2,17 +2,19 @@
 
 #include "support/run_task.h"
 #include "ui/design/design.h"
+#include "ui/widgets/soft_shadow.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QGraphicsEffect>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,15 +143,27 @@ TEST_F(SetupFrameTest, BackArrowOnlyWithAnActionAndItRunsTheAction)
 
 TEST_F(SetupFrameTest, TheCardCastsAShadowInTheLightThemeOnly)
 {
+    // The shadow that follows the card, if there is one.
+    const auto cardShadow = [](QWidget *frame) -> ZSoftShadow * {
+        const QWidget *card = frame->findChild<QWidget *>(QStringLiteral("_SetupCard"));
+        const auto shadows = frame->findChildren<ZSoftShadow *>();
+        const auto found = std::find_if(shadows.begin(), shadows.end(),
+                                        [card](const ZSoftShadow *shadow) { return shadow->box() == card; });
+        return found == shadows.end() ? nullptr : *found;
+    };
     auto light = show(0, 1280, {}, ZBrightness::light);
-    EXPECT_NE(light->findChild<QWidget *>(QStringLiteral("_SetupCard"))->graphicsEffect(), nullptr);
+    ZSoftShadow *shadow = cardShadow(light.get());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(shadow->isVisible());
+    // Below the card, around it and moved down by its offset.
+    const QRect card = light->findChild<QWidget *>(QStringLiteral("_SetupCard"))->geometry();
+    EXPECT_EQ(shadow->geometry(), card.translated(0, 14).adjusted(-24, -24, 24, 24));
     light.reset();
     auto dark = show(0, 1280, {}, ZBrightness::dark);
-    EXPECT_EQ(dark->findChild<QWidget *>(QStringLiteral("_SetupCard"))->graphicsEffect(), nullptr);
+    EXPECT_EQ(cardShadow(dark.get()), nullptr);
     // Switching a shown frame to the light theme brings the shadow back.
     design->apply(*qApp, ZBrightness::light);
-    QTRY_VERIFY_WITH_TIMEOUT(dark->findChild<QWidget *>(QStringLiteral("_SetupCard"))->graphicsEffect() != nullptr,
-                             2000);
+    QTRY_VERIFY_WITH_TIMEOUT(cardShadow(dark.get()) != nullptr, 2000);
 }
 
 // Each step wide and narrow, light and dark, to build/pictures/onboarding/ for a look by eye.

@@ -4,9 +4,10 @@
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/app_logo.h"
+#include "ui/widgets/soft_shadow.h"
+#include "ui/widgets/wrapped_label.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,7 +16,7 @@
 
 AuthFormPanel::AuthFormPanel(QWidget *parent)
     : QWidget(parent), _layout(new QVBoxLayout(this)), _backButton(new QToolButton(this)),
-      _badgeLabel(new QLabel(this)), _titleLabel(new QLabel(this)), _subtitleLabel(new QLabel(this)),
+      _badgeLabel(new QLabel(this)), _titleLabel(new ZWrappedLabel(this)), _subtitleLabel(new ZWrappedLabel(this)),
       _contentSlot(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("authFormPanel"));
@@ -130,14 +131,9 @@ void AuthFormPanel::applyTheme()
     _applyingTheme = true;
     const bool dark = ZColors::isDark(this);
     if (dark && _shadow) {
-        setGraphicsEffect(nullptr); // deletes the effect
-        _shadow = nullptr;
+        delete _shadow;
     } else if (!dark && !_shadow) {
-        _shadow = new QGraphicsDropShadowEffect(this);
-        _shadow->setBlurRadius(40);
-        _shadow->setOffset(0, 14);
-        _shadow->setColor(QColor(15, 23, 42, 22));
-        setGraphicsEffect(_shadow);
+        _shadow = new ZSoftShadow(this, kCornerRadius, 40, QPointF(0, 14), QColor(15, 23, 42, 22));
     }
     _backButton->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
     _backButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border-radius: 20px; }")

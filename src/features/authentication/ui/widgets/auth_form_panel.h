@@ -7,10 +7,10 @@
 #include <functional>
 #include <optional>
 
-class QGraphicsDropShadowEffect;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+class ZSoftShadow;
 
 // The form panel of the account pages: an optional back arrow, an optional badge, the logo, heading and subtitle
 // centred, then the page's content stretched to the panel's width. A panel-surface box with a border and 28-pixel
@@ -50,7 +50,7 @@ private:
     QLabel *_subtitleLabel;
     QVBoxLayout *_contentSlot;
     QPointer<QWidget> _content;
-    QGraphicsDropShadowEffect *_shadow = nullptr;
+    QPointer<ZSoftShadow> _shadow;
     std::optional<QString> _badge;
     bool _showBackButton = false;
     std::function<void()> _onBack;

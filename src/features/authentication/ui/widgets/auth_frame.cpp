@@ -45,9 +45,12 @@ AuthFrame::AuthFrame(QWidget *parent)
     auto *scrolledLayout = new QVBoxLayout(scrolled);
     scrolledLayout->setContentsMargins(0, kVerticalSpace, 0, std::max(0, kVerticalSpace - kShadowReach));
     scrolledLayout->setSpacing(0);
-    scrolledLayout->addWidget(new ZContentConstraint(_row, kMaxContentWidth, Qt::AlignTop | Qt::AlignHCenter));
-    scrolledLayout->addStretch(1);
+    // The scrolled content joins the scroll area before the panels join it: each time a tree of widgets gets a new
+    // parent, every widget in it with a style sheet of its own is polished again.
     _scrollArea->setWidget(scrolled);
+    scrolledLayout->addWidget(
+        new ZContentConstraint(_row, kMaxContentWidth, Qt::AlignTop | Qt::AlignHCenter, scrolled));
+    scrolledLayout->addStretch(1);
 
     updateLayoutMode();
 }

@@ -5,6 +5,7 @@
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/app_logo.h"
+#include "ui/widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@
 #include <QVBoxLayout>
 
 AuthHeroPanel::AuthHeroPanel(QWidget *parent)
-    : QWidget(parent), _titleLabel(new QLabel(this)), _descriptionLabel(new QLabel(this))
+    : QWidget(parent), _titleLabel(new ZWrappedLabel(this)), _descriptionLabel(new ZWrappedLabel(this))
 {
     setObjectName(QStringLiteral("authHeroPanel"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

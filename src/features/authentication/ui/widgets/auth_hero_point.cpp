@@ -1,12 +1,14 @@
 #include "features/authentication/ui/widgets/auth_hero_point.h"
 
 #include "ui/design/icons.h"
+#include "ui/widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-AuthHeroPoint::AuthHeroPoint(QWidget *parent) : QWidget(parent), _title(new QLabel(this)), _subtitle(new QLabel(this))
+AuthHeroPoint::AuthHeroPoint(QWidget *parent)
+    : QWidget(parent), _title(new ZWrappedLabel(this)), _subtitle(new ZWrappedLabel(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,10 +5,10 @@
 #include "ui/design/icons.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
+#include "ui/widgets/soft_shadow.h"
 
 #include <QEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -344,13 +344,10 @@ void SetupFrame::applyColors()
     _backButton->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
 
     if (ZColors::isDark(this)) {
-        _card->setGraphicsEffect(nullptr);
-    } else if (!_card->graphicsEffect()) {
-        auto *shadow = new QGraphicsDropShadowEffect(_card);
-        shadow->setColor(QColor(0x0D, 0x1B, 0x2A, 0x12));
-        shadow->setOffset(0, 14);
-        shadow->setBlurRadius(24);
-        _card->setGraphicsEffect(shadow);
+        delete _cardShadow;
+    } else if (!_cardShadow) {
+        // The card's corners are those its style sheet above rounds.
+        _cardShadow = new ZSoftShadow(_card, 28, 24, QPointF(0, 14), QColor(0x0D, 0x1B, 0x2A, 0x12));
     }
     refreshStepRows();
 }

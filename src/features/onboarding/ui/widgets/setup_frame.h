@@ -13,6 +13,7 @@ class QProgressBar;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
+class ZSoftShadow;
 
 // The page layout of the onboarding wizard. On a window 960 logical pixels wide or more, a branded side panel
 // with the steps and the progress stands beside a 520-pixel card that holds the current step; on a narrower
@@ -81,6 +82,7 @@ private:
     QProgressBar *_progress = nullptr;
     QList<QWidget *> _stepRows;
     QFrame *_card = nullptr;
+    QPointer<ZSoftShadow> _cardShadow;
     QToolButton *_backButton = nullptr;
     QWidget *_backGap = nullptr;
     QLabel *_pill = nullptr;
