@@ -151,3 +151,5 @@ void ZSoftShadow::paintEvent(QPaintEvent *)
         }
     }
 }
+
+#include "moc_soft_shadow.cpp"

@@ -39,3 +39,5 @@ QSize ZWrappedLabel::minimumSizeHint() const
         _minimumSizeHint = QLabel::minimumSizeHint();
     return _minimumSizeHint;
 }
+
+#include "moc_wrapped_label.cpp"
