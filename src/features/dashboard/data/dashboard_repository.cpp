@@ -103,7 +103,8 @@ QCoro::Task<DashboardStats> ZDashboardRepository::_stats(std::shared_ptr<ZSupaba
     // Each page becomes records at once, so only one page of raw rows is held at a time.
     QCoro::Task<void> reading = _fetchFeedbackRows(periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
                                                    [&](const nlohmann::json &rows) {
-                                                       feedbacks.reserve(feedbacks.size() + qsizetype(rows.size()));
+                                                       // No reserve per page: growing to the exact size each
+                                                       // time would copy every record read so far, page by page.
                                                        for (const nlohmann::json &row : rows)
                                                            feedbacks.append(FeedbackModel::fromJson(row));
                                                    });
