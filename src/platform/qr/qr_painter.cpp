@@ -38,9 +38,50 @@ void addPatternFigure(QPainterPath &figures, const QRectF &outer, qreal module, 
     figures.addRoundedRect(shrunk(outer, centreInset), centreRadius, centreRadius);
 }
 
+// Dark modules drawn as whole cells, added row by row as one rectangle per horizontal run. The outline of a run is
+// that of its cells, whose inner edges would cancel out when filled; a run only has far fewer edges to rasterise.
+class CellRuns {
+public:
+    CellRuns(QPainterPath &path, const Grid &grid) : _path(path), _grid(grid) {}
+
+    void add(int c, int r)
+    {
+        if (r == _row && c == _last + 1) {
+            _last = c;
+            return;
+        }
+        flush();
+        _row = r;
+        _first = c;
+        _last = c;
+    }
+
+    // Adds the open run; its corners are those of its first and last cells, as one rectangle per cell has them.
+    void flush()
+    {
+        if (_row < 0)
+            return;
+        const QRectF first = _grid.cell(_first, _row);
+        const qreal right = _grid.cell(_last, _row).right();
+        _path.moveTo(first.left(), first.top());
+        _path.lineTo(right, first.top());
+        _path.lineTo(right, first.bottom());
+        _path.lineTo(first.left(), first.bottom());
+        _path.lineTo(first.left(), first.top());
+        _row = -1;
+    }
+
+private:
+    QPainterPath &_path;
+    const Grid &_grid;
+    int _row = -1;
+    int _first = 0;
+    int _last = 0;
+};
+
 // A dark module of the smooth shape: a full cell whose corners are rounded where both neighbours that meet there
 // are light.
-void addSmoothModule(QPainterPath &path, const Grid &grid, int c, int r, qreal radius)
+void addSmoothModule(QPainterPath &path, CellRuns &runs, const Grid &grid, int c, int r, qreal radius)
 {
     const QRectF cell = grid.cell(c, r);
     const bool up = grid.dark(c, r - 1);
@@ -52,7 +93,7 @@ void addSmoothModule(QPainterPath &path, const Grid &grid, int c, int r, qreal r
     const qreal br = (!down && !right) ? radius : 0;
     const qreal bl = (!down && !left) ? radius : 0;
     if (tl == 0 && tr == 0 && br == 0 && bl == 0) {
-        path.addRect(cell);
+        runs.add(c, r);
         return;
     }
     QPainterPath module;
@@ -111,6 +152,8 @@ void paintPart(QPainter &painter, const Grid &grid, const ZQrShapePart &part, co
     }
     const qreal side = part.density() * m;
     const qreal inset = (m - side) / 2;
+    CellRuns runs(path, grid);
+    const bool wholeSquares = inset == 0 && part.rounding() <= 0;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
             if (!grid.matrix.isDark(c, r) || !covers(c, r))
@@ -121,9 +164,13 @@ void paintPart(QPainter &painter, const Grid &grid, const ZQrShapePart &part, co
                 continue;
             switch (part.kind()) {
             case ZQrShapePart::Kind::smooth:
-                addSmoothModule(path, grid, c, r, 0.5 * m * part.rounding());
+                addSmoothModule(path, runs, grid, c, r, 0.5 * m * part.rounding());
                 break;
             case ZQrShapePart::Kind::squares: {
+                if (wholeSquares) {
+                    runs.add(c, r);
+                    break;
+                }
                 const QRectF square = shrunk(grid.cell(c, r), inset);
                 if (part.rounding() > 0)
                     path.addRoundedRect(square, part.rounding() * side / 2, part.rounding() * side / 2);
@@ -139,6 +186,7 @@ void paintPart(QPainter &painter, const Grid &grid, const ZQrShapePart &part, co
             }
         }
     }
+    runs.flush();
     const QBrush brush = part.paint().brushFor(grid.rect);
     painter.fillPath(path, brush);
     if (!figures.isEmpty())
