@@ -20,6 +20,14 @@ QImage cardImage(const QSizeF &size, double dpi)
     return image;
 }
 
+// An opaque card's premultiplied pixels are its RGB pixels as they stand: as such (no copy), the PNG encoder writes
+// three channels instead of four and the PDF writer takes the image without converting it or looking for a mask.
+void markOpaque(QImage &image, const ZQrCardLayout &layout)
+{
+    if (layout.isOpaque())
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 ZQrDecoration ZQrCardRenderer::plainDecoration()
@@ -52,17 +60,26 @@ ZQrRenderedCard ZQrCardRenderer::render(const ZQrCodeExportItem &item, const ZQr
         const ZQrMatrix matrix = ZQrMatrix::encode(item.url.toUtf8(), ZQrErrorCorrection::high);
         // The logo shows only when one was loaded.
         const ZQrDecoration decoration = design->normalizedForRendering().toQrDecoration(logo, false);
-        const int edge = int(layout.qrRect().width());
-        const QImage code = (designedQrRenderer ? designedQrRenderer : paintDesignedQr)(matrix, decoration, edge);
-        if (code.isNull())
-            throw ZStateError(QStringLiteral("Designed QR image rendering produced no PNG bytes."));
         card.image = cardImage(layout.size(), dpi);
         QPainter painter(&card.image);
-        layout.paint(painter, [&code](QPainter &p, const QRectF &rect) {
-            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            p.drawImage(rect, code);
-        });
+        if (designedQrRenderer) {
+            const QImage code = designedQrRenderer(matrix, decoration, int(layout.qrRect().width()));
+            if (code.isNull())
+                throw ZStateError(QStringLiteral("Designed QR image rendering produced no PNG bytes."));
+            layout.paint(painter, [&code](QPainter &p, const QRectF &rect) {
+                p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                p.drawImage(rect, code);
+            });
+        } else {
+            // Straight onto the card: the same pixels as the painter's image of the square drawn there, without
+            // that image.
+            layout.paint(painter, [&](QPainter &p, const QRectF &rect) {
+                ZQrPainter::paint(p, QRectF(rect.topLeft(), QSizeF(int(rect.width()), int(rect.width()))), matrix,
+                                  decoration);
+            });
+        }
         painter.end();
+        markOpaque(card.image, layout);
         card.sizeMm = layout.sizeMm();
         card.designed = true;
         return card;
@@ -75,6 +92,7 @@ ZQrRenderedCard ZQrCardRenderer::render(const ZQrCodeExportItem &item, const ZQr
     QPainter painter(&card.image);
     layout.paint(painter, [&](QPainter &p, const QRectF &rect) { ZQrPainter::paint(p, rect, matrix, decoration); });
     painter.end();
+    markOpaque(card.image, layout);
     card.sizeMm = layout.sizeMm();
     return card;
 }
