@@ -10,10 +10,12 @@
 
 namespace {
 
-QImage cardImage(const QSizeF &size, double dpi)
+QImage cardImage(const ZQrCardLayout &layout, double dpi)
 {
-    QImage image(int(size.width()), int(size.height()), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image(int(layout.size().width()), int(layout.size().height()), QImage::Format_ARGB32_Premultiplied);
+    // An opaque card's background replaces every pixel: only a card with see-through parts needs a clear start.
+    if (!layout.isOpaque())
+        image.fill(Qt::transparent);
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
@@ -60,7 +62,7 @@ ZQrRenderedCard ZQrCardRenderer::render(const ZQrCodeExportItem &item, const ZQr
         const ZQrMatrix matrix = ZQrMatrix::encode(item.url.toUtf8(), ZQrErrorCorrection::high);
         // The logo shows only when one was loaded.
         const ZQrDecoration decoration = design->normalizedForRendering().toQrDecoration(logo, false);
-        card.image = cardImage(layout.size(), dpi);
+        card.image = cardImage(layout, dpi);
         QPainter painter(&card.image);
         if (designedQrRenderer) {
             const QImage code = designedQrRenderer(matrix, decoration, int(layout.qrRect().width()));
@@ -88,7 +90,7 @@ ZQrRenderedCard ZQrCardRenderer::render(const ZQrCodeExportItem &item, const ZQr
     ZQrCodeExportGeometry::validateRasterDimensions(int(layout.size().width()), int(layout.size().height()));
     const ZQrMatrix matrix = ZQrMatrix::encode(item.url.toUtf8(), ZQrErrorCorrection::medium);
     const ZQrDecoration decoration = plainDecoration();
-    card.image = cardImage(layout.size(), dpi);
+    card.image = cardImage(layout, dpi);
     QPainter painter(&card.image);
     layout.paint(painter, [&](QPainter &p, const QRectF &rect) { ZQrPainter::paint(p, rect, matrix, decoration); });
     painter.end();
