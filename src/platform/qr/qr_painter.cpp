@@ -3,7 +3,10 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -38,9 +41,94 @@ void addPatternFigure(QPainterPath &figures, const QRectF &outer, qreal module, 
     figures.addRoundedRect(shrunk(outer, centreInset), centreRadius, centreRadius);
 }
 
+// An axis-aligned rectangle of the code by its edges, exactly as the path gets them.
+struct Box {
+    qreal left;
+    qreal top;
+    qreal right;
+    qreal bottom;
+};
+
+Box boxOf(const QRectF &rect) { return {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()}; }
+
+// Adds the part of every box between the rows `from` and `to` as one rectangle.
+void addBoxes(QPainterPath &path, const std::vector<Box> &boxes, qreal from, qreal to)
+{
+    for (const Box &box : boxes) {
+        if (box.bottom <= from || box.top >= to)
+            continue;
+        const qreal top = std::max(box.top, from);
+        const qreal bottom = std::min(box.bottom, to);
+        path.moveTo(box.left, top);
+        path.lineTo(box.right, top);
+        path.lineTo(box.right, bottom);
+        path.lineTo(box.left, bottom);
+        path.lineTo(box.left, top);
+    }
+}
+
+// Fills boxes in bands of whole pixel rows, one path a band. No pixel belongs to two bands and a box's edges split at
+// a pixel row give each row what the whole edge gave it, so the pixels are those of one path of all the boxes; the
+// antialiasing rasteriser, whose work grows with a path's edges times its height, only has much smaller paths.
+void fillBoxes(QPainter &painter, const std::vector<Box> &boxes, const QBrush &brush)
+{
+    if (boxes.empty())
+        return;
+    constexpr int bandRows = 32;
+    qreal top = boxes.front().top;
+    qreal bottom = boxes.front().bottom;
+    for (const Box &box : boxes) {
+        top = std::min(top, box.top);
+        bottom = std::max(bottom, box.bottom);
+    }
+    for (qreal from = std::floor(top); from < bottom; from += bandRows) {
+        QPainterPath band;
+        band.setFillRule(Qt::WindingFill);
+        addBoxes(band, boxes, from, from + bandRows);
+        if (!band.isEmpty())
+            painter.fillPath(band, brush);
+    }
+}
+
+// Dark modules drawn as whole cells, collected row by row as one box per horizontal run. The outline of a run is
+// that of its cells, whose inner edges would cancel out when filled; a run only has far fewer edges to rasterise.
+class CellRuns {
+public:
+    CellRuns(std::vector<Box> &boxes, const Grid &grid) : _boxes(boxes), _grid(grid) {}
+
+    void add(int c, int r)
+    {
+        if (r == _row && c == _last + 1) {
+            _last = c;
+            return;
+        }
+        flush();
+        _row = r;
+        _first = c;
+        _last = c;
+    }
+
+    // Adds the open run; its corners are those of its first and last cells, as one rectangle per cell has them.
+    void flush()
+    {
+        if (_row < 0)
+            return;
+        const QRectF first = _grid.cell(_first, _row);
+        _boxes.push_back({first.left(), first.top(), _grid.cell(_last, _row).right(), first.bottom()});
+        _row = -1;
+    }
+
+private:
+    std::vector<Box> &_boxes;
+    const Grid &_grid;
+    int _row = -1;
+    int _first = 0;
+    int _last = 0;
+};
+
 // A dark module of the smooth shape: a full cell whose corners are rounded where both neighbours that meet there
 // are light.
-void addSmoothModule(QPainterPath &path, const Grid &grid, int c, int r, qreal radius)
+void addSmoothModule(QPainterPath &path, CellRuns &runs, const Grid &grid, int c, int r, qreal radius)
 {
     const QRectF cell = grid.cell(c, r);
     const bool up = grid.dark(c, r - 1);
@@ -52,7 +140,7 @@ void addSmoothModule(QPainterPath &path, const Grid &grid, int c, int r, qreal r
     const qreal br = (!down && !right) ? radius : 0;
     const qreal bl = (!down && !left) ? radius : 0;
     if (tl == 0 && tr == 0 && br == 0 && bl == 0) {
-        path.addRect(cell);
+        runs.add(c, r);
         return;
     }
     QPainterPath module;
@@ -111,6 +199,9 @@ void paintPart(QPainter &painter, const Grid &grid, const ZQrShapePart &part, co
     }
     const qreal side = part.density() * m;
     const qreal inset = (m - side) / 2;
+    std::vector<Box> boxes;
+    CellRuns runs(boxes, grid);
+    const bool wholeSquares = inset == 0 && part.rounding() <= 0;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
             if (!grid.matrix.isDark(c, r) || !covers(c, r))
@@ -121,14 +212,18 @@ void paintPart(QPainter &painter, const Grid &grid, const ZQrShapePart &part, co
                 continue;
             switch (part.kind()) {
             case ZQrShapePart::Kind::smooth:
-                addSmoothModule(path, grid, c, r, 0.5 * m * part.rounding());
+                addSmoothModule(path, runs, grid, c, r, 0.5 * m * part.rounding());
                 break;
             case ZQrShapePart::Kind::squares: {
+                if (wholeSquares) {
+                    runs.add(c, r);
+                    break;
+                }
                 const QRectF square = shrunk(grid.cell(c, r), inset);
                 if (part.rounding() > 0)
                     path.addRoundedRect(square, part.rounding() * side / 2, part.rounding() * side / 2);
                 else
-                    path.addRect(square);
+                    boxes.push_back(boxOf(square));
                 break;
             }
             case ZQrShapePart::Kind::dots:
@@ -139,8 +234,15 @@ void paintPart(QPainter &painter, const Grid &grid, const ZQrShapePart &part, co
             }
         }
     }
+    runs.flush();
     const QBrush brush = part.paint().brushFor(grid.rect);
-    painter.fillPath(path, brush);
+    // Boxes alone can be filled band by band; with curves, everything is one path.
+    if (path.isEmpty()) {
+        fillBoxes(painter, boxes, brush);
+    } else {
+        addBoxes(path, boxes, -std::numeric_limits<qreal>::infinity(), std::numeric_limits<qreal>::infinity());
+        painter.fillPath(path, brush);
+    }
     if (!figures.isEmpty())
         painter.fillPath(figures, brush);
 }

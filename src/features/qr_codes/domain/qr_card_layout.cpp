@@ -159,6 +159,7 @@ ZQrCardLayout ZQrCardLayout::designed(const ZQrCodeDesign &source, const QString
     layout._background = design.cardBackgroundColor();
     // Exported cards fill their whole raster; a preview shows the card's rounded shape.
     layout._backgroundRadius = whole ? 0 : length(design.borderRadiusMm());
+    layout._opaque = whole && qAlpha(layout._background) == 255;
     layout._qrRect = QRectF(qrX, qrY, q, q);
     layout._qrEdgeMm = whole ? q / dpi * 25.4 : q / unitsPerMm;
     layout._requestedQrEdgeMm = design.qrSizeMm();
@@ -241,6 +242,7 @@ ZQrCardLayout ZQrCardLayout::plain(const ZQrCodeExportOptions &options, double d
 
     ZQrCardLayout layout;
     layout._size = QSizeF(W, H);
+    layout._opaque = true;
     layout._sizeMm = QSizeF(W * options.qrSizeMm() / q, H * options.qrSizeMm() / q);
     layout._qrRect = QRectF(qrX, qrY, q, q);
     layout._qrEdgeMm = options.qrSizeMm();

@@ -67,6 +67,9 @@ public:
     double requestedQrEdgeMm() const { return _requestedQrEdgeMm; }
     // The texts leave the QR code less than the scannable minimum.
     bool isQrTooSmall() const;
+    // Every pixel of the painted card is opaque: an opaque background fills the whole card in whole pixels, and
+    // all else is drawn over it.
+    bool isOpaque() const { return _opaque; }
 
     // Paints the card with its top-left corner at the painter's origin; `paintQr` draws the code into its square.
     void paint(QPainter &painter, const std::function<void(QPainter &, const QRectF &)> &paintQr) const;
@@ -77,6 +80,7 @@ private:
     bool _designed = false;
     QRgb _background = 0xFFFFFFFF;
     double _backgroundRadius = 0;
+    bool _opaque = false;
     std::optional<Border> _border;
     QList<Block> _blocks;
     QRectF _qrRect;

@@ -10,14 +10,24 @@
 
 namespace {
 
-QImage cardImage(const QSizeF &size, double dpi)
+QImage cardImage(const ZQrCardLayout &layout, double dpi)
 {
-    QImage image(int(size.width()), int(size.height()), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image(int(layout.size().width()), int(layout.size().height()), QImage::Format_ARGB32_Premultiplied);
+    // An opaque card's background replaces every pixel: only a card with see-through parts needs a clear start.
+    if (!layout.isOpaque())
+        image.fill(Qt::transparent);
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     return image;
+}
+
+// An opaque card's premultiplied pixels are its RGB pixels as they stand: as such (no copy), the PNG encoder writes
+// three channels instead of four and the PDF writer takes the image without converting it or looking for a mask.
+void markOpaque(QImage &image, const ZQrCardLayout &layout)
+{
+    if (layout.isOpaque())
+        image.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -52,17 +62,26 @@ ZQrRenderedCard ZQrCardRenderer::render(const ZQrCodeExportItem &item, const ZQr
         const ZQrMatrix matrix = ZQrMatrix::encode(item.url.toUtf8(), ZQrErrorCorrection::high);
         // The logo shows only when one was loaded.
         const ZQrDecoration decoration = design->normalizedForRendering().toQrDecoration(logo, false);
-        const int edge = int(layout.qrRect().width());
-        const QImage code = (designedQrRenderer ? designedQrRenderer : paintDesignedQr)(matrix, decoration, edge);
-        if (code.isNull())
-            throw ZStateError(QStringLiteral("Designed QR image rendering produced no PNG bytes."));
-        card.image = cardImage(layout.size(), dpi);
+        card.image = cardImage(layout, dpi);
         QPainter painter(&card.image);
-        layout.paint(painter, [&code](QPainter &p, const QRectF &rect) {
-            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            p.drawImage(rect, code);
-        });
+        if (designedQrRenderer) {
+            const QImage code = designedQrRenderer(matrix, decoration, int(layout.qrRect().width()));
+            if (code.isNull())
+                throw ZStateError(QStringLiteral("Designed QR image rendering produced no PNG bytes."));
+            layout.paint(painter, [&code](QPainter &p, const QRectF &rect) {
+                p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                p.drawImage(rect, code);
+            });
+        } else {
+            // Straight onto the card: the same pixels as the painter's image of the square drawn there, without
+            // that image.
+            layout.paint(painter, [&](QPainter &p, const QRectF &rect) {
+                ZQrPainter::paint(p, QRectF(rect.topLeft(), QSizeF(int(rect.width()), int(rect.width()))), matrix,
+                                  decoration);
+            });
+        }
         painter.end();
+        markOpaque(card.image, layout);
         card.sizeMm = layout.sizeMm();
         card.designed = true;
         return card;
@@ -71,10 +90,11 @@ ZQrRenderedCard ZQrCardRenderer::render(const ZQrCodeExportItem &item, const ZQr
     ZQrCodeExportGeometry::validateRasterDimensions(int(layout.size().width()), int(layout.size().height()));
     const ZQrMatrix matrix = ZQrMatrix::encode(item.url.toUtf8(), ZQrErrorCorrection::medium);
     const ZQrDecoration decoration = plainDecoration();
-    card.image = cardImage(layout.size(), dpi);
+    card.image = cardImage(layout, dpi);
     QPainter painter(&card.image);
     layout.paint(painter, [&](QPainter &p, const QRectF &rect) { ZQrPainter::paint(p, rect, matrix, decoration); });
     painter.end();
+    markOpaque(card.image, layout);
     card.sizeMm = layout.sizeMm();
     return card;
 }

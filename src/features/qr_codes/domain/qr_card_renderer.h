@@ -25,12 +25,14 @@ class ZQrCardRenderer {
 public:
     using DesignedQrRenderer = std::function<QImage(const ZQrMatrix &, const ZQrDecoration &, int edge)>;
 
-    // Expects normalised options and a validated item. Fails with ZStateError for a raster over the limits, for a
-    // designed card whose texts leave its code too small to scan and for a code renderer that gives no image.
+    // Expects normalised options and a validated item. A designed card's code is drawn by `designedQrRenderer`
+    // when one is given, otherwise by the QR painter straight onto the card (the same pixels as paintDesignedQr's
+    // image drawn there). Fails with ZStateError for a raster over the limits, for a designed card whose texts leave
+    // its code too small to scan and for a code renderer that gives no image.
     static ZQrRenderedCard render(const ZQrCodeExportItem &item, const ZQrCodeExportOptions &options, double dpi,
                                   const std::optional<QImage> &logo, const DesignedQrRenderer &designedQrRenderer);
     // The decoration of a plain card's code: black squares on white, no quiet zone.
     static ZQrDecoration plainDecoration();
-    // The default designed-code renderer: the QR painter's image of that edge.
+    // The QR painter's image of the code at that edge.
     static QImage paintDesignedQr(const ZQrMatrix &matrix, const ZQrDecoration &decoration, int edge);
 };

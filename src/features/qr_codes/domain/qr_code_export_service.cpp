@@ -75,10 +75,7 @@ QCoro::Task<std::optional<QImage>> exportLogo(ZQrCodeExportService::LogoImageLoa
 ZQrCodeExportService::ZQrCodeExportService(std::shared_ptr<ZQrExportDialogs> dialogs, LogoImageLoader logoImageLoader,
                                            DesignedQrRenderer designedQrRenderer)
     : _functions{std::move(dialogs), std::move(logoImageLoader), std::move(designedQrRenderer)}
-{
-    if (!_functions.designedQrRenderer)
-        _functions.designedQrRenderer = ZQrCardRenderer::paintDesignedQr;
-}
+{}
 
 QCoro::Task<QByteArray> ZQrCodeExportService::buildPng(ZQrCodeExportItem item, ZQrCodeExportOptions options)
 {

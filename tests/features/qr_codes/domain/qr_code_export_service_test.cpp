@@ -123,6 +123,29 @@ TEST_F(QrCodeExportService, PngCardsOfEveryTemplateDecodeToTheirTablesLink)
     EXPECT_EQ(png(test_support::runTask(service.buildPng(item(1), ZQrCodeExportOptions()))).size(), QSize(875, 875));
 }
 
+TEST_F(QrCodeExportService, PngCardsKeepTheirBackgroundOpaqueOrSeeThrough)
+{
+    ZQrCodeExportService service(dialogs);
+    // An opaque card is stored without an alpha channel; a see-through one keeps its alpha wherever only the
+    // background shows.
+    for (const QRgb background : {0xFFFFF7EDu, 0x80336699u, 0x00000000u}) {
+        const ZQrCodeDesign design =
+            ZQrCodeTemplate::classicSafe().design().copyWith({.cardBackgroundColor = background, .showBorder = false});
+        const QImage card = png(test_support::runTask(service.buildPng(item(1), designedOptions(design))));
+        ASSERT_FALSE(card.isNull());
+        EXPECT_EQ(card.hasAlphaChannel(), qAlpha(background) < 255) << std::hex << background;
+        const QRgb corner = card.convertToFormat(QImage::Format_ARGB32).pixel(4, 4);
+        EXPECT_EQ(qAlpha(corner), qAlpha(background)) << std::hex << background;
+        if (qAlpha(background) > 0) {
+            EXPECT_NEAR(qRed(corner), qRed(background), 1) << std::hex << background;
+            EXPECT_NEAR(qBlue(corner), qBlue(background), 1) << std::hex << background;
+        }
+        if (qAlpha(background) == 255) {
+            EXPECT_EQ(test_support::decodeQr(card), item(1).url);
+        }
+    }
+}
+
 TEST_F(QrCodeExportService, RefusesCardsThatCannotBeScannedOrDrawn)
 {
     ZQrCodeExportService service(dialogs);
