@@ -24,7 +24,6 @@
 #include "ui/widgets/branded_app_bar.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/content_constraint.h"
-#include "ui/widgets/dialog.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
 #include "utils/app_error.h"
@@ -398,14 +397,9 @@ QCoro::Task<void> FeedbackFeedPage::_saveCurrentFilter()
     const ZAsyncValue<QList<FeedbackFilterPreset>> shown = _shownPresets();
     const QString proposal =
         nextGeneratedFilterName(shown.isData() ? *shown.valueOrNull() : QList<FeedbackFilterPreset>());
-    auto *dialog = new FeedbackFilterNameDialog(proposal, this);
-    const QPointer<FeedbackFilterNameDialog> asked(dialog);
-    QCoro::Task<int> asking = ZDialog::show(dialog, false);
-    const int answer = co_await std::move(asking);
-    const QString name = asked ? asked->name() : QString();
-    if (asked)
-        asked->deleteLater();
-    if (answer != QDialog::Accepted || name.isEmpty() || !self)
+    QCoro::Task<std::optional<QString>> asking = FeedbackFilterNameDialog::ask(this, proposal);
+    const QString name = (co_await std::move(asking)).value_or(QString());
+    if (name.isEmpty() || !self)
         co_return;
     const auto toast = container.read(messageToastProvider);
     std::exception_ptr failure;
