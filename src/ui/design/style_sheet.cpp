@@ -26,6 +26,11 @@ QLabel[tone="primary"] { color: @primary@; }
 QLabel[tone="secondary"] { color: @textSecondary@; }
 QLabel[tone="error"] { color: @error@; }
 QLabel[tone="positive"] { color: @positive@; }
+QLabel[tone="onBrand"] { color: #FFFFFF; }
+QLabel[tone="onBrandSecondary"] { color: rgba(255, 255, 255, 219); }
+QLabel[tone="onBrandTertiary"] { color: rgba(255, 255, 255, 199); }
+QLabel[emphasis="bold"] { font-weight: 700; }
+QLabel[variant="brandCheck"] { background-color: rgba(255, 255, 255, 46); border-radius: 14px; }
 QLabel[variant="badge"] { background-color: @primarySoft@; color: @primary@; font-weight: 700; font-size: 12px;
     padding: 3px 10px; border: 1px solid @primarySoft@; border-radius: 11px; }
 
@@ -98,6 +103,8 @@ QToolButton { background-color: transparent; border: none; border-radius: 6px; p
 QToolButton:hover { background-color: @neutralHover@; }
 QToolButton:pressed { background-color: @neutralPressed@; }
 QToolButton[variant="icon"] { border-radius: 20px; padding: 8px; }
+QToolButton[variant="surfaceIcon"], QToolButton[variant="surfaceIcon"]:hover,
+QToolButton[variant="surfaceIcon"]:pressed { background-color: @cardSurfaceHex@; border-radius: 20px; padding: 8px; }
 QToolButton[variant="navigationBarItem"] { color: @navUnselected@; border-radius: 16px; padding: 6px 4px;
     font-size: 12px; font-weight: 500; }
 QToolButton[variant="navigationBarItem"]:checked { color: @navSelected@; font-weight: 700;
@@ -288,6 +295,7 @@ QString ZStyleSheet::build(const ZTheme &t)
         {"panel", c(panel)},
         {"page", c(page)},
         {"cardSurface", c(ZColors::cardSurface(b))},
+        {"cardSurfaceHex", ZColors::cardSurface(b).name()},
         {"menu", c(t.menuBackground)},
         {"scrollHandle", c(s.outline)},
         {"listSelected", c(t.listTile.selected)},

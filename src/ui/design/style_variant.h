@@ -18,6 +18,7 @@ class QWidget;
 //                "segment"    checkable segment of a segmented control; put them side by side with no spacing
 //                "sidebarItem" checkable entry of the wide side bar (icon left, 14 px corners)
 //   QToolButton  "icon"       round icon button
+//                "surfaceIcon" round icon button on a card-surface disc that stays the same on hover and press
 //                "navigationBarItem" checkable destination of the bottom navigation bar (icon above label)
 //   QFrame       "card"       card: card colour, 1 px border, 20 px corners light / 8 px dark
 //                "panel"      panel surface with border and 16 px corners (forms, side panels)
@@ -28,11 +29,14 @@ class QWidget;
 //                "toast"      floating notice; the property "toast" = "error" | "info" | "success" picks its colour
 //                "divider"    a 1 px line in the border colour (use a QFrame of fixed height or width 1)
 //   QLabel       "badge"      pill label: primary-soft background, bold primary text
+//                "brandCheck" 28 x 28 px disc of 18 % white behind a check mark, on the brand gradient
 //   QCheckBox    "switch"     the checkbox drawn as a Material switch
 //
 // Property "textStyle" (QLabel): one of the fifteen text styles of the theme, "displayLarge" ... "labelSmall";
 // sets size, weight and colour.
-// Property "tone" (QLabel, after textStyle): "primary" | "secondary" | "error" | "positive" overrides the colour.
+// Property "tone" (QLabel, after textStyle): "primary" | "secondary" | "error" | "positive" overrides the colour;
+// on the brand gradient "onBrand" (white), "onBrandSecondary" (86 % white) and "onBrandTertiary" (78 % white).
+// Property "emphasis" (QLabel, after textStyle): "bold" sets the weight to 700.
 // Property "state" (QLineEdit, QTextEdit, QPlainTextEdit, QComboBox): "error" draws the outline in the error colour.
 // Property "toast" (QFrame with variant "toast"): "error" | "info" | "success".
 class ZStyleVariant {
@@ -40,6 +44,7 @@ public:
     static constexpr const char *property = "variant";
     static constexpr const char *textStyleProperty = "textStyle";
     static constexpr const char *toneProperty = "tone";
+    static constexpr const char *emphasisProperty = "emphasis";
     static constexpr const char *stateProperty = "state";
     static constexpr const char *toastProperty = "toast";
 
@@ -53,6 +58,8 @@ public:
     static constexpr const char *segment = "segment";
     static constexpr const char *sidebarItem = "sidebarItem";
     static constexpr const char *icon = "icon";
+    static constexpr const char *surfaceIcon = "surfaceIcon";
+    static constexpr const char *brandCheck = "brandCheck";
     static constexpr const char *navigationBarItem = "navigationBarItem";
     static constexpr const char *card = "card";
     static constexpr const char *panel = "panel";

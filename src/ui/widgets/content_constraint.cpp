@@ -1,16 +1,16 @@
 #include "ui/widgets/content_constraint.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QStyle>
 
 ZContentConstraint::ZContentConstraint(QWidget *content, int maxWidth, Qt::Alignment alignment, QWidget *parent)
     : QWidget(parent), _content(content), _maxWidth(maxWidth), _alignment(alignment)
 {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A content that is already polished says so at once (ChildPolished); any other says so when it is polished.
     if (_content)
         _content->setParent(this);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    policy.setHeightForWidth(_content && _content->hasHeightForWidth());
-    setSizePolicy(policy);
 }
 
 QSize ZContentConstraint::sizeHint() const
@@ -46,11 +46,33 @@ void ZContentConstraint::resizeEvent(QResizeEvent *event)
 
 bool ZContentConstraint::event(QEvent *event)
 {
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::LayoutDirectionChange) {
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::LayoutDirectionChange:
         updateGeometry();
         placeContent();
+        break;
+    case QEvent::ChildPolished:
+        if (static_cast<QChildEvent *>(event)->child() == _content)
+            updateHeightForWidthPolicy();
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
+}
+
+// Layouts ask hasHeightForWidth(); a scroll area whose widget this is reads the size policy instead. The policy
+// follows the content once the content is polished: asked before, the content's layout would be computed with
+// fonts and sizes that its style sheet is about to change, and thrown away.
+void ZContentConstraint::updateHeightForWidthPolicy()
+{
+    const bool heightForWidth = _content && _content->hasHeightForWidth();
+    QSizePolicy policy = sizePolicy();
+    if (policy.hasHeightForWidth() == heightForWidth)
+        return;
+    policy.setHeightForWidth(heightForWidth);
+    setSizePolicy(policy);
 }
 
 void ZContentConstraint::placeContent()

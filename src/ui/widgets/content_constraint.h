@@ -34,6 +34,7 @@ protected:
 
 private:
     void placeContent();
+    void updateHeightForWidthPolicy();
 
     QPointer<QWidget> _content;
     int _maxWidth;

@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -145,6 +147,33 @@ TEST(ContentConstraint, ContentThatCannotGrowKeepsItsHeightAtTheTop)
     constraint.show();
     EXPECT_EQ(content->geometry().top(), 0);
     EXPECT_EQ(content->height(), content->sizeHint().height());
+}
+
+// As the widget of a resizable scroll area, the constraint takes the height its wrapped content needs at the
+// viewport's width, so that the text below the fold can be scrolled to; whether the content was polished before it
+// was handed over or only with the window.
+TEST(ContentConstraint, InAScrollAreaWrappedContentGetsTheHeightItNeeds)
+{
+    for (const bool polishedFirst : {false, true}) {
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        auto *label = new QLabel(QStringLiteral("a long text that wraps onto many lines ").repeated(20));
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        if (polishedFirst)
+            content->ensurePolished();
+        auto *constraint = new ZContentConstraint(content, 480);
+        scroll.setWidget(constraint);
+        scroll.resize(260, 120);
+        scroll.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(constraint->sizePolicy().hasHeightForWidth()) << polishedFirst;
+        EXPECT_GT(constraint->height(), scroll.viewport()->height()) << polishedFirst;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << polishedFirst;
+    }
 }
 
 TEST(KeyboardDismissScope, AClickOutsideTheFocusedFieldRemovesItsFocus)

@@ -25,7 +25,7 @@ AuthFormPanel::AuthFormPanel(QWidget *parent)
     _layout->setSpacing(0);
 
     _backButton->setObjectName(QStringLiteral("authBackButton"));
-    ZStyleVariant::set(_backButton, ZStyleVariant::icon);
+    ZStyleVariant::set(_backButton, ZStyleVariant::surfaceIcon);
     _backButton->setFixedSize(40, 40);
     _backButton->setIconSize(QSize(22, 22));
     _backButton->setCursor(Qt::PointingHandCursor);
@@ -49,7 +49,7 @@ AuthFormPanel::AuthFormPanel(QWidget *parent)
 
     _titleLabel->setObjectName(QStringLiteral("authTitle"));
     ZStyleVariant::setProperty(_titleLabel, ZStyleVariant::textStyleProperty, "headlineMedium");
-    _titleLabel->setStyleSheet(QStringLiteral("font-weight: 700; background: transparent;"));
+    ZStyleVariant::setProperty(_titleLabel, ZStyleVariant::emphasisProperty, "bold");
     _subtitleLabel->setObjectName(QStringLiteral("authSubtitle"));
     ZStyleVariant::setProperty(_subtitleLabel, ZStyleVariant::textStyleProperty, "bodyLarge");
     ZStyleVariant::setProperty(_subtitleLabel, ZStyleVariant::toneProperty, "secondary");
@@ -136,8 +136,6 @@ void AuthFormPanel::applyTheme()
         _shadow = new ZSoftShadow(this, kCornerRadius, 40, QPointF(0, 14), QColor(15, 23, 42, 22));
     }
     _backButton->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
-    _backButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border-radius: 20px; }")
-                                   .arg(ZColors::cardSurface(this).name()));
     _applyingTheme = false;
 }
 

@@ -27,7 +27,6 @@ AuthFrame::AuthFrame(QWidget *parent)
     _scrollArea->setFrameShape(QFrame::NoFrame);
     _scrollArea->setWidgetResizable(true);
     _scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     _scrollArea->viewport()->setAutoFillBackground(false);
 
     // The panels keep the height of their contents; the space below them stays empty on a tall window.

@@ -2,6 +2,7 @@
 
 #include "features/authentication/ui/locale/authentication_strings.h"
 #include "features/authentication/ui/widgets/auth_hero_point.h"
+#include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/app_logo.h"
@@ -31,20 +32,21 @@ AuthHeroPanel::AuthHeroPanel(QWidget *parent)
     auto *appName = new QLabel(en(ZGeneralStrings::appName), this);
     appName->setObjectName(QStringLiteral("authHeroAppName"));
     appName->setTextFormat(Qt::PlainText);
-    appName->setProperty("textStyle", QStringLiteral("titleLarge"));
-    appName->setStyleSheet(QStringLiteral("color: #ffffff; font-weight: 700; background: transparent;"));
+    appName->setProperty(ZStyleVariant::textStyleProperty, "titleLarge");
+    appName->setProperty(ZStyleVariant::toneProperty, "onBrand");
+    appName->setProperty(ZStyleVariant::emphasisProperty, "bold");
     brand->addWidget(appName, 1);
     layout->addLayout(brand);
     layout->addSpacing(40);
     layout->addStretch(1);
 
     _titleLabel->setObjectName(QStringLiteral("authHeroTitle"));
-    _titleLabel->setProperty("textStyle", QStringLiteral("displaySmall"));
-    _titleLabel->setStyleSheet(QStringLiteral("color: #ffffff; font-weight: 700; background: transparent;"));
+    _titleLabel->setProperty(ZStyleVariant::textStyleProperty, "displaySmall");
+    _titleLabel->setProperty(ZStyleVariant::toneProperty, "onBrand");
+    _titleLabel->setProperty(ZStyleVariant::emphasisProperty, "bold");
     _descriptionLabel->setObjectName(QStringLiteral("authHeroDescription"));
-    _descriptionLabel->setProperty("textStyle", QStringLiteral("bodyLarge"));
-    // 86 % white.
-    _descriptionLabel->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 219); background: transparent;"));
+    _descriptionLabel->setProperty(ZStyleVariant::textStyleProperty, "bodyLarge");
+    _descriptionLabel->setProperty(ZStyleVariant::toneProperty, "onBrandSecondary");
     for (QLabel *label : {_titleLabel, _descriptionLabel}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);

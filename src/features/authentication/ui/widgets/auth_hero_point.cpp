@@ -1,6 +1,7 @@
 #include "features/authentication/ui/widgets/auth_hero_point.h"
 
 #include "ui/design/icons.h"
+#include "ui/design/style_variant.h"
 #include "ui/widgets/wrapped_label.h"
 
 #include <QHBoxLayout>
@@ -20,8 +21,7 @@ AuthHeroPoint::AuthHeroPoint(QWidget *parent)
     check->setFixedSize(circle, circle);
     check->setAlignment(Qt::AlignCenter);
     check->setPixmap(ZIcons::pixmap(QStringLiteral("check"), Qt::white, 18));
-    check->setStyleSheet(
-        QStringLiteral("background-color: rgba(255, 255, 255, 46); border-radius: %1px;").arg(circle / 2));
+    check->setProperty(ZStyleVariant::property, ZStyleVariant::brandCheck);
     layout->addWidget(check, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
@@ -33,12 +33,12 @@ AuthHeroPoint::AuthHeroPoint(QWidget *parent)
         texts->addWidget(label);
     }
     _title->setObjectName(QStringLiteral("authHeroPointTitle"));
-    _title->setProperty("textStyle", QStringLiteral("titleMedium"));
-    _title->setStyleSheet(QStringLiteral("color: #ffffff; font-weight: 700; background: transparent;"));
+    _title->setProperty(ZStyleVariant::textStyleProperty, "titleMedium");
+    _title->setProperty(ZStyleVariant::toneProperty, "onBrand");
+    _title->setProperty(ZStyleVariant::emphasisProperty, "bold");
     _subtitle->setObjectName(QStringLiteral("authHeroPointSubtitle"));
-    _subtitle->setProperty("textStyle", QStringLiteral("bodyMedium"));
-    // 78 % white.
-    _subtitle->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 199); background: transparent;"));
+    _subtitle->setProperty(ZStyleVariant::textStyleProperty, "bodyMedium");
+    _subtitle->setProperty(ZStyleVariant::toneProperty, "onBrandTertiary");
     layout->addLayout(texts, 1);
 }
 
