@@ -24,7 +24,7 @@ struct ZQrCardRenderQueue::Shared {
     QMutex mutex;
     // Cards drawn and not yet taken, by index (under `mutex`).
     std::map<qsizetype, Outcome> done;
-    // The take() waiting for a card (touched on the queue's thread only).
+    // The take() waiting for a card (touched on the application's thread only).
     std::optional<ZCompletion<void>> arrival;
 
     std::optional<Outcome> takeDone(qsizetype index)
@@ -54,7 +54,7 @@ struct ZQrCardRenderQueue::Shared {
         waiting.complete();
     }
 
-    // Wakes the waiting take() on the queue's thread, on a turn of its own.
+    // Wakes the waiting take() on the application's thread, on a turn of its own.
     static void postWake(const std::shared_ptr<Shared> &shared)
     {
         QMetaObject::invokeMethod(

@@ -15,8 +15,9 @@
 // the worker and must be safe there: images, painters on images, fonts and text layout, nothing that belongs to
 // the GUI thread, and its own copies of everything it reads.
 //
-// A card's failure is rethrown by the take() of that card. Destroying the queue drops the cards not started and
-// waits for the one being drawn; so does the application's quit, for a queue whose owner gets no further turn.
+// The queue itself is used on the application's (GUI) thread. A card's failure is rethrown by the take() of that
+// card. Destroying the queue drops the cards not started and waits for the one being drawn; so does the
+// application's quit, for a queue whose owner gets no further turn.
 class ZQrCardRenderQueue {
 public:
     using RenderCard = std::function<ZQrRenderedCard(qsizetype index)>;
