@@ -1,9 +1,11 @@
 #include "features/qr_codes/domain/qr_code_export_service.h"
 
+#include "features/qr_codes/domain/qr_card_render_queue.h"
 #include "features/qr_codes/domain/qr_card_renderer.h"
 #include "features/qr_codes/domain/qr_code_export_geometry.h"
 #include "platform/async/next_turn.h"
 #include "platform/errors/z_exception.h"
+#include "ui/design/fonts.h"
 #include "utils/bounded_http_client.h"
 
 #include <QBuffer>
@@ -114,13 +116,20 @@ QCoro::Task<void> ZQrCodeExportService::_paintSheets(Functions functions, QList<
     painter->setRenderHint(QPainter::LosslessImageRendering, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->setRenderHint(QPainter::Antialiasing, true);
+    // Most of a card's time is the writer compressing its image on this thread: meanwhile a worker draws the next
+    // card. A code renderer of the caller's is called here instead, one card at a time, as it was given. The card
+    // font is registered here, before a worker lays out text with it.
+    ZFonts::ensureLoaded();
+    const DesignedQrRenderer renderer = functions.designedQrRenderer;
+    ZQrCardRenderQueue cards(items.size(), renderer ? 0 : 1, [items, rasterOptions, logo, renderer](qsizetype index) {
+        return ZQrCardRenderer::render(items.at(index), rasterOptions, Geometry::pdfDpi, logo, renderer);
+    });
     ZQrCodeExportPageLayout grid;
     int placed = 0;
     for (qsizetype index = 0; index < items.size(); ++index) {
         // Let the event loop breathe between two cards.
         co_await nextTurn();
-        const ZQrRenderedCard card = ZQrCardRenderer::render(items.at(index), rasterOptions, Geometry::pdfDpi, logo,
-                                                             functions.designedQrRenderer);
+        const ZQrRenderedCard card = co_await cards.take();
         const QSizeF cardPt(Geometry::mmToPt(card.sizeMm.width()) + 2 * paddingPt,
                             Geometry::mmToPt(card.sizeMm.height()) + 2 * paddingPt);
         if (index == 0)

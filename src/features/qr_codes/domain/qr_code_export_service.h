@@ -21,16 +21,19 @@ class QPagedPaintDevice;
 class QPainter;
 
 // Turns tables into table cards: 300-DPI PNG images, A4 PDF sheets (cards at 220 DPI, copies side by side, 14 mm
-// margins, 8 mm gaps) and print jobs of the same sheets; saves files through the system dialogs. Cards are drawn
-// one after another on the event loop, which gets a turn between two cards; each distinct card is drawn once however
-// many copies it has. The service keeps no state between calls.
+// margins, 8 mm gaps) and print jobs of the same sheets; saves files through the system dialogs. Sheets are written
+// on the event loop, which gets a turn between two cards; their cards are drawn one after another, the next one on
+// a worker thread while the current one is written (unless a code renderer is given, which is called on the
+// caller's thread). Each distinct card is drawn once however many copies it has. The service keeps no state between
+// calls.
 class ZQrCodeExportService {
 public:
     static constexpr int maxPdfCards = 1000;
 
     // The logo of a designed card, or none when the design shows none; fails when a logo is set and cannot be had.
     using LogoImageLoader = std::function<QCoro::Task<std::optional<QImage>>(ZQrCodeDesign design)>;
-    // The styled QR code of a designed card as a square image of `edge` pixels; a null image is a failure.
+    // The styled QR code of a designed card as a square image of `edge` pixels; a null image is a failure. Called
+    // on the caller's thread only.
     using DesignedQrRenderer =
         std::function<QImage(const ZQrMatrix &matrix, const ZQrDecoration &decoration, int edge)>;
 

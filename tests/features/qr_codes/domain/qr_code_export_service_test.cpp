@@ -63,6 +63,31 @@ QByteArray logoPng(QSize size = QSize(240, 160))
     return bytes;
 }
 
+using LogoLoader = ZQrCodeExportService::LogoImageLoader;
+
+LogoLoader logoLoader(const QImage &logo)
+{
+    return [logo](ZQrCodeDesign) -> QCoro::Task<std::optional<QImage>> { co_return QImage(logo); };
+}
+
+ZQrCodeDesign withLogo(const ZQrCodeDesign &design)
+{
+    return design.copyWith({.qrStyle = design.qrStyle().copyWith({.logoScale = 0.18}),
+                            .logoUrl = QStringLiteral("https://cdn.quenlar.test/l.png")});
+}
+
+// Every text line of the card shows the table's name: a long name (longTableName) leaves its code too small to scan.
+ZQrCodeDesign tableNameLines(const ZQrCodeDesign &design)
+{
+    QList<ZQrTextBlock> lines;
+    for (int i = 0; i < 3; ++i)
+        lines << ZQrTextBlock(QStringLiteral("t%1").arg(i), QStringLiteral("{tableName}"), ZQrTextPosition::top, true,
+                              28, 700, 0xFF000000);
+    return design.copyWith({.textBlocks = lines});
+}
+
+QString longTableName() { return QStringLiteral("The long table by the window of the winter garden ").repeated(3); }
+
 QString exportError(const std::function<void()> &run)
 {
     try {
@@ -201,6 +226,83 @@ TEST_F(QrCodeExportService, PdfSheetsHoldEveryCopyOnceStoredLosslessAndDecodable
         decoded << test_support::decodeAllQr(page);
     EXPECT_EQ(decoded, expected);
     savePicture(pages.first(), QStringLiteral("pdf_page_1.png"));
+}
+
+TEST_F(QrCodeExportService, PdfSheetsAreTheSameWhetherCardsAreDrawnAheadOrInTurn)
+{
+    // Without a code renderer of its own the service draws the next card on a worker while the current one is
+    // written; with one, every card is drawn in turn on this thread. Both give the same sheets, cards in order.
+    const LogoLoader loader = logoLoader(png(logoPng()));
+    ZQrCodeExportService ahead(dialogs, loader);
+    ZQrCodeExportService inTurn(dialogs, loader, ZQrCardRenderer::paintDesignedQr);
+    // 9 tables x 2 copies of 80 x 110 mm cards, 4 a page: 5 pages, the last with 2 cards.
+    const ZQrCodeExportOptions options = designedOptions(withLogo(ZQrCodeTemplate::classicSafe().design()), 2);
+    const QList<QImage> pages =
+        test_support::rasterizePdf(test_support::runTask(ahead.buildPdf(items(9), options)), 150);
+    const QList<QImage> reference =
+        test_support::rasterizePdf(test_support::runTask(inTurn.buildPdf(items(9), options)), 150);
+    ASSERT_EQ(pages.size(), 5);
+    ASSERT_EQ(reference.size(), pages.size());
+    QStringList expected;
+    for (int n = 1; n <= 9; ++n)
+        expected << item(n).url << item(n).url;
+    QStringList decoded;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        decoded << test_support::decodeAllQr(pages.at(i));
+        EXPECT_TRUE(pages.at(i) == reference.at(i)) << "page " << i + 1;
+    }
+    EXPECT_EQ(decoded, expected);
+}
+
+TEST_F(QrCodeExportService, ACardThatCannotBeDrawnFailsThePdfWhereverItStands)
+{
+    const ZQrCodeExportOptions options = designedOptions(tableNameLines(ZQrCodeTemplate::classicSafe().design()), 2);
+    ZQrCodeExportService ahead(dialogs);
+    ZQrCodeExportService inTurn(dialogs, {}, ZQrCardRenderer::paintDesignedQr);
+    EXPECT_FALSE(test_support::runTask(ahead.buildPdf(items(3), options)).isEmpty());
+    // The first card, the one drawn ahead while the first is written, and one of a later page.
+    for (const int failing : {0, 1, 4}) {
+        QList<ZQrCodeExportItem> list = items(6);
+        list[failing].label = longTableName();
+        QStringList messages;
+        for (ZQrCodeExportService *service : {&ahead, &inTurn}) {
+            try {
+                test_support::runTask(service->buildPdf(list, options));
+                ADD_FAILURE() << "card " << failing << " was drawn";
+            } catch (const ZStateError &error) {
+                messages << error.message();
+            }
+        }
+        ASSERT_EQ(messages.size(), 2) << failing;
+        EXPECT_TRUE(messages.first().contains(QStringLiteral("too small to scan"))) << messages.first().toStdString();
+        EXPECT_EQ(messages.first(), messages.last()) << failing;
+    }
+}
+
+TEST_F(QrCodeExportService, AnAbandonedPdfExportRunsToItsEndAndLetsGoOfEverything)
+{
+    // Nobody waits for these exports any more (the task and the service are gone): each one finishes by itself,
+    // its worker included, and drops what it holds, such as the token that only its logo loader keeps.
+    const QImage logo = png(logoPng());
+    const ZQrCodeExportOptions options =
+        designedOptions(withLogo(tableNameLines(ZQrCodeTemplate::classicSafe().design())), 2);
+    for (const int failing : {-1, 5}) {
+        auto token = std::make_shared<int>(failing);
+        const std::weak_ptr<int> held = token;
+        const LogoLoader loader = logoLoader(logo);
+        auto service = std::make_unique<ZQrCodeExportService>(
+            dialogs, [token, loader](ZQrCodeDesign design) { return loader(std::move(design)); });
+        QList<ZQrCodeExportItem> list = items(12);
+        if (failing >= 0)
+            list[failing].label = longTableName();
+        {
+            QCoro::Task<QByteArray> abandoned = service->buildPdf(list, options);
+        }
+        token.reset();
+        service.reset();
+        EXPECT_FALSE(held.expired()) << "the export runs on";
+        EXPECT_TRUE(test_support::waitUntil([&] { return held.expired(); }, std::chrono::minutes(2))) << failing;
+    }
 }
 
 TEST_F(QrCodeExportService, PdfPagesFollowTheSharedGridAndPlainCardsGetTheirBorderFromTheSheet)
