@@ -104,7 +104,7 @@ QToolButton:hover { background-color: @neutralHover@; }
 QToolButton:pressed { background-color: @neutralPressed@; }
 QToolButton[variant="icon"] { border-radius: 20px; padding: 8px; }
 QToolButton[variant="surfaceIcon"], QToolButton[variant="surfaceIcon"]:hover,
-QToolButton[variant="surfaceIcon"]:pressed { background-color: @cardSurfaceHex@; border-radius: 20px; padding: 8px; }
+QToolButton[variant="surfaceIcon"]:pressed { background-color: @cardSurface@; border-radius: 20px; padding: 8px; }
 QToolButton[variant="navigationBarItem"] { color: @navUnselected@; border-radius: 16px; padding: 6px 4px;
     font-size: 12px; font-weight: 500; }
 QToolButton[variant="navigationBarItem"]:checked { color: @navSelected@; font-weight: 700;
@@ -295,7 +295,6 @@ QString ZStyleSheet::build(const ZTheme &t)
         {"panel", c(panel)},
         {"page", c(page)},
         {"cardSurface", c(ZColors::cardSurface(b))},
-        {"cardSurfaceHex", ZColors::cardSurface(b).name()},
         {"menu", c(t.menuBackground)},
         {"scrollHandle", c(s.outline)},
         {"listSelected", c(t.listTile.selected)},

@@ -5,7 +5,6 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/dialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -38,20 +37,11 @@ ZConfirmDialog::ZConfirmDialog(Options options, QWidget *parent)
         layout->addWidget(message);
     }
 
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
     _cancelButton->setObjectName(QStringLiteral("confirmDialogCancelButton"));
     _confirmButton->setObjectName(options.confirmObjectName.isEmpty() ? QStringLiteral("confirmDialogConfirmButton")
                                                                       : options.confirmObjectName);
-    // Enter never confirms by accident: neither button is a default button.
-    _cancelButton->setAutoDefault(false);
-    _confirmButton->setAutoDefault(false);
-    actions->addWidget(_cancelButton);
-    actions->addWidget(_confirmButton);
-    layout->addLayout(actions);
+    ZDialog::addActionRow(this, layout, _cancelButton, _confirmButton);
 
-    connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(_confirmButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -3,6 +3,9 @@
 #include "platform/async/completion.h"
 #include "platform/async/next_turn.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+
 QCoro::Task<int> ZDialog::show(QDialog *dialog, bool deleteOnClose)
 {
     ZCompletion<int> result;
@@ -18,4 +21,17 @@ QCoro::Task<int> ZDialog::show(QDialog *dialog, bool deleteOnClose)
     // Resume the caller outside the dialog's own finished() emission: it may delete the dialog or its parent.
     co_await nextTurn();
     co_return code;
+}
+
+void ZDialog::addActionRow(QDialog *dialog, QBoxLayout *layout, QPushButton *cancel, QPushButton *confirm)
+{
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    cancel->setAutoDefault(false);
+    confirm->setAutoDefault(false);
+    actions->addWidget(cancel);
+    actions->addWidget(confirm);
+    layout->addLayout(actions);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }

@@ -7,7 +7,6 @@
 #include "ui/widgets/submit_on_enter.h"
 #include "ui/widgets/text_field.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -36,19 +35,10 @@ ZTextEntryDialog::ZTextEntryDialog(const Texts &texts, const ObjectNames &names,
     _field->setText(texts.initialText);
     layout->addWidget(_field);
 
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
     _cancelButton->setObjectName(names.cancelButton);
     _confirmButton->setObjectName(names.confirmButton);
-    // Enter submits through the dialog's own rule, never through a default button.
-    _cancelButton->setAutoDefault(false);
-    _confirmButton->setAutoDefault(false);
-    actions->addWidget(_cancelButton);
-    actions->addWidget(_confirmButton);
-    layout->addLayout(actions);
+    ZDialog::addActionRow(this, layout, _cancelButton, _confirmButton);
 
-    connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(_confirmButton, &QPushButton::clicked, this, &ZTextEntryDialog::_submit);
     // Enter submits wherever the focus is inside the dialog (the field's own Enter arrives there too), or only in
     // the field.

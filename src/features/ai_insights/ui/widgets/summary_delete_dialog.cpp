@@ -22,7 +22,6 @@
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -51,17 +50,9 @@ SummaryDeleteDialog::SummaryDeleteDialog(QWidget *parent)
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     layout->addWidget(message);
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
     _cancelButton->setObjectName(QStringLiteral("deleteSummaryCancelButton"));
     _confirmButton->setObjectName(QStringLiteral("deleteSummaryConfirmButton"));
-    _cancelButton->setAutoDefault(false);
-    _confirmButton->setAutoDefault(false);
-    actions->addWidget(_cancelButton);
-    actions->addWidget(_confirmButton);
-    layout->addLayout(actions);
-    connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    ZDialog::addActionRow(this, layout, _cancelButton, _confirmButton);
     connect(_confirmButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 

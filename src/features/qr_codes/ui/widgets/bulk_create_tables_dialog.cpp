@@ -13,7 +13,6 @@
 #include "ui/widgets/text_field.h"
 #include "utils/app_error.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -59,18 +58,10 @@ BulkCreateTablesDialog::BulkCreateTablesDialog(ZProviderContainer &container, qi
     layout->addWidget(_range);
     layout->addSpacing(20);
 
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
     _cancelButton->setObjectName(QStringLiteral("bulkCreateCancelButton"));
     _createButton->setObjectName(QStringLiteral("bulkCreateConfirmButton"));
-    _cancelButton->setAutoDefault(false);
-    _createButton->setAutoDefault(false);
-    actions->addWidget(_cancelButton);
-    actions->addWidget(_createButton);
-    layout->addLayout(actions);
+    ZDialog::addActionRow(this, layout, _cancelButton, _createButton);
 
-    connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(_createButton, &QPushButton::clicked, this, &BulkCreateTablesDialog::_submit);
     connect(_field, &ZTextField::textChanged, this,
             [this](const QString &text) { _range->setText(rangeText(_firstNumber, text)); });

@@ -5,11 +5,11 @@
 #include "providers/data_providers.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/dialog.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/submit_on_enter.h"
 #include "ui/widgets/text_field.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -39,19 +39,10 @@ AddRestaurantNameDialog::AddRestaurantNameDialog(ZProviderContainer &container, 
     _field->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText);
     layout->addWidget(_field);
 
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
     _cancelButton->setObjectName(QStringLiteral("addRestaurantCancelButton"));
     _confirmButton->setObjectName(QStringLiteral("addRestaurantConfirmButton"));
-    // Enter belongs to the name field's own rule, never to a default button.
-    _cancelButton->setAutoDefault(false);
-    _confirmButton->setAutoDefault(false);
-    actions->addWidget(_cancelButton);
-    actions->addWidget(_confirmButton);
-    layout->addLayout(actions);
+    ZDialog::addActionRow(this, layout, _cancelButton, _confirmButton);
 
-    connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(_confirmButton, &QPushButton::clicked, this, &AddRestaurantNameDialog::_submit);
     new ZSubmitOnEnter(_field->lineEdit(), [this] {
         if (!_field->text().trimmed().isEmpty())

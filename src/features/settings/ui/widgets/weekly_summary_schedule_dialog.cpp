@@ -13,7 +13,6 @@
 #include "ui/widgets/time_picker_dialog.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -75,17 +74,9 @@ WeeklySummaryScheduleDialog::WeeklySummaryScheduleDialog(const QString &initialW
     layout->addWidget(content);
     _showTime();
 
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
     _cancelButton->setObjectName(QStringLiteral("scheduleCancelButton"));
     _saveButton->setObjectName(QStringLiteral("scheduleSaveButton"));
-    _cancelButton->setAutoDefault(false);
-    _saveButton->setAutoDefault(false);
-    actions->addWidget(_cancelButton);
-    actions->addWidget(_saveButton);
-    layout->addLayout(actions);
-    connect(_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    ZDialog::addActionRow(this, layout, _cancelButton, _saveButton);
     connect(_saveButton, &QPushButton::clicked, this, [this] {
         _selection = WeeklySummaryScheduleSelection{_weekday, _minutes};
         accept();
