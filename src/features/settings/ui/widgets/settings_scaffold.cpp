@@ -158,7 +158,7 @@ void SettingsScaffold::_rebuildAppBar()
     QWidget *bar = buildBrandedAppBar(_title, std::move(options));
     bar->setParent(this);
     if (_appBar) {
-        _outer->replaceWidget(_appBar, bar);
+        delete _outer->replaceWidget(_appBar, bar); // the layout item that held the old bar
         bar->setVisible(_appBar->isVisible() || !_laidOut);
         delete _appBar;
     } else {
