@@ -2,6 +2,7 @@
 
 #include "support/backend_fixture.h"
 #include "support/run_task.h"
+#include "support/teardown_gate.h"
 
 #include "data/shared_preferences/shared_prefs_data_source.h"
 #include "data/supabase/supabase_data_source.h"
@@ -13,6 +14,9 @@
 #include "ui/design/design.h"
 #include "utils/connection.h"
 #include "utils/quenlar_logger.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace test_support {
 
@@ -101,6 +105,7 @@ AppContainer::AppContainer(LocalBackend &backend, Options options)
 
 AppContainer::~AppContainer()
 {
+    releaseTeardownWaiters();
     if (_isAppContainer)
         resetAppContainerForTesting();
     _container->dispose();
@@ -108,6 +113,12 @@ AppContainer::~AppContainer()
     try {
         runTask(_dataSource->dispose());
     } catch (...) {}
+    // Requests still in flight were aborted by the disposal; their coroutines resume with the failure on the event
+    // loop's next turns and release what they hold.
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 QString AppContainer::prefsPath() const { return _prefsPath; }

@@ -4,22 +4,17 @@
 #include "features/restaurant/domain/restaurant_list_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/errors/z_exception.h"
-
-#include <QCoroTimer>
-
-#include <chrono>
+#include "support/teardown_gate.h"
 
 namespace test_support {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 class StuckRestaurant : public RestaurantNotifier {
 public:
     QCoro::Task<std::optional<RestaurantModel>> build() override
     {
-        co_await QCoro::sleepFor(24h);
+        co_await untilTeardown();
         co_return std::nullopt;
     }
 };
@@ -44,7 +39,7 @@ class StuckStats : public DashboardNotifier {
 public:
     QCoro::Task<DashboardStats> build() override
     {
-        co_await QCoro::sleepFor(24h);
+        co_await untilTeardown();
         co_return DashboardStats::empty(QStringLiteral("weekly"));
     }
 };
