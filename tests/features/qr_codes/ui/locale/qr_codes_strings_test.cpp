@@ -13,18 +13,18 @@ TEST(QrCodesStrings, TextsThatReadAsTheEnglishAreTheLanguagesOwn)
 {
     using enum ZQrCodesStrings;
     const QSet<std::pair<int, QString>> alike = {
-        {int(tableAutoLabelPrefix), QStringLiteral("fr_FR")},      // "Table"
-        {int(defaultTableNamePrefix), QStringLiteral("fr_FR")},    // "Table {n}"
-        {int(qrDesignerPortrait), QStringLiteral("fr_FR")},        // "Portrait"
-        {int(exportCopiesValue), QStringLiteral("fr_FR")},         // "{count} copies"
-        {int(qrDesignerQrColor), QStringLiteral("es_ES")},         // "Color"
-        {int(qrDesignerTextColor), QStringLiteral("es_ES")},       // "Color"
-        {int(qrDesignerColorWarm), QStringLiteral("nl_NL")},       // "Warm"
+        {int(tableAutoLabelPrefix), QStringLiteral("fr_FR")}, // "Table"
+        {int(defaultTableNamePrefix), QStringLiteral("fr_FR")}, // "Table {n}"
+        {int(qrDesignerPortrait), QStringLiteral("fr_FR")}, // "Portrait"
+        {int(exportCopiesValue), QStringLiteral("fr_FR")}, // "{count} copies"
+        {int(qrDesignerQrColor), QStringLiteral("es_ES")}, // "Color"
+        {int(qrDesignerTextColor), QStringLiteral("es_ES")}, // "Color"
+        {int(qrDesignerColorWarm), QStringLiteral("nl_NL")}, // "Warm"
         {int(qrDesignerColorWarm), QStringLiteral("de_DE")},
     };
     // Words and units many languages share.
-    const QSet<int> shared = {int(qrDesignerMillimeterValue), int(exportSizeValue), int(qrDesignerPointValue),
-                              int(qrDesignerPercentValue),    int(qrDesignerFormat), int(qrDesignerTextSection),
+    const QSet<int> shared = {int(qrDesignerMillimeterValue), int(exportSizeValue),      int(qrDesignerPointValue),
+                              int(qrDesignerPercentValue),    int(qrDesignerFormat),     int(qrDesignerTextSection),
                               int(exportTextLabel),           int(qrDesignerColorBistro)};
     const int english = 4;
     for (int key = 0; key < ZTranslatableMixin<ZQrCodesStrings>::keyCount(); ++key) {
@@ -35,7 +35,8 @@ TEST(QrCodesStrings, TextsThatReadAsTheEnglishAreTheLanguagesOwn)
             const QString tag = QString::fromLatin1(ZLocalizedTexts::catalogueTags[std::size_t(locale)]);
             if (tag.startsWith(QLatin1String("en_")) || shared.contains(key) || alike.contains({key, tag}))
                 continue;
-            EXPECT_NE(QString::fromUtf8(texts->text(std::size_t(locale))), en) << "key " << key << " in " << tag.toStdString();
+            EXPECT_NE(QString::fromUtf8(texts->text(std::size_t(locale))), en)
+                << "key " << key << " in " << tag.toStdString();
         }
     }
     EXPECT_EQ(QString::fromUtf8(zCatalogueTexts(downloadQR)->text(1)), QStringLiteral("Hent QR"));
