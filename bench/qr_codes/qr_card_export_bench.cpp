@@ -1,7 +1,8 @@
 // Card export benchmarks. Each designed-card run is reported beside a floor measured in the same run: the same
 // number of plain QR cards of the same raster painted and encoded with nothing but Qt and libqrencode. The
 // counters "vs_floor" give the ratio (goal: at most 1.2); "peak_rss_mb" the process's peak memory after the run;
-// "max_stall_ms" the longest the event loop waited during a 100-card PDF (goal: under 100 ms). They only report.
+// "max_stall_ms" the longest the event loop waited while 200 cards were saved as PNG files and as a PDF (goal: at
+// most 100 ms for both). They only report.
 #include "features/qr_codes/domain/qr_code_export_geometry.h"
 #include "features/qr_codes/domain/qr_code_export_service.h"
 #include "features/qr_codes/domain/qr_code_template.h"
@@ -179,8 +180,12 @@ void pdfExport(benchmark::State &state)
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
+// The longest the event loop waited for a turn while 200 cards were saved: as PNG files (range 0) or as one PDF
+// (range 1).
 void eventLoopStall(benchmark::State &state)
 {
+    const bool asPdf = state.range(0) == 1;
+    const int cards = 200;
     ZQrCodeExportService service(nullptr);
     double worst = 0;
     for (auto _ : state) {
@@ -194,10 +199,14 @@ void eventLoopStall(benchmark::State &state)
             sinceTick.restart();
         });
         ticker.start();
-        run(service.buildPdf(items(100), designed(1)));
+        if (asPdf)
+            benchmark::DoNotOptimize(run(service.buildPdf(items(cards), designed(1))));
+        else
+            benchmark::DoNotOptimize(run(service.buildPngs(items(cards), designed(1))));
         ticker.stop();
         worst = std::max(worst, longest);
     }
+    state.SetLabel(asPdf ? "pdf" : "png");
     state.counters["max_stall_ms"] = worst;
 }
 
@@ -205,4 +214,4 @@ void eventLoopStall(benchmark::State &state)
 
 BENCHMARK(designedPngCard)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(pdfExport)->Args({10, 100})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(eventLoopStall)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(eventLoopStall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -261,8 +261,15 @@ QRectF ZQrPainter::embeddedImageRect(const QRectF &paintingRect, const ZQrDecora
     if (!decoration.image || decoration.image->image.isNull() || decoration.image->scale <= 0)
         return {};
     const QImage &image = decoration.image->image;
-    const qreal width = paintingRect.width() * decoration.image->scale;
-    const qreal height = width * qreal(image.height()) / qreal(std::max(image.width(), 1));
+    // Within a square of the scale's share of the symbol, aspect ratio kept: a tall logo clears no more than a wide
+    // one, so the code around it keeps its timing rows and scans.
+    const qreal side = paintingRect.width() * decoration.image->scale;
+    qreal width = side;
+    qreal height = width * qreal(image.height()) / qreal(std::max(image.width(), 1));
+    if (height > side) {
+        height = side;
+        width = side * qreal(image.width()) / qreal(image.height());
+    }
     return QRectF(paintingRect.center().x() - width / 2, paintingRect.center().y() - height / 2, width, height);
 }
 

@@ -18,6 +18,7 @@ public:
     static QImage render(const ZQrMatrix &matrix, const ZQrDecoration &decoration, int edge);
     // The painting rectangle of the symbol inside `target` (without the quiet zone).
     static QRectF paintingRect(const QRectF &target, const ZQrMatrix &matrix, const ZQrDecoration &decoration);
-    // The rectangle of the embedded image inside the painting rectangle; empty without a loaded image.
+    // The rectangle of the embedded image inside the painting rectangle: centred, aspect ratio kept, inside a square
+    // of the image scale's share of the symbol width; empty without a loaded image.
     static QRectF embeddedImageRect(const QRectF &paintingRect, const ZQrDecoration &decoration);
 };

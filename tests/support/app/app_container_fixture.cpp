@@ -125,6 +125,8 @@ QString AppContainer::prefsPath() const { return _prefsPath; }
 
 QStringList AppContainer::logEntries() const { return *_log; }
 
+QString AppContainer::unframed(const QString &entry) { return unframedMessage(entry); }
+
 bool AppContainer::logged(const QString &fragment) const
 {
     for (const auto &entry : *_log) {

@@ -59,6 +59,8 @@ public:
     // Every line logged so far, one entry per log call (its framed lines joined by "\n").
     QStringList logEntries() const;
     bool logged(const QString &fragment) const;
+    // The message of one log entry without its frame, long lines joined again.
+    static QString unframed(const QString &entry);
 
     // Signs in through the backend client, as the authentication repository would.
     QCoro::Task<void> signIn(const QString &email, const QString &password);

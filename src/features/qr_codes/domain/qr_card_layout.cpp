@@ -28,18 +28,22 @@ using Stack = QList<LaidOutBlock>;
 
 constexpr std::size_t sideIndex(ZQrTextPosition position) { return std::size_t(position); }
 
-// The visible blocks of each side whose text, placeholders resolved, is not empty; in list order.
-Sides visibleBlocks(const ZQrCodeDesign &design, const QString &restaurantName, const QString &tableName)
+// The visible blocks of each side whose text, placeholders resolved, is not empty; in list order. Exported cards cut
+// names to 200 and resolved texts to 1000 code points; previews and measurements show them whole.
+Sides visibleBlocks(const ZQrCodeDesign &design, const QString &restaurantName, const QString &tableName, bool cut)
 {
-    QString restaurant = truncateToCodePoints(restaurantName, 200);
+    const auto bounded = [cut](const QString &text, qsizetype limit) {
+        return cut ? truncateToCodePoints(text, limit) : text;
+    };
+    QString restaurant = bounded(restaurantName, 200);
     if (restaurant.isEmpty())
         restaurant = productName;
-    const QString table = truncateToCodePoints(tableName, 200);
+    const QString table = bounded(tableName, 200);
     Sides sides;
     for (const ZQrTextBlock &block : design.textBlocks()) {
         if (!block.visible())
             continue;
-        const QString text = truncateToCodePoints(resolveTemplateText(block.text(), restaurant, table), 1000);
+        const QString text = bounded(resolveTemplateText(block.text(), restaurant, table), 1000);
         if (!text.isEmpty())
             sides[sideIndex(block.position())].append({text, block});
     }
@@ -127,7 +131,8 @@ ZQrCardLayout ZQrCardLayout::designed(const ZQrCodeDesign &source, const QString
     const double d = length(blockGapMm);
     const double I = W - 2 * P;
 
-    const MeasuredSides measured = measureSides(visibleBlocks(design, restaurantName, tableName), unitsPerMm, I, Q, d);
+    const MeasuredSides measured =
+        measureSides(visibleBlocks(design, restaurantName, tableName, whole), unitsPerMm, I, Q, d);
     const Stack &top = measured.stacks[sideIndex(ZQrTextPosition::top)];
     const Stack &bottom = measured.stacks[sideIndex(ZQrTextPosition::bottom)];
     const Stack &left = measured.stacks[sideIndex(ZQrTextPosition::left)];
@@ -149,8 +154,21 @@ ZQrCardLayout ZQrCardLayout::designed(const ZQrCodeDesign &source, const QString
     const double q = std::min({Q, aW, aH});
     const double slack = std::max((I - (lW + dL + q + dR + rW)) / 2, 0.0);
     const auto place = [whole](double v) { return whole ? std::round(v) : v; };
-    const double qrX = place(P + slack + lW + dL);
-    const double qrY = place(T + (aH - q) / 2);
+    double qrX = place(P + slack + lW + dL);
+    double qrY = place(T + (aH - q) / 2);
+    // A preview scales a row of side stacks and code that is wider or taller than its room down to fit, centred in
+    // it; exported cards let such a row run past the right padding.
+    const double lH = stackHeight(left, d, whole);
+    const double rH = stackHeight(right, d, whole);
+    const double rowW = lW + dL + q + dR + rW;
+    const double rowH = std::max({q, lH, rH});
+    const double fit = whole ? 1.0 : std::min({1.0, I / rowW, aH / rowH});
+    const double rowX = P + (I - rowW * fit) / 2;
+    const double rowY = T + (aH - rowH * fit) / 2;
+    if (fit < 1) {
+        qrX = rowX + (lW + dL) * fit;
+        qrY = rowY + (rowH - q) / 2 * fit;
+    }
 
     ZQrCardLayout layout;
     layout._designed = true;
@@ -160,8 +178,8 @@ ZQrCardLayout ZQrCardLayout::designed(const ZQrCodeDesign &source, const QString
     // Exported cards fill their whole raster; a preview shows the card's rounded shape.
     layout._backgroundRadius = whole ? 0 : length(design.borderRadiusMm());
     layout._opaque = whole && qAlpha(layout._background) == 255;
-    layout._qrRect = QRectF(qrX, qrY, q, q);
-    layout._qrEdgeMm = whole ? q / dpi * 25.4 : q / unitsPerMm;
+    layout._qrRect = QRectF(qrX, qrY, q * fit, q * fit);
+    layout._qrEdgeMm = whole ? q / dpi * 25.4 : q * fit / unitsPerMm;
     layout._requestedQrEdgeMm = design.qrSizeMm();
     if (design.showBorder()) {
         const double b = whole ? std::max(0.0025 * W, 2.0) : 1.0;
@@ -183,8 +201,26 @@ ZQrCardLayout ZQrCardLayout::designed(const ZQrCodeDesign &source, const QString
             at += block.text->height() + d;
         }
     };
-    column(left, P + slack, lW);
-    column(right, qrX + q + dR, rW);
+    // A row scaled down to fit: the stacks at their place in it, at its scale.
+    const auto scaledColumn = [&](const Stack &stack, double x, double width, double height) {
+        double at = (rowH - height) / 2;
+        for (const LaidOutBlock &block : stack) {
+            layout._blocks.append({block.text,
+                                   QPointF(rowX + (x + (width - block.text->width()) / 2) * fit, rowY + at * fit),
+                                   block.color, fit});
+            at += block.text->height() + d;
+        }
+    };
+    // The left stack is drawn before the code, the right and bottom stacks after it.
+    if (fit < 1)
+        scaledColumn(left, 0, lW, lH);
+    else
+        column(left, P + slack, lW);
+    layout._blocksBeforeQr = layout._blocks.size();
+    if (fit < 1)
+        scaledColumn(right, lW + dL + q + dR, rW, rH);
+    else
+        column(right, qrX + q + dR, rW);
     // Bottom: the last block's bottom edge on the padding, the earlier ones above it.
     double bottomEdge = H - P;
     for (qsizetype i = bottom.size() - 1; i >= 0; --i) {
@@ -266,6 +302,7 @@ ZQrCardLayout ZQrCardLayout::plain(const ZQrCodeExportOptions &options, double d
             break;
         }
         layout._blocks.append({caption, at, 0xFF000000});
+        layout._blocksBeforeQr = layout._blocks.size();
     }
     if (options.showBorder()) {
         const double s = std::max(0.006 * q, 2.0);
@@ -281,7 +318,7 @@ QSizeF ZQrCardLayout::minimumFrameSizeMm(const ZQrCodeDesign &design, double qrS
     const double q = qrSizeMm;
     const double inner = std::max(frameWidthMm, q + 2 * p) - 2 * p;
     const MeasuredSides measured =
-        measureSides(visibleBlocks(design, restaurantName, tableName), 1.0, inner, q, blockGapMm);
+        measureSides(visibleBlocks(design, restaurantName, tableName, false), 1.0, inner, q, blockGapMm);
     const auto &stacks = measured.stacks;
     const Stack &top = stacks[sideIndex(ZQrTextPosition::top)];
     const Stack &bottom = stacks[sideIndex(ZQrTextPosition::bottom)];
@@ -314,9 +351,22 @@ void ZQrCardLayout::paint(QPainter &painter, const std::function<void(QPainter &
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(_border->rect, _border->radius, _border->radius);
     }
-    for (const Block &block : _blocks)
-        block.text->paint(painter, block.topLeft, QColor::fromRgba(block.color));
+    const auto paintBlock = [&painter](const Block &block) {
+        if (block.scale == 1) {
+            block.text->paint(painter, block.topLeft, QColor::fromRgba(block.color));
+            return;
+        }
+        painter.save();
+        painter.translate(block.topLeft);
+        painter.scale(block.scale, block.scale);
+        block.text->paint(painter, QPointF(0, 0), QColor::fromRgba(block.color));
+        painter.restore();
+    };
+    for (qsizetype i = 0; i < _blocksBeforeQr; ++i)
+        paintBlock(_blocks.at(i));
     if (paintQr)
         paintQr(painter, _qrRect);
+    for (qsizetype i = _blocksBeforeQr; i < _blocks.size(); ++i)
+        paintBlock(_blocks.at(i));
     painter.restore();
 }

@@ -38,6 +38,8 @@ public:
         std::shared_ptr<const ZTextBlockLayout> text;
         QPointF topLeft;
         QRgb color = 0xFF000000;
+        // Drawn at this scale about its top-left corner (a preview's side row scaled down to fit).
+        double scale = 1;
     };
 
     // The QR code must keep at least this edge once the texts have taken their room; below it phones may not scan it.
@@ -60,7 +62,10 @@ public:
     bool isDesigned() const { return _designed; }
     QRgb backgroundColor() const { return _background; }
     const std::optional<Border> &border() const { return _border; }
+    // In painting order: top and left blocks, then (from blocksBeforeQr() on) the right and bottom blocks, which are
+    // drawn after the code.
     const QList<Block> &blocks() const { return _blocks; }
+    qsizetype blocksBeforeQr() const { return _blocksBeforeQr; }
     QRectF qrRect() const { return _qrRect; }
     // The edge the QR code keeps, and the edge the card asks for, in millimetres.
     double qrEdgeMm() const { return _qrEdgeMm; }
@@ -71,7 +76,8 @@ public:
     // all else is drawn over it.
     bool isOpaque() const { return _opaque; }
 
-    // Paints the card with its top-left corner at the painter's origin; `paintQr` draws the code into its square.
+    // Paints the card with its top-left corner at the painter's origin: background, border, top and left texts, the
+    // code (`paintQr` draws it into its square), right and bottom texts.
     void paint(QPainter &painter, const std::function<void(QPainter &, const QRectF &)> &paintQr) const;
 
 private:
@@ -83,6 +89,7 @@ private:
     bool _opaque = false;
     std::optional<Border> _border;
     QList<Block> _blocks;
+    qsizetype _blocksBeforeQr = 0;
     QRectF _qrRect;
     double _qrEdgeMm = 0;
     double _requestedQrEdgeMm = 0;

@@ -1,6 +1,7 @@
 #include "features/qr_codes/domain/qr_card_renderer.h"
 
 #include "features/qr_codes/domain/qr_code_export_geometry.h"
+#include "features/qr_codes/domain/qr_export_failure.h"
 #include "platform/errors/z_exception.h"
 #include "platform/qr/qr_painter.h"
 
@@ -55,10 +56,11 @@ ZQrRenderedCard ZQrCardRenderer::render(const ZQrCodeExportItem &item, const ZQr
                                                              ZQrCardLayout::Units::wholePixels);
         ZQrCodeExportGeometry::validateRasterDimensions(int(layout.size().width()), int(layout.size().height()));
         if (layout.isQrTooSmall())
-            throw ZStateError(QStringLiteral("The texts of the card leave its QR code only %1 mm, too small to scan "
-                                             "(at least %2 mm). Shorten the texts or make the card larger.")
-                                  .arg(layout.qrEdgeMm(), 0, 'f', 1)
-                                  .arg(ZQrCardLayout::minimumScannableQrMm, 0, 'f', 0));
+            throw ZQrExportFailure(ZQrExportFailure::Cause::qrTooSmall,
+                                   QStringLiteral("The texts of the card leave its QR code only %1 mm, too small to "
+                                                  "scan (at least %2 mm). Shorten the texts or make the card larger.")
+                                       .arg(layout.qrEdgeMm(), 0, 'f', 1)
+                                       .arg(ZQrCardLayout::minimumScannableQrMm, 0, 'f', 0));
         const ZQrMatrix matrix = ZQrMatrix::encode(item.url.toUtf8(), ZQrErrorCorrection::high);
         // The logo shows only when one was loaded.
         const ZQrDecoration decoration = design->normalizedForRendering().toQrDecoration(logo, false);

@@ -6,17 +6,20 @@
 #include "platform/qr/qr_decoration.h"
 #include "platform/qr/qr_matrix.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSizeF>
 
 #include <functional>
 #include <optional>
 
-// One card drawn at a DPI: the image (with its DPI set), the card's physical size and its kind.
+// One card drawn at a DPI: the image (with its DPI set), the card's physical size and its kind. A card wanted as a
+// file carries its PNG bytes instead of the image.
 struct ZQrRenderedCard {
     QImage image;
     QSizeF sizeMm;
     bool designed = false;
+    QByteArray png;
 };
 
 // Draws table cards into images through the card layout: plain cards with a black code at error correction M,
@@ -28,7 +31,7 @@ public:
     // Expects normalised options and a validated item. A designed card's code is drawn by `designedQrRenderer`
     // when one is given, otherwise by the QR painter straight onto the card (the same pixels as paintDesignedQr's
     // image drawn there). Fails with ZStateError for a raster over the limits, for a designed card whose texts leave
-    // its code too small to scan and for a code renderer that gives no image.
+    // its code too small to scan (a ZQrExportFailure) and for a code renderer that gives no image.
     static ZQrRenderedCard render(const ZQrCodeExportItem &item, const ZQrCodeExportOptions &options, double dpi,
                                   const std::optional<QImage> &logo, const DesignedQrRenderer &designedQrRenderer);
     // The decoration of a plain card's code: black squares on white, no quiet zone.

@@ -3,6 +3,7 @@
 #include "features/qr_codes/domain/qr_card_render_queue.h"
 #include "features/qr_codes/domain/qr_card_renderer.h"
 #include "features/qr_codes/domain/qr_code_export_geometry.h"
+#include "features/qr_codes/domain/qr_export_failure.h"
 #include "platform/async/next_turn.h"
 #include "platform/errors/z_exception.h"
 #include "ui/design/fonts.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QCoroTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -33,12 +35,16 @@ constexpr int maxLogoSide = 4096;
 constexpr int logoDecodeSide = 1024;
 constexpr auto printDialogDelay = std::chrono::milliseconds(200);
 
-QByteArray encodePng(const QImage &image)
+// Print sheets keep their cards at the fastest compression: they are decoded again moments later.
+constexpr int compactPngQuality = 80;
+
+QByteArray encodePng(const QImage &image, int quality = -1)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    writer.setQuality(quality);
     if (!writer.write(image))
         return {};
     return bytes;
@@ -62,14 +68,55 @@ void validateItems(const QList<ZQrCodeExportItem> &items, int copies)
         throw ZArgumentError(QStringLiteral("items"), QStringLiteral("A PDF export may contain at most 1000 cards."));
 }
 
-// The logo an export draws: loaded once for all its cards.
+// The owner-facing detail of a failure: a ZException's message, else its text form.
+QString failureMessage(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ZException &exception) {
+        return exception.message();
+    } catch (...) {}
+    return errorText(error);
+}
+
+// The logo an export draws: loaded once for all its cards. A logo not to be had fails the export as such.
 QCoro::Task<std::optional<QImage>> exportLogo(ZQrCodeExportService::LogoImageLoader loader,
                                               ZQrCodeExportOptions options)
 {
     if (!options.design() || !options.design()->logoImageProvider())
         co_return std::nullopt;
     const ZQrCodeExportService::LogoImageLoader load = loader ? loader : ZQrCodeExportService::downloadLogo;
-    co_return co_await load(*options.design());
+    std::optional<QImage> logo;
+    try {
+        QCoro::Task<std::optional<QImage>> loading = load(*options.design());
+        logo = co_await std::move(loading);
+    } catch (const ZQrExportFailure &) {
+        throw;
+    } catch (...) {
+        throw ZQrExportFailure(ZQrExportFailure::Cause::logoUnavailable, failureMessage(std::current_exception()));
+    }
+    co_return logo;
+}
+
+QImage decodedCard(const ZQrRenderedCard &card)
+{
+    QImage image;
+    if (!image.loadFromData(card.png, "PNG"))
+        throw ZStateError(QStringLiteral("A card of the print job could not be read back."));
+    return image;
+}
+
+// A card already at hand, as the sheets take their cards.
+QCoro::Task<ZQrRenderedCard> readyCard(ZQrRenderedCard card) { co_return card; }
+
+// Undoes a job that began: the printer drops it; a printer writing into a file leaves no partial file behind.
+void abortPrint(QPrinter &printer, QPainter &painter)
+{
+    printer.abort();
+    if (painter.isActive())
+        painter.end();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
 }
 
 } // namespace
@@ -79,33 +126,67 @@ ZQrCodeExportService::ZQrCodeExportService(std::shared_ptr<ZQrExportDialogs> dia
     : _functions{std::move(dialogs), std::move(logoImageLoader), std::move(designedQrRenderer)}
 {}
 
+std::unique_ptr<ZQrCardRenderQueue> ZQrCodeExportService::_cardQueue(const Functions &functions,
+                                                                     QList<ZQrCodeExportItem> items,
+                                                                     ZQrCodeExportOptions options, double dpi,
+                                                                     std::optional<QImage> logo, CardForm form)
+{
+    // A code renderer of the caller's is called on the caller's thread, one card at a time, as it was given. The
+    // card font is registered here, before a worker lays out text with it.
+    ZFonts::ensureLoaded();
+    const DesignedQrRenderer renderer = functions.designedQrRenderer;
+    return std::make_unique<ZQrCardRenderQueue>(
+        items.size(), renderer ? 0 : 1, [items, options, dpi, logo, renderer, form](qsizetype index) {
+            ZQrRenderedCard card = ZQrCardRenderer::render(items.at(index), options, dpi, logo, renderer);
+            if (form == CardForm::image)
+                return card;
+            card.png = encodePng(card.image, form == CardForm::compactPng ? compactPngQuality : -1);
+            if (card.png.isEmpty())
+                throw ZStateError(card.designed ? QStringLiteral("Designed QR card rendering produced no PNG bytes.")
+                                                : QStringLiteral("QR card rendering produced no PNG bytes."));
+            // Only the file is kept: a long export holds no raster beyond the cards being drawn.
+            card.image = QImage();
+            return card;
+        });
+}
+
 QCoro::Task<QByteArray> ZQrCodeExportService::buildPng(ZQrCodeExportItem item, ZQrCodeExportOptions options)
 {
+    QCoro::Task<QList<QByteArray>> building = buildPngs({std::move(item)}, std::move(options));
+    const QList<QByteArray> files = co_await std::move(building);
+    co_return files.first();
+}
+
+QCoro::Task<QList<QByteArray>> ZQrCodeExportService::buildPngs(QList<ZQrCodeExportItem> items,
+                                                               ZQrCodeExportOptions options)
+{
     const Functions functions = _functions;
-    item.validate();
+    for (const ZQrCodeExportItem &item : items)
+        item.validate();
     const ZQrCodeExportOptions normalized = options.normalizedForRendering();
     const std::optional<QImage> logo = co_await exportLogo(functions.logoImageLoader, normalized);
-    const ZQrRenderedCard card =
-        ZQrCardRenderer::render(item, normalized, ZQrCodeExportGeometry::pngDpi, logo, functions.designedQrRenderer);
-    const QByteArray bytes = encodePng(card.image);
-    if (bytes.isEmpty())
-        throw ZStateError(card.designed ? QStringLiteral("Designed QR card rendering produced no PNG bytes.")
-                                        : QStringLiteral("QR card rendering produced no PNG bytes."));
-    co_return bytes;
+    const std::unique_ptr<ZQrCardRenderQueue> cards =
+        _cardQueue(functions, items, normalized, ZQrCodeExportGeometry::pngDpi, logo, CardForm::png);
+    QList<QByteArray> files;
+    files.reserve(items.size());
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        // Let the event loop breathe between two cards.
+        co_await nextTurn();
+        ZQrRenderedCard card = co_await cards->take();
+        files.append(std::move(card.png));
+    }
+    co_return files;
 }
 
 // The A4 sheets of an export: every card of the same size (a design's frame, or the plain card of the shared
 // caption), laid out by the one page grid, items in their order and the copies of one item side by side.
-QCoro::Task<void> ZQrCodeExportService::_paintSheets(Functions functions, QList<ZQrCodeExportItem> items,
-                                                     ZQrCodeExportOptions options, QPagedPaintDevice *device,
-                                                     QPainter *painter, double unitsPerPoint)
+QCoro::Task<void> ZQrCodeExportService::_paintSheets(ZQrCodeExportOptions options, qsizetype cardCount,
+                                                     NextCard nextCard, QPagedPaintDevice *device, QPainter *painter,
+                                                     double unitsPerPoint)
 {
     using Geometry = ZQrCodeExportGeometry;
     const bool designed = options.design().has_value();
     const bool border = !designed && options.showBorder();
-    // Plain cards are drawn without a border: the sheet draws it around their padding.
-    const ZQrCodeExportOptions rasterOptions = designed ? options : options.copyWith(std::nullopt, false);
-    const std::optional<QImage> logo = co_await exportLogo(functions.logoImageLoader, rasterOptions);
     const int copies = options.normalizedCopyCount();
     const double paddingPt = designed ? 0 : Geometry::mmToPt(Geometry::pdfCardPaddingMm);
     const double marginPt = Geometry::mmToPt(Geometry::pageMarginMm);
@@ -116,20 +197,12 @@ QCoro::Task<void> ZQrCodeExportService::_paintSheets(Functions functions, QList<
     painter->setRenderHint(QPainter::LosslessImageRendering, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->setRenderHint(QPainter::Antialiasing, true);
-    // Most of a card's time is the writer compressing its image on this thread: meanwhile a worker draws the next
-    // card. A code renderer of the caller's is called here instead, one card at a time, as it was given. The card
-    // font is registered here, before a worker lays out text with it.
-    ZFonts::ensureLoaded();
-    const DesignedQrRenderer renderer = functions.designedQrRenderer;
-    ZQrCardRenderQueue cards(items.size(), renderer ? 0 : 1, [items, rasterOptions, logo, renderer](qsizetype index) {
-        return ZQrCardRenderer::render(items.at(index), rasterOptions, Geometry::pdfDpi, logo, renderer);
-    });
     ZQrCodeExportPageLayout grid;
     int placed = 0;
-    for (qsizetype index = 0; index < items.size(); ++index) {
+    for (qsizetype index = 0; index < cardCount; ++index) {
         // Let the event loop breathe between two cards.
         co_await nextTurn();
-        const ZQrRenderedCard card = co_await cards.take();
+        const ZQrRenderedCard card = co_await nextCard();
         const QSizeF cardPt(Geometry::mmToPt(card.sizeMm.width()) + 2 * paddingPt,
                             Geometry::mmToPt(card.sizeMm.height()) + 2 * paddingPt);
         if (index == 0)
@@ -158,11 +231,23 @@ QCoro::Task<void> ZQrCodeExportService::_paintSheets(Functions functions, QList<
     painter->restore();
 }
 
+namespace {
+
+// Plain cards are drawn without a border: the sheet draws it around their padding.
+ZQrCodeExportOptions sheetRasterOptions(const ZQrCodeExportOptions &options)
+{
+    return options.design() ? options : options.copyWith(std::nullopt, false);
+}
+
+} // namespace
+
 QCoro::Task<QByteArray> ZQrCodeExportService::buildPdf(QList<ZQrCodeExportItem> items, ZQrCodeExportOptions options)
 {
     const Functions functions = _functions;
     const ZQrCodeExportOptions normalized = options.normalizedForRendering();
     validateItems(items, normalized.normalizedCopyCount());
+    const ZQrCodeExportOptions rasterOptions = sheetRasterOptions(normalized);
+    const std::optional<QImage> logo = co_await exportLogo(functions.logoImageLoader, rasterOptions);
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -172,19 +257,40 @@ QCoro::Task<QByteArray> ZQrCodeExportService::buildPdf(QList<ZQrCodeExportItem> 
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     writer.setResolution(72);
     QPainter painter(&writer);
-    co_await _paintSheets(functions, items, normalized, &writer, &painter, 1.0);
+    // Most of a card's time is the writer compressing its image on this thread: meanwhile a worker draws the next.
+    const std::unique_ptr<ZQrCardRenderQueue> cards =
+        _cardQueue(functions, items, rasterOptions, ZQrCodeExportGeometry::pdfDpi, logo, CardForm::image);
+    ZQrCardRenderQueue *queue = cards.get();
+    co_await _paintSheets(
+        normalized, items.size(), [queue] { return queue->take(); }, &writer, &painter, 1.0);
     if (!painter.end())
         throw ZStateError(QStringLiteral("The PDF document could not be written."));
     buffer.close();
     co_return bytes;
 }
 
-QCoro::Task<bool> ZQrCodeExportService::printCards(QList<ZQrCodeExportItem> items, ZQrCodeExportOptions options,
-                                                   QString documentName)
+QCoro::Task<ZQrCodeExportService::PrintSheets> ZQrCodeExportService::buildPrintSheets(QList<ZQrCodeExportItem> items,
+                                                                                      ZQrCodeExportOptions options)
 {
     const Functions functions = _functions;
     const ZQrCodeExportOptions normalized = options.normalizedForRendering();
     validateItems(items, normalized.normalizedCopyCount());
+    const ZQrCodeExportOptions rasterOptions = sheetRasterOptions(normalized);
+    const std::optional<QImage> logo = co_await exportLogo(functions.logoImageLoader, rasterOptions);
+    const std::unique_ptr<ZQrCardRenderQueue> cards =
+        _cardQueue(functions, items, rasterOptions, ZQrCodeExportGeometry::pdfDpi, logo, CardForm::compactPng);
+    PrintSheets sheets{normalized, {}};
+    sheets.cards.reserve(items.size());
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        co_await nextTurn();
+        sheets.cards.append(co_await cards->take());
+    }
+    co_return sheets;
+}
+
+QCoro::Task<bool> ZQrCodeExportService::printSheets(PrintSheets sheets, QString documentName)
+{
+    const Functions functions = _functions;
     // Let notices and page changes settle before the system dialog takes the focus.
     QTimer pause;
     pause.setSingleShot(true);
@@ -198,10 +304,40 @@ QCoro::Task<bool> ZQrCodeExportService::printCards(QList<ZQrCodeExportItem> item
     QPainter painter;
     if (!painter.begin(printer.get()))
         throw ZStateError(QStringLiteral("The printer could not be started."));
-    co_await _paintSheets(functions, items, normalized, printer.get(), &painter, printer->resolution() / 72.0);
-    if (!painter.end())
-        throw ZStateError(QStringLiteral("The print job could not be finished."));
+    std::exception_ptr failure;
+    try {
+        qsizetype next = 0;
+        const PrintSheets *built = &sheets;
+        QCoro::Task<void> painting = _paintSheets(
+            sheets.options, sheets.cards.size(),
+            [built, &next] {
+                ZQrRenderedCard card = built->cards.at(next++);
+                card.image = decodedCard(card);
+                card.png.clear();
+                return readyCard(std::move(card));
+            },
+            printer.get(), &painter, printer->resolution() / 72.0);
+        co_await std::move(painting);
+        if (!painter.end())
+            throw ZStateError(QStringLiteral("The print job could not be finished."));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        abortPrint(*printer, painter);
+        std::rethrow_exception(failure);
+    }
     co_return true;
+}
+
+QCoro::Task<bool> ZQrCodeExportService::printCards(QList<ZQrCodeExportItem> items, ZQrCodeExportOptions options,
+                                                   QString documentName)
+{
+    QCoro::Task<PrintSheets> building = buildPrintSheets(std::move(items), std::move(options));
+    PrintSheets sheets = co_await std::move(building);
+    QCoro::Task<bool> printing = printSheets(std::move(sheets), std::move(documentName));
+    const bool printed = co_await std::move(printing);
+    co_return printed;
 }
 
 QCoro::Task<bool> ZQrCodeExportService::_saveOne(std::shared_ptr<ZQrExportDialogs> dialogs, QByteArray bytes,

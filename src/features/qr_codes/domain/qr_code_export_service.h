@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/qr_codes/domain/qr_card_render_queue.h"
 #include "features/qr_codes/domain/qr_code_export_item.h"
 #include "features/qr_codes/domain/qr_code_export_options.h"
 #include "features/qr_codes/domain/qr_code_named_bytes.h"
@@ -21,11 +22,10 @@ class QPagedPaintDevice;
 class QPainter;
 
 // Turns tables into table cards: 300-DPI PNG images, A4 PDF sheets (cards at 220 DPI, copies side by side, 14 mm
-// margins, 8 mm gaps) and print jobs of the same sheets; saves files through the system dialogs. Sheets are written
-// on the event loop, which gets a turn between two cards; their cards are drawn one after another, the next one on
-// a worker thread while the current one is written (unless a code renderer is given, which is called on the
-// caller's thread). Each distinct card is drawn once however many copies it has. The service keeps no state between
-// calls.
+// margins, 8 mm gaps) and print jobs of the same sheets; saves files through the system dialogs. Cards are drawn
+// one after another, the next one on a worker thread while the event loop handles the current one and gets a turn
+// between two cards (unless a code renderer is given, which is called on the caller's thread). Each distinct card is
+// drawn once however many copies it has, and the logo once per export. The service keeps no state between calls.
 class ZQrCodeExportService {
 public:
     static constexpr int maxPdfCards = 1000;
@@ -42,13 +42,27 @@ public:
     explicit ZQrCodeExportService(std::shared_ptr<ZQrExportDialogs> dialogs, LogoImageLoader logoImageLoader = {},
                                   DesignedQrRenderer designedQrRenderer = {});
 
+    // The sheets of a print job: every card drawn and kept (compressed, losslessly) with the options that place them.
+    struct PrintSheets {
+        ZQrCodeExportOptions options;
+        QList<ZQrRenderedCard> cards;
+    };
+
     // The PNG file of one card at 300 DPI (with its DPI in the file). Fails with ZArgumentError for a bad link and
-    // with ZStateError when the card cannot be drawn (raster too large, texts leave no room for a scannable code,
-    // logo not to be had).
+    // with ZStateError when the card cannot be drawn (raster too large); a ZQrExportFailure tells a code that the
+    // texts leave too small to scan and a logo not to be had.
     QCoro::Task<QByteArray> buildPng(ZQrCodeExportItem item, ZQrCodeExportOptions options);
+    // The PNG files of the cards of all tables, in their order; every link is checked before anything is drawn.
+    QCoro::Task<QList<QByteArray>> buildPngs(QList<ZQrCodeExportItem> items, ZQrCodeExportOptions options);
     // The PDF file of the cards of all tables, each repeated `copyCount` times, at most 1000 cards.
     QCoro::Task<QByteArray> buildPdf(QList<ZQrCodeExportItem> items, ZQrCodeExportOptions options);
-    // Prints the sheets `buildPdf` would write on the printer the owner picks; false when the dialog was dismissed.
+    // The sheets `buildPdf` would write, ready for a printer: a card that cannot be drawn fails here, before any
+    // printer is asked for.
+    QCoro::Task<PrintSheets> buildPrintSheets(QList<ZQrCodeExportItem> items, ZQrCodeExportOptions options);
+    // Prints built sheets on the printer the owner picks; false when the dialog was dismissed. A failure once the
+    // job has begun aborts it, so the printer gets nothing of it.
+    QCoro::Task<bool> printSheets(PrintSheets sheets, QString documentName);
+    // buildPrintSheets, then printSheets.
     QCoro::Task<bool> printCards(QList<ZQrCodeExportItem> items, ZQrCodeExportOptions options, QString documentName);
 
     // Save dialogs: true when saved, false when the owner cancelled. Files are written whole or not at all.
@@ -81,9 +95,18 @@ private:
 
     static QCoro::Task<bool> _saveOne(std::shared_ptr<ZQrExportDialogs> dialogs, QByteArray bytes,
                                       QString suggestedName, QString fileTypeLabel, QString extension);
-    static QCoro::Task<void> _paintSheets(Functions functions, QList<ZQrCodeExportItem> items,
-                                          ZQrCodeExportOptions options, QPagedPaintDevice *device, QPainter *painter,
-                                          double unitsPerPoint);
+    // The cards of an export in their order, drawn ahead on the render queue, as images or as PNG bytes.
+    enum class CardForm {
+        image,
+        png,
+        compactPng,
+    };
+    static std::unique_ptr<ZQrCardRenderQueue> _cardQueue(const Functions &functions, QList<ZQrCodeExportItem> items,
+                                                          ZQrCodeExportOptions options, double dpi,
+                                                          std::optional<QImage> logo, CardForm form);
+    using NextCard = std::function<QCoro::Task<ZQrRenderedCard>()>;
+    static QCoro::Task<void> _paintSheets(ZQrCodeExportOptions options, qsizetype cardCount, NextCard nextCard,
+                                          QPagedPaintDevice *device, QPainter *painter, double unitsPerPoint);
 
     Functions _functions;
 };

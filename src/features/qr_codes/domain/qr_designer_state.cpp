@@ -209,6 +209,22 @@ ZQrCodeExportOptions ZQrDesignerState::currentOptions() const
                                 currentDesign());
 }
 
+QList<ZQrScanWarning> ZQrDesignerState::scanWarnings() const
+{
+    const ZQrCodeDesign design = currentDesign();
+    QList<ZQrScanWarning> warnings = design.scanWarnings();
+    for (const QString &label : {_context.tableLabel, _context.longestTableLabel}) {
+        const ZQrCardLayout card =
+            ZQrCardLayout::designed(design, _context.restaurantName, label, ZQrCodeExportGeometry::pngDpi / 25.4,
+                                    ZQrCardLayout::Units::wholePixels);
+        if (card.isQrTooSmall()) {
+            warnings.append(ZQrScanWarning::qrTooSmall());
+            break;
+        }
+    }
+    return warnings;
+}
+
 QSizeF ZQrDesignerState::minimumFrameSizeForQrSize(double qrSizeMm) const
 {
     ZQrCodeDesign::Changes changes;

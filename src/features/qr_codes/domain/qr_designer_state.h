@@ -29,6 +29,8 @@ public:
         QString restaurantName;
         std::optional<QString> restaurantLogoUrl;
         bool allowCopies = false;
+        // The longest table label of the export (by code points), the one most likely to crowd its card.
+        QString longestTableLabel;
     };
 
     static constexpr double minFrameMm = 50;
@@ -67,7 +69,9 @@ public:
     // The design built back from the controls: what the preview shows, the warnings check and a save stores.
     ZQrCodeDesign currentDesign() const;
     ZQrCodeExportOptions currentOptions() const;
-    QList<ZQrScanWarning> scanWarnings() const { return currentDesign().scanWarnings(); }
+    // The design's own warnings, then whether the texts leave the code of the first or the longest-named table's
+    // card too small to scan (the export refuses such cards).
+    QList<ZQrScanWarning> scanWarnings() const;
 
     // The smallest frame that holds the texts around a QR code of `qrSizeMm`, and growing the frame to it.
     QSizeF minimumFrameSizeForQrSize(double qrSizeMm) const;

@@ -10,3 +10,8 @@ ZQrScanWarning ZQrScanWarning::lowContrast()
 {
     return {ZQrScanWarningCode::lowContrast, QStringLiteral("QR foreground and background contrast is low.")};
 }
+
+ZQrScanWarning ZQrScanWarning::qrTooSmall()
+{
+    return {ZQrScanWarningCode::qrTooSmall, QStringLiteral("The texts leave the QR code less than 20 mm to scan.")};
+}

@@ -5,6 +5,8 @@
 enum class ZQrScanWarningCode {
     logoTooLarge,
     lowContrast,
+    // The texts leave the code of a card less than the scannable minimum (the export refuses the card).
+    qrTooSmall,
 };
 
 // Something about a design that may keep phones from scanning its code; `message` is a fixed English text.
@@ -14,6 +16,7 @@ struct ZQrScanWarning {
 
     static ZQrScanWarning logoTooLarge();
     static ZQrScanWarning lowContrast();
+    static ZQrScanWarning qrTooSmall();
 
     friend bool operator==(const ZQrScanWarning &, const ZQrScanWarning &) = default;
 };

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include <cmath>
 
 namespace {
@@ -142,4 +145,84 @@ TEST(QrCardLayout, TheMinimumFrameHoldsTheTextsAroundTheFullCode)
     const ZQrCodeDesign grown = design.copyWith({.frameWidthMm = minimum.width(), .frameHeightMm = minimum.height()});
     const ZQrCardLayout card = pngLayout(grown);
     EXPECT_NEAR(card.qrEdgeMm(), 58, 0.2) << "the code keeps its size in the minimum frame";
+}
+
+TEST(QrCardLayout, RightAndBottomTextsAreDrawnAfterTheCode)
+{
+    const ZQrCodeDesign design = ZQrCodeTemplate::classicSafe().design().copyWith(
+        {.frameWidthMm = 120,
+         .qrSizeMm = 40,
+         .textBlocks = QList{block(QStringLiteral("t"), QStringLiteral("Top"), ZQrTextPosition::top),
+                             block(QStringLiteral("l"), QStringLiteral("Left"), ZQrTextPosition::left),
+                             block(QStringLiteral("r"), QStringLiteral("Right"), ZQrTextPosition::right),
+                             block(QStringLiteral("b"), QStringLiteral("Bottom"), ZQrTextPosition::bottom)}});
+    const ZQrCardLayout layout = pngLayout(design);
+    QImage card(layout.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    const auto inked = [&card](const ZQrCardLayout::Block &b) {
+        const QRect area = QRectF(b.topLeft, QSizeF(b.text->width(), b.text->height())).toAlignedRect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (card.valid(x, y) && qGray(card.pixel(x, y)) < 128)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QStringList drawnFirst;
+    QPainter painter(&card);
+    layout.paint(painter, [&](QPainter &, const QRectF &qr) {
+        // What stands on the card when the code is drawn.
+        for (const ZQrCardLayout::Block &b : layout.blocks()) {
+            const QPointF centre = b.topLeft + QPointF(b.text->width() / 2, b.text->height() / 2);
+            const QString side = centre.y() < qr.top()      ? QStringLiteral("top")
+                                 : centre.y() > qr.bottom() ? QStringLiteral("bottom")
+                                 : centre.x() < qr.left()   ? QStringLiteral("left")
+                                                            : QStringLiteral("right");
+            if (inked(b))
+                drawnFirst << side;
+        }
+    });
+    painter.end();
+    EXPECT_EQ(drawnFirst, (QStringList{QStringLiteral("top"), QStringLiteral("left")}));
+}
+
+TEST(QrCardLayout, APreviewScalesAnOverWideSideRowIntoThePaddingAndShowsNamesWhole)
+{
+    // A small card whose code leaves the side texts no room: wrapped a letter a line and cut after six, they alone
+    // are wider than the inner width.
+    const QString letters = QStringLiteral("WWWWWWWWWW");
+    const ZQrCodeDesign design = ZQrCodeTemplate::classicSafe().design().copyWith(
+        {.frameWidthMm = 50,
+         .frameHeightMm = 50,
+         .qrSizeMm = 35,
+         .textBlocks = QList{block(QStringLiteral("l"), letters, ZQrTextPosition::left, 28),
+                             block(QStringLiteral("r"), letters, ZQrTextPosition::right, 28)}});
+    const double scale = 10;
+    const ZQrCardLayout preview = ZQrCardLayout::designed(design, QStringLiteral("Bistro"), QStringLiteral("Bar"),
+                                                          scale, ZQrCardLayout::Units::exact);
+    const double padding = design.normalizedForRendering().cardPaddingMm() * scale;
+    const double right = preview.size().width() - padding;
+    EXPECT_GE(preview.qrRect().left(), padding - 1e-6);
+    EXPECT_LE(preview.qrRect().right(), right + 1e-6);
+    for (const ZQrCardLayout::Block &b : preview.blocks()) {
+        EXPECT_LT(b.scale, 1.0);
+        EXPECT_GE(b.topLeft.x(), padding - 1e-6);
+        EXPECT_LE(b.topLeft.x() + b.text->width() * b.scale, right + 1e-6);
+    }
+    // The exported card keeps its texts at their size.
+    const ZQrCardLayout exported = pngLayout(design, QStringLiteral("Bistro"), QStringLiteral("Bar"));
+    for (const ZQrCardLayout::Block &b : exported.blocks())
+        EXPECT_EQ(b.scale, 1.0);
+
+    // Names are shown whole in the preview; the export cuts them to 200 code points.
+    const QString name = QStringLiteral("Garden ").repeated(35).trimmed();
+    const ZQrCodeDesign wide = ZQrCodeTemplate::classicSafe().design().copyWith(
+        {.frameWidthMm = 160,
+         .frameHeightMm = 160,
+         .textBlocks = QList{block(QStringLiteral("table"), QStringLiteral("{tableName}"), ZQrTextPosition::top, 8)}});
+    const auto shown = [&](const ZQrCardLayout &layout) {
+        return layout.blocks().first().text->lineTexts().join(QLatin1Char(' ')).simplified();
+    };
+    EXPECT_EQ(shown(ZQrCardLayout::designed(wide, QString(), name, scale, ZQrCardLayout::Units::exact)), name);
+    EXPECT_EQ(shown(pngLayout(wide, QString(), name)), name.left(200).trimmed());
 }

@@ -2,6 +2,7 @@
 
 #include "fake_qr_export_dialogs.h"
 #include "features/qr_codes/domain/qr_code_template.h"
+#include "features/qr_codes/domain/qr_export_failure.h"
 #include "support/pdf_raster.h"
 #include "support/qr_decoder.h"
 #include "support/run_task.h"
@@ -138,4 +139,63 @@ TEST_F(Saving, PrintingDrawsTheSameSheetsOnThePrinter)
     const QList<QImage> pages = test_support::rasterizePdf(readFile(path(QStringLiteral("printed.pdf"))), 150);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(test_support::decodeAllQr(pages.first()), (QStringList{items[0].url, items[1].url}));
+}
+
+TEST_F(Saving, APrintThatCannotBeMadeAsksForNoPrinterAndLeavesNoFile)
+{
+    const ZQrCodeDesign classic = ZQrCodeTemplate::classicSafe().design();
+    QList<ZQrTextBlock> lines;
+    for (int i = 0; i < 3; ++i)
+        lines << ZQrTextBlock(QStringLiteral("t%1").arg(i), QStringLiteral("{tableName}"), ZQrTextPosition::top, true,
+                              28, 700, 0xFF000000);
+    const auto designed = [](const ZQrCodeDesign &design) {
+        return ZQrCodeExportOptions(false, QString(), ZQrCodeExportTextPosition::bottom, false, 60, 1, design);
+    };
+    const QList<ZQrCodeExportItem> tables = {
+        {QStringLiteral("Table 1"), QStringLiteral("https://guest.quenlar.test/feedback/a1"), QStringLiteral("Bistro")},
+        {QStringLiteral("The long table by the window of the winter garden ").repeated(3),
+         QStringLiteral("https://guest.quenlar.test/feedback/a2"), QStringLiteral("Bistro")}};
+    ZQrCodeExportService noLogo(dialogs, [](ZQrCodeDesign) -> QCoro::Task<std::optional<QImage>> {
+        throw std::runtime_error("QR logo request failed with status 404.");
+        co_return std::nullopt;
+    });
+    struct Case {
+        const char *what;
+        ZQrCodeExportService *service;
+        ZQrCodeExportOptions options;
+        ZQrExportFailure::Cause cause;
+    };
+    const Case cases[] = {
+        {"a card whose texts leave its code too small", &service, designed(classic.copyWith({.textBlocks = lines})),
+         ZQrExportFailure::Cause::qrTooSmall},
+        {"a logo that cannot be had", &noLogo,
+         designed(classic.copyWith({.qrStyle = classic.qrStyle().copyWith({.logoScale = 0.18}),
+                                    .logoUrl = QStringLiteral("https://cdn.quenlar.test/l.png")})),
+         ZQrExportFailure::Cause::logoUnavailable},
+    };
+    for (const Case &c : cases) {
+        dialogs->printedDocuments.clear();
+        dialogs->printToFile = path(QStringLiteral("printed.pdf"));
+        std::optional<ZQrExportFailure::Cause> cause;
+        try {
+            test_support::runTask(c.service->printCards(tables, c.options, QStringLiteral("QR codes")));
+        } catch (...) {
+            cause = ZQrExportFailure::causeOf(std::current_exception());
+        }
+        EXPECT_EQ(cause, c.cause) << c.what;
+        EXPECT_TRUE(dialogs->printedDocuments.isEmpty()) << c.what << ": the print dialog opened";
+        EXPECT_FALSE(QFile::exists(*dialogs->printToFile)) << c.what << ": the printer got a job";
+    }
+}
+
+TEST_F(Saving, AFailureOnceTheJobHasBegunAbortsIt)
+{
+    // Sheets whose card cannot be read back fail while they are drawn on the printer.
+    const ZQrCodeExportOptions options(false, QString(), ZQrCodeExportTextPosition::bottom, false, 60, 1,
+                                       ZQrCodeTemplate::classicSafe().design());
+    const ZQrCodeExportService::PrintSheets broken{options, {ZQrRenderedCard{QImage(), QSizeF(80, 110), true, "x"}}};
+    dialogs->printToFile = path(QStringLiteral("printed.pdf"));
+    EXPECT_ANY_THROW(test_support::runTask(service.printSheets(broken, QStringLiteral("QR codes"))));
+    EXPECT_EQ(dialogs->printedDocuments, QStringList{"QR codes"});
+    EXPECT_FALSE(QFile::exists(*dialogs->printToFile)) << "the aborted job was printed";
 }

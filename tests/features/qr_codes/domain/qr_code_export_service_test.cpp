@@ -4,6 +4,7 @@
 #include "features/qr_codes/domain/qr_card_renderer.h"
 #include "features/qr_codes/domain/qr_code_export_geometry.h"
 #include "features/qr_codes/domain/qr_code_template.h"
+#include "features/qr_codes/domain/qr_export_failure.h"
 #include "platform/errors/z_exception.h"
 #include "support/backend_fixture.h"
 #include "support/pdf_raster.h"
@@ -17,6 +18,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -403,4 +405,71 @@ TEST_F(QrCodeExportService, TheLogoIsDownloadedOnceAndAFailedLogoFailsTheExport)
         ZQrCodeTemplate::classicSafe().design().copyWith({.logoUrl = backend.baseUrl() + logoPath});
     test_support::runTask(service.buildPng(item(1), designedOptions(noRoom)));
     EXPECT_TRUE(backend.requestLog(logoPath).empty());
+}
+
+TEST_F(QrCodeExportService, PngCardsAreDrawnAheadWithTheEventLoopTurningAndOneLogoForAllOfThem)
+{
+    int downloads = 0;
+    const QImage logo = png(logoPng());
+    const LogoLoader counting = [&downloads, logo](ZQrCodeDesign) -> QCoro::Task<std::optional<QImage>> {
+        ++downloads;
+        co_return QImage(logo);
+    };
+    ZQrCodeExportService ahead(dialogs, counting);
+    ZQrCodeExportService inTurn(dialogs, counting, ZQrCardRenderer::paintDesignedQr);
+    const ZQrCodeExportOptions options = designedOptions(withLogo(ZQrCodeTemplate::classicSafe().design()));
+    // A timer of the window that wants its turn all the time.
+    int turns = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&turns] { ++turns; });
+    ticking.start(0);
+    const QList<QByteArray> files = test_support::runTask(ahead.buildPngs(items(3), options));
+    const int turnsWhileDrawing = turns;
+    ticking.stop();
+    EXPECT_EQ(downloads, 1) << "one logo for every card of the export";
+    EXPECT_GE(turnsWhileDrawing, 3) << "the window gets a turn between two cards";
+    ASSERT_EQ(files.size(), 3);
+    // The files are those of cards drawn one at a time on this thread, in the tables' order.
+    const QList<QByteArray> reference = test_support::runTask(inTurn.buildPngs(items(3), options));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(files[i], reference[i]) << "card " << i + 1;
+        EXPECT_EQ(test_support::decodeQr(png(files[i])), item(i + 1).url);
+    }
+    EXPECT_EQ(test_support::runTask(ahead.buildPng(item(2), options)), files[1]);
+}
+
+TEST_F(QrCodeExportService, ACardThatCannotBeMadeSaysWhy)
+{
+    const auto causeOf = [](const std::function<void()> &run) -> std::optional<ZQrExportFailure::Cause> {
+        try {
+            run();
+        } catch (...) {
+            return ZQrExportFailure::causeOf(std::current_exception());
+        }
+        return std::nullopt;
+    };
+    ZQrCodeExportService service(dialogs);
+    QList<ZQrCodeExportItem> crowded = items(2);
+    crowded[1].label = longTableName();
+    const ZQrCodeExportOptions tall = designedOptions(tableNameLines(ZQrCodeTemplate::classicSafe().design()));
+    EXPECT_EQ(causeOf([&] { test_support::runTask(service.buildPngs(crowded, tall)); }),
+              ZQrExportFailure::Cause::qrTooSmall);
+    EXPECT_EQ(causeOf([&] { test_support::runTask(service.buildPdf(crowded, tall)); }),
+              ZQrExportFailure::Cause::qrTooSmall);
+    // A logo that cannot be had, whatever the loader's failure.
+    ZQrCodeExportService offline(dialogs, [](ZQrCodeDesign) -> QCoro::Task<std::optional<QImage>> {
+        throw std::runtime_error("SocketException: Connection refused");
+        co_return std::nullopt;
+    });
+    const ZQrCodeExportOptions logo = designedOptions(withLogo(ZQrCodeTemplate::classicSafe().design()));
+    EXPECT_EQ(causeOf([&] { test_support::runTask(offline.buildPng(item(1), logo)); }),
+              ZQrExportFailure::Cause::logoUnavailable);
+    EXPECT_EQ(causeOf([&] { test_support::runTask(offline.buildPdf(items(2), logo)); }),
+              ZQrExportFailure::Cause::logoUnavailable);
+    // A bad link is no such cause.
+    EXPECT_EQ(
+        causeOf([&] {
+            test_support::runTask(service.buildPng({QStringLiteral("T"), QStringLiteral("ftp://x.test/a"), {}}, logo));
+        }),
+        std::nullopt);
 }

@@ -131,3 +131,32 @@ TEST(QrCodeRendering, SquaresDrawFullSizeAlignmentRingsWhateverTheDensity)
     EXPECT_EQ(ringsIn(ZQrMatrix::encode("https://q.test/1", ZQrErrorCorrection::low)), 0);
     EXPECT_EQ(ringsIn(ZQrMatrix::encode(QByteArray(140, 'a'), ZQrErrorCorrection::low)), 6);
 }
+
+TEST(QrCodeRendering, TallWideAndSquareLogosAtTheLargestScaleStayInTheirSquareAndEveryTemplateScans)
+{
+    const auto logoOf = [](QSize size) {
+        QImage logo(size, QImage::Format_ARGB32);
+        logo.fill(0xFF1D4ED8);
+        return logo;
+    };
+    const QSize shapes[] = {QSize(60, 180), QSize(180, 60), QSize(120, 120)};
+    const ZQrMatrix matrix = ZQrMatrix::encode(guestLink().toUtf8(), ZQrErrorCorrection::high);
+    for (const ZQrCodeTemplate &t : ZQrCodeTemplate::builtIn()) {
+        const ZQrCodeDesign design =
+            t.design().copyWith({.qrStyle = t.design().qrStyle().copyWith({.logoScale = 0.25})});
+        for (const QSize shape : shapes) {
+            const QImage logo = logoOf(shape);
+            // At the sheets' resolution, the smaller of the two the cards are drawn at.
+            const QImage code = paintedCode(design, ZQrCodeExportGeometry::pdfDpi, logo);
+            const QRectF symbol =
+                ZQrPainter::paintingRect(QRectF(QPointF(0, 0), code.size()), matrix, design.toQrDecoration(logo));
+            const QRectF cleared = ZQrPainter::embeddedImageRect(symbol, design.toQrDecoration(logo));
+            const double side = symbol.width() * 0.25;
+            EXPECT_LE(cleared.width(), side + 1e-9) << t.id().toStdString() << " " << shape.width();
+            EXPECT_LE(cleared.height(), side + 1e-9) << t.id().toStdString() << " " << shape.width();
+            EXPECT_NEAR(cleared.width() / cleared.height(), double(shape.width()) / shape.height(), 1e-9);
+            EXPECT_EQ(test_support::decodeQr(code), guestLink())
+                << t.id().toStdString() << " with a " << shape.width() << "x" << shape.height() << " logo";
+        }
+    }
+}

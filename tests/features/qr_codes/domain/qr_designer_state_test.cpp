@@ -225,6 +225,20 @@ TEST_F(QrDesignerStateTest, PagesAndScanWarningsFollowTheDesign)
     logo.updateQrStyle([](const ZQrStyle &style) { return style.copyWith({.logoScale = 0.25}); });
     ASSERT_EQ(logo.scanWarnings().size(), 1);
     EXPECT_EQ(logo.scanWarnings().first().code, ZQrScanWarningCode::logoTooLarge);
+
+    // Texts that leave the code of one of the tables' cards too small to scan are warned of before the export
+    // refuses that card: the frame grows for the first table's name only.
+    QList<ZQrTextBlock> lines;
+    for (int i = 0; i < 3; ++i)
+        lines << ZQrTextBlock(QStringLiteral("t%1").arg(i), QStringLiteral("{tableName}"), ZQrTextPosition::top, true,
+                              28, 700, 0xFF000000);
+    const ZQrCodeDesign crowded = ZQrCodeTemplate::classicSafe().toDesign().copyWith({.textBlocks = lines});
+    ZQrDesignerState::Context several = context(2, false);
+    EXPECT_TRUE(ZQrDesignerState(optionsWith(crowded), several).scanWarnings().isEmpty());
+    several.longestTableLabel = QStringLiteral("The long table by the window of the winter garden ").repeated(3);
+    const QList<ZQrScanWarning> warned = ZQrDesignerState(optionsWith(crowded), several).scanWarnings();
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_EQ(warned.first().code, ZQrScanWarningCode::qrTooSmall);
 }
 
 TEST_F(QrDesignerStateTest, SavedDesignsAreNamedSelectedAndReplacedWhenDeleted)

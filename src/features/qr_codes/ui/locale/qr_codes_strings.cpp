@@ -372,7 +372,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
     case downloadQR:
         return ZLocalizedTexts{
             "Stáhnout QR",
-            "Download QR",
+            "Hent QR",
             "QR downloaden",
             "Download QR",
             "Download QR",
@@ -913,6 +913,40 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Не удалось выполнить экспорт. Попробуйте ещё раз.",
             "La exportación ha fallado. Inténtalo de nuevo.",
             "Exporten misslyckades. Försök igen."};
+    case qrExportQrTooSmallToast:
+        return ZLocalizedTexts{
+            "Texty karty nechávají QR kódu méně než 20 mm, to je na skenování příliš málo. Zkraťte texty nebo kartu zvětšete.",
+            "Kortets tekster giver QR-koden mindre end 20 mm, hvilket er for lidt til scanning. Forkort teksterne, eller gør kortet større.",
+            "De teksten op de kaart laten de QR-code minder dan 20 mm over, te klein om te scannen. Kort de teksten in of maak de kaart groter.",
+            "The card's texts leave its QR code less than 20 mm, too small to scan. Shorten the texts or make the card larger.",
+            "The card's texts leave its QR code less than 20 mm, too small to scan. Shorten the texts or make the card larger.",
+            "Les textes de la carte laissent moins de 20 mm au code QR, trop peu pour le scanner. Raccourcissez les textes ou agrandissez la carte.",
+            "Die Texte der Karte lassen dem QR-Code weniger als 20 mm, zu wenig zum Scannen. Kürze die Texte oder vergrößere die Karte.",
+            "Τα κείμενα της κάρτας αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση. Συντομεύστε τα κείμενα ή μεγαλώστε την κάρτα.",
+            "I testi della card lasciano al codice QR meno di 20 mm, troppo poco per la scansione. Accorcia i testi o ingrandisci la card.",
+            "Teksty karty zostawiają kodowi QR mniej niż 20 mm, za mało do zeskanowania. Skróć teksty lub powiększ kartę.",
+            "Os textos do cartão deixam ao código QR menos de 20 mm, pouco demais para ser lido. Encurte os textos ou aumente o cartão.",
+            "Os textos do cartão deixam para o código QR menos de 20 mm, pequeno demais para ser escaneado. Encurte os textos ou aumente o cartão.",
+            "Тексты карточки оставляют QR-коду меньше 20 мм — слишком мало для сканирования. Сократите тексты или увеличьте карточку.",
+            "Los textos de la tarjeta dejan al código QR menos de 20 mm, demasiado pequeño para escanearlo. Acorta los textos o agranda la tarjeta.",
+            "Kortets texter lämnar mindre än 20 mm åt QR-koden, för lite för att skanna. Korta texterna eller gör kortet större."};
+    case qrExportLogoFailedToast:
+        return ZLocalizedTexts{
+            "Logo restaurace se nepodařilo načíst, proto nebyly vytvořeny žádné karty. Zkontrolujte logo nebo to zkuste znovu.",
+            "Restaurantens logo kunne ikke hentes, så der blev ikke lavet nogen kort. Tjek logoet, eller prøv igen.",
+            "Het logo van het restaurant kon niet worden geladen, dus er zijn geen kaarten gemaakt. Controleer het logo of probeer het opnieuw.",
+            "The restaurant logo could not be loaded, so no cards were made. Check the logo or try again.",
+            "The restaurant logo could not be loaded, so no cards were made. Check the logo or try again.",
+            "Le logo du restaurant n'a pas pu être chargé, aucune carte n'a donc été créée. Vérifiez le logo ou réessayez.",
+            "Das Logo des Restaurants konnte nicht geladen werden, daher wurden keine Karten erstellt. Prüfe das Logo oder versuche es erneut.",
+            "Δεν ήταν δυνατή η φόρτωση του λογότυπου του εστιατορίου, οπότε δεν δημιουργήθηκαν κάρτες. Ελέγξτε το λογότυπο ή δοκιμάστε ξανά.",
+            "Non è stato possibile caricare il logo del ristorante, quindi non è stata creata nessuna card. Controlla il logo o riprova.",
+            "Nie udało się wczytać logo restauracji, więc nie utworzono żadnych kart. Sprawdź logo lub spróbuj ponownie.",
+            "Não foi possível carregar o logótipo do restaurante, por isso não foram criados cartões. Verifique o logótipo ou tente novamente.",
+            "Não foi possível carregar o logotipo do restaurante, então nenhum cartão foi criado. Verifique o logotipo ou tente novamente.",
+            "Не удалось загрузить логотип ресторана, поэтому карточки не созданы. Проверьте логотип или попробуйте ещё раз.",
+            "No se pudo cargar el logotipo del restaurante, así que no se creó ninguna tarjeta. Revisa el logotipo o inténtalo de nuevo.",
+            "Restaurangens logotyp kunde inte laddas, så inga kort skapades. Kontrollera logotypen eller försök igen."};
     case designSaveFailedToast:
         return ZLocalizedTexts{
             "Soubor byl vytvořen, ale váš QR design se nepodařilo uložit. Zkuste to prosím znovu.",
@@ -2001,6 +2035,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Контраст QR-кода может быть слишком низким для надёжного сканирования.",
             "El contraste del QR puede ser demasiado bajo para un escaneo fiable.",
             "QR-kontrasten kan vara för låg för säker skanning."};
+    case qrDesignerQrTooSmallWarning:
+        return ZLocalizedTexts{
+            "Texty nechávají QR kódu méně než 20 mm, na skenování je příliš malý.",
+            "Teksterne giver QR-koden mindre end 20 mm, den er for lille til scanning.",
+            "De teksten laten de QR-code minder dan 20 mm over, te klein om te scannen.",
+            "The texts leave the QR code less than 20 mm, too small to scan.",
+            "The texts leave the QR code less than 20 mm, too small to scan.",
+            "Les textes laissent moins de 20 mm au code QR, trop petit pour être scanné.",
+            "Die Texte lassen dem QR-Code weniger als 20 mm, zu klein zum Scannen.",
+            "Τα κείμενα αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση.",
+            "I testi lasciano al codice QR meno di 20 mm, troppo piccolo per la scansione.",
+            "Teksty zostawiają kodowi QR mniej niż 20 mm, jest za mały do zeskanowania.",
+            "Os textos deixam ao código QR menos de 20 mm, pequeno demais para ser lido.",
+            "Os textos deixam para o código QR menos de 20 mm, pequeno demais para ser escaneado.",
+            "Тексты оставляют QR-коду меньше 20 мм — он слишком мал для сканирования.",
+            "Los textos dejan al código QR menos de 20 mm, demasiado pequeño para escanearlo.",
+            "Texterna lämnar mindre än 20 mm åt QR-koden, den är för liten för att skanna."};
     case qrDesignerColorBlack:
         return ZLocalizedTexts{
             "Černá",
@@ -2038,14 +2089,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
     case qrDesignerColorBrand:
         return ZLocalizedTexts{
             "Značka",
-            "Brand",
+            "Mærke",
             "Merk",
             "Brand",
             "Brand",
             "Marque",
             "Marke",
             "Μάρκα",
-            "Brand",
+            "Marchio",
             "Marka",
             "Marca",
             "Marca",

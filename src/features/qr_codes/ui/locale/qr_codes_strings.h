@@ -64,6 +64,9 @@ enum class ZQrCodesStrings {
     preparingExport,
     fileSavedToast,
     exportFailedToast,
+    // An export refused because a card's texts leave its code too small to scan, or because the logo failed.
+    qrExportQrTooSmallToast,
+    qrExportLogoFailedToast,
     designSaveFailedToast,
     designSavePrintFailedToast,
     // The built-in card templates: their names and the localized headlines the designer puts in their place.
@@ -130,6 +133,7 @@ enum class ZQrCodesStrings {
     qrDesignerScanWarnings,
     qrDesignerLogoWarning,
     qrDesignerContrastWarning,
+    qrDesignerQrTooSmallWarning,
     qrDesignerColorBlack,
     qrDesignerColorInk,
     qrDesignerColorBrand,

@@ -5,6 +5,7 @@
 #include "features/qr_codes/domain/qr_code_export_service.h"
 #include "features/qr_codes/domain/qr_code_template.h"
 #include "features/qr_codes/domain/qr_designer_state.h"
+#include "features/qr_codes/domain/qr_export_failure.h"
 #include "features/qr_codes/domain/qr_export_naming.h"
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
 #include "features/qr_codes/ui/pages/qr_export_preview_page.h"
@@ -261,13 +262,21 @@ QCoro::Task<void> finishExportAction(WeakState weak, QrExportFlow::IsMounted vie
     showOutcome(weak, view, fileResult, outcome, isPrint);
 }
 
+// What the owner is told of a failed export: the cause when retrying cannot help or the logo is to blame.
+QString exportFailureText(const std::exception_ptr &failure)
+{
+    if (const std::optional<ZQrExportFailure::Cause> cause = ZQrExportFailure::causeOf(failure))
+        return ::tr(*cause == ZQrExportFailure::Cause::qrTooSmall ? qrExportQrTooSmallToast : qrExportLogoFailedToast);
+    return ZAppError::message(failure, ::tr(exportFailedToast));
+}
+
 void reportFailure(const WeakState &weak, const QrExportFlow::IsMounted &view, const std::exception_ptr &failure,
                    const std::optional<ZCompletion<Outcome>> &designSave, bool isPrint)
 {
     const StatePtr state = weak.lock();
     if (!state || !view())
         return;
-    showNotice(state, ZMessageToast::Kind::error, ZAppError::message(failure, ::tr(exportFailedToast)));
+    showNotice(state, ZMessageToast::Kind::error, exportFailureText(failure));
     // After the error notice, so a design save that did not succeed is told as well.
     if (designSave)
         fireAndForget(observeLateDesignSaveFailure(weak, view, false, *designSave, isPrint),
@@ -315,14 +324,14 @@ QCoro::Task<bool> writeOneImage(std::shared_ptr<ZQrCodeExportService> service, Z
 QCoro::Task<bool> writeImages(std::shared_ptr<ZQrCodeExportService> service, QList<ZQrCodeExportItem> items,
                               ZQrCodeExportOptions options)
 {
+    QCoro::Task<QList<QByteArray>> building = service->buildPngs(items, options);
+    QList<QByteArray> images = co_await std::move(building);
     QList<ZQrCodeNamedBytes> files;
     QSet<QString> used;
-    for (const ZQrCodeExportItem &item : items) {
-        QCoro::Task<QByteArray> building = service->buildPng(item, options);
-        QByteArray bytes = co_await std::move(building);
+    for (qsizetype i = 0; i < items.size(); ++i) {
         const QString name = ZQrExportNaming::uniqueFileName(
-            ZQrCodeExportService::sanitizeFileName(item.label) + QStringLiteral("_qr.png"), used);
-        files.append(ZQrCodeNamedBytes{name, std::move(bytes)});
+            ZQrCodeExportService::sanitizeFileName(items.at(i).label) + QStringLiteral("_qr.png"), used);
+        files.append(ZQrCodeNamedBytes{name, std::move(images[i])});
     }
     QCoro::Task<bool> saving = service->savePngs(files);
     const bool saved = co_await std::move(saving);
@@ -537,9 +546,13 @@ QCoro::Task<void> QrExportFlow::printTables(IsMounted view, QList<TableModel> ta
     bool printed = false;
     std::exception_ptr failure;
     try {
-        // The sheets are drawn straight onto the printer the owner picks, after the dialog.
-        QCoro::Task<bool> printing =
-            service->printCards(exportItems(tables, submission->restaurantName), submission->options, documentName);
+        // Every card is drawn before the print dialog opens: a card that cannot be made sends nothing to a printer.
+        QCoro::Task<ZQrCodeExportService::PrintSheets> building =
+            service->buildPrintSheets(exportItems(tables, submission->restaurantName), submission->options);
+        ZQrCodeExportService::PrintSheets sheets = co_await std::move(building);
+        if (!view())
+            co_return;
+        QCoro::Task<bool> printing = service->printSheets(std::move(sheets), documentName);
         printed = co_await std::move(printing);
     } catch (...) {
         failure = std::current_exception();

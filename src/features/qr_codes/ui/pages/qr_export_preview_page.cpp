@@ -47,6 +47,10 @@ ZQrDesignerState::Context contextOf(const QRExportPreviewPage::Arguments &argume
     context.restaurantName = arguments.restaurantName;
     context.restaurantLogoUrl = arguments.restaurantLogoUrl;
     context.allowCopies = arguments.allowCopies;
+    for (const TableModel &table : arguments.tables) {
+        if (table.label().toUcs4().size() > context.longestTableLabel.toUcs4().size())
+            context.longestTableLabel = table.label();
+    }
     return context;
 }
 

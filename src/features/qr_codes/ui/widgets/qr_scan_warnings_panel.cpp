@@ -16,6 +16,19 @@ QColor errorColor(const QWidget *context)
     return ZColors::isDark(context) ? ZColorScheme::dark().error : ZColorScheme::light().error;
 }
 
+ZQrCodesStrings textOf(ZQrScanWarningCode code)
+{
+    switch (code) {
+    case ZQrScanWarningCode::logoTooLarge:
+        return ZQrCodesStrings::qrDesignerLogoWarning;
+    case ZQrScanWarningCode::lowContrast:
+        return ZQrCodesStrings::qrDesignerContrastWarning;
+    case ZQrScanWarningCode::qrTooSmall:
+        return ZQrCodesStrings::qrDesignerQrTooSmallWarning;
+    }
+    return ZQrCodesStrings::qrDesignerContrastWarning;
+}
+
 } // namespace
 
 ZQrScanWarningsPanel::ZQrScanWarningsPanel(QWidget *parent)
@@ -62,10 +75,7 @@ void ZQrScanWarningsPanel::_applyTexts()
         delete item;
     }
     for (const ZQrScanWarning &warning : _warnings) {
-        auto *line = new QLabel(::tr(warning.code == ZQrScanWarningCode::logoTooLarge
-                                         ? ZQrCodesStrings::qrDesignerLogoWarning
-                                         : ZQrCodesStrings::qrDesignerContrastWarning),
-                                this);
+        auto *line = new QLabel(::tr(textOf(warning.code)), this);
         line->setObjectName(QStringLiteral("qrDesignerScanWarning"));
         line->setWordWrap(true);
         line->setTextFormat(Qt::PlainText);

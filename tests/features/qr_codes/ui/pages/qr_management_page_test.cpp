@@ -1,12 +1,15 @@
 #include "features/qr_codes/domain/qr_code_notifier.h"
+#include "features/qr_codes/domain/qr_code_template.h"
 #include "features/qr_codes/ui/pages/qr_export_flow.h"
 #include "features/qr_codes/ui/pages/qr_export_preview_page.h"
 #include "features/qr_codes/ui/pages/qr_management_page.h"
 #include "features/qr_codes/ui/widgets/bulk_create_tables_dialog.h"
+#include "features/qr_codes/ui/widgets/qr_scan_warnings_panel.h"
 #include "features/qr_codes/ui/widgets/qr_table_card.h"
 #include "features/qr_codes/ui/widgets/qr_table_grid.h"
 #include "features/qr_codes/ui/widgets/qr_tables_header.h"
 #include "features/qr_codes/ui/widgets/table_label_dialog.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/error_state.h"
@@ -19,6 +22,7 @@
 #include "support/qr_decoder.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <QLabel>
@@ -45,7 +49,7 @@ protected:
     // An owner with one restaurant holding `labels` (created in that order), signed in on the page.
     void openWithTables(const QStringList &labels, int width = 1280, std::vector<ZOverride> overrides = {})
     {
-        const QString owner = createOwner(QStringLiteral("owner@example.test"));
+        owner = createOwner(QStringLiteral("owner@example.test"));
         restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
         Json rows = Json::array();
         const QDateTime createdAt(QDate(2025, 3, 5), QTime(10, 0), Qt::UTC);
@@ -159,6 +163,49 @@ protected:
             rows(QStringLiteral("/rest/v1/restaurant_qr_designs?select=id&restaurant_id=eq.") + restaurant).size());
     }
 
+    // The notices shown so far, in their order.
+    QStringList notices() const
+    {
+        static const QRegularExpression notice(QStringLiteral("\\[UI\\] [a-z]+: (.*)"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+        QStringList texts;
+        for (const QString &entry : apps.back()->logEntries()) {
+            const QRegularExpressionMatch match = notice.match(test_support::AppContainer::unframed(entry));
+            if (match.hasMatch())
+                texts << match.captured(1).trimmed();
+        }
+        return texts;
+    }
+    // The notices shown after `count` of them.
+    QStringList noticesAfter(qsizetype count) const { return notices().mid(count); }
+    // Makes `design` the restaurant's default design, the one the designer opens with.
+    void storeDefaultDesign(const ZQrCodeDesign &design)
+    {
+        const Json row{{"restaurant_id", restaurant.toStdString()},
+                       {"name", "House"},
+                       {"design", Json::parse(design.toJson(false).dump())},
+                       {"is_default", true}};
+        ASSERT_EQ(backend.insertRows(QStringLiteral("restaurant_qr_designs"), Json::array({row})).size(), 1u);
+    }
+    // Three lines of the table's name at the largest size: a long name leaves the code too small to scan.
+    static ZQrCodeDesign tableNameLines()
+    {
+        QList<ZQrTextBlock> lines;
+        for (int i = 0; i < 3; ++i)
+            lines << ZQrTextBlock(QStringLiteral("table%1").arg(i), QStringLiteral("{tableName}"), ZQrTextPosition::top,
+                                  true, 28, 700, 0xFF000000);
+        return ZQrCodeTemplate::classicSafe().toDesign().copyWith({.textBlocks = lines});
+    }
+    void failDesignSaves(int delayMs = 0)
+    {
+        backend.inject({.path = QStringLiteral("/rest/v1/rpc/upsert_restaurant_qr_design"),
+                        .method = QStringLiteral("POST"),
+                        .delayMs = delayMs,
+                        .status = 500,
+                        .body = R"({"message":"boom"})"});
+    }
+
+    QString owner;
     QString restaurant;
     QPointer<QRManagementPage> page;
     std::shared_ptr<FakeQrExportDialogs> dialogs = std::make_shared<FakeQrExportDialogs>();
@@ -484,6 +531,115 @@ TEST_F(QRManagementPageTest, SavesAllCardsIntoAFolderUnderNamesMadeUniqueAndPrin
     const QList<QImage> pages = test_support::rasterizePdf(fileBytes(*dialogs->printToFile), 150);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(test_support::decodeAllQr(pages[0]), links);
+}
+
+TEST_F(QRManagementPageTest, AnExportThatCannotBeMadeSaysWhyAndAFailedPrintSendsNothingToThePrinter)
+{
+    const QString longName = QStringLiteral("The long table by the window of the winter garden ").repeated(3);
+    openWithTables({QStringLiteral("Table 1"), longName}, 1280, fakeDialogs());
+    storeDefaultDesign(tableNameLines());
+    failDesignSaves();
+    dialogs->printToFile = files.filePath(QStringLiteral("printed.pdf"));
+
+    pickFromExportAll("printAll");
+    // The designer warns before the export: the long name leaves its card's code too small.
+    QRExportPreviewPage *designer = shown<QRExportPreviewPage>(QStringLiteral("qrExportPreviewPage"));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        auto *warnings = designer->findChild<ZQrScanWarningsPanel *>(QStringLiteral("qrDesignerScanWarnings"));
+        return warnings && warnings->isVisible()
+               && warnings->lines().contains(
+                   QStringLiteral("The texts leave the QR code less than 20 mm, too small to scan."));
+    }));
+    const qsizetype before = notices().size();
+    confirmDesigner();
+    // The cause, then the design save that failed alongside; no printer was asked and nothing was printed.
+    ASSERT_TRUE(waitForToast(QStringLiteral("QR design could not be saved."))) << toastText().toStdString();
+    EXPECT_EQ(noticesAfter(before),
+              (QStringList{QStringLiteral("Preparing export..."),
+                           QStringLiteral("The card's texts leave its QR code less than 20 mm, too small to scan. "
+                                          "Shorten the texts or make the card larger."),
+                           QStringLiteral("QR design could not be saved.")}));
+    EXPECT_TRUE(dialogs->printedDocuments.isEmpty());
+    EXPECT_FALSE(QFile::exists(*dialogs->printToFile));
+
+    // A PDF file of the same cards fails the same way and writes nothing.
+    dialogs->saveAnswer = files.filePath(QStringLiteral("all.pdf"));
+    const qsizetype second = notices().size();
+    pickFromExportAll("saveAllPdf");
+    confirmDesigner();
+    ASSERT_TRUE(waitUntil([&] { return noticesAfter(second).size() == 3; })) << toastText().toStdString();
+    EXPECT_EQ(noticesAfter(second).at(1),
+              QStringLiteral("The card's texts leave its QR code less than 20 mm, too small to scan. Shorten the texts "
+                             "or make the card larger."));
+    EXPECT_EQ(noticesAfter(second).at(2), QStringLiteral("QR design could not be saved."));
+    EXPECT_TRUE(dialogs->saveSuggestions.isEmpty());
+}
+
+TEST_F(QRManagementPageTest, TellsADesignSaveThatFailsAfterTheWaitAndOneThatFailsAlongsideAPrint)
+{
+    openWithTables({QStringLiteral("Table 1")}, 1280, fakeDialogs());
+    // Still running when the 2 seconds after the file step are over, then failing.
+    failDesignSaves(int(QrExportFlow::designSaveWait.count()) + 800);
+    dialogs->saveAnswer = files.filePath(QStringLiteral("table.png"));
+    qsizetype before = notices().size();
+    pickFromMenu(card(QStringLiteral("Table 1")), "saveImage");
+    confirmDesigner();
+    ASSERT_TRUE(
+        waitForToast(QStringLiteral("The file was created, but your QR design could not be saved. Please try again.")))
+        << toastText().toStdString();
+    EXPECT_EQ(noticesAfter(before),
+              (QStringList{QStringLiteral("Preparing export..."), QStringLiteral("File saved."),
+                           QStringLiteral("The file was created, but your QR design could not be saved. Please try "
+                                          "again.")}));
+    EXPECT_FALSE(QImage::fromData(fileBytes(*dialogs->saveAnswer), "PNG").isNull());
+
+    // A print job whose design save fails.
+    backend.clearInjections();
+    failDesignSaves();
+    dialogs->printToFile = files.filePath(QStringLiteral("printed.pdf"));
+    before = notices().size();
+    pickFromMenu(card(QStringLiteral("Table 1")), "print");
+    confirmDesigner();
+    ASSERT_TRUE(waitForToast(
+        QStringLiteral("Your QR design could not be saved. This does not affect printing. Please try again.")))
+        << toastText().toStdString();
+    EXPECT_EQ(noticesAfter(before).size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return fileBytes(*dialogs->printToFile).trimmed().endsWith("%%EOF"); }));
+    EXPECT_EQ(dialogs->printedDocuments, QStringList{"Table 1"});
+}
+
+TEST_F(QRManagementPageTest, ACancelledSaveDialogShowsNothingAndARestaurantSwitchDropsTheExport)
+{
+    openWithTables({QStringLiteral("Table 1")}, 1280, fakeDialogs());
+    const qsizetype before = notices().size();
+    pickFromMenu(card(QStringLiteral("Table 1")), "saveImage");
+    confirmDesigner();
+    // The owner cancels the save dialog; the design is saved meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return dialogs->saveSuggestions.size() == 1 && storedDesigns() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !page->exportFlow().hasUnsavedExportDesign(); }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(noticesAfter(before), QStringList{QStringLiteral("Preparing export...")});
+
+    // Another restaurant becomes active while the designer is open: the card that started the export is gone, so
+    // confirming exports, remembers and saves nothing.
+    const QString other = insertRestaurant(owner, QStringLiteral("Cafe"));
+    dialogs->saveAnswer = files.filePath(QStringLiteral("dropped.png"));
+    const qsizetype asked = dialogs->saveSuggestions.size();
+    const qsizetype shownBefore = notices().size();
+    pickFromMenu(card(QStringLiteral("Table 1")), "saveImage");
+    ASSERT_NE(shown<QRExportPreviewPage>(QStringLiteral("qrExportPreviewPage")), nullptr);
+    test_support::runTask(apps.back()->container().readNotifier(selectedRestaurantIdProvider)->select(other));
+    ASSERT_TRUE(waitUntil([&] { return card(QStringLiteral("Table 1")) == nullptr; }));
+    confirmDesigner();
+    ASSERT_TRUE(waitUntil([&] { return shown<QRManagementPage>(QStringLiteral("qrManagementPage")) != nullptr; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->saveSuggestions.size(), asked);
+    EXPECT_TRUE(noticesAfter(shownBefore).isEmpty()) << noticesAfter(shownBefore).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(storedDesigns(), 1);
+    EXPECT_FALSE(QFile::exists(*dialogs->saveAnswer));
 }
 
 } // namespace
