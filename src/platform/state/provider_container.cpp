@@ -46,6 +46,12 @@ ZProviderElementBase &ZProviderContainer::_element(const ZProviderBase &provider
 
 bool ZProviderContainer::exists(const ZProviderBase &provider) const { return _find(provider) != nullptr; }
 
+int ZProviderContainer::observerCount(const ZProviderBase &provider) const
+{
+    const ZProviderElementBase *element = _find(provider);
+    return element ? element->observerCount() : 0;
+}
+
 void ZProviderContainer::invalidate(const ZProviderBase &provider)
 {
     if (auto *element = _find(provider))

@@ -76,6 +76,8 @@ public:
     }
 
     bool exists(const ZProviderBase &provider) const;
+    // Listeners, watchers and awaiting readers of the provider now; 0 when it has no element.
+    int observerCount(const ZProviderBase &provider) const;
     void dispose();
     bool isDisposed() const { return _disposed; }
     ZScheduler &scheduler() const { return *_scheduler; }

@@ -63,7 +63,12 @@ int ZFlowLayout::arrange(const QRect &rect, bool apply) const
     for (QLayoutItem *item : _items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
+        // An item is never wider than the row (a one-line label given less room cuts its text).
+        QSize hint = item->sizeHint();
+        const int width = std::max(std::min(hint.width(), area.width()), item->minimumSize().width());
+        if (width < hint.width() && item->hasHeightForWidth())
+            hint.setHeight(item->heightForWidth(width));
+        hint.setWidth(width);
         if (any && x + hint.width() > area.right() + 1 && x > area.x()) {
             x = area.x();
             y += rowHeight + _verticalSpacing;

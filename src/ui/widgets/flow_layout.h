@@ -3,7 +3,8 @@
 #include <QLayout>
 #include <QList>
 
-// Lays its items out in rows from left to right and starts a new row when the next item does not fit the width.
+// Lays its items out in rows from left to right and starts a new row when the next item does not fit the width;
+// an item wider than a row is given the row's width (down to its minimum).
 // The gaps between items and between rows are fixed; hidden widgets take no room.
 class ZFlowLayout : public QLayout {
 public:

@@ -71,7 +71,9 @@ Presets listOfRestaurant(const ZAsyncValue<Presets> &present, const Presets &sta
 
 // The holder's next outcome: its next settled state, or a failure that a retry now waits on (a build that failed
 // and will be tried again has an outcome all the same). The failure the holder shows already does not count.
-QCoro::Task<Presets> nextOutcome(std::shared_ptr<ZHolderLink> link)
+// With a limit, no outcome within it fails with the load's time-out; the listener goes with the wait either way.
+QCoro::Task<Presets> nextOutcome(std::shared_ptr<ZHolderLink> link,
+                                 std::optional<std::chrono::milliseconds> limit = std::nullopt)
 {
     ZProviderContainer *container = link->container();
     if (!container)
@@ -86,6 +88,12 @@ QCoro::Task<Presets> nextOutcome(std::shared_ptr<ZHolderLink> link)
                               else if (!state.isLoading() && state.hasValue())
                                   outcome.complete(*state.valueOrNull());
                           });
+    ZScheduledTask deadline;
+    if (limit) {
+        deadline = zDefaultScheduler()->schedule(*limit, [outcome, limit]() mutable {
+            outcome.fail(std::make_exception_ptr(TimeoutException(kTimeoutMessage, *limit)));
+        });
+    }
     QCoro::Task<Presets> waiting = outcome.wait();
     co_return co_await std::move(waiting);
 }
@@ -201,9 +209,7 @@ QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::
     std::optional<FeedbackFilterPreset> created;
     try {
         FeedbackFilterPresetsAwait pending = [link] { return nextOutcome(link); };
-        FeedbackFilterPresetsAwait nextAfterError = [link, limit] {
-            return withTimeout(nextOutcome(link), limit, kTimeoutMessage);
-        };
+        FeedbackFilterPresetsAwait nextAfterError = [link, limit] { return nextOutcome(link, limit); };
         QCoro::Task<Presets> resolving = resolveFeedbackFilterPresetsForSave(startState, pending, nextAfterError);
         const Presets starting = co_await std::move(resolving);
         if (!isCurrent(*view, request))

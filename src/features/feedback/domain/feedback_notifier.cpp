@@ -69,12 +69,17 @@ QCoro::Task<Feedbacks> FeedbackNotifier::build()
     QCoro::Task<Feedbacks> load = repository->getFeedbacks(std::move(request));
     Feedbacks page = co_await std::move(load);
     logger->d(QStringLiteral("FeedbackNotifier.build: ") + QString::number(page.size()) + QStringLiteral(" items"));
+    // The container publishes this page as the list as soon as it is returned.
+    ++_listVersion;
     co_return page;
 }
 
 QCoro::Task<void> FeedbackNotifier::loadMore()
 {
     if (_isLoadingMore || !_hasMore)
+        co_return;
+    // Only a list that stands continues: while a build runs, the list still at hand is the one it replaces.
+    if (!isAlive() || !state().isData())
         co_return;
     const auto keep = keepAlive();
     const ZAsyncValue<std::optional<RestaurantModel>> active = ref().read(restaurantNotifierProvider);
@@ -85,8 +90,7 @@ QCoro::Task<void> FeedbackNotifier::loadMore()
     const auto repository = ref().read(feedbackRepositoryProvider);
     _isLoadingMore = true;
     const FeedbackFiltersState filters = ref().read(feedbackFiltersNotifierProvider);
-    const ZAsyncValue<Feedbacks> shown = state();
-    const Feedbacks list = shown.hasValue() ? *shown.valueOrNull() : Feedbacks();
+    const Feedbacks list = *state().valueOrNull();
     const int version = _listVersion;
     ZFeedbackRepository::PageRequest request = requestFor(restaurantId, filters);
     request.offset = int(list.size());

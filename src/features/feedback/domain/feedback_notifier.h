@@ -18,8 +18,8 @@ class FeedbackNotifier : public ZAsyncNotifier<QList<FeedbackModel>> {
 public:
     QCoro::Task<QList<FeedbackModel>> build() override;
 
-    // Appends the next page when one may exist and none is loading; rethrows the repository's failure and
-    // leaves the list as it was.
+    // Appends the next page when one may exist, none is loading and the list is loaded (not while a build
+    // replaces it); rethrows the repository's failure and leaves the list as it was.
     QCoro::Task<void> loadMore();
     // Loads the feed again from the first page.
     void refresh();
@@ -34,7 +34,8 @@ private:
     std::shared_ptr<View> _view;
     bool _isLoadingMore = false;
     bool _hasMore = true;
-    // Counts the lists this instance published, so a page is only appended to the list it continues.
+    // Counts the lists this instance published (its build's and each append), so a page is only appended to the
+    // list it continues.
     int _listVersion = 0;
 };
 

@@ -45,18 +45,16 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
     try {
         QCoro::Task<void> deleting = repository->deleteFeedback(feedbackId);
         co_await std::move(deleting);
+        // The row is gone whatever became of the page: what counted it must not show it any more.
+        invalidateAfterFeedbackDeletion(container);
+        if (!shown || !routerAlive)
+            co_return;
+        toast->showSuccess(shown, success);
+        routerAlive->go(QStringLiteral("/feedback"));
+        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        if (shown)
-            toast->showError(shown, ZAppError::message(failure, failed));
-        co_return;
-    }
-    // The row is gone whatever became of the page: what counted it must not show it any more.
-    invalidateAfterFeedbackDeletion(container);
-    if (!shown || !routerAlive)
-        co_return;
-    toast->showSuccess(shown, success);
-    routerAlive->go(QStringLiteral("/feedback"));
+    if (shown)
+        toast->showError(shown, ZAppError::message(failure, failed));
 }

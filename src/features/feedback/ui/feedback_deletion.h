@@ -13,7 +13,8 @@ class ZRouterEngine;
 void invalidateAfterFeedbackDeletion(ZProviderContainer &container);
 
 // Asks "Delete feedback?"; confirmed, deletes the feedback, invalidates what counted it (also when `caller` is
-// gone by then), and while `caller` is still shown says "Feedback deleted" and goes to "/feedback". A failed
-// deletion changes nothing and, while `caller` is shown, says why ("Could not delete feedback" by default).
+// gone by then), and while `caller` is still shown says "Feedback deleted" and goes to "/feedback". A failure of
+// any of these steps, while `caller` is shown, says why ("Could not delete feedback" by default); a failed deletion
+// itself changes nothing.
 QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderContainer &container, ZRouterEngine &router,
                                                  QString feedbackId);

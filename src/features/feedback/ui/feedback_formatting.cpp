@@ -5,6 +5,7 @@
 #include "ui/design/colors.h"
 #include "ui/locale/strings/general_strings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -122,4 +123,9 @@ QString feedbackCommentPreview(const QString &comment)
     return comment.left(length) + QStringLiteral("...");
 }
 
-int feedbackConfidencePercent(double confidence) { return int(std::round(confidence * 100.0)); }
+int feedbackConfidencePercent(double confidence)
+{
+    // The backend's number is not checked: a confidence outside 0 to 1 (or none at all) shows as the nearest bound.
+    const double bounded = std::isnan(confidence) ? 0.0 : std::clamp(confidence, 0.0, 1.0);
+    return int(std::round(bounded * 100.0));
+}

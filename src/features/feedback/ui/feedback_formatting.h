@@ -46,5 +46,6 @@ QString feedbackDateTimeText(const ZInstant &createdAt);
 // The comment as the card shows it: up to 120 UTF-16 units whole, a longer one cut to 120 (one less when the
 // cut would split a surrogate pair) and followed by "...".
 QString feedbackCommentPreview(const QString &comment);
-// The confidence as a whole percentage, halves rounded away from zero.
+// The confidence as a whole percentage, halves rounded away from zero; a confidence below 0, above 1 or not a
+// number reads as 0, 1 and 0.
 int feedbackConfidencePercent(double confidence);

@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 using test_support::Json;
@@ -200,9 +202,26 @@ TEST_F(FeedbackRepositoryTest, OneFeedbackByIdAndDeletionTouchOnlyTheOwnersRows)
     // An id from a route can never add a filter of its own.
     for (const QString &crafted :
          {own[0] + QStringLiteral("&id=neq.0"), QStringLiteral("x#y"), QStringLiteral("a+b")}) {
+        backend.clearRequestLog();
+        // The backend finds no such row, or refuses the whole text as no id at all.
         try {
             EXPECT_FALSE(runTask(repo->getFeedbackById(crafted))) << crafted.toStdString();
-        } catch (const std::exception &) {}
+        } catch (const std::exception &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QLatin1Char('"') + crafted + QLatin1Char('"')))
+                << error.what();
+        }
+        const Json lookups = backend.requestLog(QStringLiteral("/rest/v1/feedbacks"));
+        ASSERT_EQ(lookups.size(), 1u) << crafted.toStdString();
+        QStringList ids;
+        for (const QString &item :
+             QString::fromStdString(lookups[0]["query"].get<std::string>()).split(QLatin1Char('&'))) {
+            if (item.startsWith(QStringLiteral("id=")))
+                ids << item.mid(3);
+        }
+        // One id filter, the whole id in it, with no '+' that the server would read as a space.
+        ASSERT_EQ(ids.size(), 1) << crafted.toStdString();
+        EXPECT_FALSE(ids[0].contains(QLatin1Char('+'))) << ids[0].toStdString();
+        EXPECT_EQ(QUrl::fromPercentEncoding(ids[0].toUtf8()), QStringLiteral("eq.") + crafted);
     }
 
     const auto expectNotDeleted = [&](const QString &id) {

@@ -212,6 +212,7 @@ TEST_F(FeedbackFilterPresetsTest, ASaveWhileTheListCannotLoadFailsWithinTheLoadL
     auto &app = signedIn(QStringLiteral("broken@example.test"),
                          {feedbackFilterPresetLoadTimeoutProvider.overrideWithValue(std::chrono::milliseconds(300))});
     EXPECT_THROW(runTask(app.container().readFuture(feedbackFilterPresetsNotifierProvider)), ZFormatException);
+    const int observers = app.container().observerCount(feedbackFilterPresetsNotifierProvider);
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(runTask(presets(app)->savePreset(QStringLiteral("Lunch"), lunch), std::chrono::seconds(5)),
@@ -220,6 +221,8 @@ TEST_F(FeedbackFilterPresetsTest, ASaveWhileTheListCannotLoadFailsWithinTheLoadL
     EXPECT_TRUE(app.logged(QStringLiteral("FeedbackFilterPresetsNotifier.savePreset failed")));
     EXPECT_TRUE(
         bodiesOf(QStringLiteral("/rest/v1/restaurant_feedback_filter_presets"), QStringLiteral("POST")).empty());
+    // The save that gave up waits for nothing any more.
+    EXPECT_EQ(app.container().observerCount(feedbackFilterPresetsNotifierProvider), observers);
 }
 
 TEST_F(FeedbackFilterPresetsTest, ASaveWhileTheListTimesOutGoesOnFromAnEmptyList)

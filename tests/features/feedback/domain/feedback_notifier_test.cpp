@@ -144,6 +144,26 @@ TEST_F(FeedbackNotifierTest, APageThatArrivesAfterAFilterChangeOrRefreshIsDroppe
     EXPECT_EQ(shown(app).size(), 20);
 }
 
+TEST_F(FeedbackNotifierTest, ALoadMoreWhileTheFeedLoadsAgainAsksNothing)
+{
+    const QString owner = createOwner(QStringLiteral("reload@example.test"));
+    const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+    store(restaurant, 30);
+    auto &app = signedIn(QStringLiteral("reload@example.test"));
+    ASSERT_EQ(shown(app).size(), 20);
+    delayNextPage(400);
+    feed(app)->refresh();
+    ASSERT_TRUE(waitUntil([&] { return app.container().read(feedbackNotifierProvider).isLoading(); }));
+    backend.clearRequestLog();
+    // The list still at hand is the one being replaced: nothing continues it.
+    runTask(feed(app)->loadMore());
+    EXPECT_TRUE(feedCalls().empty());
+    EXPECT_EQ(shown(app).size(), 20);
+    EXPECT_TRUE(feed(app)->hasMore());
+    runTask(feed(app)->loadMore());
+    EXPECT_EQ(shown(app).size(), 30);
+}
+
 TEST_F(FeedbackNotifierTest, ARestaurantSwitchAsksTheNewRestaurantWithoutTheOldTable)
 {
     const QString owner = createOwner(QStringLiteral("switch@example.test"));

@@ -3,6 +3,9 @@
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
 
+#include <limits>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +77,16 @@ TEST(FeedbackFormatting, ConfidenceRoundsHalvesAwayFromZero)
     EXPECT_EQ(feedbackConfidencePercent(0.125), 13);
     EXPECT_EQ(feedbackConfidencePercent(0.0), 0);
     EXPECT_EQ(feedbackConfidencePercent(0.924), 92);
+    // The backend's number is taken as it comes: out of range or not finite, it shows as the nearest bound.
+    const std::pair<double, int> outside[] = {{1e300, 100},
+                                              {1.7, 100},
+                                              {-0.4, 0},
+                                              {-1e300, 0},
+                                              {std::numeric_limits<double>::infinity(), 100},
+                                              {-std::numeric_limits<double>::infinity(), 0},
+                                              {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto &[confidence, percent] : outside)
+        EXPECT_EQ(feedbackConfidencePercent(confidence), percent) << confidence;
     EXPECT_EQ(feedbackPolarityColor(FeedbackPolarity::negative, true), QColor(0xFFF56565));
 }
 

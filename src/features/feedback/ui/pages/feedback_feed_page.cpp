@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -192,15 +193,63 @@ void FeedbackFeedPage::_validateTableFilter()
     if (!filters.tableId() || resolveFeedbackTableLabel(filters.tableId(), *_tableState.valueOrNull()))
         return;
     _container.readNotifier(feedbackFiltersNotifierProvider)->setTableId(std::nullopt);
+    // A feed kept below another page tells the owner when it is on screen again, not over that page.
+    _tableNoticePending = true;
+    _showTableNotice();
+}
+
+void FeedbackFeedPage::_showTableNotice()
+{
+    if (!_tableNoticePending || !isVisible())
+        return;
+    _tableNoticePending = false;
     _container.read(messageToastProvider)->showError(this, ::tr(ZFeedbackStrings::feedbackFilterTableMissingToast));
 }
 
+namespace {
+
+QList<QString> idsOf(const Feedbacks &list)
+{
+    QList<QString> ids;
+    ids.reserve(list.size());
+    for (const FeedbackModel &feedback : list)
+        ids.append(feedback.id());
+    return ids;
+}
+
+} // namespace
+
 void FeedbackFeedPage::_renderBody()
 {
-    // A list that grew (a further page) or is shown again keeps its scroll position; a new list starts at the top.
+    // A list still at hand from the previous restaurant is not shown while the new one loads.
+    const std::optional<QString> active = _activeRestaurantId();
+    const bool stale = _list.hasValue() && !_list.valueOrNull()->isEmpty() && active
+                       && _list.valueOrNull()->first().restaurantId() != *active;
+    const bool hasList = _list.hasValue() && !_list.valueOrNull()->isEmpty() && !stale;
+    const QList<TableModel> tables = _tableState.isData() ? *_tableState.valueOrNull() : QList<TableModel>();
+    if (hasList && _cards && _renderedWide == _wide && _renderedTables == tables
+        && _renderedSelected == _args.selectedFeedbackId.value_or(_list.valueOrNull()->first().id())) {
+        const QList<QString> ids = idsOf(*_list.valueOrNull());
+        // The same list (a reload that has not answered yet) stays as it is; a longer one (a further page) gets
+        // the cards of its new feedbacks only.
+        if (ids.size() >= _renderedIds.size() && std::equal(_renderedIds.begin(), _renderedIds.end(), ids.begin())) {
+            if (ids.size() > _renderedIds.size()) {
+                // The owner scrolled to the end for this page: a position still waiting to be restored is theirs.
+                _dropScrollRestore();
+                _addCards(*_list.valueOrNull(), int(_renderedIds.size()));
+                _renderedIds = ids;
+            }
+            _renderHeader();
+            return;
+        }
+    }
+
+    // A list that is shown again keeps its scroll position; a new list starts at the top.
     const bool carried = _scrollToRestore >= 0;
     int scrollTo = carried ? _scrollToRestore : (_scroll ? _scroll->verticalScrollBar()->value() : -1);
-    const std::optional<QString> previousFirst = _renderedFirstId;
+    const std::optional<QString> previousFirst =
+        _renderedIds.isEmpty() ? std::nullopt : std::optional<QString>(_renderedIds.first());
+    _dropScrollRestore();
     // The header moves into the new body; the old body goes on the next turn.
     _header->setParent(this);
     if (_body) {
@@ -217,6 +266,8 @@ void FeedbackFeedPage::_renderBody()
     }
     _scroll = nullptr;
     _pane = nullptr;
+    _cards = nullptr;
+    _renderedIds.clear();
     if (!_wide) {
         auto *refresh = new QToolButton;
         refresh->setObjectName(QStringLiteral("feedbackAppBarRefresh"));
@@ -241,25 +292,21 @@ void FeedbackFeedPage::_renderBody()
     column->addWidget(_header);
     _header->show();
 
-    // A list still at hand from the previous restaurant is not shown while the new one loads.
-    const std::optional<QString> active = _activeRestaurantId();
-    const bool stale = _list.hasValue() && !_list.valueOrNull()->isEmpty() && active
-                       && _list.valueOrNull()->first().restaurantId() != *active;
-    const bool hasList = _list.hasValue() && !_list.valueOrNull()->isEmpty() && !stale;
     const bool failed = _list.hasError() && !_list.isLoading();
     std::optional<QString> selected;
     if (hasList) {
-        selected = _args.selectedFeedbackId;
-        if (!selected)
-            selected = _list.valueOrNull()->first().id();
-        const QList<TableModel> tables = _tableState.isData() ? *_tableState.valueOrNull() : QList<TableModel>();
-        for (const FeedbackModel &feedback : *_list.valueOrNull()) {
-            auto *card = new FeedbackCard(feedback, _wide && feedback.id() == *selected,
-                                          resolveFeedbackTableLabel(feedback.tableId(), tables), content);
-            connect(card, &FeedbackCard::clicked, this, [this, feedback] { _open(feedback); });
-            column->addWidget(card);
-            column->addSpacing(12);
-        }
+        selected = _args.selectedFeedbackId.value_or(_list.valueOrNull()->first().id());
+        _renderedSelected = selected;
+        _renderedWide = _wide;
+        _renderedTables = tables;
+        _cards = new QWidget(content);
+        _cards->setObjectName(QStringLiteral("feedbackListCards"));
+        auto *pages = new QVBoxLayout(_cards);
+        pages->setContentsMargins(0, 0, 0, 0);
+        pages->setSpacing(0);
+        column->addWidget(_cards);
+        _addCards(*_list.valueOrNull(), 0);
+        _renderedIds = idsOf(*_list.valueOrNull());
         column->addStretch(1);
     } else if (failed) {
         column->addWidget(new ZErrorState(
@@ -276,6 +323,7 @@ void FeedbackFeedPage::_renderBody()
         auto *inside = new QVBoxLayout(empty);
         inside->setContentsMargins(24, 24, 24, 24);
         auto *text = new QLabel(::tr(ZFeedbackStrings::feedbackEmptyAutoMessage), empty);
+        text->setObjectName(QStringLiteral("feedbackEmptyText"));
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyLarge");
@@ -286,25 +334,23 @@ void FeedbackFeedPage::_renderBody()
         column->addWidget(new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackFeedSpinner"), content), 1);
     }
     scroll->setWidget(content);
-    _renderedFirstId.reset();
     if (hasList) {
-        _renderedFirstId = _list.valueOrNull()->first().id();
-        if (!carried && previousFirst != _renderedFirstId)
+        if (!carried && previousFirst != _renderedIds.first())
             scrollTo = -1;
         _scroll = scroll;
         if (scrollTo > 0) {
             // The range is known once the new list is laid out: scroll back as soon as it reaches the old position.
+            // Until then a layout change that renders the list again aims for the same position; the owner's own
+            // scrolling or a further page ends the wait (the new list may be too short for it).
             QScrollBar *bar = scroll->verticalScrollBar();
-            auto restore = std::make_shared<QMetaObject::Connection>();
-            // Until then a layout change that renders the list again aims for the same position.
             _scrollToRestore = scrollTo;
-            *restore = connect(bar, &QScrollBar::rangeChanged, bar, [this, bar, scrollTo, restore](int, int maximum) {
-                if (maximum < scrollTo)
-                    return;
-                disconnect(*restore);
-                _scrollToRestore = -1;
-                bar->setValue(scrollTo);
-            });
+            _restoreConnections << connect(
+                bar, &QScrollBar::rangeChanged, bar, [this, bar, scrollTo](int, int maximum) {
+                    if (maximum < scrollTo)
+                        return;
+                    _dropScrollRestore();
+                    bar->setValue(scrollTo);
+                }) << connect(bar, &QScrollBar::actionTriggered, this, [this] { _dropScrollRestore(); });
         }
         connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedbackFeedPage::_onScrolled);
         connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FeedbackFeedPage::_onScrolled);
@@ -333,6 +379,33 @@ void FeedbackFeedPage::_renderBody()
     _body = new ZContentConstraint(inner, ZContentConstraint::kMainPageWidth);
     _layout->addWidget(_body, 1);
     _renderHeader();
+}
+
+void FeedbackFeedPage::_addCards(const QList<FeedbackModel> &list, int from)
+{
+    // One block per batch: a further page lays out its own cards, not every card above it again.
+    auto *block = new QWidget(_cards);
+    block->setObjectName(QStringLiteral("feedbackListPage"));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype i = from; i < list.size(); ++i) {
+        const FeedbackModel &feedback = list.at(i);
+        auto *card = new FeedbackCard(feedback, _wide && feedback.id() == _renderedSelected,
+                                      resolveFeedbackTableLabel(feedback.tableId(), _renderedTables), block);
+        connect(card, &FeedbackCard::clicked, this, [this, feedback] { _open(feedback); });
+        column->addWidget(card);
+        column->addSpacing(12);
+    }
+    static_cast<QVBoxLayout *>(_cards->layout())->addWidget(block);
+}
+
+void FeedbackFeedPage::_dropScrollRestore()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(_restoreConnections))
+        disconnect(connection);
+    _restoreConnections.clear();
+    _scrollToRestore = -1;
 }
 
 void FeedbackFeedPage::_onScrolled()
@@ -486,6 +559,7 @@ void FeedbackFeedPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     _followWidth();
+    _showTableNotice();
 }
 
 void FeedbackFeedPage::keyPressEvent(QKeyEvent *event)

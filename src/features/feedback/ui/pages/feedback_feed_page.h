@@ -67,8 +67,12 @@ private:
     void _applySavedFilter(const FeedbackFilterPreset &preset);
     void _applyRouteFilters();
     void _validateTableFilter();
+    void _showTableNotice();
     void _renderHeader();
     void _renderBody();
+    // Adds the cards of list[from...] below those shown.
+    void _addCards(const QList<FeedbackModel> &list, int from);
+    void _dropScrollRestore();
     void _onScrolled();
     void _followWidth();
     void _open(const FeedbackModel &feedback);
@@ -81,13 +85,19 @@ private:
     bool _wide = false;
     bool _filtersExpanded = false;
     bool _routeFiltersApplied = false;
+    // A table filter was cleared while the page was not on screen.
+    bool _tableNoticePending = false;
     std::shared_ptr<FeedbackFeedCarry> _carry;
-    // Where the next list is scrolled to once it is laid out (-1: the top).
+    // Where the next list is scrolled to once it is laid out (-1: the top), and what waits for its range.
     int _scrollToRestore = -1;
+    QList<QMetaObject::Connection> _restoreConnections;
     // The restaurant whose feed this page shows; a switch drops the selection the route named.
     std::optional<QString> _shownRestaurantId;
-    // The first feedback of the list shown, to tell a grown list from a new one.
-    std::optional<QString> _renderedFirstId;
+    // What the cards shown were built from, to tell a grown list (cards added) from a new one (rebuilt).
+    QList<QString> _renderedIds;
+    std::optional<QString> _renderedSelected;
+    QList<TableModel> _renderedTables;
+    bool _renderedWide = false;
     ZAsyncValue<QList<FeedbackModel>> _list;
     ZAsyncValue<QList<TableModel>> _tableState;
     ZAsyncValue<QList<FeedbackFilterPreset>> _presets;
@@ -97,5 +107,6 @@ private:
     FeedbackFilterHeader *_header;
     QPointer<QWidget> _body;
     QScrollArea *_scroll = nullptr;
+    QWidget *_cards = nullptr;
     FeedbackDetailView *_pane = nullptr;
 };

@@ -5,9 +5,19 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
+namespace {
+
+// The horizontal padding and border of the pill's style sheet, on both sides together.
+constexpr int kChrome = 2 * 12 + 2 * 1;
+
+} // namespace
+
 FeedbackDetailPill::FeedbackDetailPill(const QString &text, QColor tone, QColor textColor, double fillOpacity,
                                        bool singleLine, QWidget *parent)
-    : QLabel(parent), _tone(tone), _textColor(textColor), _fillOpacity(fillOpacity), _singleLine(singleLine)
+    : QLabel(parent), _fullText(text), _tone(tone), _textColor(textColor), _fillOpacity(fillOpacity),
+      _singleLine(singleLine)
 {
     setObjectName(QStringLiteral("feedbackDetailPill"));
     setTextFormat(Qt::PlainText);
@@ -18,15 +28,23 @@ FeedbackDetailPill::FeedbackDetailPill(const QString &text, QColor tone, QColor 
     _applyStyle();
 }
 
+void FeedbackDetailPill::setTextStyle(const char *textStyle, int weight)
+{
+    ZStyleVariant::setProperty(this, ZStyleVariant::textStyleProperty, textStyle);
+    _weight = weight;
+    _applyStyle();
+}
+
 void FeedbackDetailPill::_applyStyle()
 {
     const QColor border = _tone.isValid() ? _tone : ZColors::border(this);
     const QColor fill = _tone.isValid() ? ZColors::withOpacity(_tone, _fillOpacity) : ZColors::panelSurface(this);
     QString style = QStringLiteral("QLabel#feedbackDetailPill { border: 1px solid %1; border-radius: %2px; "
-                                   "background: %3; padding: 8px 12px; font-weight: 500;")
+                                   "background: %3; padding: 8px 12px; font-weight: %4;")
                         .arg(border.name(QColor::HexArgb))
                         .arg(_singleLine ? 16 : 14)
-                        .arg(fill.name(QColor::HexArgb));
+                        .arg(fill.name(QColor::HexArgb))
+                        .arg(_weight);
     if (_textColor.isValid())
         style += QStringLiteral(" color: %1;").arg(_textColor.name(QColor::HexArgb));
     style += QStringLiteral(" }");
@@ -35,11 +53,51 @@ void FeedbackDetailPill::_applyStyle()
         setStyleSheet(style);
 }
 
+int FeedbackDetailPill::_cutWidth() const
+{
+    if (text() == _fullText)
+        return 0;
+    return fontMetrics().horizontalAdvance(_fullText) - fontMetrics().horizontalAdvance(text());
+}
+
+QSize FeedbackDetailPill::sizeHint() const
+{
+    // Always the size of the whole label, so a pill that was cut grows back when it is given the room.
+    QSize hint = QLabel::sizeHint();
+    hint.rwidth() += _cutWidth();
+    return hint;
+}
+
+QSize FeedbackDetailPill::minimumSizeHint() const
+{
+    QSize hint = QLabel::minimumSizeHint();
+    if (_singleLine)
+        hint.setWidth(kChrome + fontMetrics().horizontalAdvance(QChar(0x2026)));
+    return hint;
+}
+
+void FeedbackDetailPill::_elide()
+{
+    if (!_singleLine)
+        return;
+    const QString shown = fontMetrics().elidedText(_fullText, Qt::ElideRight, std::max(0, width() - kChrome));
+    if (shown != text())
+        setText(shown);
+}
+
+void FeedbackDetailPill::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    _elide();
+}
+
 void FeedbackDetailPill::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         _applyStyle();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        _elide();
 }
 
 #include "moc_detail_pill.cpp"

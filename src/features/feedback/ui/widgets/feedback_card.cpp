@@ -91,7 +91,7 @@ QStringList FeedbackCard::pillLabels() const
 {
     QStringList labels;
     for (const FeedbackDetailPill *pill : findChildren<FeedbackDetailPill *>())
-        labels << pill->text();
+        labels << pill->fullText();
     return labels;
 }
 

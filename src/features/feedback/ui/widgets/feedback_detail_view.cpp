@@ -57,15 +57,15 @@ QFrame *box(QWidget *parent, const QString &name, const QColor &fill, int radius
     return frame;
 }
 
-// A titled block: the title bold, 12 pixels, the content.
-QFrame *section(QWidget *parent, const QString &name, const QString &title, QWidget *content)
+// A titled block: the title bold, `gap` pixels (12 by default), the content.
+QFrame *section(QWidget *parent, const QString &name, const QString &title, QWidget *content, int gap = 12)
 {
     QFrame *frame = box(parent, name, ZColors::cardSurface(parent), 18, 20);
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
     auto *heading = detailLabel(title, "titleMedium", frame);
     heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
     column->addWidget(heading);
-    column->addSpacing(12);
+    column->addSpacing(gap);
     content->setParent(frame);
     column->addWidget(content);
     return frame;
@@ -263,19 +263,32 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         row->addWidget(outOf);
         row->addStretch(1);
         column->addWidget(
-            section(body, QStringLiteral("feedbackDetailRating"), ::tr(ZFeedbackStrings::ratingLabel), stars));
+            section(body, QStringLiteral("feedbackDetailRating"), ::tr(ZFeedbackStrings::ratingLabel), stars, 14));
+        column->addSpacing(24);
     }
 
-    const auto addSection = [&](const QString &name, const QString &title, QWidget *content) {
-        column->addSpacing(pane ? 20 : 16);
+    // The pane puts 20 pixels before each section; the page a fixed space after each card (24 after the analysis).
+    const auto addSection = [&](const QString &name, const QString &title, QWidget *content, int after = 16) {
+        if (pane)
+            column->addSpacing(20);
         column->addWidget(section(body, name, title, content));
+        if (!pane)
+            column->addSpacing(after);
     };
     if (feedback.comment() && !feedback.comment()->isEmpty())
         addSection(QStringLiteral("feedbackDetailComment"), ::tr(ZFeedbackStrings::commentColumnTitle),
                    detailLabel(*feedback.comment(), "bodyLarge", nullptr, QStringLiteral("feedbackDetailCommentText")));
     if (pane || table) {
-        auto *pill =
-            new FeedbackDetailPill(table.value_or(::tr(ZFeedbackStrings::tableUnavailable)), {}, {}, 0.0, false);
+        QLabel *pill = nullptr;
+        if (pane) {
+            pill = new FeedbackDetailPill(table.value_or(::tr(ZFeedbackStrings::tableUnavailable)), {}, {}, 0.0, false);
+        } else {
+            // The page's own pill: the label large and semibold on the card surface.
+            pill = detailLabel(*table, "bodyLarge", nullptr);
+            pill->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 20px; padding: 8px 12px; "
+                                               "font-weight: 600; }")
+                                    .arg(ZColors::cardSurface(this).name(QColor::HexArgb)));
+        }
         pill->setObjectName(QStringLiteral("feedbackDetailTable"));
         auto *holder = new QWidget;
         auto *row = new QHBoxLayout(holder);
@@ -290,8 +303,13 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         auto *holder = new QWidget;
         auto *flow = new ZFlowLayout(holder, pane ? 10 : 8, pane ? 10 : 8);
         flow->setContentsMargins(0, 0, 0, 0);
-        for (const FeedbackCategoryBadge &badge : badges)
-            flow->addWidget(new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, false, holder));
+        for (const FeedbackCategoryBadge &badge : badges) {
+            auto *pill = new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, false, holder);
+            // The page's tag pills: medium body text, semibold.
+            if (!pane)
+                pill->setTextStyle("bodyMedium", 600);
+            flow->addWidget(pill);
+        }
         addSection(QStringLiteral("feedbackDetailSelected"), ::tr(ZFeedbackStrings::guestSelectedCategories), holder);
     }
     const std::optional<FeedbackAIAnalysis> &analysis = feedback.aiAnalysis();
@@ -300,7 +318,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
     if (pane || analysisHasContent)
         addSection(QStringLiteral("feedbackDetailAnalysis"),
                    pane ? ::tr(ZFeedbackStrings::aiAnalysis) : ::tr(ZFeedbackStrings::aiAnalysisSectionTitle),
-                   _buildAnalysis(feedback, nullptr));
+                   _buildAnalysis(feedback, nullptr), 24);
     column->addStretch(1);
     scroll->setWidget(body);
     if (!pane)

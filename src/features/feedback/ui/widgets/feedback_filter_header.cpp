@@ -11,6 +11,7 @@
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/literal_button_text.h"
 #include "ui/widgets/spinner.h"
 
 #include <QFrame>
@@ -42,7 +43,7 @@ QWidget *savedFilterChip(const FeedbackFilterPreset &preset, const FeedbackFilte
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(2);
-    auto *apply = new QPushButton(preset.name(), chip);
+    auto *apply = new QPushButton(zLiteralButtonText(preset.name()), chip);
     apply->setObjectName(QStringLiteral("savedFeedbackFilterApply"));
     apply->setFlat(true);
     apply->setCursor(Qt::PointingHandCursor);

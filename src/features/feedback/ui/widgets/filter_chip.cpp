@@ -1,11 +1,12 @@
 #include "features/feedback/ui/widgets/filter_chip.h"
 
 #include "ui/design/colors.h"
+#include "ui/widgets/literal_button_text.h"
 
 #include <QEvent>
 
 FeedbackFilterChip::FeedbackFilterChip(const QString &label, bool selected, QWidget *parent)
-    : QPushButton(label, parent), _selected(selected)
+    : QPushButton(zLiteralButtonText(label), parent), _label(label), _selected(selected)
 {
     setObjectName(QStringLiteral("feedbackFilterChip"));
     setCheckable(false);

@@ -4,13 +4,15 @@
 
 // A compact single-choice chip of the filter panel. Selected: filled with the primary colour at 12 %, the label
 // bold in the primary colour; otherwise a border and the label in the secondary text colour. Every click counts,
-// also on the selected chip.
+// also on the selected chip. The label is shown as it stands (a table's "A&B" marks no shortcut).
 class FeedbackFilterChip : public QPushButton {
     Q_OBJECT
 public:
     FeedbackFilterChip(const QString &label, bool selected, QWidget *parent = nullptr);
 
     bool isSelected() const { return _selected; }
+    // The label as shown.
+    const QString &label() const { return _label; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -18,5 +20,6 @@ protected:
 private:
     void _applyStyle();
 
+    QString _label;
     bool _selected;
 };

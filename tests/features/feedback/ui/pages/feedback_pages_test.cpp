@@ -1,10 +1,13 @@
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/dashboard/domain/dashboard_notifier.h"
+#include "features/feedback/data/feedback_repository.h"
 #include "features/feedback/domain/feedback_filters_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
+#include "features/feedback/domain/feedback_table_label.h"
 #include "features/feedback/ui/pages/feedback_detail_page.h"
 #include "features/feedback/ui/pages/feedback_feed_page.h"
 #include "features/feedback/ui/widgets/delayed_loading_indicator.h"
+#include "features/feedback/ui/widgets/detail_pill.h"
 #include "features/feedback/ui/widgets/feedback_card.h"
 #include "features/feedback/ui/widgets/feedback_detail_view.h"
 #include "features/feedback/ui/widgets/feedback_filter_header.h"
@@ -14,6 +17,11 @@
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "platform/state/provider_container.h"
+#include "providers/data_providers.h"
+#include "ui/design/style_variant.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/error_state.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/text_field.h"
 
@@ -23,8 +31,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -78,7 +89,7 @@ protected:
     FeedbackFilterChip *chip(const QString &label) const
     {
         for (FeedbackFilterChip *chip : feed()->findChildren<FeedbackFilterChip *>()) {
-            if (chip->text() == label && chip->isVisible())
+            if (chip->label() == label && chip->isVisible())
                 return chip;
         }
         return nullptr;
@@ -136,6 +147,71 @@ protected:
         return text ? text->text() : QString();
     }
     QString restaurantId() const { return (*app->container().read(restaurantNotifierProvider).valueOrNull())->id(); }
+    QStringList cardIds() const
+    {
+        QStringList ids;
+        for (FeedbackCard *card : cards())
+            ids << card->feedback().id();
+        return ids;
+    }
+    ZAsyncValue<QList<FeedbackModel>> listState() const { return app->container().read(feedbackNotifierProvider); }
+    QScrollBar *listBar() const
+    {
+        FeedbackFeedPage *page = feed();
+        return page && page->listScroll() ? page->listScroll()->verticalScrollBar() : nullptr;
+    }
+    // Moves the list to its end as a program would (no action of the owner).
+    void nudgeToEnd()
+    {
+        ASSERT_TRUE(waitUntil([&] { return listBar() && listBar()->maximum() > 0; }));
+        listBar()->setValue(listBar()->maximum() - 1);
+        listBar()->setValue(listBar()->maximum());
+    }
+    void scrollUntil(int count)
+    {
+        while (cards().size() < count) {
+            const qsizetype before = cards().size();
+            nudgeToEnd();
+            ASSERT_TRUE(waitUntil([&] { return cards().size() > before; })) << before;
+        }
+    }
+    // Keeps the restaurant's newest `count` feedbacks and deletes the others.
+    void keepNewestFeedbacks(int count) const
+    {
+        const Json rows = backend
+                              ->serviceRest("GET", QStringLiteral("/rest/v1/feedbacks?select=id&order=created_at.desc,"
+                                                                  "id.desc&restaurant_id=eq.")
+                                                       + restaurantId())
+                              .json();
+        QStringList extra;
+        for (std::size_t i = std::size_t(count); i < rows.size(); ++i)
+            extra << QString::fromStdString(rows[i]["id"].get<std::string>());
+        if (!extra.isEmpty())
+            backend->serviceRest("DELETE",
+                                 QStringLiteral("/rest/v1/feedbacks?id=in.(") + extra.join(QLatin1Char(',')) + ")");
+    }
+    QStringList firstPageIds() const
+    {
+        QStringList ids;
+        for (const FeedbackModel &feedback :
+             runTask(app->container().read(feedbackRepositoryProvider)->getFeedbacks({.restaurantId = restaurantId()})))
+            ids << feedback.id();
+        return ids;
+    }
+    // The shown widget of that type and name in any top-level window, or none.
+    template <typename T>
+    T *shown(const QString &name) const
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            for (T *found : top->findChildren<T *>(name)) {
+                if (found->isVisible())
+                    return found;
+            }
+        }
+        return nullptr;
+    }
+    static inline const QString feedPage = QStringLiteral("/rest/v1/rpc/feedback_feed_page");
+    static inline const QString presetsPath = QStringLiteral("/rest/v1/restaurant_feedback_filter_presets");
 };
 
 TEST_F(FeedbackPagesTest, TheWideFeedSelectsTheFirstFeedbackAndAClickSelectsAnother)
@@ -461,6 +537,330 @@ TEST_F(FeedbackPagesTest, ARestaurantSwitchDropsThePreviousRestaurantsSelection)
                && feed()->detailPane()->feedbackId() == shown.first()->feedback().id();
     }));
     EXPECT_NE(feed()->detailPane()->feedbackId(), first);
+}
+
+TEST_F(FeedbackPagesTest, ALoadMoreWhileARefreshRunsNeverMixesTheTwoLists)
+{
+    // 50 feedbacks: after two pages the next one is short.
+    keepNewestFeedbacks(50);
+    openFeed();
+    struct Case {
+        const char *name;
+        int firstPageDelayMs;
+        int nextPageDelayMs;
+    };
+    const Case cases[] = {{"the new first page answers first", 0, 700}, {"the old list's page answers first", 700, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        scrollUntil(40);
+        // Deleted elsewhere meanwhile: it must not come back with the old list.
+        const QString deleted = cardIds().at(2);
+        backend->serviceRest("DELETE", QStringLiteral("/rest/v1/feedbacks?id=eq.") + deleted);
+        const QStringList fresh = firstPageIds();
+        ASSERT_EQ(fresh.size(), 20);
+        backend->inject({.path = feedPage, .delayMs = c.firstPageDelayMs, .times = 1});
+        backend->inject({.path = feedPage, .delayMs = c.nextPageDelayMs, .times = 1});
+        clickButton(QStringLiteral("feedbackRefreshButton"));
+        ASSERT_TRUE(waitUntil([&] { return listState().isLoading(); }));
+        // The list being replaced is still scrolled to its end.
+        nudgeToEnd();
+        EXPECT_TRUE(waitUntil([&] {
+            return listState().isData() && !app->container().readNotifier(feedbackNotifierProvider)->isLoadingMore()
+                   && cardIds() == fresh;
+        }));
+        EXPECT_FALSE(cardIds().contains(deleted));
+        backend->clearInjections();
+        // The new list goes on past its first page.
+        nudgeToEnd();
+        EXPECT_TRUE(waitUntil([&] { return cards().size() == 40; }));
+    }
+}
+
+TEST_F(FeedbackPagesTest, APositionThatNoLongerFitsNeverOverridesTheOwnersScrolling)
+{
+    openFeed();
+    scrollUntil(60);
+    nudgeToEnd();
+    const int deep = listBar()->maximum();
+    // The refreshed list is a single page, far shorter than the position it would go back to.
+    clickButton(QStringLiteral("feedbackRefreshButton"));
+    ASSERT_TRUE(waitUntil([&] { return listState().isData() && cards().size() == 20 && listBar(); }));
+    ASSERT_TRUE(waitUntil([&] { return listBar()->maximum() > 0; }));
+    ASSERT_LT(listBar()->maximum(), deep);
+    // The owner scrolls to the end, which loads the next page below where they are.
+    listBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int own = listBar()->value();
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 40 && listBar()->maximum() > own; }));
+    // Still where the owner went: neither back at the top nor at the old deep position.
+    EXPECT_GT(listBar()->value(), 0);
+    EXPECT_LE(listBar()->value(), own);
+}
+
+TEST_F(FeedbackPagesTest, AFurtherPageAddsCardsAndKeepsThoseShown)
+{
+    openFeed();
+    const QPointer<FeedbackCard> first = cards().first();
+    const QPointer<FeedbackCard> last = cards().last();
+    scrollUntil(40);
+    EXPECT_TRUE(first && last && first->isVisible() && last->isVisible());
+    EXPECT_EQ(cards().first(), first.data());
+}
+
+TEST_F(FeedbackPagesTest, OwnerTextWithAnAmpersandStaysTextAndIsNoShortcut)
+{
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(qrCodeNotifierProvider).isData(); }));
+    const TableModel table = app->container().read(qrCodeNotifierProvider).valueOrNull()->first();
+    backend->serviceRest("PATCH", QStringLiteral("/rest/v1/restaurant_tables?id=eq.") + table.id(),
+                         Json{{"label", "Garden&1"}});
+    backend->insertRows(QStringLiteral("restaurant_feedback_filter_presets"),
+                        Json::array({Json{{"restaurant_id", restaurantId().toStdString()},
+                                          {"name", "A&B"},
+                                          {"filters", Json{{"rating", "twoStars"}}}}}));
+    app->container().invalidate(qrCodeNotifierProvider);
+    openFeed();
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("Garden&1")) != nullptr; }));
+    QPushButton *preset = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPushButton *b : feed()->findChildren<QPushButton *>(QStringLiteral("savedFeedbackFilterApply"))) {
+            if (b->isVisible() && b->text() != QStringLiteral("Service complaints"))
+                preset = b;
+        }
+        return preset != nullptr;
+    }));
+    // Shown as typed, with no key marked.
+    EXPECT_EQ(QKeySequence::mnemonic(preset->text()), QKeySequence());
+    EXPECT_EQ(QKeySequence::mnemonic(chip(QStringLiteral("Garden&1"))->text()), QKeySequence());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_1, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(app->container().read(feedbackFiltersNotifierProvider), FeedbackFiltersState());
+    // A click still applies them.
+    QTest::mouseClick(preset, Qt::LeftButton);
+    EXPECT_EQ(app->container().read(feedbackFiltersNotifierProvider).rating(), FeedbackRatingScope::twoStars);
+}
+
+TEST_F(FeedbackPagesTest, TheTableNoticeWaitsUntilTheFeedIsOnScreen)
+{
+    window.resize(420, 860);
+    view->resize(420, 860);
+    openFeed();
+    const std::optional<QString> tableId = cards().first()->feedback().tableId();
+    ASSERT_TRUE(tableId);
+    app->container().readNotifier(feedbackFiltersNotifierProvider)->setTableId(*tableId);
+    ASSERT_TRUE(waitUntil([&] { return everyCard([&](const FeedbackModel &f) { return f.tableId() == tableId; }); }));
+    const QString id = cards().first()->feedback().id();
+    QTest::mouseClick(cards().first(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return engine().currentLocation() == QStringLiteral("/feedback/") + id && !feed()
+               && window.findChild<FeedbackDetailPage *>();
+    }));
+    // The table goes while the detail page is on screen.
+    backend->serviceRest("DELETE", QStringLiteral("/rest/v1/restaurant_tables?id=eq.") + *tableId);
+    app->container().invalidate(qrCodeNotifierProvider);
+    ASSERT_TRUE(waitUntil([&] { return !app->container().read(feedbackFiltersNotifierProvider).tableId(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(notice(), QString());
+    engine().pop();
+    EXPECT_TRUE(waitUntil([&] { return notice() == QStringLiteral("The saved table no longer exists."); }));
+}
+
+TEST_F(FeedbackPagesTest, AFailedFeedShowsItsErrorViewAndRetryLoadsIt)
+{
+    backend->inject({.path = feedPage, .status = 500, .body = R"({"message":"boom"})", .times = 1});
+    engine().go(QStringLiteral("/feedback"));
+    ZErrorState *error = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return feed() && (error = feed()->findChild<ZErrorState *>()) && error->isVisible(); }));
+    EXPECT_EQ(error->findChild<QLabel *>(QStringLiteral("errorStateTitle"))->text(),
+              QStringLiteral("Could not load feedback"));
+    EXPECT_EQ(error->retryButton()->text(), QStringLiteral("Retry"));
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return cards().size() == 20; }));
+}
+
+TEST_F(FeedbackPagesTest, ARestaurantWithoutFeedbackShowsTheEmptyCard)
+{
+    backend->serviceRest("DELETE", QStringLiteral("/rest/v1/feedbacks?restaurant_id=eq.") + restaurantId());
+    engine().go(QStringLiteral("/feedback"));
+    QLabel *text = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return feed() && (text = shown<QLabel>(QStringLiteral("feedbackEmptyText"))); }));
+    EXPECT_EQ(text->text(), QStringLiteral("No feedback yet. New guest responses will appear here automatically."));
+    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_EQ(feed()->detailPane(), nullptr);
+}
+
+TEST_F(FeedbackPagesTest, TheDetailPageShowsItsErrorViewAndAnUnknownId)
+{
+    window.resize(420, 860);
+    view->resize(420, 860);
+    engine().go(QStringLiteral("/feedback/00000000-0000-4000-8000-000000000000"));
+    QLabel *missing = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (missing = shown<QLabel>(QStringLiteral("feedbackDetailMissingText"))); }));
+    EXPECT_EQ(missing->text(), QStringLiteral("Feedback not found"));
+
+    // A row the console cannot read fails at once (no automatic retry); "Try Again" loads it again.
+    const QString id = firstPageIds().first();
+    backend->inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                     .method = QStringLiteral("GET"),
+                     .status = 200,
+                     .body = R"([{"id":5}])",
+                     .times = 1});
+    engine().go(QStringLiteral("/feedback/") + id);
+    ZErrorState *error = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (error = shown<ZErrorState>(QStringLiteral("errorState"))); }));
+    EXPECT_EQ(error->findChild<QLabel *>(QStringLiteral("errorStateTitle"))->text(),
+              QStringLiteral("Could not load this feedback"));
+    EXPECT_EQ(error->retryButton()->text(), QStringLiteral("Try Again"));
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        auto *page = window.findChild<FeedbackDetailPage *>();
+        return page && page->view()->hasFeedback() && page->view()->feedbackId() == id;
+    }));
+}
+
+TEST_F(FeedbackPagesTest, ACancelledOrFailedDeletionKeepsTheFeedback)
+{
+    openFeed();
+    const QString id = cards().first()->feedback().id();
+    const auto deletions = [&] {
+        int found = 0;
+        for (const auto &entry : backend->requestLog(QStringLiteral("/rest/v1/feedbacks")))
+            found += entry["method"] == "DELETE" ? 1 : 0;
+        return found;
+    };
+    const auto askToDelete = [&] {
+        QToolButton *remove = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] { return (remove = shown<QToolButton>(QStringLiteral("feedbackDeleteButton"))) != nullptr; }));
+        QTest::mouseClick(remove, Qt::LeftButton);
+        return openDialog<QDialog>(QStringLiteral("confirmDialog"));
+    };
+    QDialog *confirm = askToDelete();
+    ASSERT_NE(confirm, nullptr);
+    backend->clearRequestLog();
+    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("confirmDialogCancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !confirm->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(notice(), QString());
+    EXPECT_EQ(deletions(), 0);
+
+    // Another device deleted it first: the deletion fails and the page stays where it was.
+    backend->serviceRest("DELETE", QStringLiteral("/rest/v1/feedbacks?id=eq.") + id);
+    confirm = askToDelete();
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return notice() == QStringLiteral("Could not delete feedback"); }))
+        << notice().toStdString();
+    EXPECT_EQ(engine().currentLocation(), QStringLiteral("/feedback"));
+    EXPECT_EQ(cards().first()->feedback().id(), id);
+    EXPECT_TRUE(listState().isData());
+}
+
+TEST_F(FeedbackPagesTest, TheFilterNameDialogRefusesABlankName)
+{
+    openFeed();
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
+    clickButton(QStringLiteral("saveCurrentFeedbackFilterButton"));
+    auto *dialog = openDialog<QDialog>(QStringLiteral("feedbackFilterNameDialog"));
+    ASSERT_NE(dialog, nullptr);
+    auto *field = dialog->findChild<ZTextField *>(QStringLiteral("feedbackFilterNameField"));
+    field->lineEdit()->clear();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("   "));
+    backend->clearRequestLog();
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameSave")), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(field->errorText(), QStringLiteral("Enter a filter name first."));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameCancel")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(notice(), QString());
+    for (const auto &entry : backend->requestLog(presetsPath))
+        EXPECT_NE(entry["method"], "POST");
+}
+
+TEST_F(FeedbackPagesTest, ASaveOrDeletionOfASavedFilterThatFailsSaysSo)
+{
+    openFeed();
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
+    backend->inject({.path = presetsPath,
+                     .method = QStringLiteral("POST"),
+                     .status = 500,
+                     .body = R"({"message":"boom"})",
+                     .times = 1});
+    clickButton(QStringLiteral("saveCurrentFeedbackFilterButton"));
+    auto *dialog = openDialog<QDialog>(QStringLiteral("feedbackFilterNameDialog"));
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameSave")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return notice() == QStringLiteral("Filter could not be saved."); }));
+
+    backend->inject({.path = presetsPath,
+                     .method = QStringLiteral("DELETE"),
+                     .status = 500,
+                     .body = R"({"message":"boom"})",
+                     .times = 1});
+    QToolButton *remove = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (remove = shown<QToolButton>(QStringLiteral("savedFeedbackFilterDelete"))) != nullptr; }));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackFilterConfirmButton")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return notice() == QStringLiteral("Filter could not be deleted."); }));
+    EXPECT_TRUE(shown<QToolButton>(QStringLiteral("savedFeedbackFilterDelete")));
+}
+
+TEST(FeedbackDetailPill, OneLineCutShortEndsWithAnEllipsis)
+{
+    QWidget row;
+    auto *flow = new ZFlowLayout(&row, 6, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const QString label = QStringLiteral("+/- Atmosphere and a great deal more than fits");
+    auto *pill = new FeedbackDetailPill(label, QColor(0xFFEAB308), QColor(0xFFEAB308), 0.08, true, &row);
+    flow->addWidget(pill);
+    row.resize(120, 60);
+    row.show();
+    ASSERT_TRUE(waitUntil([&] { return pill->width() > 0 && pill->width() <= 120; }));
+    EXPECT_TRUE(pill->text().endsWith(QChar(0x2026))) << pill->text().toStdString();
+    EXPECT_EQ(pill->fullText(), label);
+    // Given the room again, it shows the whole label.
+    row.resize(800, 60);
+    EXPECT_TRUE(waitUntil([&] { return pill->text() == label; }));
+}
+
+TEST_F(FeedbackPagesTest, TheDetailPageSetsTheTableAndTagPillsInTheirOwnType)
+{
+    window.resize(420, 860);
+    view->resize(420, 860);
+    openFeed();
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(qrCodeNotifierProvider).isData(); }));
+    const QList<TableModel> tables = *app->container().read(qrCodeNotifierProvider).valueOrNull();
+    FeedbackCard *chosen = nullptr;
+    for (FeedbackCard *card : cards()) {
+        const FeedbackModel &f = card->feedback();
+        if (!chosen && !f.tags().isEmpty() && resolveFeedbackTableLabel(f.tableId(), tables))
+            chosen = card;
+    }
+    ASSERT_NE(chosen, nullptr);
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    FeedbackDetailPage *page = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (page = window.findChild<FeedbackDetailPage *>()) && page->view()->hasFeedback(); }));
+    QLabel *table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (table = page->findChild<QLabel *>(QStringLiteral("feedbackDetailTable"))) && table->isVisible();
+    }));
+    EXPECT_EQ(table->property(ZStyleVariant::textStyleProperty).toString(), QStringLiteral("bodyLarge"));
+    EXPECT_EQ(table->font().weight(), QFont::DemiBold);
+    const QList<FeedbackDetailPill *> tags = page->findChildren<FeedbackDetailPill *>();
+    ASSERT_FALSE(tags.isEmpty());
+    for (FeedbackDetailPill *tag : tags) {
+        EXPECT_EQ(tag->property(ZStyleVariant::textStyleProperty).toString(), QStringLiteral("bodyMedium"));
+        EXPECT_EQ(tag->font().weight(), QFont::DemiBold);
+    }
 }
 
 } // namespace
