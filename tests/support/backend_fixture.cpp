@@ -53,8 +53,9 @@ void LocalBackend::start(const Options &options)
     }
     arguments << options.extraArguments;
     _process = std::make_unique<QProcess>();
-    _process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (!options.logFile.isEmpty()) {
+    if (options.logFile.isEmpty()) {
+        _process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    } else {
         _process->setStandardErrorFile(options.logFile);
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
