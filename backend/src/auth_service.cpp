@@ -489,9 +489,8 @@ private:
         }
         const std::string verifier = textMember(_body, "code_verifier");
         const std::string challenge = std::get<std::string>(rows[0][0]);
-        const std::string computed = std::get<std::string>(rows[0][1]) == "plain"
-                                         ? verifier
-                                         : crypto::base64UrlEncode(crypto::sha256(verifier));
+        const std::string computed =
+            std::get<std::string>(rows[0][1]) == "plain" ? verifier : crypto::base64UrlEncode(crypto::sha256(verifier));
         if (verifier.empty() || !crypto::constantTimeEquals(computed, challenge)) {
             throw AuthFailure{400, "bad_code_verifier", "code challenge does not match previously saved code verifier"};
         }
@@ -585,8 +584,8 @@ private:
         const bool hasPassword = !rows.empty() && std::holds_alternative<std::string>(rows[0][1]);
         // Without a stored password a hash is checked all the same, so that the answer takes as long as for a
         // wrong password and does not tell which addresses exist.
-        const bool matches = crypto::verifyPassword(
-            password, hasPassword ? std::get<std::string>(rows[0][1]) : _context.decoyPasswordHash());
+        const bool matches = crypto::verifyPassword(password, hasPassword ? std::get<std::string>(rows[0][1])
+                                                                          : _context.decoyPasswordHash());
         if (!hasPassword || !matches) {
             throw AuthFailure{400, "invalid_credentials", "Invalid login credentials"};
         }

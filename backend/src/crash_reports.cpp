@@ -135,8 +135,7 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
                 lastId = *envelopeText(*eventInput.value, "event_id");
             }
         }
-        records.push_back(
-            {projectId, key, headerBytes, std::string(payload), formatTimestamp(context.nowMicros())});
+        records.push_back({projectId, key, headerBytes, std::string(payload), formatTimestamp(context.nowMicros())});
     }
     const int recorded = static_cast<int>(records.size());
     context.recordCrashEvents(std::move(records));

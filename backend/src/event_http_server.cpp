@@ -284,11 +284,12 @@ bool EventHttpServer::serve()
         || ::epoll_ctl(_epoll, EPOLL_CTL_ADD, _wakeup, &wake) != 0) {
         return false;
     }
-    const std::size_t hashingWorkers =
-        _limits.hashingWorkers > 0 ? _limits.hashingWorkers
-                                   : std::max<std::size_t>(2, std::thread::hardware_concurrency() / 2);
+    const std::size_t hashingWorkers = _limits.hashingWorkers > 0
+                                           ? _limits.hashingWorkers
+                                           : std::max<std::size_t>(2, std::thread::hardware_concurrency() / 2);
     _quick = std::make_unique<WorkerLane>(_limits.quickWorkers, _limits.quickQueue);
-    _hashing = std::make_unique<WorkerLane>(hashingWorkers, _limits.hashingQueue);
+    // Hashing takes whole processors for a while; at a lower priority it cannot slow everything else down.
+    _hashing = std::make_unique<WorkerLane>(hashingWorkers, _limits.hashingQueue, 10);
     std::vector<epoll_event> events(256);
     Clock::time_point lastCheck = Clock::now();
     while (!_stopping) {
@@ -438,8 +439,9 @@ void EventHttpServer::readFrom(Connection &connection)
         connection.input.append(buffer, static_cast<std::size_t>(received));
         parseAndDispatch(connection);
         const auto still = _connections.find(id);
-        if (still == _connections.end() || (still->second->phase != Connection::Phase::reading
-                                             && still->second->phase != Connection::Phase::waiting)) {
+        if (still == _connections.end()
+            || (still->second->phase != Connection::Phase::reading
+                && still->second->phase != Connection::Phase::waiting)) {
             return;
         }
     }

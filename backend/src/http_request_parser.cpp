@@ -121,7 +121,7 @@ HttpRequestParser::Progress HttpRequestParser::parse(std::string &buffer)
 }
 
 HttpRequestParser::Progress HttpRequestParser::parseHead(std::string &buffer, std::size_t headEnd,
-                                                          std::size_t bodyStart)
+                                                         std::size_t bodyStart)
 {
     if (bodyStart > _limits.headerBytes) {
         return fail(431);

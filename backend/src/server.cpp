@@ -199,9 +199,9 @@ std::size_t bodyLimitFor(const HttpRequest &request)
 EventHttpServer::Lane laneFor(const HttpRequest &request)
 {
     const std::string &path = request.path;
-    const bool hashes = (request.method == "POST"
-                         && (path == "/auth/v1/token" || path == "/auth/v1/signup" || path == "/__test/users"))
-                        || (request.method == "PUT" && path == "/auth/v1/user");
+    const bool hashes =
+        (request.method == "POST" && (path == "/auth/v1/token" || path == "/auth/v1/signup" || path == "/__test/users"))
+        || (request.method == "PUT" && path == "/auth/v1/user");
     return hashes ? EventHttpServer::Lane::hashing : EventHttpServer::Lane::quick;
 }
 

@@ -1,13 +1,17 @@
 #include "worker_lane.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace backend {
 
-WorkerLane::WorkerLane(std::size_t threads, std::size_t queueLimit) : _queueLimit(queueLimit)
+WorkerLane::WorkerLane(std::size_t threads, std::size_t queueLimit, int niceness) : _queueLimit(queueLimit)
 {
     for (std::size_t i = 0; i < std::max<std::size_t>(1, threads); ++i) {
-        _threads.emplace_back([this] { work(); });
+        _threads.emplace_back([this, niceness] { work(niceness); });
     }
 }
 
@@ -42,8 +46,12 @@ void WorkerLane::stop()
     }
 }
 
-void WorkerLane::work()
+void WorkerLane::work(int niceness)
 {
+    if (niceness > 0) {
+        // Linux keeps a nice value per thread.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), niceness);
+    }
     std::unique_lock lock(_mutex);
     for (;;) {
         _wake.wait(lock, [this] { return !_jobs.empty() || _stopping; });

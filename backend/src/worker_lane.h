@@ -14,7 +14,8 @@ namespace backend {
 // refused at once rather than kept waiting.
 class WorkerLane {
 public:
-    WorkerLane(std::size_t threads, std::size_t queueLimit);
+    // `niceness` above 0 lowers the threads' scheduling priority, so that their work yields the processors to others.
+    WorkerLane(std::size_t threads, std::size_t queueLimit, int niceness = 0);
     ~WorkerLane();
     WorkerLane(const WorkerLane &) = delete;
     WorkerLane &operator=(const WorkerLane &) = delete;
@@ -25,7 +26,7 @@ public:
     void stop();
 
 private:
-    void work();
+    void work(int niceness);
 
     const std::size_t _queueLimit;
     std::mutex _mutex;

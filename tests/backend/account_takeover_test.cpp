@@ -67,8 +67,8 @@ TEST_F(AccountTakeover, APasswordChangeEndsEveryOtherSession)
     const BackendSession current = newOwner("owner@x.test");
     const BackendSession stolen = server().signIn("owner@x.test", "secret-pass-1");
     ASSERT_EQ(restStatus(stolen.accessToken), 200);
-    ASSERT_EQ(
-        server().rest("PUT", "/auth/v1/user", Json{{"password", "changed-pass-1"}}, current.accessToken).status, 200);
+    ASSERT_EQ(server().rest("PUT", "/auth/v1/user", Json{{"password", "changed-pass-1"}}, current.accessToken).status,
+              200);
     EXPECT_EQ(restStatus(stolen.accessToken), 401);
     server().advanceClock(2 * 3600);
     EXPECT_EQ(refresh(stolen.refreshToken).status, 400);
@@ -90,9 +90,9 @@ TEST_F(AccountTakeover, AnAccessTokenOfASessionEndedByRefreshTokenReuseIsRefused
     const BackendResponse refused = server().rest("GET", "/rest/v1/restaurants?select=id", nullptr, token);
     EXPECT_EQ(refused.status, 401);
     EXPECT_EQ(refused.json().value("code", ""), "PGRST303");
-    EXPECT_EQ(server().rest("POST", "/functions/v1/account-request-email-change", Json{{"language", "en-US"}}, token)
-                  .status,
-              401);
+    EXPECT_EQ(
+        server().rest("POST", "/functions/v1/account-request-email-change", Json{{"language", "en-US"}}, token).status,
+        401);
 }
 
 TEST_F(AccountTakeover, ALinkOfAFlowWithACodeChallengeNeedsItsVerifier)

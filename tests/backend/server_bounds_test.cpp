@@ -1,4 +1,5 @@
 #include "backend_test_support.h"
+#include "raw_connection.h"
 
 #include <httplib.h>
 
@@ -7,12 +8,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -20,62 +15,6 @@
 
 namespace backend_tests {
 namespace {
-
-// A plain connection to the server, for what a well-behaved client never sends.
-class RawConnection {
-public:
-    explicit RawConnection(quint16 port) : _socket(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        _connected = ::connect(_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    }
-    ~RawConnection() { ::close(_socket); }
-    RawConnection(const RawConnection &) = delete;
-    RawConnection &operator=(const RawConnection &) = delete;
-
-    bool connected() const { return _connected; }
-    bool send(const QByteArray &bytes) const
-    {
-        return ::send(_socket, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL)
-               == bytes.size();
-    }
-    // What arrives until the server closes the connection or `ms` pass.
-    QByteArray receive(int ms) const
-    {
-        QByteArray received;
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            pollfd descriptor{_socket, POLLIN, 0};
-            if (::poll(&descriptor, 1, static_cast<int>(deadline.remainingTime())) <= 0) {
-                break;
-            }
-            char buffer[4096];
-            const ssize_t count = ::recv(_socket, buffer, sizeof buffer, 0);
-            if (count <= 0) {
-                break;
-            }
-            received.append(buffer, static_cast<int>(count));
-        }
-        return received;
-    }
-    // True when the server closed the connection, waiting at most `ms` for it.
-    bool closedWithin(int ms) const
-    {
-        pollfd descriptor{_socket, POLLIN, 0};
-        if (::poll(&descriptor, 1, ms) <= 0) {
-            return false;
-        }
-        char byte;
-        return ::recv(_socket, &byte, 1, MSG_DONTWAIT) <= 0;
-    }
-
-private:
-    int _socket;
-    bool _connected = false;
-};
 
 int statusOf(const QByteArray &reply) { return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0; }
 
@@ -118,9 +57,9 @@ TEST(ServerBounds, SignInsPastTheirBoundAreAnsweredAtOnceWith503)
         threads.emplace_back([&] {
             httplib::Client client("127.0.0.1", server.port());
             client.set_read_timeout(120, 0);
-            const auto reply = client.Post("/auth/v1/token?grant_type=password", {{"apikey", anon}},
-                                           R"({"email":"owner@x.test","password":"wrong-password"})",
-                                           "application/json");
+            const auto reply =
+                client.Post("/auth/v1/token?grant_type=password", {{"apikey", anon}},
+                            R"({"email":"owner@x.test","password":"wrong-password"})", "application/json");
             if (reply && reply->status == 503 && reply->has_header("Retry-After")) {
                 ++busy;
             } else if (!reply || reply->status != 400) {
@@ -187,11 +126,10 @@ TEST_F(RequestBounds, JsonBodiesAreParsedWithinABoundOnTheirElements)
         many += "[],";
     }
     many += "[]]";
-    const BackendResponse reply =
-        server().request("POST", "/rest/v1/restaurants", many,
-                         {{"apikey", server().anonKey().toUtf8()},
-                          {"Authorization", "Bearer " + owner.accessToken.toUtf8()},
-                          {"Content-Type", "application/json"}});
+    const BackendResponse reply = server().request("POST", "/rest/v1/restaurants", many,
+                                                   {{"apikey", server().anonKey().toUtf8()},
+                                                    {"Authorization", "Bearer " + owner.accessToken.toUtf8()},
+                                                    {"Content-Type", "application/json"}});
     EXPECT_EQ(reply.status, 400);
     EXPECT_NE(reply.json().value("details", "").find("elements"), std::string::npos) << reply.body.toStdString();
 }
@@ -222,8 +160,8 @@ class CrashIntake : public BackendTest {
 protected:
     BackendResponse envelope(const std::string &eventId, const QByteArray &key, std::size_t padding = 0)
     {
-        const std::string event = Json{{"event_id", eventId}, {"level", "error"}, {"extra", std::string(padding, 'p')}}
-                                      .dump();
+        const std::string event =
+            Json{{"event_id", eventId}, {"level", "error"}, {"extra", std::string(padding, 'p')}}.dump();
         const QByteArray body = QByteArray::fromStdString(Json{{"event_id", eventId}}.dump()) + "\n"
                                 + R"({"type":"event","length":)" + QByteArray::number(static_cast<int>(event.size()))
                                 + "}\n" + QByteArray::fromStdString(event) + "\n";
@@ -256,8 +194,9 @@ TEST(ServerLog, NothingFromOutsideStartsALineOfItsOwn)
     const QByteArray body = QByteArray::fromStdString(Json{{"event_id", forged}}.dump()) + "\n"
                             + R"({"type":"event","length":)" + QByteArray::number(static_cast<int>(event.size()))
                             + "}\n" + QByteArray::fromStdString(event) + "\n";
-    ASSERT_EQ(server.request("POST", "/api/1/envelope/", body,
-                             {{"X-Sentry-Auth", "Sentry sentry_key=" + server.crashKey().toUtf8()}})
+    ASSERT_EQ(server
+                  .request("POST", "/api/1/envelope/", body,
+                           {{"X-Sentry-Auth", "Sentry sentry_key=" + server.crashKey().toUtf8()}})
                   .status,
               200);
     QByteArray log;

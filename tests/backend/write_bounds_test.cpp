@@ -133,8 +133,8 @@ TEST_F(WriteBounds, SeveralStarsInASelectAreRefusedAsBadInput)
 TEST_F(WriteBounds, RestaurantsAreFoundByTheirOwnerThroughAnIndex)
 {
     backend::Database db(databasePath());
-    const auto plan = db.query("EXPLAIN QUERY PLAN SELECT id FROM restaurants WHERE owner_id = ?",
-                               {owner.userId.toStdString()});
+    const auto plan =
+        db.query("EXPLAIN QUERY PLAN SELECT id FROM restaurants WHERE owner_id = ?", {owner.userId.toStdString()});
     std::string details;
     for (const auto &row : plan) {
         details += std::get<std::string>(row.back()) + "\n";
@@ -150,9 +150,9 @@ TEST_F(WriteBounds, DeletingARestaurantTakesEverythingThatBelongsToIt)
     }
     ASSERT_EQ(server().serviceRest("POST", "/rest/v1/feedbacks", feedbacks).status, 201);
     ASSERT_EQ(rpc("create_restaurant_tables_bulk", bulk(Json::array({"A", "B"}))).status, 200);
-    EXPECT_EQ(rpc("delete_restaurant_with_billing_reconcile", Json{{"p_restaurant_id", restaurant.toStdString()}})
-                  .status,
-              204);
+    EXPECT_EQ(
+        rpc("delete_restaurant_with_billing_reconcile", Json{{"p_restaurant_id", restaurant.toStdString()}}).status,
+        204);
     for (const char *table : {"restaurants", "feedbacks", "restaurant_tables"}) {
         EXPECT_TRUE(server().serviceRest("GET", QString("/rest/v1/%1?select=id").arg(table)).json().empty()) << table;
     }
