@@ -19,6 +19,12 @@ KeyCheck checkApiKey(const BackendContext &context, const std::string &apikey)
     return KeyCheck::invalid;
 }
 
+bool sessionIsLive(BackendContext &context, const Caller &caller)
+{
+    return !context.db->query("SELECT 1 FROM sessions WHERE id = ? AND user_id = ?", {caller.sessionId, caller.userId})
+                .empty();
+}
+
 Caller callerFromKey(const BackendContext &context, const std::string &apikey)
 {
     Caller caller;

@@ -68,6 +68,11 @@ std::string appendQuery(const std::string &url, const std::string &query)
     return base + (base.find('?') == std::string::npos ? "?" : "&") + query + fragment;
 }
 
+// An address longer than this cannot be delivered to (RFC 5321's path limit).
+constexpr std::size_t kMaxEmailLength = 254;
+// User metadata goes into every access token, which must fit in one request header.
+constexpr std::size_t kMaxUserMetadataBytes = 4096;
+
 std::optional<std::string> weakPasswordMessage(const std::string &password)
 {
     if (password.size() < 6) {
@@ -319,12 +324,28 @@ private:
         case BearerResult::Kind::user:
             break;
         }
-        if (_db.query("SELECT 1 FROM sessions WHERE id = ? AND user_id = ?",
-                      {bearer.caller.sessionId, bearer.caller.userId})
-                .empty()) {
+        if (!sessionIsLive(_context, bearer.caller)) {
             throw AuthFailure{403, "session_not_found", "Session from session_id claim in JWT does not exist"};
         }
         return bearer.caller;
+    }
+
+    // The address of a sign-up or change, checked as the users table holds it.
+    static std::string checkedEmail(const std::string &text)
+    {
+        const std::string email = lowerText(trimmedText(text));
+        if (!validEmail(email) || email.size() > kMaxEmailLength) {
+            throw AuthFailure{400, "validation_failed", "Unable to validate email address: invalid format"};
+        }
+        return email;
+    }
+
+    static void checkMetadataSize(const Json &metadata)
+    {
+        if (dumpJson(metadata).size() > kMaxUserMetadataBytes) {
+            throw AuthFailure{400, "validation_failed",
+                              "User metadata may take at most " + std::to_string(kMaxUserMetadataBytes) + " bytes"};
+        }
     }
 
     // --- mailed one-time links ---
@@ -436,16 +457,42 @@ private:
     void applyVerified(const SpentToken &spent)
     {
         const std::int64_t now = _context.nowMicros();
-        if (spent.kind == "signup" || spent.kind == "recovery") {
+        if (spent.kind == "signup") {
             _db.run(
                 "UPDATE users SET email_confirmed_at = COALESCE(email_confirmed_at, ?), updated_at = ? WHERE id = ?",
                 {now, now, spent.userId});
+        } else if (spent.kind == "recovery") {
+            // A recovery link confirms the address too; a password set by a sign-up that was never confirmed came
+            // from whoever typed the address, not necessarily from its owner, so it is not kept.
+            _db.run("UPDATE users SET encrypted_password = CASE WHEN email_confirmed_at IS NULL THEN NULL ELSE "
+                    "encrypted_password END, email_confirmed_at = COALESCE(email_confirmed_at, ?), updated_at = ? "
+                    "WHERE id = ?",
+                    {now, now, spent.userId});
         } else if (spent.kind == "email_change" && !spent.payload.empty()) {
             if (userIdByEmail(spent.payload)) {
                 throw AuthFailure{422, "email_exists", "A user with this email address has already been registered"};
             }
             _db.run("UPDATE users SET email = ?, new_email = NULL, updated_at = ? WHERE id = ?",
                     {lowerText(spent.payload), now, spent.userId});
+        }
+    }
+
+    // A link whose flow began with a code challenge is redeemed only with the matching code verifier: whoever
+    // holds the link alone (a forwarded mail, a logged address) gets no session from it.
+    void requireFlowVerifier(const std::string &hash)
+    {
+        const auto rows = _db.query("SELECT f.code_challenge, f.code_challenge_method FROM one_time_tokens t "
+                                    "JOIN flow_states f ON f.id = t.flow_state_id WHERE t.token_hash = ?",
+                                    {hash});
+        if (rows.empty()) {
+            return;
+        }
+        const std::string verifier = textMember(_body, "code_verifier");
+        const std::string challenge = std::get<std::string>(rows[0][0]);
+        const std::string computed =
+            std::get<std::string>(rows[0][1]) == "plain" ? verifier : crypto::base64UrlEncode(crypto::sha256(verifier));
+        if (verifier.empty() || !crypto::constantTimeEquals(computed, challenge)) {
+            throw AuthFailure{400, "bad_code_verifier", "code challenge does not match previously saved code verifier"};
         }
     }
 
@@ -472,19 +519,17 @@ private:
 
     HttpReply signUp()
     {
-        const std::string email = lowerText(trimmedText(textMember(_body, "email")));
         const std::string password = textMember(_body, "password");
-        if (email.empty()) {
+        if (trimmedText(textMember(_body, "email")).empty()) {
             throw AuthFailure{400, "validation_failed", "To signup, please provide your email"};
         }
-        if (!validEmail(email)) {
-            throw AuthFailure{400, "validation_failed", "Unable to validate email address: invalid format"};
-        }
+        const std::string email = checkedEmail(textMember(_body, "email"));
         if (const auto weak = weakPasswordMessage(password)) {
             throw AuthFailure{422, "weak_password", *weak, Json{{"weak_password", {{"reasons", {"length"}}}}}};
         }
         const auto pkce = readPkce();
         const Json metadata = _body.contains("data") && _body["data"].is_object() ? _body["data"] : Json::object();
+        checkMetadataSize(metadata);
         const std::string redirect = redirectFor(_context, _request);
         // Hashed before the transaction, so that no write waits for it.
         const std::string passwordHash = crypto::hashPassword(password, _context.settings.passwordIterations);
@@ -514,6 +559,10 @@ private:
                 transaction.commit();
                 return HttpReply::json(200, fake);
             }
+            // Not confirmed yet: this sign-up's password and data replace the pending ones, and the links mailed
+            // before stop working, so that confirming can only activate the password of the latest sign-up.
+            _db.run("UPDATE users SET encrypted_password = ?, user_metadata = ?, updated_at = ? WHERE id = ?",
+                    {passwordHash, metadata.dump(), _context.nowMicros(), *existing});
             mailLink(*existing, "signup", redirect, pkce);
             Json user = userJson(*existing);
             transaction.commit();
@@ -532,8 +581,12 @@ private:
         const std::string password = textMember(_body, "password");
         const auto rows =
             _db.query("SELECT id, encrypted_password, email_confirmed_at FROM users WHERE email = ?", {email});
-        if (rows.empty() || !std::holds_alternative<std::string>(rows[0][1])
-            || !crypto::verifyPassword(password, std::get<std::string>(rows[0][1]))) {
+        const bool hasPassword = !rows.empty() && std::holds_alternative<std::string>(rows[0][1]);
+        // Without a stored password a hash is checked all the same, so that the answer takes as long as for a
+        // wrong password and does not tell which addresses exist.
+        const bool matches = crypto::verifyPassword(password, hasPassword ? std::get<std::string>(rows[0][1])
+                                                                          : _context.decoyPasswordHash());
+        if (!hasPassword || !matches) {
             throw AuthFailure{400, "invalid_credentials", "Invalid login credentials"};
         }
         if (std::holds_alternative<std::nullptr_t>(rows[0][2])) {
@@ -687,6 +740,7 @@ private:
         }
         const std::string hash = tokenHash.empty() ? crypto::sha256Hex(stripPkce(token)) : stripPkce(tokenHash);
         Transaction transaction(_db);
+        requireFlowVerifier(hash);
         const auto spent = spendToken(hash, kinds);
         if (!spent) {
             throw AuthFailure{403, "otp_expired", "Email link is invalid or has expired"};
@@ -763,6 +817,9 @@ private:
         if (newPasswordHash) {
             _db.run("UPDATE users SET encrypted_password = ?, updated_at = ? WHERE id = ?",
                     {*newPasswordHash, now, caller.userId});
+            // A new password ends every other session: whoever knew the old one (or held one of its refresh tokens)
+            // is signed out.
+            _db.run("DELETE FROM sessions WHERE user_id = ? AND id <> ?", {caller.userId, caller.sessionId});
         }
         if (_body.contains("data") && _body["data"].is_object()) {
             const auto stored = _db.query("SELECT user_metadata FROM users WHERE id = ?", {caller.userId});
@@ -775,14 +832,12 @@ private:
             for (const auto &[key, value] : _body["data"].items()) {
                 metadata[key] = value;
             }
+            checkMetadataSize(metadata);
             _db.run("UPDATE users SET user_metadata = ?, updated_at = ? WHERE id = ?",
                     {metadata.dump(), now, caller.userId});
         }
         if (_body.contains("email") && _body["email"].is_string()) {
-            const std::string email = lowerText(trimmedText(_body["email"].get<std::string>()));
-            if (!validEmail(email)) {
-                throw AuthFailure{400, "validation_failed", "Unable to validate email address: invalid format"};
-            }
+            const std::string email = checkedEmail(_body["email"].get<std::string>());
             if (const auto other = userIdByEmail(email); other && *other != caller.userId) {
                 throw AuthFailure{422, "email_exists", "A user with this email address has already been registered"};
             }

@@ -39,7 +39,7 @@ private:
     std::mutex _mutex;
     std::string _path;
     std::map<std::thread::id, std::unique_ptr<Database>> _connections;
-    std::recursive_mutex _writeLock;
+    FairWriteLock _writeLock;
 };
 
 } // namespace backend

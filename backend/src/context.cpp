@@ -1,6 +1,9 @@
 #include "context.h"
 
+#include "crypto.h"
+#include "json_input.h"
 #include "schema.h"
+#include "text_util.h"
 #include "time_util.h"
 
 #include <chrono>
@@ -17,6 +20,19 @@ void RuntimeConfig::restoreDefaults()
     sessionLifetime = defaults.sessionLifetime.load();
     refreshReuseInterval = defaults.refreshReuseInterval.load();
     linkLifetime = defaults.linkLifetime.load();
+}
+
+Json CrashEventRecord::toJson() const
+{
+    const JsonInput header = parseJsonInput(envelopeHeader);
+    const JsonInput payload = parseJsonInput(event);
+    Json out;
+    out["project_id"] = projectId;
+    out["sentry_key"] = sentryKey;
+    out["envelope_header"] = header.value ? *header.value : Json(envelopeHeader);
+    out["event"] = payload.value ? *payload.value : Json(event);
+    out["received_at"] = receivedAt;
+    return out;
 }
 
 BackendContext::BackendContext(Settings s) : settings(std::move(s)) {}
@@ -62,19 +78,37 @@ void BackendContext::sendMail(const std::string &kind, const std::string &to, co
             outbox.pop_front();
         }
     }
-    std::fprintf(stderr, "[mail] kind=%s to=%s link=%s\n", kind.c_str(), to.c_str(), link.c_str());
+    std::fprintf(stderr, "[mail] kind=%s to=%s link=%s\n", logSafe(kind).c_str(), logSafe(to).c_str(),
+                 logSafe(link).c_str());
     std::fflush(stderr);
 }
 
-void BackendContext::recordCrashEvents(std::vector<Json> events)
+void BackendContext::recordCrashEvents(std::vector<CrashEventRecord> events)
 {
     std::lock_guard lock(_stateMutex);
-    for (Json &event : events) {
+    for (CrashEventRecord &event : events) {
+        _crashEventBytes += event.bytes();
         crashEvents.push_back(std::move(event));
     }
-    while (crashEvents.size() > kMaxKeptMessages) {
+    while (!crashEvents.empty() && (crashEvents.size() > kMaxKeptMessages || _crashEventBytes > kMaxCrashEventBytes)) {
+        _crashEventBytes -= crashEvents.front().bytes();
         crashEvents.pop_front();
     }
+}
+
+void BackendContext::clearCrashEvents()
+{
+    std::lock_guard lock(_stateMutex);
+    crashEvents.clear();
+    _crashEventBytes = 0;
+}
+
+const std::string &BackendContext::decoyPasswordHash()
+{
+    std::call_once(_decoyOnce, [this] {
+        _decoyPasswordHash = crypto::hashPassword(crypto::randomToken(24), settings.passwordIterations);
+    });
+    return _decoyPasswordHash;
 }
 
 void BackendContext::openDatabase()
@@ -94,6 +128,7 @@ void BackendContext::resetDatabase()
     std::lock_guard lock(_stateMutex);
     outbox.clear();
     crashEvents.clear();
+    _crashEventBytes = 0;
     config.restoreDefaults();
     clockOffsetMicros = 0;
     _lastTimestamp = 0;

@@ -28,6 +28,20 @@ struct RuntimeConfig {
     void restoreDefaults();
 };
 
+// A crash event as it was received: the envelope header and the event payload are kept as their bytes and read
+// only when a test asks for them.
+struct CrashEventRecord {
+    std::string projectId;
+    std::string sentryKey;
+    std::string envelopeHeader;
+    std::string event;
+    std::string receivedAt;
+
+    std::size_t bytes() const { return envelopeHeader.size() + event.size() + projectId.size() + sentryKey.size(); }
+    // {project_id, sentry_key, envelope_header, event, received_at}
+    Json toJson() const;
+};
+
 // The state every handler works on. Requests run side by side, each holding `requestGate` shared; the test
 // controls hold it exclusively and so run alone. A handler reaches the database through `db` (its thread's own
 // connection, see ConnectionPool) and wraps writes that belong together in a `Transaction`. `settings` and
@@ -37,6 +51,8 @@ class BackendContext {
 public:
     // Mails and crash events kept at most; older ones are dropped.
     static constexpr std::size_t kMaxKeptMessages = 1000;
+    // The bytes of all kept crash events at most; older ones are dropped.
+    static constexpr std::size_t kMaxCrashEventBytes = 8 * 1024 * 1024;
 
     explicit BackendContext(Settings settings);
 
@@ -48,7 +64,7 @@ public:
     std::string baseUrl; // http://127.0.0.1:<port>
     // Read by the test controls (which run alone); written only through sendMail and recordCrashEvents.
     std::deque<Json> outbox;
-    std::deque<Json> crashEvents;
+    std::deque<CrashEventRecord> crashEvents;
 
     std::int64_t nowMicros() const;
     std::int64_t nowSeconds() const;
@@ -58,14 +74,22 @@ public:
     // Records a mail in the outbox and prints it to the log.
     void sendMail(const std::string &kind, const std::string &to, const std::string &subject, const std::string &link,
                   const std::string &token, const std::string &tokenHash, const std::string &userId);
-    void recordCrashEvents(std::vector<Json> events);
+    void recordCrashEvents(std::vector<CrashEventRecord> events);
+    void clearCrashEvents();
+
+    // A password hash that no password is known for, made with the configured cost once it is first needed:
+    // checked instead of a stored one so that a sign-in without a stored password costs the same time.
+    const std::string &decoyPasswordHash();
 
     // Drops every table and recreates the schema; clears outbox, crash events and runtime settings.
     void resetDatabase();
     void openDatabase();
 
 private:
-    std::mutex _stateMutex; // outbox, crash events, _lastTimestamp, _mailsSent
+    std::mutex _stateMutex; // outbox, crash events, _crashEventBytes, _lastTimestamp, _mailsSent
+    std::size_t _crashEventBytes = 0;
+    std::once_flag _decoyOnce;
+    std::string _decoyPasswordHash;
     std::int64_t _lastTimestamp = 0;
     std::int64_t _mailsSent = 0;
 };

@@ -1,6 +1,8 @@
 #include "crash_reports.h"
 
+#include "crypto.h"
 #include "json_input.h"
+#include "text_util.h"
 #include "time_util.h"
 
 #include <cstdint>
@@ -73,11 +75,15 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
     if (key.empty()) {
         return HttpReply::json(403, Json{{"detail", "missing authorization information"}});
     }
+    if (!crypto::constantTimeEquals(key, context.settings.crashKey)) {
+        return HttpReply::json(401, Json{{"detail", "invalid project key"}});
+    }
     // Every item is read and checked before any event is kept, so a refused envelope stores nothing and a client's
     // retry of it cannot store an event twice.
     std::size_t pos = firstEnd == std::string::npos ? body.size() : firstEnd + 1;
     std::string lastId = *envelopeText(envelopeHeader, "event_id");
-    std::vector<Json> records;
+    const std::string headerBytes(body.substr(0, firstEnd == std::string::npos ? body.size() : firstEnd));
+    std::vector<CrashEventRecord> records;
     while (pos < body.size()) {
         const std::size_t lineEnd = body.find('\n', pos);
         const std::string_view itemLine =
@@ -119,24 +125,22 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
         if (*type != "event") {
             continue;
         }
-        JsonInput eventInput = parseJsonInput(payload);
-        if (!eventInput.value || !eventInput.value->is_object() || !envelopeText(*eventInput.value, "event_id")) {
-            return bad("invalid event payload");
+        {
+            // Read only to check it; what is kept is the payload's bytes.
+            const JsonInput eventInput = parseJsonInput(payload);
+            if (!eventInput.value || !eventInput.value->is_object() || !envelopeText(*eventInput.value, "event_id")) {
+                return bad("invalid event payload");
+            }
+            if (lastId.empty()) {
+                lastId = *envelopeText(*eventInput.value, "event_id");
+            }
         }
-        if (lastId.empty()) {
-            lastId = *envelopeText(*eventInput.value, "event_id");
-        }
-        Json record;
-        record["project_id"] = projectId;
-        record["sentry_key"] = key;
-        record["envelope_header"] = envelopeHeader;
-        record["event"] = std::move(*eventInput.value);
-        record["received_at"] = formatTimestamp(context.nowMicros());
-        records.push_back(std::move(record));
+        records.push_back({projectId, key, headerBytes, std::string(payload), formatTimestamp(context.nowMicros())});
     }
     const int recorded = static_cast<int>(records.size());
     context.recordCrashEvents(std::move(records));
-    std::fprintf(stderr, "[crash] project=%s events=%d id=%s\n", projectId.c_str(), recorded, lastId.c_str());
+    std::fprintf(stderr, "[crash] project=%s events=%d id=%s\n", logSafe(projectId).c_str(), recorded,
+                 logSafe(lastId).c_str());
     return HttpReply::json(200, Json{{"id", lastId}});
 }
 

@@ -92,7 +92,7 @@ bool Statement::columnIsNull(int index) const { return sqlite3_column_type(_stmt
 
 bool Statement::isReadOnly() const { return sqlite3_stmt_readonly(_stmt) != 0; }
 
-Database::Database(const std::string &path, std::recursive_mutex *writeLock) : _writeLock(writeLock)
+Database::Database(const std::string &path, FairWriteLock *writeLock) : _writeLock(writeLock)
 {
     // SQLite creates files with the process's default mode; create it private first (its -wal and -shm files take
     // the database file's mode).
@@ -125,7 +125,7 @@ void Database::exec(const std::string &sql)
     }
 }
 
-std::unique_lock<std::recursive_mutex> Database::lockForWrite(const Statement &statement) const
+std::unique_lock<FairWriteLock> Database::lockForWrite(const Statement &statement) const
 {
     if (_writeLock && sqlite3_get_autocommit(_db) && !statement.isReadOnly()) {
         return std::unique_lock(*_writeLock);
@@ -160,7 +160,8 @@ int Database::run(const std::string &sql, const std::vector<SqlValue> &values)
 }
 
 Transaction::Transaction(Database &db)
-    : _db(db), _writeLock(db.writeLock() ? std::unique_lock(*db.writeLock()) : std::unique_lock<std::recursive_mutex>())
+    : _db(db), _writeLock(db.writeLock() ? std::unique_lock(*db.writeLock()) : std::unique_lock<FairWriteLock>()),
+      _began(std::chrono::steady_clock::now())
 {
     _db.exec("BEGIN IMMEDIATE");
 }
@@ -178,6 +179,22 @@ void Transaction::commit()
 {
     _db.exec("COMMIT");
     _done = true;
+}
+
+void Transaction::breathe()
+{
+    if (_done || !_writeLock.owns_lock() || std::chrono::steady_clock::now() - _began < kSlice
+        || !_writeLock.mutex()->contended()) {
+        return;
+    }
+    _db.exec("COMMIT");
+    _done = true;
+    // Unlocking queues this thread behind every writer that already waits.
+    _writeLock.unlock();
+    _writeLock.lock();
+    _db.exec("BEGIN IMMEDIATE");
+    _done = false;
+    _began = std::chrono::steady_clock::now();
 }
 
 } // namespace backend

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fair_write_lock.h"
+
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
@@ -58,7 +61,7 @@ private:
 // A new database file is created readable by its owner only.
 class Database {
 public:
-    explicit Database(const std::string &path, std::recursive_mutex *writeLock = nullptr);
+    explicit Database(const std::string &path, FairWriteLock *writeLock = nullptr);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -69,26 +72,34 @@ public:
     // Runs a statement with bound values and returns the number of changed rows.
     int run(const std::string &sql, const std::vector<SqlValue> &values = {});
     sqlite3 *handle() const { return _db; }
-    std::recursive_mutex *writeLock() const { return _writeLock; }
+    FairWriteLock *writeLock() const { return _writeLock; }
 
 private:
     // Holds the write lock while a statement that writes runs outside a transaction.
-    std::unique_lock<std::recursive_mutex> lockForWrite(const Statement &statement) const;
+    std::unique_lock<FairWriteLock> lockForWrite(const Statement &statement) const;
 
     sqlite3 *_db = nullptr;
-    std::recursive_mutex *_writeLock = nullptr;
+    FairWriteLock *_writeLock = nullptr;
 };
 
 // BEGIN IMMEDIATE under the connection's write lock; rolls back unless committed.
 class Transaction {
 public:
+    // How long a write that can be cut into parts holds the write lock while others wait for it.
+    static constexpr std::chrono::milliseconds kSlice{25};
+
     explicit Transaction(Database &db);
     ~Transaction();
     void commit();
+    // Between two parts of a long write: when the transaction has run for more than kSlice and another writer
+    // waits, commits what was written so far, lets the others write, and begins anew. What was committed stays
+    // even if a later part fails.
+    void breathe();
 
 private:
     Database &_db;
-    std::unique_lock<std::recursive_mutex> _writeLock;
+    std::unique_lock<FairWriteLock> _writeLock;
+    std::chrono::steady_clock::time_point _began;
     bool _done = false;
 };
 

@@ -40,7 +40,8 @@ public:
         }
         const BearerResult bearer = resolveBearer(_context, _authorization);
         if (bearer.kind == BearerResult::Kind::none || bearer.kind == BearerResult::Kind::malformed
-            || bearer.kind == BearerResult::Kind::badSignature || bearer.kind == BearerResult::Kind::expired) {
+            || bearer.kind == BearerResult::Kind::badSignature || bearer.kind == BearerResult::Kind::expired
+            || (bearer.kind == BearerResult::Kind::user && !sessionIsLive(_context, bearer.caller))) {
             return HttpReply::json(401, Json{{"code", 401}, {"message", "Invalid JWT"}});
         }
         _caller = bearer.caller;

@@ -2,9 +2,10 @@
 
 namespace backend {
 
-bool nestsTooDeeply(std::string_view text)
+std::string costProblem(std::string_view text)
 {
     int depth = 0;
+    std::size_t elements = 1;
     bool inString = false;
     bool escaped = false;
     for (const char c : text) {
@@ -22,20 +23,24 @@ bool nestsTooDeeply(std::string_view text)
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxJsonDepth) {
-                return true;
+                return "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
             }
         } else if (c == ']' || c == '}') {
             --depth;
+        } else if (c == ',' || c == ':') {
+            if (++elements > kMaxJsonElements) {
+                return "JSON of more than " + std::to_string(kMaxJsonElements) + " elements";
+            }
         }
     }
-    return false;
+    return {};
 }
 
 JsonInput parseJsonInput(std::string_view text)
 {
     JsonInput input;
-    if (nestsTooDeeply(text)) {
-        input.problem = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    if (std::string problem = costProblem(text); !problem.empty()) {
+        input.problem = std::move(problem);
         return input;
     }
     Json value = Json::parse(text.begin(), text.end(), nullptr, false);

@@ -77,6 +77,7 @@ int main(int argc, char **argv)
         std::printf("listening port=%d\n", port);
         std::printf("base_url=%s\n", context.baseUrl.c_str());
         std::printf("anon_key=%s\n", context.settings.anonKey.c_str());
+        std::printf("crash_key=%s\n", context.settings.crashKey.c_str());
         if (settings.testControls) {
             std::printf("service_key=%s\n", context.settings.serviceKey.c_str());
         }

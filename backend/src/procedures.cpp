@@ -228,33 +228,53 @@ HttpReply deleteRestaurant(BackendContext &context, const Caller &caller, const 
     Transaction transaction(db);
     requireOwnership(db, caller, restaurantId);
     // No billing exists here; reconciling it is a no-op. Tables, feedback, presets, summaries and designs
-    // go with the restaurant; a selection pointing at it is cleared.
+    // go with the restaurant; a selection pointing at it is cleared. The rows that go with it are deleted in parts
+    // first, so that a restaurant with much feedback does not keep every other writer waiting until all is gone.
+    for (const char *child : {"feedbacks", "restaurant_tables", "restaurant_feedback_filter_presets", "ai_summaries",
+                              "restaurant_qr_designs", "issue_theme_cache"}) {
+        const std::string table = quoteIdentifier(child);
+        while (db.run("DELETE FROM " + table + " WHERE rowid IN (SELECT rowid FROM " + table
+                          + " WHERE restaurant_id = ? LIMIT 1000)",
+                      {restaurantId})
+               > 0) {
+            transaction.breathe();
+        }
+    }
     db.run("DELETE FROM restaurants WHERE id = ?", {restaurantId});
     transaction.commit();
     return HttpReply::empty(204);
 }
 
-HttpReply createTablesBulk(BackendContext &context, const Caller &caller, const Json &body)
+// The most tables one call creates: as many as the console's dialog lets an owner ask for at once.
+constexpr std::size_t kMaxLabelsPerCall = 100;
+
+HttpReply createTablesBulk(BackendContext &context, const Caller &caller, const Json &body, const std::string &accept)
 {
     Database &db = *context.db;
     const std::string restaurantId = requiredUuid(body, "p_restaurant_id");
     const Json labels = body.contains("p_labels") ? body["p_labels"] : Json::array();
     if (!labels.is_array()) {
-        throw pgError(400, "22P02", "malformed array literal: \"" + labels.dump() + "\"");
+        throw pgError(400, "22P02", "malformed array literal: \"" + dumpJson(labels).substr(0, 200) + "\"");
     }
+    if (labels.size() > kMaxLabelsPerCall) {
+        throw pgError(400, "P0001", "At most " + std::to_string(kMaxLabelsPerCall) + " tables can be created at once");
+    }
+    const Table &tables = *findTable("restaurant_tables");
+    std::vector<SqlValue> values;
     for (const Json &label : labels) {
         if (!label.is_string()) {
-            throw pgError(400, "22P02", "malformed array literal: \"" + labels.dump() + "\"");
+            throw pgError(400, "22P02", "malformed array literal: \"" + dumpJson(labels).substr(0, 200) + "\"");
         }
+        values.push_back(jsonToSql(tables, *tables.column("label"), label));
     }
     Transaction transaction(db);
     requireOwnership(db, caller, restaurantId);
     std::vector<std::string> ids;
-    for (const Json &label : labels) {
+    for (const SqlValue &label : values) {
         const std::string id = crypto::uuidV4();
         db.run("INSERT INTO restaurant_tables (id, restaurant_id, label, qr_code_token, created_at) VALUES (?, ?, ?, "
                "?, ?)",
-               {id, restaurantId, label.get<std::string>(), crypto::uuidV4(), context.nextTimestamp()});
+               {id, restaurantId, label, crypto::uuidV4(), context.nextTimestamp()});
         ids.push_back(id);
     }
     Json rows = Json::array();
@@ -263,8 +283,11 @@ HttpReply createTablesBulk(BackendContext &context, const Caller &caller, const 
             rows.push_back(row);
         }
     }
+    // Answered before the commit: a reply that cannot be given (one object asked for, several rows made) keeps
+    // nothing.
+    HttpReply reply = rowsReply(200, rows, wantsSingleObject(accept));
     transaction.commit();
-    return HttpReply::json(200, rows);
+    return reply;
 }
 
 HttpReply upsertQrDesign(BackendContext &context, const Caller &caller, const Json &body, const std::string &accept)
@@ -277,6 +300,10 @@ HttpReply upsertQrDesign(BackendContext &context, const Caller &caller, const Js
     if (!design.is_object()) {
         throw pgError(400, "22P02", "p_design must be a JSON object");
     }
+    // The column limits hold here as for a write through the table interface.
+    const Table &designs = *findTable("restaurant_qr_designs");
+    const SqlValue storedName = name ? jsonToSql(designs, *designs.column("name"), *name) : SqlValue(nullptr);
+    const SqlValue storedDesign = jsonToSql(designs, *designs.column("design"), design);
     const bool makeDefault =
         body.contains("p_is_default") && body["p_is_default"].is_boolean() && body["p_is_default"].get<bool>();
     const bool reuseDefault = body.contains("p_reuse_default_when_missing")
@@ -308,15 +335,13 @@ HttpReply upsertQrDesign(BackendContext &context, const Caller &caller, const Js
         db.run("UPDATE restaurant_qr_designs SET name = ?, design = ?, is_default = CASE WHEN ? THEN 1 ELSE is_default "
                "END, "
                "updated_at = ? WHERE id = ?",
-               {name ? SqlValue(*name) : SqlValue(nullptr), design.dump(), std::int64_t{makeDefault ? 1 : 0}, now,
-                *designId});
+               {storedName, storedDesign, std::int64_t{makeDefault ? 1 : 0}, now, *designId});
     } else {
         designId = crypto::uuidV4();
         db.run(
             "INSERT INTO restaurant_qr_designs (id, restaurant_id, name, design, is_default, created_at, updated_at) "
             "VALUES (?, ?, ?, ?, ?, ?, ?)",
-            {*designId, restaurantId, name ? SqlValue(*name) : SqlValue(nullptr), design.dump(),
-             std::int64_t{makeDefault ? 1 : 0}, now, now});
+            {*designId, restaurantId, storedName, storedDesign, std::int64_t{makeDefault ? 1 : 0}, now, now});
     }
     const Json rows = rowsOf(db, "restaurant_qr_designs", "id = ?", {*designId});
     transaction.commit();
@@ -369,7 +394,7 @@ HttpReply handleProcedure(BackendContext &context, const Caller &caller, const s
          [&](const Json &b) { return deleteRestaurant(context, caller, b); }},
         {"create_restaurant_tables_bulk",
          {{"p_restaurant_id", "p_labels"}, {}},
-         [&](const Json &b) { return createTablesBulk(context, caller, b); }},
+         [&](const Json &b) { return createTablesBulk(context, caller, b, accept); }},
         {"upsert_restaurant_qr_design",
          {{"p_restaurant_id", "p_design"}, {"p_design_id", "p_name", "p_is_default", "p_reuse_default_when_missing"}},
          [&](const Json &b) { return upsertQrDesign(context, caller, b, accept); }},

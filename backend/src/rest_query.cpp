@@ -101,8 +101,15 @@ std::vector<SelectItem> parseSelect(const std::string &text)
     }
     const std::vector<std::string> parts = split(stripped, ',');
     checkListLength("select", text, parts.size());
+    bool star = false;
     for (const std::string &part : parts) {
         if (part == "*") {
+            // Every star adds every column again; enough of them exceed the database's limit on result columns.
+            if (star) {
+                throw QueryParseError("failed to parse select parameter (" + text.substr(0, 64) + ")",
+                                      "\"*\" may appear only once");
+            }
+            star = true;
             items.push_back({"*", "*"});
             continue;
         }

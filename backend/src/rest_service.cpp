@@ -319,11 +319,20 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
         throw pgError(400, "42P10", "there is no unique or exclusion constraint matching the ON CONFLICT columns");
     }
     const OutputColumns columns = resolveSelect(table, query.select);
+    // One object asked for: anything but one row is refused before a write. Otherwise a long write lets other
+    // writers in between its rows (see Transaction::breathe).
+    const bool single = wantsSingleObject(request.accept);
+    if (single && objects.size() != 1) {
+        throw notSingle(objects.size());
+    }
     Transaction transaction(db);
     std::vector<std::int64_t> rowids;
     bool inserted = false;
     const std::int64_t now = context.nextTimestamp();
     for (const Json &object : objects) {
+        if (!single) {
+            transaction.breathe();
+        }
         std::map<std::string, SqlValue> values = bodyValues(table, object, query.columns);
         checkReferences(db, table, caller, values);
         if (upsert) {
@@ -397,7 +406,14 @@ HttpReply handleUpdate(BackendContext &context, const Caller &caller, const Tabl
     const OutputColumns columns = resolveSelect(table, query.select);
     Transaction transaction(db);
     const std::vector<std::int64_t> rowids = matchingRowids(db, table, caller, query);
+    const bool single = wantsSingleObject(request.accept);
+    if (single && rowids.size() != 1) {
+        throw notSingle(rowids.size());
+    }
     for (std::int64_t rowid : rowids) {
+        if (!single) {
+            transaction.breathe();
+        }
         try {
             updateRow(db, table, rowid, values);
         } catch (const DbError &error) {
@@ -425,14 +441,16 @@ HttpReply handleDelete(BackendContext &context, const Caller &caller, const Tabl
     Transaction transaction(db);
     const std::vector<std::int64_t> rowids = matchingRowids(db, table, caller, query);
     const Json rows = readRowsByRowid(db, table, columns, rowids);
+    // Answered (or refused) before the first row goes; a long delete lets other writers in between its rows.
+    HttpReply reply = writeReply(200, rows, request, prefs);
     for (std::int64_t rowid : rowids) {
+        transaction.breathe();
         try {
             db.run("DELETE FROM " + quoteIdentifier(table.name) + " WHERE rowid = ?", {rowid});
         } catch (const DbError &error) {
             throw mapDbError(error, table.name);
         }
     }
-    HttpReply reply = writeReply(200, rows, request, prefs);
     transaction.commit();
     return reply;
 }

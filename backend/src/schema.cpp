@@ -462,6 +462,7 @@ CREATE TABLE IF NOT EXISTS restaurants (
   created_at INTEGER NOT NULL,
   updated_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS restaurants_owner ON restaurants(owner_id);
 CREATE TABLE IF NOT EXISTS restaurant_tables (
   id TEXT PRIMARY KEY NOT NULL,
   restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
@@ -469,6 +470,7 @@ CREATE TABLE IF NOT EXISTS restaurant_tables (
   qr_code_token TEXT NOT NULL UNIQUE,
   created_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS restaurant_tables_restaurant ON restaurant_tables(restaurant_id);
 CREATE TABLE IF NOT EXISTS user_settings (
   user_id TEXT PRIMARY KEY NOT NULL REFERENCES users(id) ON DELETE CASCADE,
   language TEXT NOT NULL,
@@ -523,6 +525,7 @@ CREATE TABLE IF NOT EXISTS restaurant_feedback_filter_presets (
   created_at INTEGER NOT NULL,
   updated_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS filter_presets_restaurant ON restaurant_feedback_filter_presets(restaurant_id);
 CREATE TABLE IF NOT EXISTS ai_summaries (
   id TEXT PRIMARY KEY NOT NULL,
   restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
@@ -536,6 +539,7 @@ CREATE TABLE IF NOT EXISTS ai_summaries (
   feedback_count INTEGER,
   created_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS ai_summaries_restaurant ON ai_summaries(restaurant_id);
 CREATE TABLE IF NOT EXISTS restaurant_qr_designs (
   id TEXT PRIMARY KEY NOT NULL,
   restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
@@ -545,6 +549,7 @@ CREATE TABLE IF NOT EXISTS restaurant_qr_designs (
   created_at INTEGER NOT NULL,
   updated_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS qr_designs_restaurant ON restaurant_qr_designs(restaurant_id);
 CREATE TABLE IF NOT EXISTS issue_theme_cache (
   restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
   period TEXT NOT NULL,

@@ -3,16 +3,14 @@
 #include "access.h"
 #include "api_error.h"
 #include "auth_service.h"
-#include "bounded_http_server.h"
 #include "crash_reports.h"
+#include "event_http_server.h"
 #include "functions.h"
 #include "procedures.h"
 #include "rest_service.h"
 #include "storage.h"
 #include "text_util.h"
 #include "time_util.h"
-
-#include <httplib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,7 +23,7 @@ namespace backend {
 
 namespace {
 
-std::map<std::string, std::string> headerMap(const httplib::Request &request)
+std::map<std::string, std::string> headerMap(const HttpRequest &request)
 {
     std::map<std::string, std::string> headers;
     for (const auto &[key, value] : request.headers) {
@@ -53,7 +51,7 @@ std::string percentDecode(const std::string &text)
 }
 
 // The query string of the request target, decoded, in its order. (Form bodies never count as parameters.)
-std::vector<std::pair<std::string, std::string>> queryParams(const httplib::Request &request)
+std::vector<std::pair<std::string, std::string>> queryParams(const HttpRequest &request)
 {
     std::vector<std::pair<std::string, std::string>> params;
     const auto question = request.target.find('?');
@@ -79,7 +77,7 @@ std::vector<std::pair<std::string, std::string>> queryParams(const httplib::Requ
     return params;
 }
 
-std::vector<std::pair<std::string, std::string>> paramList(const httplib::Request &request)
+std::vector<std::pair<std::string, std::string>> paramList(const HttpRequest &request)
 {
     std::vector<std::pair<std::string, std::string>> params;
     for (const auto &[key, value] : queryParams(request)) {
@@ -90,7 +88,7 @@ std::vector<std::pair<std::string, std::string>> paramList(const httplib::Reques
     return params;
 }
 
-std::string queryParam(const httplib::Request &request, const std::string &name)
+std::string queryParam(const HttpRequest &request, const std::string &name)
 {
     for (const auto &[key, value] : queryParams(request)) {
         if (key == name) {
@@ -106,7 +104,7 @@ std::string headerValue(const std::map<std::string, std::string> &headers, const
     return it == headers.end() ? std::string() : it->second;
 }
 
-std::string apiKeyOf(const httplib::Request &request, const std::map<std::string, std::string> &headers)
+std::string apiKeyOf(const HttpRequest &request, const std::map<std::string, std::string> &headers)
 {
     std::string key = headerValue(headers, "apikey");
     if (key.empty()) {
@@ -130,7 +128,7 @@ void requireApiKey(const BackendContext &context, const std::string &apikey)
 }
 
 // The caller of the table interface, from the bearer or else the apikey.
-Caller restCaller(const BackendContext &context, const std::string &apikey, const std::string &authorization)
+Caller restCaller(BackendContext &context, const std::string &apikey, const std::string &authorization)
 {
     const BearerResult bearer = resolveBearer(context, authorization);
     switch (bearer.kind) {
@@ -138,7 +136,14 @@ Caller restCaller(const BackendContext &context, const std::string &apikey, cons
         return callerFromKey(context, apikey);
     case BearerResult::Kind::anonKey:
     case BearerResult::Kind::serviceKey:
+        return bearer.caller;
     case BearerResult::Kind::user:
+        if (!sessionIsLive(context, bearer.caller)) {
+            ApiError error = pgError(401, "PGRST303", "JWT session has ended");
+            error.headers["WWW-Authenticate"] =
+                "Bearer error=\"invalid_token\", error_description=\"JWT session has ended\"";
+            throw error;
+        }
         return bearer.caller;
     case BearerResult::Kind::expired: {
         ApiError error = pgError(401, "PGRST303", "JWT expired");
@@ -160,16 +165,48 @@ Caller restCaller(const BackendContext &context, const std::string &apikey, cons
 
 bool startsWith(const std::string &text, const std::string &prefix) { return text.rfind(prefix, 0) == 0; }
 
-BoundedHttpServer::Limits httpLimits(const Settings &settings)
+EventHttpServer::Limits httpLimits(const Settings &settings)
 {
-    BoundedHttpServer::Limits limits;
+    EventHttpServer::Limits limits;
     limits.readTime = std::chrono::milliseconds(settings.readTimeoutMs);
     limits.idleTime = std::chrono::milliseconds(settings.readTimeoutMs);
     return limits;
 }
 
+constexpr std::size_t kKiB = 1024;
+constexpr std::size_t kMiB = 1024 * kKiB;
+
+// The largest body each route has a use for; a larger one is refused with 413 before it is read.
+std::size_t bodyLimitFor(const HttpRequest &request)
+{
+    const std::string &path = request.path;
+    if (startsWith(path, "/__test/")) {
+        return 32 * kMiB;
+    }
+    if (startsWith(path, "/rest/v1/rpc/")) {
+        return 2 * kMiB;
+    }
+    if (startsWith(path, "/rest/v1/")) {
+        return 16 * kMiB;
+    }
+    if (startsWith(path, "/api/")) {
+        return kMaxEnvelopeBytes;
+    }
+    return 64 * kKiB;
+}
+
+// Requests that hash a password run on a lane of their own.
+EventHttpServer::Lane laneFor(const HttpRequest &request)
+{
+    const std::string &path = request.path;
+    const bool hashes =
+        (request.method == "POST" && (path == "/auth/v1/token" || path == "/auth/v1/signup" || path == "/__test/users"))
+        || (request.method == "PUT" && path == "/auth/v1/user");
+    return hashes ? EventHttpServer::Lane::hashing : EventHttpServer::Lane::quick;
+}
+
 // Paths and query parameters arrive percent-decoded and may hold any bytes.
-bool utf8Request(const httplib::Request &request)
+bool utf8Request(const HttpRequest &request)
 {
     if (!isValidUtf8(request.path)) {
         return false;
@@ -184,34 +221,20 @@ bool utf8Request(const httplib::Request &request)
 
 } // namespace
 
-Server::Server(BackendContext &context)
-    : _context(context), _http(std::make_unique<BoundedHttpServer>(httpLimits(context.settings)))
+Server::Server(BackendContext &context) : _context(context)
 {
-    _http->set_payload_max_length(32 * 1024 * 1024);
-    const auto handler = [this](const httplib::Request &request, httplib::Response &response) {
-        dispatch(request, response);
-    };
-    _http->Get(".*", handler);
-    _http->Post(".*", handler);
-    _http->Put(".*", handler);
-    _http->Patch(".*", handler);
-    _http->Delete(".*", handler);
-    _http->Options(".*", handler);
+    EventHttpServer::Routes routes;
+    routes.handle = [this](const HttpRequest &request) { return dispatch(request); };
+    routes.bodyLimit = bodyLimitFor;
+    routes.lane = laneFor;
+    _http = std::make_unique<EventHttpServer>(httpLimits(context.settings), std::move(routes));
 }
 
 Server::~Server() = default;
 
-int Server::bind(int port)
-{
-    const int bound =
-        port == 0 ? _http->bind_to_any_port("127.0.0.1") : (_http->bind_to_port("127.0.0.1", port) ? port : -1);
-    if (bound > 0) {
-        _http->widenListenBacklog();
-    }
-    return bound;
-}
+int Server::bind(int port) { return _http->bind(port); }
 
-bool Server::serve() { return _http->listen_after_bind(); }
+bool Server::serve() { return _http->serve(); }
 
 void Server::stop()
 {
@@ -229,7 +252,7 @@ void Server::pause(std::int64_t milliseconds)
     _pauseWake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping.load(); });
 }
 
-void Server::dispatch(const httplib::Request &request, httplib::Response &response)
+HttpReply Server::dispatch(const HttpRequest &request)
 {
     std::optional<Injection> injection;
     const bool control = startsWith(request.path, "/__test/");
@@ -272,27 +295,23 @@ void Server::dispatch(const httplib::Request &request, httplib::Response &respon
             reply = HttpReply::json(error.status, error.body);
             reply.headers = error.headers;
         } catch (const DbError &error) {
-            std::fprintf(stderr, "[error] %s %s: %s\n", request.method.c_str(), request.path.c_str(), error.what());
+            std::fprintf(stderr, "[error] %s %s: %s\n", logSafe(request.method).c_str(), logSafe(request.path).c_str(),
+                         logSafe(error.what()).c_str());
             reply = HttpReply::json(
                 500, Json{{"code", "XX000"}, {"message", "internal error"}, {"details", nullptr}, {"hint", nullptr}});
         } catch (const std::exception &error) {
-            std::fprintf(stderr, "[error] %s %s: %s\n", request.method.c_str(), request.path.c_str(), error.what());
+            std::fprintf(stderr, "[error] %s %s: %s\n", logSafe(request.method).c_str(), logSafe(request.path).c_str(),
+                         logSafe(error.what()).c_str());
             reply = HttpReply::json(500, Json{{"message", "internal error"}});
         }
     }
     if (injection && injection->replyDelayMs > 0) {
         pause(injection->replyDelayMs);
     }
-    response.status = reply.status;
-    for (const auto &[key, value] : reply.headers) {
-        response.set_header(key, value);
-    }
-    if (!reply.body.empty() || !reply.contentType.empty()) {
-        response.set_content(reply.body, reply.contentType.empty() ? "application/octet-stream" : reply.contentType);
-    }
+    return reply;
 }
 
-HttpReply Server::route(const httplib::Request &request)
+HttpReply Server::route(const HttpRequest &request)
 {
     const std::string &path = request.path;
     const auto headers = headerMap(request);

@@ -7,18 +7,15 @@
 #include <condition_variable>
 #include <memory>
 
-namespace httplib {
-struct Request;
-struct Response;
-} // namespace httplib
-
 namespace backend {
 
-class BoundedHttpServer;
+class EventHttpServer;
+struct HttpRequest;
 
 // The HTTP front: binds 127.0.0.1, logs and scripts requests when test controls are on, checks keys and
 // hands each path to its service. Requests are served side by side (see BackendContext for what that asks of a
-// handler); reading a request and waiting between requests have time limits (BoundedHttpServer).
+// handler); how connections are read and bounded is EventHttpServer's part, and the body each route accepts and the
+// lane it runs on are decided here.
 class Server {
 public:
     explicit Server(BackendContext &context);
@@ -31,14 +28,14 @@ public:
     void stop();
 
 private:
-    void dispatch(const httplib::Request &request, httplib::Response &response);
-    HttpReply route(const httplib::Request &request);
+    HttpReply dispatch(const HttpRequest &request);
+    HttpReply route(const HttpRequest &request);
     // Waits outside any lock; returns early when the server stops.
     void pause(std::int64_t milliseconds);
 
     BackendContext &_context;
     ControlState _controls;
-    std::unique_ptr<BoundedHttpServer> _http;
+    std::unique_ptr<EventHttpServer> _http;
     std::mutex _pauseMutex;
     std::condition_variable _pauseWake;
     std::atomic<bool> _stopping{false};

@@ -195,6 +195,7 @@ void resolveSettings(Settings &settings)
     pick(settings.jwtSecret, "QUENLAR_BACKEND_JWT_SECRET", "jwt_secret", "");
     pick(settings.anonKey, "QUENLAR_BACKEND_ANON_KEY", "anon_key", "anon_");
     pick(settings.serviceKey, "QUENLAR_BACKEND_SERVICE_KEY", "service_key", "service_");
+    pick(settings.crashKey, "QUENLAR_BACKEND_CRASH_KEY", "crash_key", "");
     // The demo owner's password is no constant of the program either; it is printed at start instead.
     if (const std::string password = env("QUENLAR_BACKEND_DEMO_PASSWORD"); !password.empty()) {
         settings.demoPassword = password;

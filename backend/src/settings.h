@@ -19,6 +19,7 @@ struct Settings {
     std::string jwtSecret;
     std::string anonKey;
     std::string serviceKey;
+    std::string crashKey; // the one project key that crash reports must name
     std::string demoEmail = "owner@demo.quenlar.test";
     // Empty until resolveSettings: then from the environment, --demo-password, the settings file, or made at random
     // on the first start and kept in the settings file.

@@ -97,10 +97,14 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
     }
     if (path == "/__test/crash-events") {
         if (method == "DELETE") {
-            context.crashEvents.clear();
+            context.clearCrashEvents();
             return HttpReply::empty(204);
         }
-        return HttpReply::json(200, Json(context.crashEvents));
+        Json events = Json::array();
+        for (const CrashEventRecord &event : context.crashEvents) {
+            events.push_back(event.toJson());
+        }
+        return HttpReply::json(200, events);
     }
     if (path == "/__test/inject") {
         if (method == "DELETE") {

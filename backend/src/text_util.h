@@ -18,4 +18,8 @@ bool isValidUtf8(std::string_view text);
 // sides, no white space and no control characters.
 bool validEmail(const std::string &email);
 
+// The text as it may go into the log: control characters, back slashes and bytes that are not UTF-8 are written as
+// escapes (\n, \\, \x1b...), so that no outside text can start a line of its own or look like another entry.
+std::string logSafe(std::string_view text);
+
 } // namespace backend

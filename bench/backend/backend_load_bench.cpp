@@ -1,10 +1,12 @@
 // Load on the local backend over 127.0.0.1: mixed requests (feed pages, single rows, writes) from one and from many
-// clients, and the latency of /health while wrong-password sign-ins run. Counts and times are bounded: every
-// benchmark runs a fixed number of requests for a fixed number of iterations, each client with time-outs.
+// clients, the latency of /health while wrong-password sign-ins run, and while one client holds many idle
+// connections. Counts and times are bounded: every benchmark runs a fixed number of requests for a fixed number of
+// iterations, each client with time-outs.
 //
 //     quenlar_backend_bench
 //
-// Goals: at least 1000 mixed requests per second with 50 clients; /health p99 under 50 ms during 60 sign-ins.
+// Goals: at least 1000 mixed requests per second with 50 clients; /health p99 under 50 ms during 300 parallel
+// sign-ins and while 300 connections are held idle.
 
 #include "context.h"
 #include "server.h"
@@ -13,6 +15,11 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -181,6 +188,30 @@ void BM_BackendMixedRequests(benchmark::State &state)
 }
 BENCHMARK(BM_BackendMixedRequests)->Arg(1)->Arg(50)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// /health requests one after another on one connection; their latencies in milliseconds are added to `latencies`.
+void timeHealth(const LoadedBackend &backend, int count, std::vector<double> &latencies)
+{
+    auto client = backend.client();
+    for (int i = 0; i < count; ++i) {
+        const auto before = Clock::now();
+        client->Get("/health");
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+    }
+}
+
+void reportLatencies(benchmark::State &state, std::vector<double> &latencies)
+{
+    std::sort(latencies.begin(), latencies.end());
+    const auto percentile = [&](double p) {
+        return latencies.empty()
+                   ? 0.0
+                   : latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(p * latencies.size()))];
+    };
+    state.counters["health_p50_ms"] = percentile(0.50);
+    state.counters["health_p99_ms"] = percentile(0.99);
+    state.counters["health_max_ms"] = latencies.empty() ? 0.0 : latencies.back();
+}
+
 void BM_BackendHealthDuringSignIns(benchmark::State &state)
 {
     LoadedBackend &backend = loadedBackend();
@@ -188,6 +219,7 @@ void BM_BackendHealthDuringSignIns(benchmark::State &state)
     constexpr int kHealthRequests = 300;
     std::vector<double> latencies;
     std::atomic<long> signIns{0};
+    std::atomic<long> refused{0};
     double seconds = 0;
     for (auto _ : state) {
         std::atomic<bool> stop{false};
@@ -198,39 +230,67 @@ void BM_BackendHealthDuringSignIns(benchmark::State &state)
                 const httplib::Headers anon{{"apikey", backend.anonKey}};
                 const std::string body = Json{{"email", kOwnerEmail}, {"password", "wrong-password"}}.dump();
                 while (!stop) {
-                    const auto refused =
+                    const auto answer =
                         client->Post("/auth/v1/token?grant_type=password", anon, body, "application/json");
                     // Only a refusal of the password counts: it is what took the hashing time.
-                    if (refused && refused->status == 400) {
+                    if (answer && answer->status == 400) {
                         ++signIns;
+                    } else if (answer && answer->status == 503) {
+                        // The server is at its bound for sign-ins; the client waits as Retry-After asks, in short
+                        // steps so that it stops in time.
+                        ++refused;
+                        const int seconds = std::max(1, std::atoi(answer->get_header_value("Retry-After").c_str()));
+                        const auto until = Clock::now() + std::chrono::seconds(seconds);
+                        while (!stop && Clock::now() < until) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        }
                     }
                 }
             });
         }
-        auto client = backend.client();
         const auto started = Clock::now();
-        for (int i = 0; i < kHealthRequests; ++i) {
-            const auto before = Clock::now();
-            client->Get("/health");
-            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-        }
+        timeHealth(backend, kHealthRequests, latencies);
         seconds += std::chrono::duration<double>(Clock::now() - started).count();
         stop = true;
         for (std::thread &thread : threads) {
             thread.join();
         }
     }
-    std::sort(latencies.begin(), latencies.end());
-    const auto percentile = [&](double p) {
-        return latencies.empty()
-                   ? 0.0
-                   : latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(p * latencies.size()))];
-    };
-    state.counters["health_p50_ms"] = percentile(0.50);
-    state.counters["health_p99_ms"] = percentile(0.99);
-    state.counters["health_max_ms"] = latencies.empty() ? 0.0 : latencies.back();
+    reportLatencies(state, latencies);
     state.counters["sign_ins_per_second"] = seconds > 0 ? static_cast<double>(signIns.load()) / seconds : 0.0;
+    state.counters["busy_answers_per_second"] = seconds > 0 ? static_cast<double>(refused.load()) / seconds : 0.0;
 }
-BENCHMARK(BM_BackendHealthDuringSignIns)->Arg(0)->Arg(60)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackendHealthDuringSignIns)->Arg(0)->Arg(300)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Connections that were opened and then say nothing, as one client may hold them.
+void BM_BackendHealthWhileConnectionsIdle(benchmark::State &state)
+{
+    LoadedBackend &backend = loadedBackend();
+    const int held = static_cast<int>(state.range(0));
+    constexpr int kHealthRequests = 300;
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        std::vector<int> sockets;
+        for (int i = 0; i < held; ++i) {
+            const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(backend.port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+                sockets.push_back(socket);
+            } else {
+                ::close(socket);
+            }
+        }
+        timeHealth(backend, kHealthRequests, latencies);
+        state.counters["connections_held"] = static_cast<double>(sockets.size());
+        for (const int socket : sockets) {
+            ::close(socket);
+        }
+    }
+    reportLatencies(state, latencies);
+}
+BENCHMARK(BM_BackendHealthWhileConnectionsIdle)->Arg(300)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

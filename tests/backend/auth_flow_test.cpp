@@ -188,7 +188,9 @@ TEST_F(AuthFlows, RecoveryUpdateAndLogout)
     EXPECT_EQ(post("/auth/v1/logout?scope=local", nullptr, token).status, 204);
     EXPECT_EQ(server().rest("GET", "/auth/v1/user", nullptr, token).json().value("error_code", ""),
               "session_not_found");
-    EXPECT_EQ(server().rest("GET", "/auth/v1/user", nullptr, owner.accessToken).status, 200);
+    // The new password ended the session signed in before the reset.
+    EXPECT_EQ(server().rest("GET", "/auth/v1/user", nullptr, owner.accessToken).json().value("error_code", ""),
+              "session_not_found");
     EXPECT_EQ(post("/auth/v1/logout", nullptr).status, 401);
 }
 

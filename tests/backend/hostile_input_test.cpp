@@ -56,7 +56,8 @@ protected:
 
     BackendResponse envelope(const QByteArray &body)
     {
-        return server().request("POST", "/api/1/envelope/", body, {{"X-Sentry-Auth", "Sentry sentry_key=testkey"}});
+        return server().request("POST", "/api/1/envelope/", body,
+                                {{"X-Sentry-Auth", "Sentry sentry_key=" + server().crashKey().toUtf8()}});
     }
 
     // A token signed with the server's own secret, with the given header and claims.
@@ -110,9 +111,9 @@ TEST_F(HostileInput, DeepNestingIsRefusedInEveryBody)
     };
     for (const auto &c : cases) {
         const BackendResponse reply =
-            c.path.startsWith("/api/")
-                ? server().request(c.method, c.path, c.body, {{"X-Sentry-Auth", "Sentry sentry_key=testkey"}})
-                : raw(c.method, c.path, c.body, c.withToken ? owner.accessToken : QString());
+            c.path.startsWith("/api/") ? server().request(
+                c.method, c.path, c.body, {{"X-Sentry-Auth", "Sentry sentry_key=" + server().crashKey().toUtf8()}})
+                                       : raw(c.method, c.path, c.body, c.withToken ? owner.accessToken : QString());
         EXPECT_EQ(reply.status, 400) << c.what << ": " << reply.body.left(200).toStdString();
         expectStillServing(c.what);
     }

@@ -1,4 +1,5 @@
 #include "backend_test_support.h"
+#include "raw_connection.h"
 
 #include "request_log.h"
 
@@ -7,12 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <set>
@@ -23,47 +19,23 @@ namespace backend_tests {
 namespace {
 
 // A connection that sends the start of a request and then nothing (or a byte now and then).
-class SlowClient {
-public:
-    explicit SlowClient(quint16 port) : _socket(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        _connected = ::connect(_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-                     && send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+std::unique_ptr<RawConnection> slowClient(quint16 port)
+{
+    auto client = std::make_unique<RawConnection>(port);
+    if (client->connected()) {
+        client->send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
     }
-    ~SlowClient() { ::close(_socket); }
-    SlowClient(const SlowClient &) = delete;
-    SlowClient &operator=(const SlowClient &) = delete;
-
-    bool connected() const { return _connected; }
-    bool send(const char *text) const { return ::send(_socket, text, std::strlen(text), MSG_NOSIGNAL) > 0; }
-    // True when the server closed the connection, waiting at most `ms` for it.
-    bool closedWithin(int ms) const
-    {
-        pollfd descriptor{_socket, POLLIN, 0};
-        if (::poll(&descriptor, 1, ms) <= 0) {
-            return false;
-        }
-        char byte;
-        return ::recv(_socket, &byte, 1, MSG_DONTWAIT) <= 0;
-    }
-
-private:
-    int _socket;
-    bool _connected = false;
-};
+    return client;
+}
 
 TEST(ServerLimits, SlowRequestsDoNotStarveOthers)
 {
     // A read limit long enough that the slow connections are certainly still held while the others are served.
     LocalBackend server(LocalBackend::Options{false, {"--read-timeout-ms", "600000"}});
     ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-    std::vector<std::unique_ptr<SlowClient>> slow;
+    std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 40; ++i) {
-        slow.push_back(std::make_unique<SlowClient>(server.port()));
+        slow.push_back(slowClient(server.port()));
         ASSERT_TRUE(slow.back()->connected());
     }
     for (int i = 0; i < 5; ++i) {
@@ -79,9 +51,9 @@ TEST(ServerLimits, ARequestMustArriveWithinTheReadTimeHoweverSlowlyItTrickles)
 {
     LocalBackend server(LocalBackend::Options{false, {"--read-timeout-ms", "1000"}});
     ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-    std::vector<std::unique_ptr<SlowClient>> slow;
+    std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 4; ++i) {
-        slow.push_back(std::make_unique<SlowClient>(server.port()));
+        slow.push_back(slowClient(server.port()));
         ASSERT_TRUE(slow.back()->connected());
     }
     // Each connection sends one more header byte whenever 50 ms pass without an answer; the server must still end

@@ -17,18 +17,20 @@ TEST_F(ServiceSurfaces, CrashEnvelopesAreRecorded)
         + QByteArray::fromStdString(event) + "\n";
     const BackendResponse unauthenticated = server().request("POST", "/api/1/envelope/", envelope);
     EXPECT_EQ(unauthenticated.status, 403);
-    const BackendResponse accepted = server().request(
-        "POST", "/api/1/envelope/", envelope,
-        {{"Content-Type", "application/x-sentry-envelope"},
-         {"X-Sentry-Auth", "Sentry sentry_version=7, sentry_client=quenlar.cpp/1.0.0, sentry_key=testkey"}});
+    const BackendResponse accepted =
+        server().request("POST", "/api/1/envelope/", envelope,
+                         {{"Content-Type", "application/x-sentry-envelope"},
+                          {"X-Sentry-Auth", "Sentry sentry_version=7, sentry_client=quenlar.cpp/1.0.0, sentry_key="
+                                                + server().crashKey().toUtf8()}});
     EXPECT_EQ(accepted.status, 200);
     EXPECT_EQ(accepted.json().value("id", ""), "9ec79c33ec9942ab8353589fcb2e04dc");
     const Json events = server().crashEvents();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]["sentry_key"], "testkey");
+    EXPECT_EQ(events[0]["sentry_key"], server().crashKey().toStdString());
     EXPECT_EQ(events[0]["event"]["exception"]["values"][0]["value"], "Invalid login credentials");
-    const BackendResponse truncated = server().request("POST", "/api/1/envelope/", envelope.left(envelope.size() - 20),
-                                                       {{"X-Sentry-Auth", "Sentry sentry_key=testkey"}});
+    const BackendResponse truncated =
+        server().request("POST", "/api/1/envelope/", envelope.left(envelope.size() - 20),
+                         {{"X-Sentry-Auth", "Sentry sentry_key=" + server().crashKey().toUtf8()}});
     EXPECT_EQ(truncated.status, 400);
 }
 

@@ -53,7 +53,11 @@ void LocalBackend::start(const Options &options)
     }
     arguments << options.extraArguments;
     _process = std::make_unique<QProcess>();
-    _process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (options.logFile.isEmpty()) {
+        _process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    } else {
+        _process->setStandardErrorFile(options.logFile);
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QUENLAR_BACKEND_JWT_SECRET");
     environment.remove("QUENLAR_BACKEND_ANON_KEY");
@@ -84,6 +88,8 @@ void LocalBackend::start(const Options &options)
                 _baseUrl = value("base_url");
             } else if (line.startsWith("anon_key=")) {
                 _anonKey = value("anon_key");
+            } else if (line.startsWith("crash_key=")) {
+                _crashKey = value("crash_key");
             } else if (line.startsWith("service_key=")) {
                 _serviceKey = value("service_key");
             } else if (line.startsWith("storage=")) {
@@ -103,7 +109,7 @@ void LocalBackend::start(const Options &options)
     }
 }
 
-QString LocalBackend::crashDsn() const { return QString("http://testkey@127.0.0.1:%1/1").arg(_port); }
+QString LocalBackend::crashDsn() const { return QString("http://%1@127.0.0.1:%2/1").arg(_crashKey).arg(_port); }
 
 BackendResponse LocalBackend::request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body,
                                       const QList<QPair<QByteArray, QByteArray>> &headers) const

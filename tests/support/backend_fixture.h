@@ -63,6 +63,7 @@ public:
     struct Options {
         bool seedDemo = false; // start with the demo data (owner, restaurants, feedback...)
         QStringList extraArguments; // passed through to the server
+        QString logFile; // when set, the server's log (its standard error) goes to this file instead of the test's
     };
 
     LocalBackend();
@@ -78,6 +79,7 @@ public:
     quint16 port() const { return _port; }
     QString anonKey() const { return _anonKey; }
     QString serviceKey() const { return _serviceKey; } // bypasses row security
+    QString crashKey() const { return _crashKey; } // the project key crash reports must name
     QString storageDir() const { return _storageDir; }
     QString demoEmail() const { return _demoEmail; } // set when seeded
     QString demoPassword() const { return _demoPassword; } // set when seeded
@@ -135,6 +137,7 @@ private:
     quint16 _port = 0;
     QString _anonKey;
     QString _serviceKey;
+    QString _crashKey;
     QString _storageDir;
     QString _demoEmail;
     QString _demoPassword;

@@ -250,6 +250,15 @@ QCoro::Task<ZAuthResponse> ZAuthClient::verifyOtp(ZOtpType type, QString tokenHa
 {
     QPointer<ZAuthClient> self(this);
     ordered_json body = {{"type", otpTypeName(type).toStdString()}, {"token_hash", tokenHash.toStdString()}};
+    // A link of a flow that began with a code challenge is redeemed with its verifier, so the link alone opens
+    // no session.
+    if (tokenHash.startsWith(QLatin1String("pkce_"))) {
+        const QByteArray verifier = co_await takeCodeVerifier();
+        if (!self)
+            throwClosed();
+        if (!verifier.isEmpty())
+            body["code_verifier"] = verifier.toStdString();
+    }
     const auto json = co_await authRequest(_context, "POST", QStringLiteral("/verify"), std::move(body), {});
     if (!self)
         throwClosed();

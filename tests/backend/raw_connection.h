@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace backend_tests {
+
+// A plain blocking connection to the server on 127.0.0.1, for what a well-behaved client never sends: a request cut
+// short, one byte at a time, or nothing at all.
+class RawConnection {
+public:
+    explicit RawConnection(quint16 port);
+    ~RawConnection();
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    bool connected() const { return _connected; }
+    bool send(const QByteArray &bytes) const;
+    // What arrives until the server closes the connection or `ms` pass.
+    QByteArray receive(int ms) const;
+    // True when the server closed the connection, waiting at most `ms` for it.
+    bool closedWithin(int ms) const;
+
+private:
+    int _socket;
+    bool _connected = false;
+};
+
+} // namespace backend_tests

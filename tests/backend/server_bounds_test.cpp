@@ -1,0 +1,215 @@
+#include "backend_test_support.h"
+#include "raw_connection.h"
+
+#include <httplib.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace backend_tests {
+namespace {
+
+int statusOf(const QByteArray &reply) { return reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0; }
+
+TEST(ServerBounds, IdleConnectionsHoldNoWorker)
+{
+    // Idle connections are let go only after a minute: all of them are still held while the others are served.
+    LocalBackend server(LocalBackend::Options{false, {"--read-timeout-ms", "60000"}});
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    ASSERT_FALSE(server.createUser("owner@x.test", "secret-pass-1").isEmpty());
+    const BackendSession owner = server.signIn("owner@x.test", "secret-pass-1");
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 300; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(idle.back()->connected());
+    }
+    EXPECT_EQ(server.request("GET", "/health").status, 200);
+    EXPECT_EQ(server.rest("GET", "/rest/v1/restaurants?select=id", nullptr, owner.accessToken).status, 200);
+    EXPECT_EQ(std::count_if(idle.begin(), idle.end(), [](const auto &c) { return c->closedWithin(0); }), 0);
+}
+
+TEST(ServerBounds, SignInsPastTheirBoundAreAnsweredAtOnceWith503)
+{
+    LocalBackend server;
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    ASSERT_FALSE(server.createUser("owner@x.test", "secret-pass-1").isEmpty());
+    const BackendSession owner = server.signIn("owner@x.test", "secret-pass-1");
+    // The first sign-ins to start hold their workers for a while; the rest of 300 must not queue without bound.
+    test_support::RouteInjection slow;
+    slow.path = "/auth/v1/token";
+    slow.delayMs = 6000;
+    slow.times = 4;
+    server.inject(slow);
+    constexpr int kSignIns = 300;
+    std::atomic<int> answered{0};
+    std::atomic<int> busy{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    const std::string anon = server.anonKey().toStdString();
+    for (int i = 0; i < kSignIns; ++i) {
+        threads.emplace_back([&] {
+            httplib::Client client("127.0.0.1", server.port());
+            client.set_read_timeout(120, 0);
+            const auto reply =
+                client.Post("/auth/v1/token?grant_type=password", {{"apikey", anon}},
+                            R"({"email":"owner@x.test","password":"wrong-password"})", "application/json");
+            if (reply && reply->status == 503 && reply->has_header("Retry-After")) {
+                ++busy;
+            } else if (!reply || reply->status != 400) {
+                ++failed;
+            }
+            ++answered;
+        });
+    }
+    // While the first sign-ins still wait, everything else is served.
+    QDeadlineTimer deadline(60000);
+    while (busy < kSignIns / 2 && !deadline.hasExpired()) {
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(server.request("GET", "/health").status, 200);
+    EXPECT_EQ(server.rest("GET", "/rest/v1/restaurants?select=id", nullptr, owner.accessToken).status, 200);
+    EXPECT_LT(answered.load(), kSignIns);
+    for (std::thread &thread : threads) {
+        thread.join();
+    }
+    EXPECT_GE(busy.load(), kSignIns / 2);
+    EXPECT_EQ(failed.load(), 0);
+}
+
+class RequestBounds : public BackendTest {};
+
+TEST_F(RequestBounds, HeadersAndBodiesBeyondTheirBoundsAreRefusedBeforeTheyAreRead)
+{
+    const QByteArray start = "POST /auth/v1/token?grant_type=password HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: "
+                             + server().anonKey().toUtf8() + "\r\nContent-Type: application/json\r\n";
+    QByteArray manyHeaders = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; i < 200; ++i) {
+        manyHeaders += "X-Filler-" + QByteArray::number(i) + ": x\r\n";
+    }
+    QByteArray largeHeaders = "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; i < 8; ++i) {
+        largeHeaders += "X-Large-" + QByteArray::number(i) + ": " + QByteArray(6000, 'y') + "\r\n";
+    }
+    const struct {
+        const char *what;
+        QByteArray request;
+        int status;
+    } cases[] = {
+        // Only the headers are sent: the answer may not wait for a body the route has no use for.
+        {"a large body for sign-in", start + "Content-Length: 10485760\r\n\r\n", 413},
+        {"a large body for an envelope", "POST /api/1/envelope/ HTTP/1.1\r\nContent-Length: 30000000\r\n\r\n", 413},
+        {"200 headers", manyHeaders + "\r\n", 431},
+        {"48 KB of headers", largeHeaders + "\r\n", 431},
+        {"a header line beyond 8 KB", "GET /health HTTP/1.1\r\nX-Long: " + QByteArray(9000, 'z') + "\r\n\r\n", 431},
+    };
+    for (const auto &c : cases) {
+        RawConnection connection(server().port());
+        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(connection.send(c.request)) << c.what;
+        EXPECT_EQ(statusOf(connection.receive(20000)), c.status) << c.what;
+    }
+    EXPECT_EQ(server().request("GET", "/health").status, 200);
+}
+
+TEST_F(RequestBounds, JsonBodiesAreParsedWithinABoundOnTheirElements)
+{
+    const BackendSession owner = newOwner("json@x.test");
+    QByteArray many = "[";
+    for (int i = 0; i < 600000; ++i) {
+        many += "[],";
+    }
+    many += "[]]";
+    const BackendResponse reply = server().request("POST", "/rest/v1/restaurants", many,
+                                                   {{"apikey", server().anonKey().toUtf8()},
+                                                    {"Authorization", "Bearer " + owner.accessToken.toUtf8()},
+                                                    {"Content-Type", "application/json"}});
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_NE(reply.json().value("details", "").find("elements"), std::string::npos) << reply.body.toStdString();
+}
+
+TEST_F(RequestBounds, AByteRangeIsAnsweredAloneAndSeveralRangesAreRefused)
+{
+    QByteArray content;
+    for (int i = 0; i < 100; ++i) {
+        content += QByteArray::number(1000000000 + i);
+    }
+    ASSERT_TRUE(server().writeStorageFile("quenlar_public/downloads/notes.txt", content));
+    const QString path = "/storage/v1/object/public/quenlar_public/downloads/notes.txt";
+    const BackendResponse one = server().request("GET", path, {}, {{"Range", "bytes=10-19"}});
+    EXPECT_EQ(one.status, 206);
+    EXPECT_EQ(one.body, content.mid(10, 10));
+    EXPECT_EQ(one.header("content-range"), "bytes 10-19/1000");
+    QByteArray ranges = "bytes=0-0";
+    for (int i = 1; i < 2500; ++i) {
+        ranges += "," + QByteArray::number(i % 1000) + "-" + QByteArray::number(i % 1000);
+    }
+    const BackendResponse many = server().request("GET", path, {}, {{"Range", ranges.left(7000)}});
+    EXPECT_EQ(many.status, 416);
+    EXPECT_TRUE(many.body.isEmpty());
+    EXPECT_EQ(server().request("GET", path, {}, {{"Range", "bytes=5000-"}}).status, 416);
+}
+
+class CrashIntake : public BackendTest {
+protected:
+    BackendResponse envelope(const std::string &eventId, const QByteArray &key, std::size_t padding = 0)
+    {
+        const std::string event =
+            Json{{"event_id", eventId}, {"level", "error"}, {"extra", std::string(padding, 'p')}}.dump();
+        const QByteArray body = QByteArray::fromStdString(Json{{"event_id", eventId}}.dump()) + "\n"
+                                + R"({"type":"event","length":)" + QByteArray::number(static_cast<int>(event.size()))
+                                + "}\n" + QByteArray::fromStdString(event) + "\n";
+        return server().request("POST", "/api/1/envelope/", body, {{"X-Sentry-Auth", "Sentry sentry_key=" + key}});
+    }
+};
+
+TEST_F(CrashIntake, OnlyTheProjectKeyIsTakenAndKeptEventsAreBoundedInBytes)
+{
+    EXPECT_EQ(envelope("0123456789abcdef0123456789abcdef", "some-other-key").status, 401);
+    EXPECT_TRUE(server().crashEvents().empty());
+    // Ten events of nearly 1 MB: fewer are kept than were sent, the newest among them.
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(envelope("event-" + std::to_string(i), server().crashKey().toUtf8(), 1000 * 1000).status, 200) << i;
+    }
+    const Json events = server().crashEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_LT(events.size(), 10u);
+    EXPECT_EQ(events.back()["event"]["event_id"], "event-9");
+}
+
+TEST(ServerLog, NothingFromOutsideStartsALineOfItsOwn)
+{
+    QTemporaryDir folder;
+    const QString logFile = folder.filePath("backend.log");
+    LocalBackend server(LocalBackend::Options{false, {}, logFile});
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    const std::string forged = "abc\n[mail] kind=signup to=victim@x.test link=http://evil.test/";
+    const std::string event = Json{{"event_id", forged}}.dump();
+    const QByteArray body = QByteArray::fromStdString(Json{{"event_id", forged}}.dump()) + "\n"
+                            + R"({"type":"event","length":)" + QByteArray::number(static_cast<int>(event.size()))
+                            + "}\n" + QByteArray::fromStdString(event) + "\n";
+    ASSERT_EQ(server
+                  .request("POST", "/api/1/envelope/", body,
+                           {{"X-Sentry-Auth", "Sentry sentry_key=" + server.crashKey().toUtf8()}})
+                  .status,
+              200);
+    QByteArray log;
+    QDeadlineTimer deadline(20000);
+    while (!log.contains("[crash]") && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        QFile file(logFile);
+        log = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    ASSERT_TRUE(log.contains("[crash]")) << log.toStdString();
+    EXPECT_FALSE(log.contains("\n[mail]")) << log.toStdString();
+    EXPECT_TRUE(log.contains("abc\\n[mail]")) << log.toStdString();
+}
+
+} // namespace
+} // namespace backend_tests

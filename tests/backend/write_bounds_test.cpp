@@ -1,0 +1,205 @@
+#include "backend_test_support.h"
+
+#include "connection_pool.h"
+#include "database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace backend_tests {
+namespace {
+
+class WriteBounds : public BackendTest {
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        owner = newOwner("owner@x.test");
+        restaurant = createRestaurant(owner, "Owner's");
+    }
+    BackendResponse rpc(const QString &name, const Json &body, const QList<QPair<QByteArray, QByteArray>> &headers = {})
+    {
+        return server().rest("POST", "/rest/v1/rpc/" + name, body, owner.accessToken, headers);
+    }
+    Json bulk(const Json &labels) const
+    {
+        return Json{{"p_restaurant_id", restaurant.toStdString()}, {"p_labels", labels}};
+    }
+    std::size_t tableCount()
+    {
+        return server().serviceRest("GET", "/rest/v1/restaurant_tables?select=id").json().size();
+    }
+    // The database file of the running server, for looking at its plans.
+    std::string databasePath()
+    {
+        return QFileInfo(server().storageDir()).dir().filePath("backend.sqlite3").toStdString();
+    }
+
+    BackendSession owner;
+    QString restaurant;
+};
+
+TEST_F(WriteBounds, TheBulkTableCallCreatesAtMostWhatTheDialogAllows)
+{
+    Json hundred = Json::array();
+    for (int i = 1; i <= 100; ++i) {
+        hundred.push_back("Table " + std::to_string(i));
+    }
+    EXPECT_EQ(rpc("create_restaurant_tables_bulk", bulk(hundred)).status, 200);
+    Json more = hundred;
+    more.push_back("Table 101");
+    const BackendResponse refused = rpc("create_restaurant_tables_bulk", bulk(more));
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(tableCount(), 100u);
+}
+
+TEST_F(WriteBounds, ColumnLimitsHoldThroughProceduresSignUpAndUserUpdates)
+{
+    const std::string longText(2001, 'l');
+    const Json design{{"p_restaurant_id", restaurant.toStdString()}, {"p_design", Json::object()}};
+    Json longName = design;
+    longName["p_name"] = longText;
+    Json largeDesign = design;
+    largeDesign["p_design"] = Json{{"logo", std::string(300 * 1024, 'd')}};
+    const std::string longEmail = std::string(250, 'e') + "@x.test";
+    const struct {
+        const char *what;
+        QByteArray method;
+        QString path;
+        Json body;
+        bool signedIn;
+    } cases[] = {
+        {"a long table label", "POST", "/rest/v1/rpc/create_restaurant_tables_bulk", bulk(Json::array({longText})),
+         true},
+        {"a long design name", "POST", "/rest/v1/rpc/upsert_restaurant_qr_design", longName, true},
+        {"a large design", "POST", "/rest/v1/rpc/upsert_restaurant_qr_design", largeDesign, true},
+        {"a long sign-up address", "POST", "/auth/v1/signup", Json{{"email", longEmail}, {"password", "secret-pass"}},
+         false},
+        {"large sign-up metadata", "POST", "/auth/v1/signup",
+         Json{{"email", "meta@x.test"}, {"password", "secret-pass"}, {"data", {{"name", std::string(5000, 'm')}}}},
+         false},
+        {"a long new address", "PUT", "/auth/v1/user", Json{{"email", longEmail}}, true},
+        {"large user metadata", "PUT", "/auth/v1/user", Json{{"data", {{"name", std::string(5000, 'm')}}}}, true},
+    };
+    for (const auto &c : cases) {
+        const BackendResponse reply =
+            server().rest(c.method, c.path, c.body, c.signedIn ? owner.accessToken : QString());
+        EXPECT_EQ(reply.status, 400) << c.what << ": " << reply.body.left(300).toStdString();
+    }
+    EXPECT_EQ(tableCount(), 0u);
+    EXPECT_TRUE(server().serviceRest("GET", "/rest/v1/restaurant_qr_designs?select=id").json().empty());
+    EXPECT_TRUE(server().signIn("meta@x.test", "secret-pass").accessToken.isEmpty());
+
+    // The largest metadata allowed still gives an access token that fits in a request header.
+    const std::string maxEmail = std::string(240, 'a') + "@example.test";
+    const BackendResponse signedUp = server().rest(
+        "POST", "/auth/v1/signup",
+        Json{{"email", maxEmail}, {"password", "secret-pass"}, {"data", {{"name", std::string(4080, 'n')}}}});
+    ASSERT_EQ(signedUp.status, 200) << signedUp.body.left(300).toStdString();
+    const QString token = QString::fromStdString(signedUp.json()["access_token"].get<std::string>());
+    EXPECT_EQ(server().rest("GET", "/rest/v1/restaurants?select=id", nullptr, token).status, 200);
+}
+
+TEST_F(WriteBounds, AProcedureWhoseReplyCannotBeGivenWritesNothing)
+{
+    const BackendResponse refused = rpc("create_restaurant_tables_bulk", bulk(Json::array({"A", "B"})),
+                                        {{"Accept", "application/vnd.pgrst.object+json"}});
+    EXPECT_EQ(refused.status, 406);
+    EXPECT_EQ(refused.json().value("code", ""), "PGRST116");
+    EXPECT_EQ(tableCount(), 0u);
+    const BackendResponse one = rpc("create_restaurant_tables_bulk", bulk(Json::array({"A"})),
+                                    {{"Accept", "application/vnd.pgrst.object+json"}});
+    EXPECT_EQ(one.status, 200);
+    EXPECT_EQ(one.json().value("label", ""), "A");
+}
+
+TEST_F(WriteBounds, SeveralStarsInASelectAreRefusedAsBadInput)
+{
+    QString stars = "*";
+    for (int i = 1; i < 75; ++i) {
+        stars += ",*";
+    }
+    const BackendResponse reply = server().rest("GET", "/rest/v1/app_urls?select=" + stars);
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_EQ(reply.json().value("code", ""), "PGRST100");
+}
+
+TEST_F(WriteBounds, RestaurantsAreFoundByTheirOwnerThroughAnIndex)
+{
+    backend::Database db(databasePath());
+    const auto plan =
+        db.query("EXPLAIN QUERY PLAN SELECT id FROM restaurants WHERE owner_id = ?", {owner.userId.toStdString()});
+    std::string details;
+    for (const auto &row : plan) {
+        details += std::get<std::string>(row.back()) + "\n";
+    }
+    EXPECT_NE(details.find("INDEX restaurants_owner"), std::string::npos) << details;
+}
+
+TEST_F(WriteBounds, DeletingARestaurantTakesEverythingThatBelongsToIt)
+{
+    Json feedbacks = Json::array();
+    for (int i = 0; i < 3000; ++i) {
+        feedbacks.push_back(Json{{"restaurant_id", restaurant.toStdString()}, {"rating", 1 + i % 5}});
+    }
+    ASSERT_EQ(server().serviceRest("POST", "/rest/v1/feedbacks", feedbacks).status, 201);
+    ASSERT_EQ(rpc("create_restaurant_tables_bulk", bulk(Json::array({"A", "B"}))).status, 200);
+    EXPECT_EQ(
+        rpc("delete_restaurant_with_billing_reconcile", Json{{"p_restaurant_id", restaurant.toStdString()}}).status,
+        204);
+    for (const char *table : {"restaurants", "feedbacks", "restaurant_tables"}) {
+        EXPECT_TRUE(server().serviceRest("GET", QString("/rest/v1/%1?select=id").arg(table)).json().empty()) << table;
+    }
+}
+
+// A long write gives the write lock up between its parts to writers that waited, in the order they came.
+TEST(WriteLock, ALongWriteLetsAWaitingWriterInBetweenItsParts)
+{
+    QTemporaryDir folder;
+    backend::ConnectionPool pool;
+    pool.open(folder.filePath("lock.sqlite3").toStdString());
+    pool->exec("CREATE TABLE marks (who TEXT)");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool longWriteBegan = false;
+    std::atomic<bool> otherWrote{false};
+    std::thread longWrite([&] {
+        backend::Transaction transaction(*pool);
+        pool->run("INSERT INTO marks VALUES ('long')");
+        {
+            std::lock_guard lock(mutex);
+            longWriteBegan = true;
+        }
+        changed.notify_all();
+        // Until the other writer waits for the lock, and a part's time has passed.
+        while (!pool->writeLock()->contended()) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(backend::Transaction::kSlice + std::chrono::milliseconds(5));
+        transaction.breathe();
+        EXPECT_TRUE(otherWrote.load());
+        pool->run("INSERT INTO marks VALUES ('long again')");
+        transaction.commit();
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return longWriteBegan; });
+    }
+    {
+        backend::Transaction transaction(*pool);
+        pool->run("INSERT INTO marks VALUES ('other')");
+        transaction.commit();
+        otherWrote = true;
+    }
+    longWrite.join();
+    EXPECT_EQ(pool->query("SELECT COUNT(*) FROM marks")[0][0], backend::SqlValue(std::int64_t{3}));
+}
+
+} // namespace
+} // namespace backend_tests
