@@ -255,14 +255,38 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
     pageBinds.emplace_back(static_cast<std::int64_t>(effectiveLimit));
     pageBinds.emplace_back(static_cast<std::int64_t>(offset));
     const std::string sql = "SELECT " + columnListSql(columns) + from + " ORDER BY " + order + " LIMIT ? OFFSET ?";
-    Json rows = Json::array();
-    for (const auto &row : db.query(sql, pageBinds)) {
-        rows.push_back(rowToJson(columns, row));
-    }
     const bool single = wantsSingleObject(request.accept);
-    HttpReply reply = rowsReply(200, rows, single);
-    reply.headers["Content-Range"] = contentRange(offset, rows.size(), total);
-    if (!single && total && static_cast<long long>(rows.size()) < *total) {
+    HttpReply reply;
+    std::size_t count = 0;
+    if (single) {
+        Json rows = Json::array();
+        for (const auto &row : db.query(sql, pageBinds)) {
+            rows.push_back(rowToJson(columns, row));
+        }
+        reply = rowsReply(200, rows, single);
+        count = rows.size();
+    } else {
+        // A page of rows goes from the statement straight into the body's text.
+        const RowJsonWriter writer(columns);
+        Statement statement(db.handle(), sql);
+        statement.bindAll(pageBinds);
+        std::string body = "[";
+        while (statement.step()) {
+            if (count++ > 0) {
+                body += ',';
+            }
+            writer.append(body, statement);
+            if (count == 1) {
+                // Room for a page of rows like the first, so that the body is not copied as it grows.
+                body.reserve(body.size() * static_cast<std::size_t>(effectiveLimit) * 5 / 4);
+            }
+        }
+        body += ']';
+        reply.status = 200;
+        reply.body = std::move(body);
+    }
+    reply.headers["Content-Range"] = contentRange(offset, count, total);
+    if (!single && total && static_cast<long long>(count) < *total) {
         reply.status = 206;
     }
     if (request.method == "HEAD") {

@@ -1,10 +1,80 @@
 #include "rest_sql.h"
 
 #include "api_error.h"
+#include "json_input.h"
+#include "time_util.h"
+
+#include <cstdio>
 
 namespace backend {
 
 namespace {
+
+// A text that JSON can carry between quotes as it is: printable ASCII without a quote or a backslash.
+bool isPlainText(std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {
+            return false;
+        }
+    }
+    return true;
+}
+
+void appendString(std::string &out, const std::string &text)
+{
+    if (isPlainText(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += dumpJson(Json(text));
+}
+
+void appendValue(std::string &out, const Column &column, const SqlValue &value)
+{
+    if (std::holds_alternative<std::nullptr_t>(value)) {
+        out += "null";
+        return;
+    }
+    switch (column.type) {
+    case ColumnType::json: {
+        const auto *text = std::get_if<std::string>(&value);
+        if (!text) {
+            out += "null";
+        } else if (!nestsTooDeeply(*text) && Json::accept(*text)) {
+            // Stored JSON is the compact text this backend wrote, which reads back to the same text.
+            out += *text;
+        } else {
+            appendString(out, *text);
+        }
+        return;
+    }
+    case ColumnType::timestamp:
+        if (const auto *i = std::get_if<std::int64_t>(&value)) {
+            out += '"';
+            out += formatTimestamp(*i);
+            out += '"';
+        } else {
+            out += "null";
+        }
+        return;
+    default:
+        break;
+    }
+    if (const auto *text = std::get_if<std::string>(&value); text && column.type != ColumnType::boolean) {
+        appendString(out, *text);
+        return;
+    }
+    if (const auto *i = std::get_if<std::int64_t>(&value);
+        i && column.type != ColumnType::boolean && column.type != ColumnType::real) {
+        out += std::to_string(*i);
+        return;
+    }
+    out += dumpJson(sqlToJson(column, value));
+}
 
 const Column &requireColumn(const Table &table, const std::string &name)
 {
@@ -57,6 +127,38 @@ Json rowToJson(const OutputColumns &columns, const std::vector<SqlValue> &row)
         out[columns[i].first] = sqlToJson(*columns[i].second, row[i]);
     }
     return out;
+}
+
+RowJsonWriter::RowJsonWriter(const OutputColumns &columns)
+{
+    // A name given twice keeps its first place and takes its last value, as in a JSON object built key by key.
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string key = dumpJson(Json(columns[i].first)) + ":";
+        bool repeated = false;
+        for (Field &field : _fields) {
+            if (field.key == key) {
+                field.column = columns[i].second;
+                field.index = static_cast<int>(i);
+                repeated = true;
+            }
+        }
+        if (!repeated) {
+            _fields.push_back(Field{key, columns[i].second, static_cast<int>(i)});
+        }
+    }
+}
+
+void RowJsonWriter::append(std::string &out, const Statement &statement) const
+{
+    out += '{';
+    for (std::size_t i = 0; i < _fields.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += _fields[i].key;
+        appendValue(out, *_fields[i].column, statement.column(_fields[i].index));
+    }
+    out += '}';
 }
 
 std::string visibilitySql(const Table &table, const Caller &caller, std::vector<SqlValue> &binds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caller.h"
+#include "database.h"
 #include "rest_query.h"
 #include "schema.h"
 
@@ -18,6 +19,24 @@ using OutputColumns = std::vector<std::pair<std::string, const Column *>>;
 OutputColumns resolveSelect(const Table &table, const std::vector<SelectItem> &select);
 std::string columnListSql(const OutputColumns &columns);
 Json rowToJson(const OutputColumns &columns, const std::vector<SqlValue> &row);
+
+// Writes rows of a statement that selects `columns` (in that order) straight into JSON text, exactly as dumping
+// rowToJson's objects would write them, without building a JSON value per row. Stored JSON columns are copied
+// as they are stored (the backend stores them as it writes them), unless they are not JSON at all.
+class RowJsonWriter {
+public:
+    explicit RowJsonWriter(const OutputColumns &columns);
+    // Appends the statement's current row as one JSON object.
+    void append(std::string &out, const Statement &statement) const;
+
+private:
+    struct Field {
+        std::string key; // the quoted key and the colon
+        const Column *column;
+        int index; // of the statement column that gives the value
+    };
+    std::vector<Field> _fields;
+};
 
 // The row-security condition for the caller ("1" for the service role, "0" when nothing is visible).
 std::string visibilitySql(const Table &table, const Caller &caller, std::vector<SqlValue> &binds);

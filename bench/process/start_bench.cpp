@@ -12,12 +12,15 @@
 // --token-file  a file with the backend's token answer: the session the credential store hands over at start
 //            (not "--session": the toolkit takes that option for itself)
 // --go       a location to go to once the console has landed on its home page
+// --period   the dashboard period selected from the start ("daily", "weekly", "monthly", "allTime"), as if the
+//            owner had picked it before the dashboard first loaded
 // The backend is the one of the build settings (QUENLAR_BACKEND_URL, QUENLAR_BACKEND_ANON_KEY). Prints
 // "painted_ms=<ms>" and exits 0; exits 1 when start-up failed or the page did not paint within --timeout-ms.
 #include "data/shared_preferences/shared_prefs_data_source.h"
 #include "data/supabase/supabase_data_source.h"
 #include "features/app/ui/pages/quenlar_app.h"
 #include "features/app/ui/router/router.h"
+#include "features/dashboard/domain/dashboard_period_notifier.h"
 #include "platform/app/application.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/backend/backend_client.h"
@@ -151,6 +154,16 @@ private:
     bool _went = false;
 };
 
+// The dashboard period a run starts with.
+class ChosenPeriod : public DashboardPeriodNotifier {
+public:
+    explicit ChosenPeriod(DashboardPeriod period) : _period(period) {}
+    DashboardPeriod build() override { return _period; }
+
+private:
+    DashboardPeriod _period;
+};
+
 QCoro::Task<void> startConsole(ZStartupOptions options, PaintWatch *watch)
 {
     QWidget *root = co_await _runApp(std::move(options));
@@ -183,7 +196,9 @@ int main(int argc, char **argv)
                                       QStringLiteral("location"));
     const QCommandLineOption timeoutOption(QStringLiteral("timeout-ms"), QStringLiteral("Time limit."),
                                            QStringLiteral("ms"), QStringLiteral("60000"));
-    parser.addOptions({pageOption, textOption, widgetOption, sessionOption, goOption, timeoutOption});
+    const QCommandLineOption periodOption(QStringLiteral("period"), QStringLiteral("Dashboard period."),
+                                          QStringLiteral("name"));
+    parser.addOptions({pageOption, textOption, widgetOption, sessionOption, goOption, timeoutOption, periodOption});
     parser.process(app);
     if (!parser.isSet(pageOption)) {
         std::fprintf(stderr, "quenlar_start_bench: --page is required\n");
@@ -212,6 +227,13 @@ int main(int argc, char **argv)
         return std::make_shared<ZSupabaseDataSource>(std::chrono::seconds(12),
                                                      ZSupabaseDataSourceOptions{.secretStore = secrets});
     };
+    if (parser.isSet(periodOption)) {
+        const std::optional<DashboardPeriod> period = dashboardPeriodFromName(parser.value(periodOption));
+        if (!period)
+            watch.fail(QStringLiteral("no dashboard period ") + parser.value(periodOption));
+        options.overrides.push_back(dashboardPeriodProvider.overrideWith(
+            [chosen = *period] { return std::make_shared<ChosenPeriod>(chosen); }));
+    }
     const QString prefsPath = folder.filePath(QStringLiteral("preferences.ini"));
     options.makePrefs = [prefsPath] { return std::make_shared<ZSharedPrefsDataSource>(prefsPath); };
     fireAndForget(startConsole(std::move(options), &watch), QStringLiteral("quenlar_start_bench: start"));

@@ -1,8 +1,9 @@
-// Card export benchmarks. Each designed-card run is reported beside a floor measured in the same run: the same
-// number of plain QR cards of the same raster painted and encoded with nothing but Qt and libqrencode. The
-// counters "vs_floor" give the ratio (goal: at most 1.2); "peak_rss_mb" the process's peak memory after the run;
-// "max_stall_ms" the longest the event loop waited while 200 cards were saved as PNG files and as a PDF (goal: at
-// most 100 ms for both). They only report.
+// Card export benchmarks. Each designed-card figure has a floor: the same number of plain QR cards of the same
+// raster painted and encoded with nothing but Qt and libqrencode. designedPngCard measures both in one run
+// ("vs_floor", goal: at most 1.2); the PDF export and its floor are two benchmarks (pdfExport, pdfExportFloor),
+// each with its time ("ms") and the peak memory of its process ("peak_rss_mb"), so that bench/run can run each in
+// a process of its own; "max_stall_ms" is the longest the event loop waited while 200 cards were saved as PNG
+// files (argument 0) and as a PDF (argument 1) (goal: at most 100 ms for both). They only report.
 #include "features/qr_codes/domain/qr_code_export_geometry.h"
 #include "features/qr_codes/domain/qr_code_export_service.h"
 #include "features/qr_codes/domain/qr_code_template.h"
@@ -158,25 +159,36 @@ void designedPngCard(benchmark::State &state)
     state.counters["vs_floor"] = own / floor;
 }
 
+// The PDF sheets of `tables` x `copies` designed cards. Only the export runs here, so that a process that runs this
+// benchmark alone has the export's own peak memory; its floor is pdfExportFloor, in a process of its own.
 void pdfExport(benchmark::State &state)
 {
     const int tables = int(state.range(0));
     const int copies = int(state.range(1));
     ZQrCodeExportService service(nullptr);
-    const QSize raster(ZQrCodeExportGeometry::mmToPx(80, 220), ZQrCodeExportGeometry::mmToPx(110, 220));
-    const int qrEdge = ZQrCodeExportGeometry::mmToPx(58, 220);
     double own = 0;
-    double floor = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         bytes = run(service.buildPdf(items(tables), designed(copies))).size();
         own += timer.nsecsElapsed() / 1e9;
-        floor += floorSeconds(tables * copies, raster, qrEdge, true);
     }
+    state.counters["ms"] = own * 1000 / double(state.iterations());
     state.counters["pdf_mb"] = bytes / 1048576.0;
-    state.counters["vs_floor"] = own / floor;
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+// The floor of pdfExport: as many plain QR cards of the same raster drawn into one PDF with nothing but Qt.
+void pdfExportFloor(benchmark::State &state)
+{
+    const int cards = int(state.range(0) * state.range(1));
+    const QSize raster(ZQrCodeExportGeometry::mmToPx(80, 220), ZQrCodeExportGeometry::mmToPx(110, 220));
+    const int qrEdge = ZQrCodeExportGeometry::mmToPx(58, 220);
+    double floor = 0;
+    for (auto _ : state)
+        floor += floorSeconds(cards, raster, qrEdge, true);
+    state.counters["ms"] = floor * 1000 / double(state.iterations());
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
@@ -214,4 +226,5 @@ void eventLoopStall(benchmark::State &state)
 
 BENCHMARK(designedPngCard)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(pdfExport)->Args({10, 100})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(pdfExportFloor)->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(eventLoopStall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -53,12 +53,7 @@ QCoro::Task<ZPostgrestResponse> executeRequest(std::shared_ptr<ZBackendContext> 
                                                bool countExact)
 {
     const ZHttpResponse response = co_await ZPostgrestQueryBuilder::send(context, std::move(request));
-    ZPostgrestResponse result;
-    result.status = response.statusCode();
-    result.data = decodeBody(response);
-    if (countExact)
-        result.count = totalFromContentRange(response.head.header("content-range"));
-    co_return result;
+    co_return ZPostgrestQueryBuilder::readResponse(response, countExact);
 }
 
 QCoro::Task<nlohmann::json> singleRequest(std::shared_ptr<ZBackendContext> context, ZHttpRequest request)
@@ -160,6 +155,12 @@ ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::range(qint64 from, qint64 to)
         throw ZArgumentError(QStringLiteral("to"), QStringLiteral("Must not be less than from."), QString::number(to));
     setParam("offset", QByteArray::number(from));
     setParam("limit", QByteArray::number(to - from + 1));
+    return *this;
+}
+
+ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::abortOn(std::shared_ptr<ZAbortTrigger> trigger)
+{
+    _abortTrigger = std::move(trigger);
     return *this;
 }
 
@@ -269,6 +270,7 @@ ZHttpRequest ZPostgrestQueryBuilder::buildRequest(Cardinality cardinality) const
         request.setHeader("Content-Type", "application/json");
         request.body = QByteArray::fromStdString(_body->dump());
     }
+    request.abortTrigger = _abortTrigger;
     return request;
 }
 
@@ -284,6 +286,16 @@ QCoro::Task<ZHttpResponse> ZPostgrestQueryBuilder::send(std::shared_ptr<ZBackend
         std::rethrow_exception(ZBackendErrorParser::postgrestError(response));
     }
     co_return response;
+}
+
+ZPostgrestResponse ZPostgrestQueryBuilder::readResponse(const ZHttpResponse &response, bool countExact)
+{
+    ZPostgrestResponse result;
+    result.status = response.statusCode();
+    result.data = decodeBody(response);
+    if (countExact)
+        result.count = totalFromContentRange(response.head.header("content-range"));
+    return result;
 }
 
 ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::addFilter(const QString &column, QByteArray value)

@@ -44,6 +44,8 @@ public:
     ZPostgrestQueryBuilder &range(qint64 from, qint64 to);
     // Asks for the exact number of matching rows (ZPostgrestResponse::count).
     ZPostgrestQueryBuilder &countExact();
+    // Requests built from here on are aborted when `trigger` fires (RequestAbortedException).
+    ZPostgrestQueryBuilder &abortOn(std::shared_ptr<ZAbortTrigger> trigger);
 
     // `rows`: one object or an array of objects; the key order is kept on the wire.
     ZPostgrestQueryBuilder &insert(const nlohmann::ordered_json &rows);
@@ -68,6 +70,9 @@ public:
     // Sends a request of the table interface: the response when its status is 200-299, PostgrestException from
     // the body otherwise. Transport failures propagate unchanged.
     static QCoro::Task<ZHttpResponse> send(std::shared_ptr<ZBackendContext> context, ZHttpRequest request);
+    // The answer of a successful list request as execute() gives it: the decoded body, and the total of the
+    // Content-Range header when `countExact`. ZFormatException when the body is not JSON.
+    static ZPostgrestResponse readResponse(const ZHttpResponse &response, bool countExact);
 
 private:
     enum class Operation {
@@ -89,6 +94,7 @@ private:
     QList<QPair<QByteArray, QByteArray>> _params;
     QList<QByteArray> _orders;
     std::optional<nlohmann::ordered_json> _body;
+    std::shared_ptr<ZAbortTrigger> _abortTrigger;
     bool _selected = false;
     bool _countExact = false;
     bool _ignoreDuplicates = false;

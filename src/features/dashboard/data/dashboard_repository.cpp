@@ -1,12 +1,16 @@
 #include "features/dashboard/data/dashboard_repository.h"
 
 #include "data/supabase/supabase_data_source.h"
+#include "features/dashboard/domain/dashboard_stats_accumulator.h"
 #include "platform/backend/backend_client.h"
 #include "platform/errors/z_exception.h"
+#include "platform/http/abort_trigger.h"
 #include "platform/time/instant.h"
 #include "utils/quenlar_logger.h"
 
 #include <QHash>
+
+#include <deque>
 
 namespace {
 
@@ -70,47 +74,92 @@ ZDashboardRepository::ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> 
     : _dataSource(std::move(dataSource)), _logger(std::move(logger))
 {}
 
-QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(ZPostgrestQueryBuilder query,
-                                                           std::function<void(const nlohmann::json &rows)> onPage)
+QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBackendContext> context,
+                                                           ZPostgrestQueryBuilder query,
+                                                           std::function<void(const nlohmann::json &rows)> onPage,
+                                                           std::shared_ptr<ZAbortTrigger> cancel)
 {
-    for (qint64 offset = 0;; offset += kPageSize) {
-        query.range(offset, offset + kPageSize - 1);
-        // Requests and their tasks are locals: GCC 12 destroys some temporaries of a co_await expression twice.
-        QCoro::Task<ZPostgrestResponse> request = query.execute();
-        const ZPostgrestResponse response = co_await std::move(request);
-        const nlohmann::json &rows = requireRows(response.data);
+    // Every page of this read carries its own trigger: it fires with `cancel`, and when the read ends for any
+    // reason, so that no page is left running once the read is over.
+    const auto pages = std::make_shared<ZAbortTrigger>();
+    if (cancel) {
+        if (cancel->isTriggered())
+            pages->trigger();
+        QObject::connect(cancel.get(), &ZAbortTrigger::triggered, pages.get(), &ZAbortTrigger::trigger);
+    }
+    const std::unique_ptr<ZAbortTrigger, void (*)(ZAbortTrigger *)> endOfRead(pages.get(),
+                                                                              [](ZAbortTrigger *t) { t->trigger(); });
+    query.abortOn(pages);
+    const auto ask = [&context](ZPostgrestQueryBuilder &pageQuery, qint64 offset) {
+        pageQuery.range(offset, offset + kPageSize - 1);
+        return ZPostgrestQueryBuilder::send(context, pageQuery.buildRequest(ZPostgrestQueryBuilder::Cardinality::list));
+    };
+    // A page's rows, decoded only when it is its turn: the pages waiting behind it are held as their raw bodies.
+    const auto fold = [&](const ZHttpResponse &response, bool countExact) {
+        const ZPostgrestResponse page = ZPostgrestQueryBuilder::readResponse(response, countExact);
+        const nlohmann::json &rows = requireRows(page.data);
         onPage(rows);
-        if (qint64(rows.size()) < kPageSize)
-            break;
+        return std::pair{qint64(rows.size()), page.count};
+    };
+
+    // The first page also says how many rows there are.
+    ZPostgrestQueryBuilder firstQuery = query;
+    firstQuery.countExact();
+    // Requests and their tasks are locals: GCC 12 destroys some temporaries of a co_await expression twice.
+    QCoro::Task<ZHttpResponse> first = ask(firstQuery, 0);
+    const ZHttpResponse firstResponse = co_await std::move(first);
+    const auto [firstRows, total] = fold(firstResponse, true);
+    if (firstRows < kPageSize)
+        co_return;
+    // The offsets that count still holds rows at, a multiple of 1000 included (its page comes back empty and ends
+    // the read). Without a count the pages are asked one after the other.
+    const qint64 lastPlanned = total ? *total / kPageSize * kPageSize : 0;
+    std::deque<QCoro::Task<ZHttpResponse>> inFlight;
+    qint64 next = kPageSize;
+    for (;;) {
+        while (qsizetype(inFlight.size()) < kPagesInFlight && next <= lastPlanned) {
+            inFlight.push_back(ask(query, next));
+            next += kPageSize;
+        }
+        // Rows added since the count: the last planned page came back full, so the read goes on page by page.
+        if (inFlight.empty()) {
+            inFlight.push_back(ask(query, next));
+            next += kPageSize;
+        }
+        QCoro::Task<ZHttpResponse> page = std::move(inFlight.front());
+        inFlight.pop_front();
+        const ZHttpResponse response = co_await std::move(page);
+        if (fold(response, false).first < kPageSize)
+            co_return;
     }
 }
 
-QCoro::Task<DashboardStats> ZDashboardRepository::getDashboardStats(const QString &restaurantId,
-                                                                    const QString &period) const
+QCoro::Task<DashboardStats> ZDashboardRepository::getDashboardStats(const QString &restaurantId, const QString &period,
+                                                                    std::shared_ptr<ZAbortTrigger> cancel) const
 {
-    return _stats(_dataSource, _logger, restaurantId, period);
+    return _stats(_dataSource, _logger, restaurantId, period, std::move(cancel));
 }
 
 QCoro::Task<DashboardStats> ZDashboardRepository::_stats(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                          std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
-                                                         QString period)
+                                                         QString period, std::shared_ptr<ZAbortTrigger> cancel)
 {
     logger->d(QStringLiteral("ZDashboardRepository.getDashboardStats: restaurantId=") + restaurantId
               + QStringLiteral(" period=") + period);
     const DashboardPeriod range = dashboardPeriodFromName(period).value_or(DashboardPeriod::monthly);
     const std::optional<QDateTime> start = DashboardPeriodX::rangeStart(range, QDateTime::currentDateTime());
-    QList<FeedbackModel> feedbacks;
-    // Each page becomes records at once, so only one page of raw rows is held at a time.
-    QCoro::Task<void> reading = _fetchFeedbackRows(periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
-                                                   [&](const nlohmann::json &rows) {
-                                                       // No reserve per page: growing to the exact size each
-                                                       // time would copy every record read so far, page by page.
-                                                       for (const nlohmann::json &row : rows)
-                                                           feedbacks.append(FeedbackModel::fromJson(row));
-                                                   });
+    // Each row is folded into the statistics as its page comes in, and dropped.
+    DashboardStatsAccumulator statistics;
+    QCoro::Task<void> reading = _fetchFeedbackRows(
+        dataSource->client().context(), periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
+        [&](const nlohmann::json &rows) {
+            for (const nlohmann::json &row : rows)
+                statistics.add(FeedbackModel::fromJson(row));
+        },
+        std::move(cancel));
     co_await std::move(reading);
-    logger->d(QStringLiteral("ZDashboardRepository.getDashboardStats: total=") + QString::number(feedbacks.size()));
-    co_return DashboardStats::fromFeedbacks(feedbacks, period);
+    logger->d(QStringLiteral("ZDashboardRepository.getDashboardStats: total=") + QString::number(statistics.count()));
+    co_return statistics.finish(period);
 }
 
 QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::getRatingTrend(const QString &restaurantId,
@@ -134,7 +183,8 @@ QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::_trend(std::shared_pt
     QList<Day> days;
     QHash<QString, qsizetype> indexOfDay;
     QCoro::Task<void> reading = _fetchFeedbackRows(
-        periodQuery(*dataSource, kTrendColumns, restaurantId, start), [&](const nlohmann::json &rows) {
+        dataSource->client().context(), periodQuery(*dataSource, kTrendColumns, restaurantId, start),
+        [&](const nlohmann::json &rows) {
             for (const nlohmann::json &row : rows) {
                 if (!row.is_object())
                     throw ZFormatException(QStringLiteral("ZDashboardRepository.getRatingTrend: a row is no object"));
@@ -149,7 +199,8 @@ QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::_trend(std::shared_pt
                 day.sum += double(rating);
                 ++day.count;
             }
-        });
+        },
+        {});
     co_await std::move(reading);
     QList<RatingTrendPoint> points;
     points.reserve(days.size());

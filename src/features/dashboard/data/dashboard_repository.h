@@ -12,25 +12,32 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
 class QuenlarLogger;
+class ZAbortTrigger;
 class ZSupabaseDataSource;
 
 // The dashboard's reads of a restaurant's feedback (backend table `feedbacks`). The statistics are computed here
-// from plain rows: every row of the period is read, 1000 at a time, until a page comes back short. Nothing is
-// caught: a failed page or a row FeedbackModel::fromJson rejects fails the whole call. The repository keeps no
-// state, so calls may overlap.
+// from plain rows: every row of the period is read, 1000 at a time, until a page comes back short. The first page
+// also asks how many rows there are; the pages that count says are left are then asked up to four at a time,
+// and folded strictly in their order as they arrive, so no more than those four pages and the statistics so far
+// are ever held. Nothing is caught: a failed page or a row FeedbackModel::fromJson rejects fails the whole call
+// (the pages still in flight are aborted). The repository keeps no state, so calls may overlap.
 class ZDashboardRepository {
 public:
     static constexpr qint64 kPageSize = 1000;
     static constexpr int kRecentFeedbackCount = 5;
+    static constexpr int kPagesInFlight = 4;
 
     ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger);
 
     // The statistics of the restaurant's feedback in the period named `period` ("daily", "weekly", "monthly",
-    // "allTime"; any other name reads the monthly range and is kept as the statistics' period).
-    QCoro::Task<DashboardStats> getDashboardStats(const QString &restaurantId, const QString &period) const;
+    // "allTime"; any other name reads the monthly range and is kept as the statistics' period). When `cancel`
+    // fires, every page in flight is aborted and the call fails with RequestAbortedException.
+    QCoro::Task<DashboardStats> getDashboardStats(const QString &restaurantId, const QString &period,
+                                                  std::shared_ptr<ZAbortTrigger> cancel = {}) const;
     // The average rating per local day of the period, oldest day first; days without feedback have no point.
     QCoro::Task<QList<RatingTrendPoint>> getRatingTrend(const QString &restaurantId, DashboardPeriod period) const;
     // The restaurant's five newest rows (any period), newest first, as the backend sent them.
@@ -43,15 +50,17 @@ private:
     // The coroutines hold their collaborators by value, so a call outlives the repository object safely.
     static QCoro::Task<DashboardStats> _stats(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                               std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
-                                              QString period);
+                                              QString period, std::shared_ptr<ZAbortTrigger> cancel);
     static QCoro::Task<QList<RatingTrendPoint>> _trend(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                        std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
                                                        DashboardPeriod period);
     static QCoro::Task<QList<nlohmann::json>> _recent(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                       std::shared_ptr<QuenlarLogger> logger, QString restaurantId);
-    // Every row of a filtered and ordered query, page by page; `onPage` receives each page's rows as they come.
-    static QCoro::Task<void> _fetchFeedbackRows(ZPostgrestQueryBuilder query,
-                                                std::function<void(const nlohmann::json &rows)> onPage);
+    // Every row of a filtered and ordered query, page by page; `onPage` receives each page's rows in page order.
+    // `cancel` (optional) aborts the pages in flight.
+    static QCoro::Task<void> _fetchFeedbackRows(std::shared_ptr<ZBackendContext> context, ZPostgrestQueryBuilder query,
+                                                std::function<void(const nlohmann::json &rows)> onPage,
+                                                std::shared_ptr<ZAbortTrigger> cancel);
 
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
     std::shared_ptr<QuenlarLogger> _logger;

@@ -3,6 +3,7 @@
 #include "features/dashboard/data/dashboard_repository.h"
 #include "features/dashboard/domain/dashboard_period_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/http/abort_trigger.h"
 #include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
 
@@ -20,7 +21,10 @@ QCoro::Task<DashboardStats> DashboardNotifier::build()
         co_return DashboardStats::empty(periodName);
     const QString restaurantId = (*active)->id();
     const auto repository = ref().read(dashboardRepositoryProvider);
-    QCoro::Task<DashboardStats> loading = repository->getDashboardStats(restaurantId, periodName);
+    // A build that is overtaken (another period, another restaurant, a refresh) ends its pages in flight.
+    auto cancel = std::make_shared<ZAbortTrigger>();
+    ref().onDispose([cancel] { cancel->trigger(); });
+    QCoro::Task<DashboardStats> loading = repository->getDashboardStats(restaurantId, periodName, cancel);
     DashboardStats stats = co_await std::move(loading);
     logger->d(QStringLiteral("DashboardNotifier.build: total=") + QString::number(stats.totalFeedbacks));
     co_return stats;

@@ -273,6 +273,47 @@ TEST_F(DashboardRepositoryTest, TheTrendAveragesEachLocalDay)
     EXPECT_TRUE(runTask(repository->getRatingTrend(restaurant, DashboardPeriod::weekly)).isEmpty());
 }
 
+TEST_F(DashboardRepositoryTest, PagesAfterTheFirstAreAskedTogetherAndFoldedInTheirOrder)
+{
+    const ScopedTimeZone utc("UTC");
+    const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+    // Page p holds the rows of day p alone, so a page folded out of turn would put its day out of place.
+    const ZInstant firstDay = ZInstant::parse(QStringLiteral("2025-03-01T08:00:00Z"));
+    Json rows = Json::array();
+    for (int i = 0; i < 4500; ++i) {
+        rows.push_back(
+            Json{{"restaurant_id", restaurant.toStdString()},
+                 {"rating", 1 + (i / 1000) % 5},
+                 {"created_at", firstDay.addMicroseconds(qint64(i / 1000) * 86'400'000'000 + qint64(i) * 1000)
+                                    .toIso8601String()
+                                    .toStdString()}});
+    }
+    insertFeedbacks(rows);
+    backend.clearRequestLog();
+    // The second page comes last: the first goes through untouched, the second waits.
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .delayMs = 1500, .times = 1});
+    const QList<RatingTrendPoint> points = runTask(repository->getRatingTrend(restaurant, DashboardPeriod::allTime));
+    EXPECT_EQ(points, (QList<RatingTrendPoint>{{QStringLiteral("2025-03-01"), 1.0, 1000},
+                                               {QStringLiteral("2025-03-02"), 2.0, 1000},
+                                               {QStringLiteral("2025-03-03"), 3.0, 1000},
+                                               {QStringLiteral("2025-03-04"), 4.0, 1000},
+                                               {QStringLiteral("2025-03-05"), 5.0, 500}}));
+    QStringList offsets;
+    for (const QUrlQuery &query : feedbackQueries())
+        offsets.append(query.queryItemValue(QStringLiteral("offset")));
+    // The count of the first page planned the rest: no page beyond the short one was asked.
+    offsets.sort();
+    EXPECT_EQ(offsets, (QStringList{QStringLiteral("0"), QStringLiteral("1000"), QStringLiteral("2000"),
+                                    QStringLiteral("3000"), QStringLiteral("4000")}));
+
+    // The statistics read the same way and fold the same rows as one pass over them.
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .delayMs = 1500, .times = 1});
+    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime"))),
+              onePass(restaurant, QStringLiteral("allTime")));
+}
+
 TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
 {
     const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
@@ -284,6 +325,16 @@ TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
     EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))), PostgrestException);
     EXPECT_THROW(runTask(repository->getRatingTrend(restaurant, DashboardPeriod::weekly)), PostgrestException);
     EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))).totalFeedbacks, 10);
+
+    // A later page that fails fails the read as well, while the pages beside it were fine.
+    insertFeedbacks(feedbackRows(restaurant, 2500, ZInstant::nowUtc()));
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                    .status = 500,
+                    .body = R"({"code":"XX000","message":"boom"})",
+                    .times = 1});
+    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))), PostgrestException);
+    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))).totalFeedbacks, 2510);
 }
 
 } // namespace

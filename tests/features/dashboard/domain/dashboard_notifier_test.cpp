@@ -1,17 +1,64 @@
+#include "data/supabase/supabase_data_source.h"
 #include "features/dashboard/domain/dashboard_category_view_mode_notifier.h"
 #include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/dashboard/domain/dashboard_period_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
+#include "platform/backend/backend_client.h"
+#include "platform/errors/http_exceptions.h"
 
 #include "support/app/owner_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using test_support::Json;
 using test_support::runTask;
 using test_support::waitUntil;
 
 namespace {
+
+// The console's HTTP client with a count of the requests waiting for their answer and of those aborted.
+class CountingHttpClient : public ZHttpClient {
+public:
+    struct Counts {
+        int waiting = 0;
+        int aborted = 0;
+    };
+
+    explicit CountingHttpClient(std::shared_ptr<ZHttpClient> inner) : _inner(std::move(inner)) {}
+
+    QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> send(ZHttpRequest request) override
+    {
+        return counted(_inner, _counts, std::move(request));
+    }
+    void close() override { _inner->close(); }
+    const Counts &counts() const { return *_counts; }
+
+private:
+    static QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>>
+    counted(std::shared_ptr<ZHttpClient> inner, std::shared_ptr<Counts> counts, ZHttpRequest request)
+    {
+        ++counts->waiting;
+        try {
+            QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> sending = inner->send(std::move(request));
+            std::unique_ptr<ZHttpStreamedResponse> response = co_await std::move(sending);
+            --counts->waiting;
+            co_return response;
+        } catch (const RequestAbortedException &) {
+            --counts->waiting;
+            ++counts->aborted;
+            throw;
+        } catch (...) {
+            --counts->waiting;
+            throw;
+        }
+    }
+
+    std::shared_ptr<ZHttpClient> _inner;
+    std::shared_ptr<Counts> _counts = std::make_shared<Counts>();
+};
 
 class DashboardNotifierTest : public test_support::OwnerFixture {
 protected:
@@ -71,6 +118,65 @@ TEST_F(DashboardNotifierTest, KeepsThePeriodAcrossRefreshesAndReloadsTheSamePeri
         ASSERT_TRUE(waitUntil([&] { return feedbackReads() > before && shown(app).has_value(); }));
         EXPECT_EQ(shown(app)->period, QStringLiteral("monthly"));
         EXPECT_EQ(shown(app)->totalFeedbacks, 3);
+    }
+}
+
+TEST_F(DashboardNotifierTest, AnotherPeriodOrRestaurantAbortsEveryPageInFlight)
+{
+    const QString owner = createOwner(QStringLiteral("owner@example.test"));
+    const QString first = insertRestaurant(owner, QStringLiteral("Bistro"));
+    const QString second = insertRestaurant(owner, QStringLiteral("Second Bistro"));
+    const ZInstant now = ZInstant::nowUtc();
+    for (const auto &[restaurant, count] : {std::pair{first, 5500}, std::pair{second, 1200}}) {
+        Json rows = Json::array();
+        for (int i = 0; i < count; ++i) {
+            rows.push_back(
+                Json{{"restaurant_id", restaurant.toStdString()},
+                     {"rating", 1 + i % 5},
+                     {"created_at", now.addMicroseconds(-qint64(i + 1) * 10'000'000).toIso8601String().toStdString()}});
+        }
+        ASSERT_EQ(backend.insertRows(QStringLiteral("feedbacks"), rows).size(), rows.size());
+    }
+    struct Case {
+        const char *name;
+        std::function<void(test_support::AppContainer &)> moveOn;
+        int total; // of the statistics shown next
+    };
+    const Case cases[] = {
+        {"another period",
+         [](test_support::AppContainer &app) {
+             app.container().readNotifier(dashboardNotifierProvider)->changePeriod(DashboardPeriod::monthly);
+         },
+         5500},
+        {"another restaurant",
+         [&](test_support::AppContainer &app) {
+             runTask(app.container().readNotifier(selectedRestaurantIdProvider)->select(second));
+         },
+         1200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto &app = start();
+        signIn(app, QStringLiteral("owner@example.test"));
+        const auto context = app.dataSource().client().context();
+        const auto counting = std::make_shared<CountingHttpClient>(context->transport);
+        context->transport = counting;
+        // The first page is answered; every later one hangs far longer than the test waits.
+        backend.clearRequestLog();
+        backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .method = QStringLiteral("GET"), .times = 1});
+        backend.inject(
+            {.path = QStringLiteral("/rest/v1/feedbacks"), .method = QStringLiteral("GET"), .delayMs = 20000});
+        auto watching = app.container().listen(dashboardNotifierProvider, [](const auto &, const auto &) {});
+        // Four pages after the first are asked together, and no more while they wait.
+        ASSERT_TRUE(waitUntil([&] { return feedbackReads() == 5 && counting->counts().waiting == 4; }));
+        EXPECT_EQ(feedbackReads(), 5u);
+        backend.clearInjections();
+        c.moveOn(app);
+        ASSERT_TRUE(waitUntil([&] { return counting->counts().aborted == 4; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown(app) && shown(app)->totalFeedbacks == c.total; }, std::chrono::seconds(20)));
+        EXPECT_EQ(counting->counts().waiting, 0);
+        watching.close();
     }
 }
 

@@ -1,10 +1,15 @@
 #include "features/dashboard/domain/dashboard_stats.h"
 
+#include "features/dashboard/domain/dashboard_stats_accumulator.h"
+#include "features/feedback/domain/feedback_polarity.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,7 +67,14 @@ DashboardStats statsOf(const std::vector<Row> &rows, const QString &period = QSt
     QList<FeedbackModel> feedbacks;
     for (const Row &row : rows)
         feedbacks.append(feedback(row));
-    return DashboardStats::fromFeedbacks(feedbacks, period);
+    const DashboardStats stats = DashboardStats::fromFeedbacks(feedbacks, period);
+    // Folded one record at a time, as the pages of a period arrive, the statistics are the same to the bit.
+    DashboardStatsAccumulator accumulator;
+    for (const FeedbackModel &record : feedbacks)
+        accumulator.add(record);
+    EXPECT_EQ(accumulator.count(), stats.totalFeedbacks);
+    EXPECT_EQ(accumulator.finish(period), stats);
+    return stats;
 }
 
 const ExpandedCategoryStat &expanded(const DashboardStats &stats, FeedbackCategory category)
@@ -393,6 +405,145 @@ TEST(DashboardStats, QuotesAreTrimmedAndCutAt180CodeUnitsWithoutSplittingACharac
         EXPECT_EQ(value.evidences[0].quote, c.quote);
         EXPECT_LE(value.evidences[0].quote.size(), 181);
         EXPECT_TRUE(value.evidences[0].quote.isValidUtf16());
+    }
+}
+
+// The evidences of a category as they are defined: every candidate, sorted by weight and then the newest first
+// (a stable sort, so the input order breaks the remaining ties), the first of each duplicate key, at most five.
+QList<IssueEvidence> evidencesBySorting(const QList<FeedbackModel> &feedbacks, FeedbackCategory category)
+{
+    const auto clamp = [](const QString &text) {
+        if (text.size() <= 180)
+            return text;
+        const qsizetype cut = text.at(179).isHighSurrogate() && text.at(180).isLowSurrogate() ? 179 : 180;
+        return text.left(cut) + QChar(0x2026);
+    };
+    const auto keyOf = [](const QString &quote) {
+        const std::u32string lower = quote.toLower().toStdU32String();
+        QString kept;
+        for (const char32_t c : lower) {
+            if (QChar::isLetter(c) || QChar::isMark(c) || (c >= U'0' && c <= U'9') || c == U' ')
+                kept.append(QString::fromStdU32String(std::u32string(1, c)));
+        }
+        return kept.simplified();
+    };
+    QList<IssueEvidence> candidates;
+    for (const FeedbackModel &f : feedbacks) {
+        if (!hasNegativeIssueSignal(f, category))
+            continue;
+        std::optional<FeedbackCategoryAnalysis> analysis;
+        if (f.aiAnalysis())
+            analysis = f.aiAnalysis()->analysisFor(category);
+        QString quote;
+        if (analysis && analysis->evidence() && !analysis->evidence()->trimmed().isEmpty())
+            quote = clamp(analysis->evidence()->trimmed());
+        else if (f.comment() && !f.comment()->trimmed().isEmpty())
+            quote = clamp(f.comment()->trimmed());
+        if (quote.isEmpty())
+            continue;
+        candidates.append(
+            IssueEvidence{f.id(), quote, f.rating(),
+                          analysis ? analysis->confidence() : (f.negativeTags().contains(category) ? 0.9 : 0.0),
+                          analysis ? analysis->polarity() : FeedbackPolarity::negative, f.createdAt()});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const IssueEvidence &a, const IssueEvidence &b) {
+        if (a.weight != b.weight)
+            return a.weight > b.weight;
+        return a.createdAt.isAfter(b.createdAt);
+    });
+    QList<IssueEvidence> chosen;
+    QStringList keys;
+    for (const IssueEvidence &candidate : candidates) {
+        const QString key = keyOf(candidate.quote);
+        if (key.isEmpty() || keys.contains(key))
+            continue;
+        keys.append(key);
+        chosen.append(candidate);
+        if (chosen.size() == 5)
+            break;
+    }
+    return chosen;
+}
+
+// Feedbacks drawn at random from small pools, so that quotes repeat in other spellings, weights and times tie,
+// and quotes without any key, long ones and ones in other scripts turn up.
+QList<FeedbackModel> randomFeedbacks(int count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    const auto chance = [&random](double p) { return std::bernoulli_distribution(p)(random); };
+    const QStringList quotes = {
+        QStringLiteral("Cold soup"),      QStringLiteral("cold   soup!"),
+        QStringLiteral("COLD SOUP."),     QStringLiteral("Slow service"),
+        QStringLiteral(" slow service "), QStringLiteral("Rude waiter"),
+        QStringLiteral("!!! ???"),        QStringLiteral("   "),
+        QStringLiteral("Холодный суп"),   QStringLiteral("холодный СУП!"),
+        QStringLiteral("Κρύο φαγητό"),    QStringLiteral("Too loud 😡"),
+        QStringLiteral("too loud"),       QStringLiteral("Pricey"),
+        QString(200, QLatin1Char('w')),   QString(179, QLatin1Char('v')) + QStringLiteral("😀!")};
+    const double confidences[] = {0.0, 0.1, 0.15, 0.5, 0.7, 0.9, 1.0, 1.2};
+    const FeedbackPolarity polarities[] = {FeedbackPolarity::positive, FeedbackPolarity::negative,
+                                           FeedbackPolarity::mixed, FeedbackPolarity::none};
+    const QList<FeedbackCategory> categories = FeedbackCategoryX::all();
+    const ZInstant start = ZInstant::parse(QStringLiteral("2026-01-01T00:00:00Z"));
+    QList<FeedbackModel> feedbacks;
+    for (int i = 0; i < count; ++i) {
+        QList<FeedbackCategory> tags;
+        QList<FeedbackCategory> negativeTags;
+        std::map<FeedbackCategory, FeedbackCategoryAnalysis> verdicts;
+        for (const FeedbackCategory category : categories) {
+            if (chance(0.15))
+                tags.append(category);
+            if (chance(0.12))
+                negativeTags.append(category);
+            if (chance(0.02))
+                negativeTags.append(category); // a repeat
+            if (chance(0.5)) {
+                verdicts[category] = FeedbackCategoryAnalysis(
+                    chance(0.7), polarities[pick(4)], confidences[pick(8)],
+                    chance(0.6) ? std::optional<QString>(quotes[pick(int(quotes.size()))]) : std::nullopt);
+            }
+        }
+        std::optional<FeedbackAIAnalysis> analysis;
+        if (chance(0.6))
+            analysis = FeedbackAIAnalysis(QStringLiteral("s"), verdicts);
+        feedbacks.append(FeedbackModel(
+            QStringLiteral("f") + QString::number(i), QStringLiteral("r1"), std::nullopt, 1 + pick(5),
+            chance(0.7) ? std::optional<QString>(quotes[pick(int(quotes.size()))]) : std::nullopt, std::nullopt, tags,
+            negativeTags, analysis, start.addMicroseconds(qint64(pick(40)) * 3'600'000'000)));
+    }
+    return feedbacks;
+}
+
+TEST(DashboardStats, FoldingPageByPageGivesTheStatisticsOfTheWholeList)
+{
+    const QList<FeedbackModel> feedbacks = randomFeedbacks(10'000, 38);
+    const DashboardStats whole = DashboardStats::fromFeedbacks(feedbacks, QStringLiteral("allTime"));
+    // Pages of uneven sizes, as a short last page or rows arriving in other batches would give.
+    std::mt19937 random(7);
+    DashboardStatsAccumulator accumulator;
+    for (qsizetype first = 0; first < feedbacks.size();) {
+        const qsizetype size = std::uniform_int_distribution<qsizetype>(1, 1500)(random);
+        for (qsizetype i = first; i < std::min(feedbacks.size(), first + size); ++i)
+            accumulator.add(feedbacks[i]);
+        first += size;
+    }
+    EXPECT_EQ(accumulator.finish(QStringLiteral("allTime")), whole);
+    EXPECT_EQ(whole.totalFeedbacks, 10'000);
+    int evidences = 0;
+    for (const ExpandedCategoryStat &stat : whole.expandedStats) {
+        SCOPED_TRACE(FeedbackCategoryX::id(stat.category).toStdString());
+        EXPECT_EQ(stat.evidences, evidencesBySorting(feedbacks, stat.category));
+        evidences += int(stat.evidences.size());
+    }
+    EXPECT_EQ(evidences, 25);
+    // Short lists, where weaker quotes still make the five and are pushed out as stronger ones come.
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const QList<FeedbackModel> few = randomFeedbacks(40, seed);
+        const DashboardStats stats = DashboardStats::fromFeedbacks(few, QStringLiteral("weekly"));
+        for (const ExpandedCategoryStat &stat : stats.expandedStats)
+            EXPECT_EQ(stat.evidences, evidencesBySorting(few, stat.category));
     }
 }
 
