@@ -7,8 +7,11 @@
 #include "ui/locale/locale_state.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +28,13 @@ constexpr std::array<Segment, 3> kSegments{{
     {ThemeMode::dark, "themeModeDark", "dark_mode", ZSettingsStrings::themeModeDark},
 }};
 
+constexpr int kIconSize = 18;
+// The label's size in the design, and the space of a segment that is not its label: the padding (16 on each
+// side), the border (1 on each side), the icon and the gap of 4 between icon and label.
+constexpr int kLabelPixelSize = 14;
+constexpr int kSegmentChrome = 2 * 16 + 2 * 1 + kIconSize + 4;
+constexpr int kMinLabelPixelSize = 6;
+
 } // namespace
 
 ThemeModePicker::ThemeModePicker(Change change, QWidget *parent) : QWidget(parent), _change(std::move(change))
@@ -40,8 +50,10 @@ ThemeModePicker::ThemeModePicker(Change change, QWidget *parent) : QWidget(paren
         button->setCheckable(true);
         button->setAutoExclusive(false);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(QSize(18, 18));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setIconSize(QSize(kIconSize, kIconSize));
+        // The three segments share the width equally, whatever their labels; a label scales down to fit.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        button->installEventFilter(this);
         ZStyleVariant::set(button, ZStyleVariant::segment);
         const char *position = i == 0 ? "first" : (i + 1 == kSegments.size() ? "last" : "middle");
         ZStyleVariant::setProperty(button, "segmentPosition", position);
@@ -71,10 +83,39 @@ void ThemeModePicker::changeEvent(QEvent *event)
         _refresh();
 }
 
+bool ThemeModePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        for (QPushButton *segment : _segments) {
+            if (segment == watched)
+                _fitLabel(segment);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ThemeModePicker::_applyTexts()
 {
-    for (std::size_t i = 0; i < kSegments.size(); ++i)
+    for (std::size_t i = 0; i < kSegments.size(); ++i) {
         _segments[i]->setText(::tr(kSegments[i].label));
+        _fitLabel(_segments[i]);
+    }
+}
+
+void ThemeModePicker::_fitLabel(QPushButton *segment)
+{
+    // Measured in the selected segment's heavier weight, so that selecting a segment never needs more room.
+    QFont font = segment->font();
+    font.setPixelSize(kLabelPixelSize);
+    font.setWeight(QFont::DemiBold);
+    const int natural = QFontMetrics(font).horizontalAdvance(segment->text());
+    const int available = segment->width() - kSegmentChrome;
+    int size = kLabelPixelSize;
+    if (natural > available && natural > 0)
+        size = std::max(kMinLabelPixelSize, kLabelPixelSize * std::max(available, 0) / natural);
+    const QString sheet = size == kLabelPixelSize ? QString() : QStringLiteral("font-size: %1px;").arg(size);
+    if (segment->styleSheet() != sheet)
+        segment->setStyleSheet(sheet);
 }
 
 void ThemeModePicker::_refresh()
