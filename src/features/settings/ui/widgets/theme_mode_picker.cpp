@@ -11,8 +11,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace {
 
 struct Segment {
@@ -28,11 +26,13 @@ constexpr std::array<Segment, 3> kSegments{{
     {ThemeMode::dark, "themeModeDark", "dark_mode", ZSettingsStrings::themeModeDark},
 }};
 
-constexpr int kIconSize = 18;
-// The label's size in the design, and the space of a segment that is not its label: the padding (16 on each
-// side), the border (1 on each side), the icon and the gap of 4 between icon and label.
+constexpr int kSegmentIconSize = 18;
+// The label's size in the design, and the space of a segment besides its label: the padding on each side (16, or 6
+// once the label has to shrink), the border (1 on each side), the icon and the gap of 4 between icon and label.
 constexpr int kLabelPixelSize = 14;
-constexpr int kSegmentChrome = 2 * 16 + 2 * 1 + kIconSize + 4;
+constexpr int kPadding = 16;
+constexpr int kTightPadding = 6;
+constexpr int chromeWith(int padding) { return 2 * padding + 2 * 1 + kSegmentIconSize + 4; }
 constexpr int kMinLabelPixelSize = 6;
 
 } // namespace
@@ -50,7 +50,7 @@ ThemeModePicker::ThemeModePicker(Change change, QWidget *parent) : QWidget(paren
         button->setCheckable(true);
         button->setAutoExclusive(false);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(QSize(kIconSize, kIconSize));
+        button->setIconSize(QSize(kSegmentIconSize, kSegmentIconSize));
         // The three segments share the width equally, whatever their labels; a label scales down to fit.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->installEventFilter(this);
@@ -106,14 +106,18 @@ void ThemeModePicker::_fitLabel(QPushButton *segment)
 {
     // Measured in the selected segment's heavier weight, so that selecting a segment never needs more room.
     QFont font = segment->font();
-    font.setPixelSize(kLabelPixelSize);
     font.setWeight(QFont::DemiBold);
-    const int natural = QFontMetrics(font).horizontalAdvance(segment->text());
-    const int available = segment->width() - kSegmentChrome;
-    int size = kLabelPixelSize;
-    if (natural > available && natural > 0)
-        size = std::max(kMinLabelPixelSize, kLabelPixelSize * std::max(available, 0) / natural);
-    const QString sheet = size == kLabelPixelSize ? QString() : QStringLiteral("font-size: %1px;").arg(size);
+    const auto fits = [&](int size, int padding) {
+        font.setPixelSize(size);
+        return QFontMetrics(font).horizontalAdvance(segment->text()) <= segment->width() - chromeWith(padding);
+    };
+    QString sheet;
+    if (!fits(kLabelPixelSize, kPadding)) {
+        int size = kLabelPixelSize;
+        while (size > kMinLabelPixelSize && !fits(size, kTightPadding))
+            --size;
+        sheet = QStringLiteral("padding-left: %1px; padding-right: %1px; font-size: %2px;").arg(kTightPadding).arg(size);
+    }
     if (segment->styleSheet() != sheet)
         segment->setStyleSheet(sheet);
 }

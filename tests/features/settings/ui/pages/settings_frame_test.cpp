@@ -236,8 +236,18 @@ TEST_F(SettingsFrameTest, AnOfferThatIsNotNewerShowsOnlyTheVersionLine)
     EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("settingsAppInfoLicensesButton"))->isVisible());
 }
 
-TEST_F(SettingsFrameTest, AnOfferThatFailsToLoadLeavesTheLoadingLineAndTheLicences)
+int failedOfferLoads = 0;
+
+QCoro::Task<AppUpdateAvailability> failingOffer(ZRef)
 {
+    ++failedOfferLoads;
+    throw std::runtime_error("offer unavailable");
+    co_return AppUpdateAvailability(QStringLiteral("windows"), QString(), 0, std::nullopt);
+}
+
+TEST_F(SettingsFrameTest, AFailedLookupShowsTheVersionAndAFailedOfferTheLoadingLine)
+{
+    // The latest published version cannot be read: the installed version, without an update.
     backend.inject({.path = QStringLiteral("/rest/v1/app_versions"),
                     .status = 500,
                     .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})"});
@@ -245,16 +255,23 @@ TEST_F(SettingsFrameTest, AnOfferThatFailsToLoadLeavesTheLoadingLineAndTheLicenc
          {packageInfoProvider.overrideWithValue(PackageInfo{QStringLiteral("1.2.0"), QStringLiteral("7")})});
     auto *page = show(QStringLiteral("/settings/help/app-info"), QStringLiteral("settingsAppInfoPage"));
     ASSERT_NE(page, nullptr);
-    // Failed at least once and tried again, or given up.
+    auto *version = page->findChild<QLabel *>(QStringLiteral("settingsAppInfoVersion"));
+    EXPECT_TRUE(waitUntil([&] { return version->text() == "Version: 1.2.0+7"; })) << version->text().toStdString();
+    EXPECT_FALSE(backend.requestLog(QStringLiteral("/rest/v1/app_versions")).empty());
+    EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("settingsAppInfoUpdateButton"))->isVisible());
+
+    // The offer itself fails to load: the loading line stays, without an update, and the licences still open.
+    failedOfferLoads = 0;
+    open(QStringLiteral("owner@example.test"), {appUpdateAvailabilityProvider.overrideWith(&failingOffer)});
+    page = show(QStringLiteral("/settings/help/app-info"), QStringLiteral("settingsAppInfoPage"));
+    ASSERT_NE(page, nullptr);
+    // Failed and tried again, or given up.
     ASSERT_TRUE(waitUntil([&] {
-        return backend.requestLog(QStringLiteral("/rest/v1/app_versions")).size() >= 2
-               || apps.back()->container().read(appUpdateAvailabilityProvider).hasError();
+        return failedOfferLoads >= 2 || apps.back()->container().read(appUpdateAvailabilityProvider).hasError();
     }));
     EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("settingsAppInfoVersion"))->text(), "Loading version...");
     EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("settingsAppInfoUpdateButton"))->isVisible());
-    auto *licences = shown<QPushButton>(QStringLiteral("settingsAppInfoLicensesButton"));
-    ASSERT_NE(licences, nullptr);
-    QTest::mouseClick(licences, Qt::LeftButton);
+    click("settingsAppInfoLicensesButton");
     EXPECT_NE(shown<SettingsLicensesPage>(QStringLiteral("settingsLicensesPage")), nullptr);
 }
 
