@@ -48,9 +48,10 @@ protected:
         }));
         QDir(_prefsDir.path()).mkpath(kPrefsFolder);
         apps.push_back(std::make_unique<AppContainer>(
-            backend, AppContainer::Options{.overrides = std::move(overrides),
-                                           .secretStore = _secretStore,
-                                           .prefsFile = _prefsDir.filePath(kPrefsFolder + QStringLiteral("/prefs.ini"))}));
+            backend,
+            AppContainer::Options{.overrides = std::move(overrides),
+                                  .secretStore = _secretStore,
+                                  .prefsFile = _prefsDir.filePath(kPrefsFolder + QStringLiteral("/prefs.ini"))}));
         AppContainer &app = *apps.back();
         _secretStore = app.secretStorePointer();
         // A restart finds the session of the run before.

@@ -116,7 +116,8 @@ void ThemeModePicker::_fitLabel(QPushButton *segment)
         int size = kLabelPixelSize;
         while (size > kMinLabelPixelSize && !fits(size, kTightPadding))
             --size;
-        sheet = QStringLiteral("padding-left: %1px; padding-right: %1px; font-size: %2px;").arg(kTightPadding).arg(size);
+        sheet =
+            QStringLiteral("padding-left: %1px; padding-right: %1px; font-size: %2px;").arg(kTightPadding).arg(size);
     }
     if (segment->styleSheet() != sheet)
         segment->setStyleSheet(sheet);

@@ -386,8 +386,9 @@ TEST_F(SettingsSectionsTest, AFailedActionShowsItsNoticeAndChangesNothing)
         EXPECT_TRUE(waitUntil([&] { return !apps.back()->container().read(settingsMutationPendingProvider); }));
         refusePreferenceWrites(false);
         // Nothing changed: the row, the language, the theme, the mail and the signed-in state are as before.
-        for (const char *column : {"language", "newsletter_subscribed", "email_weekly_summary", "email_critical_alerts",
-                                   "critical_rating_threshold", "weekly_summary_weekday", "weekly_summary_time_minutes"})
+        for (const char *column :
+             {"language", "newsletter_subscribed", "email_weekly_summary", "email_critical_alerts",
+              "critical_rating_threshold", "weekly_summary_weekday", "weekly_summary_time_minutes"})
             EXPECT_EQ(settingsRow(ownerId)[column], before[column]) << column;
         EXPECT_EQ(ZLocaleState::instance().locale().tag(), "en-US");
         EXPECT_EQ(apps.back()->container().read(themeModeNotifierProvider), ThemeMode::system);
@@ -404,7 +405,6 @@ TEST_F(SettingsSectionsTest, AFailedActionShowsItsNoticeAndChangesNothing)
     show(QStringLiteral("/settings/preferences"), QStringLiteral("settingsPreferencesPage"));
     EXPECT_EQ(shown<QLabel>(QStringLiteral("settingsLanguageName"))->text(), "English (US)");
     EXPECT_TRUE(shown<ThemeModePicker>(QStringLiteral("themeModePicker"))->segment(ThemeMode::system)->isChecked());
-
 }
 
 // An action whose page was left while its call waited completes that call and shows nothing.
