@@ -203,34 +203,6 @@ TEST(ShellPageTest, BackThroughNestedRoutesKeepsTheShellAndItsSelection)
     EXPECT_EQ(f.view->currentShell(), nullptr);
 }
 
-TEST(ShellPageTest, OnlySectionsWithAPageAreOffered)
-{
-    ShellFixture f(false);
-    f.engine->go(QStringLiteral("/settings"));
-    for (const int width : {1280, 500}) {
-        f.resize(width);
-        for (int index = 0; index < ShellPage::tabCount; ++index) {
-            const bool offered = index == 0 || index == 4;
-            QWidget *entry = width >= ShellPage::wideMinWidth
-                                 ? static_cast<QWidget *>(f.shell()->sidebar()->findChild<SidebarDestination *>(
-                                     QStringLiteral("sidebarDestination%1").arg(index)))
-                                 : f.shell()->navigationBar()->findChild<QToolButton *>(
-                                     QStringLiteral("navigationDestination%1").arg(index));
-            ASSERT_NE(entry, nullptr);
-            EXPECT_EQ(entry->isVisible(), offered) << width << " " << index;
-        }
-    }
-    // The offered ones keep their places: the settings entry still selects the settings.
-    f.resize(1280);
-    QTest::mouseClick(f.shell()->sidebar()->findChild<SidebarDestination *>(QStringLiteral("sidebarDestination0")),
-                      Qt::LeftButton);
-    EXPECT_EQ(f.engine->currentLocation(), QStringLiteral("/"));
-    QTest::mouseClick(f.shell()->sidebar()->findChild<SidebarDestination *>(QStringLiteral("sidebarDestination4")),
-                      Qt::LeftButton);
-    EXPECT_EQ(f.engine->currentLocation(), QStringLiteral("/settings"));
-    EXPECT_EQ(f.shell()->selectedIndex(), 4);
-}
-
 TEST(ShellPageTest, SidebarShowsTheLogoAndCutsLongTitles)
 {
     ShellFixture f;

@@ -583,7 +583,7 @@ QCoro::Task<void> SettingsNotifier::_updateLanguage(std::shared_ptr<Holder> hold
         if (const std::shared_ptr<SettingsNotifier> owner = session->owner.lock(); owner && owner->isAlive())
             current = owner->state().valueOrNullopt();
         if (session->authState == ZAuthState::authenticated) {
-            _requireAuthenticatedSettings(holder, session);
+            const UserSettings before = _requireAuthenticatedSettings(holder, session);
             nlohmann::ordered_json fields = nlohmann::ordered_json::object();
             fields["language"] = tag.toStdString();
             QCoro::Task<UserSettings> write =
@@ -591,8 +591,29 @@ QCoro::Task<void> SettingsNotifier::_updateLanguage(std::shared_ptr<Holder> hold
             const UserSettings stored = co_await std::move(write);
             written = true;
             _ensureMutationSessionCurrent(holder, session);
-            QCoro::Task<void> applying = _setLocaleForMutation(holder, session, tag);
-            co_await std::move(applying);
+            std::exception_ptr applyFailure;
+            try {
+                QCoro::Task<void> applying = _setLocaleForMutation(holder, session, tag);
+                co_await std::move(applying);
+            } catch (...) {
+                applyFailure = std::current_exception();
+            }
+            if (applyFailure && !isSuperseded(applyFailure)) {
+                // The language could not be applied on this machine: the row takes its previous language back, so
+                // that the change fails as a whole and no later reload brings it in after all.
+                nlohmann::ordered_json previous = nlohmann::ordered_json::object();
+                previous["language"] = before.language.toStdString();
+                QCoro::Task<UserSettings> undo = _runTimedRemoteMutation(
+                    holder, session, holder->settings->updateSettings(*session->userId, previous));
+                try {
+                    co_await std::move(undo);
+                    written = false;
+                } catch (...) {
+                    // The row keeps the new language; the reload after the failure shows what it holds.
+                }
+            }
+            if (applyFailure)
+                std::rethrow_exception(applyFailure);
             _publish(session, _mergeMutationResponse(holder, session, stored, {"language"}));
             holder->logger->d(QStringLiteral("SettingsNotifier.updateLanguage: done"));
         } else if (session->authState == ZAuthState::unauthenticated && !session->userId) {

@@ -168,11 +168,13 @@ TEST_F(AppRouterTest, ThePageNotFoundPageLeadsHomeAndFollowsASignOut)
     ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/login"); })) << location().toStdString();
 }
 
-// The shell with the application's own route table: an entry is offered exactly when its section has a page, and
-// every entry offered opens that page inside the shell, whose entries lead on and back.
+// The shell with the application's own route table: all five entries are shown, in the wide and the narrow layout,
+// and each opens its section's own page inside the shell.
 TEST_F(AppRouterTest, EveryOfferedShellEntryOpensItsPageInsideTheShell)
 {
     signInAsDemoOwner();
+    const char *const pages[ShellPage::tabCount] = {"dashboardPage", "feedbackFeedPage", "qrManagementPage",
+                                                    "aiInsightsPage", "settingsPage"};
     for (const int width : {1280, 500}) {
         view->resize(width, 800);
         const bool wide = width >= ShellPage::wideMinWidth;
@@ -186,18 +188,18 @@ TEST_F(AppRouterTest, EveryOfferedShellEntryOpensItsPageInsideTheShell)
             return shell->navigationBar()->findChild<QToolButton *>(
                 QStringLiteral("navigationDestination%1").arg(index));
         };
-        ASSERT_TRUE(entry(0) && entry(0)->isVisible());
+        for (int index = 0; index < ShellPage::tabCount; ++index) {
+            ASSERT_NE(entry(index), nullptr) << index;
+            EXPECT_TRUE(entry(index)->isVisible()) << index << " at " << width;
+        }
         for (int index = 0; index < ShellPage::tabCount; ++index) {
             const QString section = ShellPage::locationForIndex(index);
             QAbstractButton *button = entry(index);
             ASSERT_NE(button, nullptr) << index;
-            EXPECT_EQ(button->isVisible(), engine().hasRoute(section)) << section.toStdString();
-            if (!button->isVisible())
-                continue;
             QTest::mouseClick(button, Qt::LeftButton);
             EXPECT_EQ(location(), section) << width;
-            EXPECT_FALSE(engine().stack().back().isError()) << section.toStdString();
             ASSERT_NE(view->currentShell(), nullptr) << section.toStdString();
+            EXPECT_EQ(page(), QString::fromLatin1(pages[index])) << section.toStdString() << " at " << width;
             QTest::mouseClick(entry(0), Qt::LeftButton);
             EXPECT_EQ(location(), QStringLiteral("/")) << section.toStdString();
         }
@@ -211,13 +213,9 @@ TEST_F(AppRouterTest, LeavingAnAccountPageWhileSignedInNeverStrandsTheOwner)
     EXPECT_FALSE(engine().canPop());
     exitAccountAction(engine(), ZAuthState::authenticated);
     EXPECT_EQ(location(), QStringLiteral("/settings/account"));
-    if (engine().stack().back().isError()) {
-        // Until the account settings have their page, the page-not-found page leads home.
-        auto *home = view->currentPage()->findChild<QPushButton *>(QStringLiteral("routerErrorHomeButton"));
-        ASSERT_NE(home, nullptr);
-        QTest::mouseClick(home, Qt::LeftButton);
-        EXPECT_EQ(location(), QStringLiteral("/"));
-    }
+    ASSERT_FALSE(engine().stack().empty());
+    EXPECT_FALSE(engine().stack().back().isError());
+    EXPECT_EQ(page(), QStringLiteral("settingsAccountPage"));
     EXPECT_NE(qobject_cast<ShellPage *>(view->currentShell()), nullptr);
 }
 

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,8 @@ namespace test_support {
 // Owners on the local backend with the application's own router shown in a window, signed in through the
 // application container. open() starts a container (sharing the session and the preferences file of the one
 // before, so a second open() is a restart of the program), show() goes to a location and finds its page.
+// refusePreferenceWrites(true) makes the preferences file refuse every write from then on (its folder can no longer
+// be created).
 class SettingsPagesTest : public OwnerFixture {
 protected:
     void TearDown() override
@@ -42,10 +46,12 @@ protected:
         overrides.push_back(localeNotifierProvider.overrideWith([] {
             return std::make_shared<LocaleNotifier>([] { return QList<ZAppLocale>{ZLocalization::defaultLocale()}; });
         }));
+        QDir(_prefsDir.path()).mkpath(kPrefsFolder);
         apps.push_back(std::make_unique<AppContainer>(
-            backend, AppContainer::Options{.overrides = std::move(overrides),
-                                           .secretStore = _secretStore,
-                                           .prefsFile = _prefsDir.filePath(QStringLiteral("prefs.ini"))}));
+            backend,
+            AppContainer::Options{.overrides = std::move(overrides),
+                                  .secretStore = _secretStore,
+                                  .prefsFile = _prefsDir.filePath(kPrefsFolder + QStringLiteral("/prefs.ini"))}));
         AppContainer &app = *apps.back();
         _secretStore = app.secretStorePointer();
         // A restart finds the session of the run before.
@@ -74,6 +80,19 @@ protected:
         router.reset();
         apps.clear();
         resetAppContainerForTesting();
+    }
+
+    void refusePreferenceWrites(bool refuse)
+    {
+        const QString folder = _prefsDir.filePath(kPrefsFolder);
+        if (refuse) {
+            QDir(folder).removeRecursively();
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        } else {
+            QFile::remove(folder);
+            QDir(_prefsDir.path()).mkpath(kPrefsFolder);
+        }
     }
 
     ZRouterEngine &engine() const { return router->router(); }
@@ -153,6 +172,7 @@ protected:
     ZRouterView *view = nullptr;
 
 private:
+    static inline const QString kPrefsFolder = QStringLiteral("store");
     QTemporaryDir _prefsDir;
     std::shared_ptr<ZMemorySecretStore> _secretStore;
 };

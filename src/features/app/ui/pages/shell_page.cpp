@@ -51,13 +51,6 @@ ShellPage::ShellPage(ZProviderContainer &container, ZRouterEngine &router, QWidg
     column->addWidget(_navigationBar);
     row->addLayout(column, 1);
 
-    // A section is offered once the route table has its page; until then its entry would lead nowhere.
-    for (int index = 0; index < tabCount; ++index) {
-        const bool offered = router.hasRoute(locationForIndex(index));
-        _sidebar->setTabOffered(index, offered);
-        _navigationBar->setTabOffered(index, offered);
-    }
-
     connect(&router, &ZRouterEngine::stackChanged, this, &ShellPage::followLocation);
     ZLocaleState::bindTexts(this, [this] {
         const QList<ShellTab> translated = buildTabs();

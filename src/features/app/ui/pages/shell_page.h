@@ -14,7 +14,6 @@ class ZRouterEngine;
 // The frame around the five main sections (dashboard, feedback, QR codes, AI insights, settings). From 960 px
 // of width a side bar on the left, below that a bottom navigation bar; the page of the current route fills the
 // rest. The selected tab follows the router's location, the layout the width; the frame keeps no state of its own.
-// A section's entry is offered only when the router has a page for the section's location.
 class ShellPage : public QWidget {
     Q_OBJECT
 

@@ -76,12 +76,6 @@ void DesktopSidebar::setTabs(const QList<ShellTab> &tabs)
         _destinations[i]->setTab(tabs[i]);
 }
 
-void DesktopSidebar::setTabOffered(int index, bool offered)
-{
-    if (index >= 0 && index < _destinations.size())
-        _destinations[index]->setVisible(offered);
-}
-
 void DesktopSidebar::setSelectedIndex(int index)
 {
     _selectedIndex = index;

@@ -24,8 +24,6 @@ public:
                    std::function<void(int)> onSelect, QWidget *parent = nullptr);
 
     void setTabs(const QList<ShellTab> &tabs);
-    // Shows or hides the entry of a tab (the indices of the others stay).
-    void setTabOffered(int index, bool offered);
     void setSelectedIndex(int index);
     int selectedIndex() const { return _selectedIndex; }
     // The foot: the switcher while a restaurant is active, else the "Your restaurant" card.

@@ -50,12 +50,6 @@ void ShellNavigationBar::setTabs(const QList<ShellTab> &tabs)
     refresh();
 }
 
-void ShellNavigationBar::setTabOffered(int index, bool offered)
-{
-    if (index >= 0 && index < _destinations.size())
-        _destinations[index]->setVisible(offered);
-}
-
 void ShellNavigationBar::setSelectedIndex(int index)
 {
     _selectedIndex = index;

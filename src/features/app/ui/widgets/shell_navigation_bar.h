@@ -20,8 +20,6 @@ public:
                        QWidget *parent = nullptr);
 
     void setTabs(const QList<ShellTab> &tabs);
-    // Shows or hides the destination of a tab (the indices of the others stay).
-    void setTabOffered(int index, bool offered);
     void setSelectedIndex(int index);
     int selectedIndex() const { return _selectedIndex; }
     // Labels shown and compact sizes, from the window width.

@@ -106,6 +106,7 @@ QCoro::Task<void> PreferencesSection::_openLanguageDialog()
         options.choices.push_back({entry.displayName, ZLocalization::localeTag(entry.locale)});
     options.current = ZLocalization::localeTag(ZLocaleState::instance().locale());
     options.checkMark = true;
+    options.dismissOnOutsideClick = true;
     const std::optional<QVariant> chosen = co_await SettingsChoiceDialog::ask(this, std::move(options));
     if (!self || !chosen)
         co_return;

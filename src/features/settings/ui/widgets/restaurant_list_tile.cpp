@@ -98,8 +98,7 @@ void RestaurantListTile::_refreshColors()
     _avatar->setStyleSheet(
         QStringLiteral("background-color: %1; color: %2; border-radius: %3px; font-size: 18px; "
                        "font-weight: 700;")
-            .arg(ZStyleSheet::colorText(_selected ? ZColors::panelSurface(this) : ZColors::primarySoft(this)),
-                 ZStyleSheet::colorText(ZColors::primary(this)))
+            .arg(ZStyleSheet::colorText(ZColors::primarySoft(this)), ZStyleSheet::colorText(ZColors::primary(this)))
             .arg(kTileAvatarRadius));
     _edit->setIcon(ZIcons::icon(QStringLiteral("edit"), ZColors::textSecondary(this)));
     if (_delete)

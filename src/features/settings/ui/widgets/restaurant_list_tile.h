@@ -9,11 +9,12 @@ class QLabel;
 class QToolButton;
 class ZElidedLabel;
 
-// One restaurant of the restaurants section: a round avatar with the name's first letter in upper case ("Z" for
-// an empty name), the name, an edit button and, when the restaurant may be deleted, a delete button. The selected
-// restaurant's row is tinted primary-soft, the others sit on the card surface. A tap elsewhere on the row emits
-// clicked. Object names: "restaurantTileAvatar", "restaurantTileName", "restaurantTileEditButton",
-// "restaurantTileDeleteButton"; the row's name is "restaurantTile-" followed by the restaurant's id.
+// One restaurant of the restaurants section: a round primary-soft avatar with the name's first letter in upper case
+// in the primary colour ("Z" for an empty name), the name, an edit button and, when the restaurant may be deleted, a
+// delete button. The selected restaurant's row is tinted primary-soft, the others sit on the card surface. A tap
+// elsewhere on the row emits clicked. Object names: "restaurantTileAvatar", "restaurantTileName",
+// "restaurantTileEditButton", "restaurantTileDeleteButton"; the row's name is "restaurantTile-" followed by the
+// restaurant's id.
 class RestaurantListTile : public SettingsTapSurface {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -18,6 +19,12 @@ SettingsChoiceDialog::SettingsChoiceDialog(Options options, QWidget *parent) : Q
 {
     setObjectName(QStringLiteral("settingsChoiceDialog"));
     setWindowTitle(options.title);
+    if (options.dismissOnOutsideClick) {
+        // A pop-up window: Qt closes it (which rejects the dialog) on a press anywhere outside it and swallows
+        // that press, so nothing underneath reacts to it.
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Popup);
+        setAttribute(Qt::WA_NoMouseReplay);
+    }
     setMinimumWidth(340);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, options.cancelButton ? 16 : 24);
@@ -70,10 +77,16 @@ SettingsChoiceDialog::SettingsChoiceDialog(Options options, QWidget *parent) : Q
     const int rowHeight = _list->sizeHintForRow(0) > 0 ? _list->sizeHintForRow(0) : 40;
     _list->setFixedHeight(qMin(options.maxListHeight, rowHeight * int(options.choices.size()) + 4));
     layout->addWidget(_list);
-    connect(_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+    const auto choose = [this](QListWidgetItem *item) {
+        if (!item || _chosen)
+            return;
         _chosen = item->data(Qt::UserRole);
         accept();
-    });
+    };
+    connect(_list, &QListWidget::itemClicked, this, choose);
+    // Enter (or a double click) on the current row chooses it; the arrow keys move between the rows.
+    connect(_list, &QListWidget::itemActivated, this, choose);
+    _list->setFocus();
 
     if (options.cancelButton) {
         auto *actions = new QHBoxLayout;
@@ -85,6 +98,17 @@ SettingsChoiceDialog::SettingsChoiceDialog(Options options, QWidget *parent) : Q
         actions->addWidget(_cancelButton);
         layout->addLayout(actions);
     }
+}
+
+void SettingsChoiceDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (windowType() != Qt::Popup)
+        return;
+    // Without a window frame, the outline tells the dialog from the page behind it.
+    QPainter painter(this);
+    painter.setPen(ZColors::border(this));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 QCoro::Task<std::optional<QVariant>> SettingsChoiceDialog::ask(QWidget *context, Options options)

@@ -12,8 +12,9 @@ class QListWidget;
 class ZButton;
 
 // A dialog that offers one choice from a list: the title, the rows (one-pixel dividers between them, the current
-// one selected and, when asked, marked with a check mark) and optionally a Cancel button. Tapping a row closes
-// the dialog with that row's value; Cancel, Escape and closing give none. The list scrolls beyond its maximum
+// one selected and, when asked, marked with a check mark) and optionally a Cancel button. Tapping a row, or Enter on
+// the current row, closes the dialog with that row's value; Cancel, Escape, closing and, when asked, a click
+// outside the dialog give none. The list scrolls beyond its maximum
 // height. Object names: "settingsChoiceDialog", "settingsChoiceList", "settingsChoiceCancelButton".
 class SettingsChoiceDialog : public QDialog {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
         QVariant current;
         bool checkMark = false;
         bool cancelButton = false;
+        bool dismissOnOutsideClick = false;
         int maxListHeight = 460;
     };
 
@@ -38,6 +40,9 @@ public:
 
     // Opens the dialog over `context`'s window; the chosen value, or none.
     static QCoro::Task<std::optional<QVariant>> ask(QWidget *context, Options options);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QListWidget *_list;

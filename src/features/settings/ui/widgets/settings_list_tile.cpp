@@ -4,9 +4,9 @@
 #include "ui/design/icons.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
+#include "ui/widgets/clamped_label.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,9 +16,11 @@ namespace {
 constexpr int kIconBox = 38;
 constexpr int kIconSize = 21;
 
-QLabel *tileLabel(const char *name, const char *textStyle, QWidget *parent)
+template <typename Label = QLabel>
+Label *tileLabel(const char *name, const char *textStyle, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label;
+    label->setParent(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -31,7 +33,7 @@ QLabel *tileLabel(const char *name, const char *textStyle, QWidget *parent)
 SettingsListTile::SettingsListTile(const QString &iconName, QWidget *parent)
     : QPushButton(parent), _iconName(iconName), _icon(tileLabel("settingsTileIcon", "titleSmall", this)),
       _title(tileLabel("settingsTileTitle", "titleSmall", this)),
-      _subtitle(tileLabel("settingsTileSubtitle", "bodySmall", this)),
+      _subtitle(tileLabel<ZClampedLabel>("settingsTileSubtitle", "bodySmall", this)),
       _chevron(tileLabel("settingsTileChevron", "titleSmall", this))
 {
     setObjectName(QStringLiteral("settingsListTile"));
@@ -42,7 +44,7 @@ SettingsListTile::SettingsListTile(const QString &iconName, QWidget *parent)
     _icon->setFixedSize(kIconBox, kIconBox);
     _icon->setAlignment(Qt::AlignCenter);
     ZStyleVariant::setProperty(_subtitle, ZStyleVariant::toneProperty, "secondary");
-    _subtitle->setWordWrap(true);
+    _subtitle->setMaximumLines(2);
     _subtitle->hide();
 
     auto *row = new QHBoxLayout(this);
@@ -64,15 +66,13 @@ void SettingsListTile::setTexts(const QString &title, const QString &subtitle)
     _title->setText(title);
     setAccessibleName(title);
     _subtitle->setVisible(!subtitle.isEmpty());
-    _subtitle->setText(subtitle);
-    // At most two lines: a longer subtitle is cut at the end of the second.
-    _subtitle->setMaximumHeight(2 * QFontMetrics(_subtitle->font()).lineSpacing() + 2);
+    _subtitle->setFullText(subtitle);
     updateGeometry();
 }
 
 QString SettingsListTile::title() const { return _title->text(); }
 
-QString SettingsListTile::subtitle() const { return _subtitle->text(); }
+QString SettingsListTile::subtitle() const { return _subtitle->fullText(); }
 
 QSize SettingsListTile::sizeHint() const { return layout()->sizeHint(); }
 

@@ -4,10 +4,11 @@
 #include <QString>
 
 class QLabel;
+class ZClampedLabel;
 
 // A navigation row of the settings area: the icon on a 38-pixel primary-soft square, the bold title with an
-// optional subtitle of at most two lines beneath it, and a chevron; the whole row is one button (clicked).
-// Object names: "settingsTileIcon", "settingsTileTitle", "settingsTileSubtitle", "settingsTileChevron".
+// optional subtitle of at most two lines beneath it (cut with an ellipsis), and a chevron; the whole row is one button
+// (clicked). Object names: "settingsTileIcon", "settingsTileTitle", "settingsTileSubtitle", "settingsTileChevron".
 class SettingsListTile : public QPushButton {
     Q_OBJECT
 public:
@@ -30,6 +31,6 @@ private:
     QString _iconName;
     QLabel *_icon;
     QLabel *_title;
-    QLabel *_subtitle;
+    ZClampedLabel *_subtitle;
     QLabel *_chevron;
 };

@@ -40,8 +40,11 @@ SettingsToggleTile::SettingsToggleTile(const QString &switchKey, QWidget *parent
             const QSignalBlocker blocker(_switch);
             _switch->setChecked(_value);
         }
-        if (_change)
-            _change(checked);
+        // The action may lead the owner to set another one (a pending change disables the switch): the copy keeps
+        // the running action alive until it returns.
+        const Change change = _change;
+        if (change)
+            change(checked);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "ui/locale/locale_state.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -25,6 +26,15 @@ constexpr std::array<Segment, 3> kSegments{{
     {ThemeMode::dark, "themeModeDark", "dark_mode", ZSettingsStrings::themeModeDark},
 }};
 
+constexpr int kSegmentIconSize = 18;
+// The label's size in the design, and the space of a segment besides its label: the padding on each side (16, or 6
+// once the label has to shrink), the border (1 on each side), the icon and the gap of 4 between icon and label.
+constexpr int kLabelPixelSize = 14;
+constexpr int kPadding = 16;
+constexpr int kTightPadding = 6;
+constexpr int chromeWith(int padding) { return 2 * padding + 2 * 1 + kSegmentIconSize + 4; }
+constexpr int kMinLabelPixelSize = 6;
+
 } // namespace
 
 ThemeModePicker::ThemeModePicker(Change change, QWidget *parent) : QWidget(parent), _change(std::move(change))
@@ -40,8 +50,10 @@ ThemeModePicker::ThemeModePicker(Change change, QWidget *parent) : QWidget(paren
         button->setCheckable(true);
         button->setAutoExclusive(false);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIconSize(QSize(18, 18));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setIconSize(QSize(kSegmentIconSize, kSegmentIconSize));
+        // The three segments share the width equally, whatever their labels; a label scales down to fit.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        button->installEventFilter(this);
         ZStyleVariant::set(button, ZStyleVariant::segment);
         const char *position = i == 0 ? "first" : (i + 1 == kSegments.size() ? "last" : "middle");
         ZStyleVariant::setProperty(button, "segmentPosition", position);
@@ -71,10 +83,44 @@ void ThemeModePicker::changeEvent(QEvent *event)
         _refresh();
 }
 
+bool ThemeModePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        for (QPushButton *segment : _segments) {
+            if (segment == watched)
+                _fitLabel(segment);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ThemeModePicker::_applyTexts()
 {
-    for (std::size_t i = 0; i < kSegments.size(); ++i)
+    for (std::size_t i = 0; i < kSegments.size(); ++i) {
         _segments[i]->setText(::tr(kSegments[i].label));
+        _fitLabel(_segments[i]);
+    }
+}
+
+void ThemeModePicker::_fitLabel(QPushButton *segment)
+{
+    // Measured in the selected segment's heavier weight, so that selecting a segment never needs more room.
+    QFont font = segment->font();
+    font.setWeight(QFont::DemiBold);
+    const auto fits = [&](int size, int padding) {
+        font.setPixelSize(size);
+        return QFontMetrics(font).horizontalAdvance(segment->text()) <= segment->width() - chromeWith(padding);
+    };
+    QString sheet;
+    if (!fits(kLabelPixelSize, kPadding)) {
+        int size = kLabelPixelSize;
+        while (size > kMinLabelPixelSize && !fits(size, kTightPadding))
+            --size;
+        sheet =
+            QStringLiteral("padding-left: %1px; padding-right: %1px; font-size: %2px;").arg(kTightPadding).arg(size);
+    }
+    if (segment->styleSheet() != sheet)
+        segment->setStyleSheet(sheet);
 }
 
 void ThemeModePicker::_refresh()

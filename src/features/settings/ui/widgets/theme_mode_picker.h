@@ -10,7 +10,8 @@
 class QPushButton;
 
 // The theme choice as a full-width segmented control with one selected segment: system, light, dark. Choosing a
-// segment other than the current mode calls the change action; choosing the current one does nothing. The
+// segment other than the current mode calls the change action; choosing the current one does nothing. The segments
+// are equally wide; a label that does not fit its segment on one line is drawn smaller until it does. The
 // segments show the mode they are given only, not the one just clicked. Object names: "themeModeSystem",
 // "themeModeLight", "themeModeDark".
 class ThemeModePicker : public QWidget {
@@ -26,9 +27,12 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void _applyTexts();
+    // Scales the segment's one-line label down until it fits the segment.
+    void _fitLabel(QPushButton *segment);
     void _refresh();
 
     Change _change;

@@ -2,6 +2,7 @@
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "features/settings/ui/widgets/edit_restaurant_name_dialog.h"
 #include "features/settings/ui/widgets/restaurant_list_tile.h"
+#include "ui/design/colors.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/text_field.h"
@@ -44,6 +45,12 @@ protected:
     {
         const Json found = rows(QStringLiteral("/rest/v1/restaurants?select=name&id=eq.") + id);
         return found.empty() ? QString() : QString::fromStdString(found[0]["name"].get<std::string>());
+    }
+    // The colour of the avatar's circle, above its letter.
+    static QColor avatarColor(RestaurantListTile *tile)
+    {
+        auto *avatar = tile->findChild<QLabel *>(QStringLiteral("restaurantTileAvatar"));
+        return avatar->grab().toImage().pixelColor(avatar->width() / 2, 4);
     }
     void rename(const QString &id, const QString &typed)
     {
@@ -137,6 +144,9 @@ TEST_F(RestaurantSettingsTest, TappingARestaurantSelectsItAndDeletingAnotherLeav
     open(QStringLiteral("owner@example.test"));
     show(QStringLiteral("/settings/restaurants"), QStringLiteral("settingsRestaurantsPage"));
     ASSERT_TRUE(waitUntil([&] { return tile(first) && tile(first)->isSelected(); }));
+    // Every avatar sits on primary-soft, the selected restaurant's as well.
+    for (const QString &id : {first, second})
+        EXPECT_EQ(avatarColor(tile(id)).name(), ZColors::primarySoft(tile(id)).name()) << id.toStdString();
     // The avatar keeps a whole emoji.
     EXPECT_EQ(tile(third)->findChild<QLabel *>(QStringLiteral("restaurantTileAvatar"))->text(), "😀");
 
@@ -175,6 +185,26 @@ TEST_F(RestaurantSettingsTest, AFailedDeletionIsReportedToldAndKeepsTheRestauran
         << toastText().toStdString();
     EXPECT_EQ(storedName(first), "Erste");
     EXPECT_TRUE(apps.back()->logged(QStringLiteral("settings: delete restaurant failed")));
+}
+
+TEST_F(RestaurantSettingsTest, AFailedRenameIsToldAndKeepsTheName)
+{
+    const QString owner = createOwner(QStringLiteral("owner@example.test"));
+    const QString first = insertRestaurant(owner, QStringLiteral("Erste"));
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/restaurants"), QStringLiteral("settingsRestaurantsPage"));
+    ASSERT_NE(tile(first), nullptr);
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"),
+                    .method = QStringLiteral("PATCH"),
+                    .status = 500,
+                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})"});
+    rename(first, QStringLiteral("Neu"));
+    EXPECT_TRUE(waitForToast(QStringLiteral("We could not save your changes right now. Please try again.")))
+        << toastText().toStdString();
+    EXPECT_FALSE(backend.requestLog(QStringLiteral("/rest/v1/restaurants")).empty());
+    EXPECT_EQ(storedName(first), "Erste");
+    EXPECT_EQ(tile(first)->findChild<QLabel *>(QStringLiteral("restaurantTileName"))->text(), "Erste");
+    EXPECT_EQ(activeName(), "Erste");
 }
 
 } // namespace

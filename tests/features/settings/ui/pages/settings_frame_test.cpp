@@ -60,6 +60,30 @@ TEST_F(SettingsFrameTest, HubHasItsOwnHeadlineFrom960PixelsAndTheAppBarBelow)
     }
 }
 
+TEST_F(SettingsFrameTest, ATileSubtitleTakesAtMostTwoLinesCutWithAnEllipsis)
+{
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings"), QStringLiteral("settingsPage"));
+    setWidth(320, 900);
+    auto *tile = shown<SettingsListTile>(QStringLiteral("settingsTileRestaurants"));
+    ASSERT_NE(tile, nullptr);
+    const QString full = QStringLiteral("Every restaurant has its own QR codes, feedback feed and AI insights.");
+    EXPECT_EQ(tile->subtitle(), full);
+    auto *subtitle = tile->findChild<QLabel *>(QStringLiteral("settingsTileSubtitle"));
+    ASSERT_TRUE(waitUntil([&] { return subtitle->text() != full; })) << subtitle->text().toStdString();
+    const QStringList lines = subtitle->text().split(u'\n');
+    EXPECT_EQ(lines.size(), 2) << subtitle->text().toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QChar(0x2026))) << subtitle->text().toStdString();
+    EXPECT_LE(subtitle->height(), 2 * subtitle->fontMetrics().lineSpacing() + 2);
+    for (const QString &line : lines)
+        EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(line), subtitle->contentsRect().width())
+            << line.toStdString();
+
+    // With room for it, the whole subtitle is shown again.
+    setWidth(1280);
+    EXPECT_TRUE(waitUntil([&] { return subtitle->text().simplified() == full; })) << subtitle->text().toStdString();
+}
+
 TEST_F(SettingsFrameTest, TilesLeadToTheirPagesAndBackLeadsToTheParent)
 {
     open(QStringLiteral("owner@example.test"));
@@ -210,6 +234,45 @@ TEST_F(SettingsFrameTest, AnOfferThatIsNotNewerShowsOnlyTheVersionLine)
     ASSERT_TRUE(waitUntil([&] { return version->text() == "Version: 1.2.0+7"; }));
     EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("settingsAppInfoUpdateButton"))->isVisible());
     EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("settingsAppInfoLicensesButton"))->isVisible());
+}
+
+int failedOfferLoads = 0;
+
+QCoro::Task<AppUpdateAvailability> failingOffer(ZRef)
+{
+    ++failedOfferLoads;
+    throw std::runtime_error("offer unavailable");
+    co_return AppUpdateAvailability(QStringLiteral("windows"), QString(), 0, std::nullopt);
+}
+
+TEST_F(SettingsFrameTest, AFailedLookupShowsTheVersionAndAFailedOfferTheLoadingLine)
+{
+    // The latest published version cannot be read: the installed version, without an update.
+    backend.inject({.path = QStringLiteral("/rest/v1/app_versions"),
+                    .status = 500,
+                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})"});
+    open(QStringLiteral("owner@example.test"),
+         {packageInfoProvider.overrideWithValue(PackageInfo{QStringLiteral("1.2.0"), QStringLiteral("7")})});
+    auto *page = show(QStringLiteral("/settings/help/app-info"), QStringLiteral("settingsAppInfoPage"));
+    ASSERT_NE(page, nullptr);
+    auto *version = page->findChild<QLabel *>(QStringLiteral("settingsAppInfoVersion"));
+    EXPECT_TRUE(waitUntil([&] { return version->text() == "Version: 1.2.0+7"; })) << version->text().toStdString();
+    EXPECT_FALSE(backend.requestLog(QStringLiteral("/rest/v1/app_versions")).empty());
+    EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("settingsAppInfoUpdateButton"))->isVisible());
+
+    // The offer itself fails to load: the loading line stays, without an update, and the licences still open.
+    failedOfferLoads = 0;
+    open(QStringLiteral("owner@example.test"), {appUpdateAvailabilityProvider.overrideWith(&failingOffer)});
+    page = show(QStringLiteral("/settings/help/app-info"), QStringLiteral("settingsAppInfoPage"));
+    ASSERT_NE(page, nullptr);
+    // Failed and tried again, or given up.
+    ASSERT_TRUE(waitUntil([&] {
+        return failedOfferLoads >= 2 || apps.back()->container().read(appUpdateAvailabilityProvider).hasError();
+    }));
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("settingsAppInfoVersion"))->text(), "Loading version...");
+    EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("settingsAppInfoUpdateButton"))->isVisible());
+    click("settingsAppInfoLicensesButton");
+    EXPECT_NE(shown<SettingsLicensesPage>(QStringLiteral("settingsLicensesPage")), nullptr);
 }
 
 } // namespace

@@ -23,9 +23,13 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimeEdit>
 
+using test_support::AppContainer;
 using test_support::Json;
+using test_support::RouteInjection;
 using test_support::runTask;
 using test_support::waitUntil;
 
@@ -74,8 +78,20 @@ protected:
         return waitUntil([&] { return settingsRow(ownerId)[column] == value; });
     }
 
+    // The log entries of the notices shown so far (each holds "[UI] error: " and the text, framed).
+    QStringList notices() const { return apps.back()->logEntries().filter(QStringLiteral("[UI] ")); }
+    void confirmDialog()
+    {
+        auto *confirm = dialog<ZConfirmDialog>();
+        ASSERT_NE(confirm, nullptr);
+        QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    }
+
     QString ownerId;
 };
+
+const QByteArray kBackendFailure = R"({"code":"XX000","message":"boom","details":null,"hint":null})";
+const QString kSaveFailed = QStringLiteral("We could not save your changes right now. Please try again.");
 
 TEST_F(SettingsSectionsTest, EverySettingIsStoredAndFoundAgainAfterARestart)
 {
@@ -173,6 +189,326 @@ TEST_F(SettingsSectionsTest, GermanRetranslatesTheOpenPagesAndStaysAfterARestart
     open(QStringLiteral("owner@example.test"));
     show(QStringLiteral("/settings/preferences"), QStringLiteral("settingsPreferencesPage"));
     EXPECT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("settingsLanguageName"))->text() == "Deutsch"; }));
+}
+
+TEST_F(SettingsSectionsTest, TheLanguageDialogGoesAwayOnAClickOutsideAndEnterChoosesARow)
+{
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/preferences"), QStringLiteral("settingsPreferencesPage"));
+    auto *button = shown<QPushButton>(QStringLiteral("settingsLanguageButton"));
+    ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
+    backend.clearRequestLog();
+
+    // A press outside the dialog, here on the page's back arrow, only closes the dialog.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QPointer<SettingsChoiceDialog> languages = dialog<SettingsChoiceDialog>();
+    ASSERT_NE(languages, nullptr);
+    auto *back = shown<QWidget>(QStringLiteral("settingsDesktopBackButton"));
+    ASSERT_NE(back, nullptr);
+    const QPoint outside = back->mapTo(window.get(), back->rect().center());
+    ASSERT_FALSE(languages->frameGeometry().contains(window->mapToGlobal(outside)));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, outside);
+    EXPECT_TRUE(waitUntil([&] { return !languages || !languages->isVisible(); }));
+    EXPECT_EQ(engine().currentLocation(), "/settings/preferences");
+
+    // The arrow keys move between the rows; Enter chooses the current one.
+    QTest::mouseClick(button, Qt::LeftButton);
+    languages = dialog<SettingsChoiceDialog>();
+    ASSERT_NE(languages, nullptr);
+    QListWidget *list = languages->list();
+    EXPECT_EQ(list->currentItem()->data(Qt::AccessibleTextRole).toString(), "English (US)");
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return !languages || !languages->isVisible(); }));
+    EXPECT_TRUE(storedAs("language", "es-ES"));
+    EXPECT_TRUE(waitUntil([&] { return ZLocaleState::instance().locale().tag() == "es-ES"; }));
+}
+
+// The row is written first; when the language then cannot be applied on this machine, the owner reads the failure
+// and the row takes the previous language back, so that neither a reload nor the next start brings it in after all.
+TEST_F(SettingsSectionsTest, ALanguageThatCannotBeAppliedIsTakenBackAsTheFailureSays)
+{
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/preferences"), QStringLiteral("settingsPreferencesPage"));
+    auto *button = shown<QPushButton>(QStringLiteral("settingsLanguageButton"));
+    ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
+    ASSERT_TRUE(storedAs("language", "en-US"));
+    backend.clearRequestLog();
+    refusePreferenceWrites(true);
+    QTest::mouseClick(button, Qt::LeftButton);
+    choose(QStringLiteral("Deutsch"));
+    EXPECT_TRUE(waitForToast(QStringLiteral("We could not update the language right now.")))
+        << toastText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return button->isEnabled(); }));
+    const Json writes = bodiesOf(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("POST"));
+    ASSERT_EQ(writes.size(), 2u) << writes.dump();
+    EXPECT_EQ(writes[0]["language"], "de-DE");
+    EXPECT_EQ(writes[1]["language"], "en-US");
+    EXPECT_EQ(settingsRow(ownerId)["language"], "en-US");
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("settingsLanguageName"))->text(), "English (US)");
+
+    // The next start, with a store that works again, stays in English.
+    refusePreferenceWrites(false);
+    AppContainer &restarted = open(QStringLiteral("owner@example.test"));
+    ASSERT_TRUE(waitUntil([&] {
+        return restarted.container().read(settingsNotifierProvider).isData()
+               && restarted.logged(QStringLiteral("AuthNotifier.build: language hydration ended"));
+    }));
+    EXPECT_EQ(restarted.container().read(localeNotifierProvider).tag(), "en-US");
+    EXPECT_EQ(settingsRow(ownerId)["language"], "en-US");
+}
+
+TEST_F(SettingsSectionsTest, TheThemeLabelsFitTheirSegmentsInEveryLanguage)
+{
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/preferences"), QStringLiteral("settingsPreferencesPage"));
+    auto *picker = shown<ThemeModePicker>(QStringLiteral("themeModePicker"));
+    ASSERT_NE(picker, nullptr);
+    const auto fits = [&](std::string &why) {
+        why.clear();
+        const int right = picker->mapTo(window.get(), QPoint(picker->width(), 0)).x();
+        if (right > window->width())
+            why = "picker ends at " + std::to_string(right);
+        for (const ThemeMode mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
+            QPushButton *segment = picker->segment(mode);
+            QFont font = segment->font();
+            font.setWeight(QFont::DemiBold);
+            // The label and the icon with the gap after it, inside the segment's padding and border.
+            QStyleOptionButton option;
+            option.initFrom(segment);
+            const int room = segment->style()->subElementRect(QStyle::SE_PushButtonContents, &option, segment).width();
+            const int needed = QFontMetrics(font).horizontalAdvance(segment->text()) + segment->iconSize().width() + 4;
+            if (needed > room)
+                why += " " + segment->text().toStdString() + " needs " + std::to_string(needed) + " of "
+                       + std::to_string(room);
+        }
+        return why.empty();
+    };
+    std::string why;
+    for (const int width : {340, 1280}) {
+        setWidth(width, 900);
+        for (const ZSupportedAppLanguage &language : ZLocalization::supportedLanguages()) {
+            ZLocaleState::instance().setLocale(language.locale);
+            EXPECT_TRUE(waitUntil([&] { return fits(why); }, std::chrono::seconds(5)))
+                << language.locale.tag().toStdString() << " at " << width << ": " << why;
+        }
+    }
+    // With room enough the labels keep their own size.
+    ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
+    EXPECT_TRUE(waitUntil([&] { return picker->segment(ThemeMode::system)->styleSheet().isEmpty(); }));
+}
+
+// Every action of the settings pages when its call fails: the notice of that action, and nothing changed.
+TEST_F(SettingsSectionsTest, AFailedActionShowsItsNoticeAndChangesNothing)
+{
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
+    ASSERT_TRUE(waitUntil([&] { return toggle("newsletterSwitch") && toggle("newsletterSwitch")->isEnabled(); }));
+    const Json before = settingsRow(ownerId);
+    const auto failWrites = [&] {
+        backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
+                        .method = QStringLiteral("POST"),
+                        .status = 500,
+                        .body = kBackendFailure});
+    };
+    const auto failPath = [&](const char *path) {
+        return [this, path] {
+            backend.inject({.path = QString::fromLatin1(path),
+                            .method = QStringLiteral("POST"),
+                            .status = 500,
+                            .body = R"({"error":"boom","message":"boom"})"});
+        };
+    };
+    const auto clickSwitch = [&](const char *name) {
+        return [this, name] {
+            QCheckBox *box = toggle(name);
+            ASSERT_TRUE(waitUntil([&] { return box->isEnabled(); })) << name;
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        };
+    };
+    const auto confirmed = [&](const char *button) {
+        return [this, button] {
+            clickNamed(button);
+            confirmDialog();
+        };
+    };
+    struct Failure {
+        const char *action;
+        const char *location;
+        const char *page;
+        std::function<void()> arrange;
+        std::function<void()> act;
+        QString notice;
+    };
+    const Failure failures[] = {
+        {"newsletter", "/settings/notifications", "settingsNotificationsPage", failWrites,
+         clickSwitch("newsletterSwitch"), kSaveFailed},
+        {"weekly summary", "/settings/notifications", "settingsNotificationsPage", failWrites,
+         clickSwitch("weeklySummarySwitch"), kSaveFailed},
+        {"critical alerts", "/settings/notifications", "settingsNotificationsPage", failWrites,
+         clickSwitch("criticalAlertsSwitch"), kSaveFailed},
+        {"threshold", "/settings/notifications", "settingsNotificationsPage", failWrites,
+         [&] {
+             clickNamed("criticalThresholdTile");
+             choose(QStringLiteral("<= 4 stars"));
+         },
+         kSaveFailed},
+        {"language", "/settings/preferences", "settingsPreferencesPage", failWrites,
+         [&] {
+             clickNamed("settingsLanguageButton");
+             choose(QStringLiteral("Deutsch"));
+         },
+         kSaveFailed},
+        {"theme", "/settings/preferences", "settingsPreferencesPage", [&] { refusePreferenceWrites(true); },
+         [&] { clickNamed("themeModeDark"); }, QStringLiteral("We could not update the appearance right now.")},
+        {"e-mail change", "/settings/account", "settingsAccountPage",
+         failPath("/functions/v1/account-request-email-change"), confirmed("settingsChangeEmailButton"),
+         QStringLiteral("We could not start the email change right now.")},
+        {"password", "/settings/account", "settingsAccountPage", failPath("/auth/v1/recover"),
+         confirmed("settingsChangePasswordButton"), QStringLiteral("Authentication failed. Please try again.")},
+        {"deletion request", "/settings/account", "settingsAccountPage",
+         failPath("/functions/v1/account-request-account-deletion"), confirmed("settingsDeleteAccountButton"),
+         QStringLiteral("We could not send the account deletion email right now.")},
+    };
+    for (const Failure &failure : failures) {
+        SCOPED_TRACE(failure.action);
+        show(QString::fromLatin1(failure.location), QString::fromLatin1(failure.page));
+        backend.clearInjections();
+        backend.clearOutbox();
+        failure.arrange();
+        const qsizetype shownBefore = notices().size();
+        failure.act();
+        EXPECT_TRUE(waitUntil([&] { return notices().size() > shownBefore; }));
+        const QStringList shown = notices().mid(shownBefore);
+        EXPECT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown.join(u'|').contains(QStringLiteral("[UI] error: ") + failure.notice))
+            << shown.join(u'|').toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !apps.back()->container().read(settingsMutationPendingProvider); }));
+        refusePreferenceWrites(false);
+        // Nothing changed: the row, the language, the theme, the mail and the signed-in state are as before.
+        for (const char *column :
+             {"language", "newsletter_subscribed", "email_weekly_summary", "email_critical_alerts",
+              "critical_rating_threshold", "weekly_summary_weekday", "weekly_summary_time_minutes"})
+            EXPECT_EQ(settingsRow(ownerId)[column], before[column]) << column;
+        EXPECT_EQ(ZLocaleState::instance().locale().tag(), "en-US");
+        EXPECT_EQ(apps.back()->container().read(themeModeNotifierProvider), ThemeMode::system);
+        EXPECT_TRUE(backend.outbox().empty()) << backend.outbox().dump();
+        EXPECT_EQ(apps.back()->container().read(authNotifierProvider), ZAuthState::authenticated);
+        EXPECT_EQ(engine().currentLocation(), QString::fromLatin1(failure.location));
+    }
+    // What the page shows is the stored state.
+    show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
+    EXPECT_FALSE(toggle("newsletterSwitch")->isChecked());
+    EXPECT_TRUE(toggle("weeklySummarySwitch")->isChecked());
+    EXPECT_TRUE(toggle("criticalAlertsSwitch")->isChecked());
+    EXPECT_EQ(tileValue("criticalThresholdTile"), "<= 2 stars");
+    show(QStringLiteral("/settings/preferences"), QStringLiteral("settingsPreferencesPage"));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("settingsLanguageName"))->text(), "English (US)");
+    EXPECT_TRUE(shown<ThemeModePicker>(QStringLiteral("themeModePicker"))->segment(ThemeMode::system)->isChecked());
+}
+
+// An action whose page was left while its call waited completes that call and shows nothing.
+TEST_F(SettingsSectionsTest, LeavingAPageWhileItsActionWaitsShowsNothingAndStaysWhereTheOwnerWent)
+{
+    open(QStringLiteral("owner@example.test"));
+    struct Waiting {
+        const char *action;
+        const char *location;
+        const char *page;
+        RouteInjection slow;
+        const char *ready; // enabled once the page can act
+        std::function<void()> act;
+        const char *logged; // the end of the call
+    };
+    const Waiting cases[] = {
+        {"newsletter",
+         "/settings/notifications",
+         "settingsNotificationsPage",
+         {.path = QStringLiteral("/rest/v1/user_settings"),
+          .method = QStringLiteral("POST"),
+          .delayMs = 800,
+          .status = 500,
+          .body = kBackendFailure,
+          .times = 1},
+         "newsletterSwitch",
+         [&] {
+             QCheckBox *box = toggle("newsletterSwitch");
+             QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+         },
+         "SettingsNotifier.updateNotificationSettings failed"},
+        {"e-mail change",
+         "/settings/account",
+         "settingsAccountPage",
+         {.path = QStringLiteral("/functions/v1/account-request-email-change"),
+          .delayMs = 800,
+          .status = 500,
+          .body = R"({"error":"boom"})",
+          .times = 1},
+         "settingsChangeEmailButton",
+         [&] {
+             clickNamed("settingsChangeEmailButton");
+             confirmDialog();
+         },
+         "AuthNotifier.requestEmailChange failed"},
+        {"password",
+         "/settings/account",
+         "settingsAccountPage",
+         {.path = QStringLiteral("/auth/v1/recover"), .delayMs = 800, .status = 500, .body = "{}", .times = 1},
+         "settingsChangePasswordButton",
+         [&] {
+             clickNamed("settingsChangePasswordButton");
+             confirmDialog();
+         },
+         "AuthNotifier.resetPassword failed"},
+    };
+    for (const Waiting &c : cases) {
+        SCOPED_TRACE(c.action);
+        show(QString::fromLatin1(c.location), QString::fromLatin1(c.page));
+        // The section shows the stored settings and waits for no change.
+        ASSERT_TRUE(waitUntil([&] {
+            auto *ready = shown<QWidget>(QString::fromLatin1(c.ready));
+            return ready && ready->isEnabled();
+        })) << c.ready;
+        backend.clearRequestLog();
+        backend.clearInjections();
+        backend.inject(c.slow);
+        const qsizetype shownBefore = notices().size();
+        c.act();
+        ASSERT_TRUE(waitUntil([&] { return !backend.requestLog(c.slow.path).empty(); }));
+        engine().go(QStringLiteral("/settings"));
+        ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == "/settings"; }));
+        // The call still runs to its end.
+        EXPECT_TRUE(waitUntil([&] { return apps.back()->logged(QString::fromLatin1(c.logged)); }));
+        EXPECT_TRUE(waitUntil([&] { return !apps.back()->container().read(settingsMutationPendingProvider); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notices().size(), shownBefore) << notices().mid(shownBefore).join(u'|').toStdString();
+        EXPECT_EQ(engine().currentLocation(), "/settings");
+    }
+}
+
+TEST_F(SettingsSectionsTest, AnAccountWithoutAnAddressCannotAskForAddressOrPasswordMail)
+{
+    // The backend's sign-in answers with a user that has no e-mail address.
+    test_support::BackendSession session = backend.signIn(QStringLiteral("owner@example.test"), password);
+    ASSERT_FALSE(session.accessToken.isEmpty());
+    Json answer = session.raw;
+    answer["user"]["email"] = "";
+    backend.inject({.path = QStringLiteral("/auth/v1/token"),
+                    .method = QStringLiteral("POST"),
+                    .status = 200,
+                    .body = QByteArray::fromStdString(answer.dump()),
+                    .times = 1});
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/account"), QStringLiteral("settingsAccountPage"));
+    auto *address = shown<QLabel>(QStringLiteral("settingsAccountEmail"));
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->text(), "Unknown account");
+    EXPECT_EQ(address->property("textStyle").toString(), "titleSmall");
+    EXPECT_FALSE(window->findChild<QLabel *>(QStringLiteral("settingsAccountName"))->isVisible());
+    for (const char *name : {"settingsChangeEmailButton", "settingsChangePasswordButton"})
+        EXPECT_FALSE(shown<QPushButton>(QString::fromLatin1(name))->isEnabled()) << name;
+    for (const char *name : {"settingsOpenWebPortalButton", "settingsLogoutButton", "settingsDeleteAccountButton"})
+        EXPECT_TRUE(shown<QPushButton>(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
 TEST_F(SettingsSectionsTest, WhileAChangeIsPendingOnlyTheSettingsControlsWait)
