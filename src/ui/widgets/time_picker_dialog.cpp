@@ -1,10 +1,13 @@
 #include "ui/widgets/time_picker_dialog.h"
 
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimeEdit>
 #include <QTimer>
@@ -34,6 +37,11 @@ ZTimePickerDialog::ZTimePickerDialog(const QString &title, QTime initial, QWidge
 
     _buttons->setObjectName(QStringLiteral("timePickerButtons"));
     layout->addWidget(_buttons);
+    // Our own words rather than Qt's, which has none for some of the languages shown.
+    ZLook::bind(this, [buttons = _buttons] {
+        buttons->button(QDialogButtonBox::Ok)->setText(::tr(ZGeneralStrings::ok));
+        buttons->button(QDialogButtonBox::Cancel)->setText(::tr(ZGeneralStrings::cancel));
+    });
     connect(_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QTimer::singleShot(0, _edit, [edit = _edit] { edit->setFocus(Qt::OtherFocusReason); });

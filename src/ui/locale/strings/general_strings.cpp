@@ -63,6 +63,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
         return ZLocalizedTexts{"Obnovit", "Opdater", "Vernieuwen", "Refresh", "Refresh", "Actualiser",
                                "Aktualisieren", "Ανανέωση", "Aggiorna", "Odśwież", "Atualizar", "Atualizar",
                                "Обновить", "Actualizar", "Uppdatera"};
+    case back:
+        return ZLocalizedTexts{"Zpět", "Tilbage", "Terug", "Back", "Back", "Retour", "Zurück", "Πίσω", "Indietro",
+                               "Wstecz", "Voltar", "Voltar", "Назад", "Atrás", "Tillbaka"};
+    case ok:
+        return ZLocalizedTexts{"OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "ОК", "Aceptar",
+                               "OK"};
     case relativeMinutesAgo:
         return ZLocalizedTexts{"před {n} min", "for {n} min. siden", "{n} min geleden", "{n}m ago", "{n}m ago",
                                "il y a {n} min", "vor {n} Min.", "πριν από {n} λεπ.", "{n} min fa",

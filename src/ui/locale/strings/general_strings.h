@@ -20,6 +20,8 @@ enum class ZGeneralStrings {
     create,
     tryAgainInMoment,
     refresh,
+    back, // the tool tip of back arrows
+    ok, // the confirm button of pickers
     relativeMinutesAgo, // {n}: whole minutes
     relativeHoursAgo, // {n}: whole hours
     relativeDaysAgo, // {n}: whole days

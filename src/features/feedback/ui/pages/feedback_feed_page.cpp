@@ -224,7 +224,7 @@ void FeedbackFeedPage::_renderBody()
         refresh->setToolTip(::tr(ZGeneralStrings::refresh));
         refresh->setAutoRaise(true);
         connect(refresh, &QToolButton::clicked, this, &FeedbackFeedPage::triggerRefresh);
-        _appBar = buildBrandedAppBar(::tr(ZFeedbackStrings::feedbackFeedTitle), {.actions = {refresh}});
+        _appBar = buildBrandedAppBar([] { return ::tr(ZFeedbackStrings::feedbackFeedTitle); }, {.actions = {refresh}});
         _layout->addWidget(_appBar);
     }
 
