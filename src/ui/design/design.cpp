@@ -2,6 +2,7 @@
 
 #include "platform/errors/z_exception.h"
 #include "ui/design/fonts.h"
+#include "ui/design/look.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -81,13 +82,14 @@ void ZDesign::apply(QApplication &app, ZBrightness brightness) const
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
     }
-    // Then every widget hears of the switch once the new theme is wholly in place (ZLook), hidden ones too: what
-    // a widget tints or paints itself is redone here. A widget that a handler deleted meanwhile is skipped.
+    // Then every widget hears of the switch once the new theme is wholly in place, hidden ones too: what a widget
+    // tints or paints itself is redone here (ZLook). A widget that a handler deleted meanwhile is skipped.
     QEvent switched(QEvent::StyleChange);
     for (const QPointer<QWidget> &widget : widgets) {
         if (widget)
             QCoreApplication::sendEvent(widget, &switched);
     }
+    ZLook::notifySwitched();
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
             window->update();

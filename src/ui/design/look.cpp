@@ -1,43 +1,14 @@
 #include "ui/design/look.h"
 
 #include <QEvent>
-#include <QObject>
 #include <QWidget>
 
-namespace {
-
-// Watches one widget for the switch events and runs its apply function; a child of the widget, so it lives as
-// long as the widget does.
-class LookBinding : public QObject {
-public:
-    LookBinding(QWidget *widget, std::function<void()> apply) : QObject(widget), _apply(std::move(apply))
-    {
-        widget->installEventFilter(this);
-    }
-
-    void run()
-    {
-        if (_running)
-            return;
-        _running = true;
-        _apply();
-        _running = false;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent() && ZLook::isSwitch(event))
-            run();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> _apply;
-    bool _running = false;
-};
-
-} // namespace
+ZLook &ZLook::instance()
+{
+    // Never destroyed: widgets of every page connect to it, and it must outlive them all.
+    static ZLook *look = new ZLook();
+    return *look;
+}
 
 bool ZLook::isSwitch(const QEvent *event)
 {
@@ -53,6 +24,10 @@ bool ZLook::isSwitch(const QEvent *event)
 
 void ZLook::bind(QWidget *widget, std::function<void()> apply)
 {
-    auto *binding = new LookBinding(widget, std::move(apply));
-    binding->run();
+    apply();
+    connect(&instance(), &ZLook::switched, widget, [apply = std::move(apply)] { apply(); });
 }
+
+void ZLook::notifySwitched() { emit instance().switched(); }
+
+#include "moc_look.cpp"

@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QWidget>
-#include <QLibraryInfo>
 
 ZLocaleState &ZLocaleState::instance()
 {
@@ -27,8 +27,9 @@ void ZLocaleState::setLocale(const ZAppLocale &locale)
     QLocale::setDefault(_localization.locale().toQLocale());
     installQtTranslation();
     emit localeChanged(_localization.locale());
-    // Every open widget hears of the switch (ZLook), also where Qt has no translation to install: a window
-    // hands a LanguageChange on to all of its children.
+    ZLook::notifySwitched();
+    // Every open widget hears of the switch, also where Qt has no translation to install: a window hands a
+    // LanguageChange on to all of its children.
     const QWidgetList windows = QApplication::topLevelWidgets();
     QList<QPointer<QWidget>> open(windows.begin(), windows.end());
     QEvent switched(QEvent::LanguageChange);

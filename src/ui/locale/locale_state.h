@@ -11,8 +11,9 @@
 
 // The locale every text of the running program is shown in. The application's locale holder sets it; pages read
 // their texts through ZLocalization::of() and re-render on a switch (bindTexts does both), so a change shows at
-// once without a restart. Every open widget receives a LanguageChange event on a switch (ZLook). It also installs Qt's own translations (qtbase_<lang>.qm) for the standard dialogs
-// and buttons where Qt ships them, and makes the locale QLocale's default.
+// once without a restart; every open widget also receives a LanguageChange event (ZLook). It installs Qt's own
+// translations (qtbase_<lang>.qm) for the standard dialogs and buttons where Qt ships them, and makes the locale
+// QLocale's default.
 class ZLocaleState : public QObject {
     Q_OBJECT
 

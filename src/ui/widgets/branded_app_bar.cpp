@@ -4,9 +4,9 @@
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/app_logo.h"
 #include "ui/widgets/elided_label.h"
-#include "ui/locale/strings/general_strings.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

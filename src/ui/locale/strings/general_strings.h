@@ -22,6 +22,8 @@ enum class ZGeneralStrings {
     refresh,
     back, // the tool tip of back arrows
     ok, // the confirm button of pickers
+    showPassword, // the tool tip of a password field's eye
+    hidePassword,
     relativeMinutesAgo, // {n}: whole minutes
     relativeHoursAgo, // {n}: whole hours
     relativeDaysAgo, // {n}: whole days

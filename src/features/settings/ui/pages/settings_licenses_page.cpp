@@ -3,8 +3,8 @@
 #include "features/settings/ui/locale/settings_strings.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
-#include "ui/design/style_variant.h"
 #include "ui/design/look.h"
+#include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/content_constraint.h"
 
