@@ -1,5 +1,7 @@
 // The page-picture tool: renders every page of the application offscreen, wide (1280 x 800) and narrow
-// (420 x 860), in the light and the dark theme, to build/pictures/pages/<page>-<wide|narrow>-<light|dark>.png.
+// (420 x 860), in the light and the dark theme, to build/pictures/pages/<page>-<wide|narrow>-<light|dark>.png,
+// and checks on each that a theme or language switch while the page is open gives the pixels of a page built
+// after the switch (the pictures of a difference go to build/pictures/switches).
 // The pages come from the application's own router (routerProvider) over state served by the local backend: the
 // account pages signed out, the shell's pages signed in as the seeded demo owner. Add a page by adding its
 // location to pictureTable() below. QUENLAR_PICTURES=<part of a name> renders only the pages whose name has it.
@@ -17,24 +19,34 @@
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/design/design.h"
+#include "ui/locale/locale_notifier.h"
 #include "ui/locale/strings/general_strings.h"
 
 #include "support/app/app_container_fixture.h"
 #include "support/app/dashboard_states.h"
 #include "support/backend_fixture.h"
+#include "support/pictures_dir.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextEdit>
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -256,52 +268,60 @@ void settle()
     }
 }
 
-// Draws `picture` wide and narrow in both themes through the router of `container`; returns the number of files
-// written. `unseen` counts the feedbacks handed out for {unseen}.
-int renderPicture(ZProviderContainer &container, const PagePicture &picture, const test_support::LocalBackend &backend,
-                  ZDesign &design, QApplication &application, int &unseen)
-{
-    ZRouterEngine &router = container.read(routerProvider)->router();
-    int written = 0;
-    for (const Theme theme : {Theme{"light", ZBrightness::light}, Theme{"dark", ZBrightness::dark}}) {
-        design.apply(application, theme.brightness);
-        for (const Layout layout : {Layout{"wide", QSize(1280, 800)}, Layout{"narrow", QSize(420, 860)}}) {
-            QWidget window;
-            window.resize(layout.size);
-            auto *view = new ZRouterView(&router, &window);
-            view->resize(layout.size);
-            window.show();
-            const QString location = resolvedLocation(picture.location, backend, unseen);
-            answerAs(backend, picture);
-            if (picture.afterSwitch)
-                selectRestaurant(container, 1);
-            // The feed keeps its list between visits: load it again under the answer of this picture.
-            if (location.startsWith(QLatin1String("/feedback")))
-                container.invalidate(feedbackNotifierProvider);
-            router.go(location);
-            if (picture.open)
-                picture.open(router, backend);
+// A page of the table shown in a window of its own at `size`, as the owner sees it: the location filled in, the
+// backend answering as the picture asks, the page opened through the router of `container`, settled and, where
+// the picture says so, its button pressed. Closing it puts the backend's answers and the restaurant back.
+class ShownPicture {
+public:
+    ShownPicture(ZProviderContainer &container, const PagePicture &picture, const test_support::LocalBackend &backend,
+                 QSize size, int &unseen)
+        : _container(container), _picture(picture), _backend(backend)
+    {
+        ZRouterEngine &router = container.read(routerProvider)->router();
+        _window.resize(size);
+        auto *view = new ZRouterView(&router, &_window);
+        view->resize(size);
+        _window.show();
+        const QString location = resolvedLocation(picture.location, backend, unseen);
+        answerAs(backend, picture);
+        if (picture.afterSwitch)
+            selectRestaurant(container, 1);
+        // The feed keeps its list between visits: load it again under the answer of this picture.
+        if (location.startsWith(QLatin1String("/feedback")))
+            container.invalidate(feedbackNotifierProvider);
+        router.go(location);
+        if (picture.open)
+            picture.open(router, backend);
+        settle();
+        if (picture.press) {
+            pressShownButton(_window, QString::fromLatin1(picture.press));
             settle();
-            if (picture.press) {
-                pressShownButton(window, QString::fromLatin1(picture.press));
-                settle();
-            }
-            // The router's redirect decides what is shown: a picture of another page is a fault.
-            EXPECT_EQ(router.currentLocation(), location) << picture.name;
-            const QImage image = window.grab().toImage();
-            const QString file = QStringLiteral("%1/%2-%3-%4.png")
-                                     .arg(picturesDir(), QString::fromLatin1(picture.name),
-                                          QString::fromLatin1(layout.name), QString::fromLatin1(theme.name));
-            EXPECT_TRUE(image.save(file)) << file.toStdString();
-            EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
-            backend.clearInjections();
-            if (picture.afterSwitch)
-                selectRestaurant(container, 0);
-            ++written;
         }
+        // The router's redirect decides what is shown: a picture of another page is a fault.
+        EXPECT_EQ(router.currentLocation(), location) << picture.name;
     }
-    return written;
-}
+
+    ~ShownPicture()
+    {
+        _backend.clearInjections();
+        if (_picture.afterSwitch)
+            selectRestaurant(_container, 0);
+    }
+
+    ShownPicture(const ShownPicture &) = delete;
+    ShownPicture &operator=(const ShownPicture &) = delete;
+
+    QWidget &window() { return _window; }
+    QImage grab() { return _window.grab().toImage(); }
+
+private:
+    ZProviderContainer &_container;
+    const PagePicture &_picture;
+    const test_support::LocalBackend &_backend;
+    QWidget _window;
+};
+
+constexpr Layout kLayouts[] = {{"wide", QSize(1280, 800)}, {"narrow", QSize(420, 860)}};
 
 // QUENLAR_PICTURES: a part of the page names to draw only those pages (for instance "dashboard").
 bool wanted(const PagePicture &picture)
@@ -310,15 +330,13 @@ bool wanted(const PagePicture &picture)
     return only.isEmpty() || QString::fromLatin1(picture.name).contains(only);
 }
 
-TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
+using PictureVisit = std::function<void(ZProviderContainer &container, const PagePicture &picture, ZDesign &design)>;
+
+// Visits every wanted page of the table in a container where its viewer is signed in: first the pages of the demo
+// data (signed out, the new owner, the demo owner), then each of the dashboard's other states in a container
+// whose state holders are set to show it. The light theme is shown again after each container.
+void forEachPicture(test_support::LocalBackend &backend, QApplication &application, const PictureVisit &visit)
 {
-    test_support::LocalBackend backend({.seedDemo = true});
-    ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
-    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
-    ASSERT_NE(application, nullptr);
-    int written = 0;
-    int expected = 0;
-    int unseen = 0;
     {
         test_support::AppContainer app(backend);
         auto design = app.container().read(designProvider);
@@ -342,13 +360,11 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
             for (const PagePicture &picture : pictureTable()) {
                 if (picture.viewer != viewer || picture.dashboardState || !wanted(picture))
                     continue;
-                written += renderPicture(app.container(), picture, backend, *design, *application, unseen);
-                expected += 4;
+                visit(app.container(), picture, *design);
             }
         }
-        design->apply(*application, ZBrightness::light);
+        design->apply(application, ZBrightness::light);
     }
-    // The dashboard's other states, each in a container whose state holders are set to show it.
     for (const PagePicture &picture : pictureTable()) {
         if (!picture.dashboardState || !wanted(picture))
             continue;
@@ -358,12 +374,222 @@ TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes)
         runTask(app.signIn(backend.demoEmail(), backend.demoPassword()));
         test_support::waitUntil(
             [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; });
-        written += renderPicture(app.container(), picture, backend, *design, *application, unseen);
-        expected += 4;
-        design->apply(*application, ZBrightness::light);
+        visit(app.container(), picture, *design);
+        design->apply(application, ZBrightness::light);
     }
+}
+
+QApplication &application()
+{
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!application)
+        throw std::logic_error("the page pictures need a QApplication");
+    return *application;
+}
+
+// Stops what moves by itself, so that two pictures of a page can be compared: a running animation that ends is
+// brought to its end, one that repeats is held at its start. Returns the held ones, to go on with release().
+QList<QPointer<QAbstractAnimation>> holdAnimations(QWidget &window)
+{
+    QList<QPointer<QAbstractAnimation>> held;
+    for (QAbstractAnimation *animation : window.findChildren<QAbstractAnimation *>()) {
+        if (animation->state() != QAbstractAnimation::Running)
+            continue;
+        if (animation->loopCount() < 0) {
+            animation->pause();
+            animation->setCurrentTime(0);
+            held.append(animation);
+        } else {
+            animation->setCurrentTime(animation->totalDuration());
+        }
+    }
+    return held;
+}
+
+void release(const QList<QPointer<QAbstractAnimation>> &held)
+{
+    for (const QPointer<QAbstractAnimation> &animation : held) {
+        if (animation)
+            animation->resume();
+    }
+}
+
+QImage stillPicture(ShownPicture &shown)
+{
+    const auto held = holdAnimations(shown.window());
+    QImage image = shown.grab().convertToFormat(QImage::Format_ARGB32);
+    release(held);
+    return image;
+}
+
+// The widgets whose state the owner would lose if a switch rebuilt them: text fields (typed text, selections) and
+// the shown page itself.
+QList<QPointer<QWidget>> statefulWidgets(QWidget &window)
+{
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QTextEdit *>(widget)
+            || qobject_cast<QPlainTextEdit *>(widget))
+            widgets.append(widget);
+    }
+    if (auto *view = window.findChild<ZRouterView *>(); view && view->currentPage())
+        widgets.append(view->currentPage());
+    return widgets;
+}
+
+// The names of `widget` and its parents up to the window, innermost first.
+std::string widgetPath(QWidget *widget)
+{
+    std::string path;
+    for (; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        if (!path.empty())
+            path += " < ";
+        path += widget->metaObject()->className();
+        if (!widget->objectName().isEmpty())
+            path += "#" + widget->objectName().toStdString();
+    }
+    return path;
+}
+
+// The same pixels, or a failure that says where they differ, names the widget there and leaves both pictures in
+// build/pictures/switches.
+void expectSamePicture(const QImage &switched, const QImage &fresh, QWidget &window, const std::string &what)
+{
+    ASSERT_EQ(switched.size(), fresh.size()) << what;
+    QRect differs;
+    int count = 0;
+    for (int y = 0; y < fresh.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(switched.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(fresh.constScanLine(y));
+        for (int x = 0; x < fresh.width(); ++x) {
+            if (a[x] != b[x]) {
+                differs |= QRect(x, y, 1, 1);
+                ++count;
+            }
+        }
+    }
+    if (count == 0)
+        return;
+    const QString base = test_support::picturesDir(QStringLiteral("switches")) + QLatin1Char('/')
+                         + QString::fromStdString(what).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")),
+                                                                QStringLiteral("-"));
+    switched.save(base + QStringLiteral("-switched.png"));
+    fresh.save(base + QStringLiteral("-fresh.png"));
+    const qreal ratio = fresh.devicePixelRatio();
+    const QPoint at((differs.center() / ratio));
+    ADD_FAILURE() << what << ": " << count << " pixels differ from a page built after the switch, within ("
+                  << differs.x() << ", " << differs.y() << ", " << differs.width() << " x " << differs.height()
+                  << "); in the middle: " << widgetPath(window.childAt(at)) << "; pictures: " << base.toStdString()
+                  << "-*.png";
+}
+
+void expectAlive(const QList<QPointer<QWidget>> &widgets, const std::string &what)
+{
+    for (const QPointer<QWidget> &widget : widgets)
+        EXPECT_FALSE(widget.isNull()) << what << ": a widget was rebuilt by the switch";
+}
+
+void showLocale(ZProviderContainer &container, const char *tag)
+{
+    EXPECT_TRUE(runTask(container.readNotifier(localeNotifierProvider)->setLocale(QString::fromLatin1(tag))));
+}
+
+void savePicture(const QImage &image, const PagePicture &picture, const Layout &layout, const Theme &theme)
+{
+    const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                             .arg(picturesDir(), QString::fromLatin1(picture.name), QString::fromLatin1(layout.name),
+                                  QString::fromLatin1(theme.name));
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
+}
+
+// Draws `picture` wide and narrow in both themes through the router of `container` and checks that an open page
+// follows a switch as if it had been built after it: built in the light theme and switched to the dark one, it
+// shows what the page built in the dark theme shows; that one switched to the light theme shows what the first
+// showed, and switched from en_US to de_DE to ru_RU, what a page built in ru_RU shows. Nothing the owner could
+// have typed is rebuilt by a switch (with `followSwitches`; without, only the pictures). Returns the number of
+// files written; `unseen` counts the feedbacks handed out for {unseen}.
+int renderPicture(ZProviderContainer &container, const PagePicture &picture, const test_support::LocalBackend &backend,
+                  ZDesign &design, QApplication &application, int &unseen, bool followSwitches)
+{
+    constexpr Theme light{"light", ZBrightness::light};
+    constexpr Theme dark{"dark", ZBrightness::dark};
+    int written = 0;
+    for (const Layout &layout : kLayouts) {
+        if (!followSwitches) {
+            for (const Theme &theme : {light, dark}) {
+                design.apply(application, theme.brightness);
+                ShownPicture shown(container, picture, backend, layout.size, unseen);
+                savePicture(stillPicture(shown), picture, layout, theme);
+                ++written;
+            }
+            continue;
+        }
+        const std::string page = std::string(picture.name) + " " + layout.name;
+        design.apply(application, light.brightness);
+        QImage lightPicture;
+        QImage switched;
+        {
+            ShownPicture shown(container, picture, backend, layout.size, unseen);
+            lightPicture = stillPicture(shown);
+            savePicture(lightPicture, picture, layout, light);
+            const auto kept = statefulWidgets(shown.window());
+            design.apply(application, dark.brightness);
+            settle();
+            switched = stillPicture(shown);
+            expectAlive(kept, page + " light to dark");
+        }
+        {
+            ShownPicture shown(container, picture, backend, layout.size, unseen);
+            const QImage darkPicture = stillPicture(shown);
+            savePicture(darkPicture, picture, layout, dark);
+            expectSamePicture(switched, darkPicture, shown.window(), page + " light to dark");
+            const auto kept = statefulWidgets(shown.window());
+            design.apply(application, light.brightness);
+            settle();
+            expectSamePicture(stillPicture(shown), lightPicture, shown.window(), page + " dark to light");
+            for (const char *tag : {"de-DE", "ru-RU"}) {
+                showLocale(container, tag);
+                settle();
+            }
+            switched = stillPicture(shown);
+            expectAlive(kept, page + " en_US to de_DE to ru_RU");
+        }
+        {
+            ShownPicture shown(container, picture, backend, layout.size, unseen);
+            expectSamePicture(switched, stillPicture(shown), shown.window(), page + " en_US to de_DE to ru_RU");
+        }
+        showLocale(container, "en-US");
+        written += 2;
+    }
+    return written;
+}
+
+void renderEveryPicture(bool followSwitches)
+{
+    test_support::LocalBackend backend({.seedDemo = true});
+    ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
+    // A caret that blinks would differ between two pictures of the same page.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    int written = 0;
+    int expected = 0;
+    int unseen = 0;
+    forEachPicture(
+        backend, application(), [&](ZProviderContainer &container, const PagePicture &picture, ZDesign &design) {
+            written += renderPicture(container, picture, backend, design, application(), unseen, followSwitches);
+            expected += 4;
+        });
+    QApplication::setCursorFlashTime(flashTime);
     EXPECT_EQ(written, expected);
     EXPECT_GT(written, 0);
 }
+
+TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes) { renderEveryPicture(false); }
+
+// The pictures again, each page also switched while open (theme both ways, language en_US to de_DE to ru_RU) and
+// compared with a page built after the switch. Off until the feed's cards and the remaining pages follow a
+// language switch (--gtest_also_run_disabled_tests runs it; QUENLAR_PICTURES narrows it to some pages).
+TEST(PagePictures, DISABLED_OpenPagesFollowThemeAndLanguageSwitchesAsIfBuiltAfterThem) { renderEveryPicture(true); }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "platform/errors/z_exception.h"
 #include "ui/design/fonts.h"
+#include "ui/design/look.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -71,11 +73,23 @@ void ZDesign::apply(QApplication &app, ZBrightness brightness) const
     // A new application style sheet re-polishes every widget; the explicit pass below also covers widgets
     // whose own polish was skipped because they were hidden, and repaints what is on screen now.
     app.setStyleSheet(chosen.styleSheet);
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets) {
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *widget : QApplication::allWidgets())
+        widgets.append(widget);
+    for (const QPointer<QWidget> &widget : widgets) {
+        if (!widget)
+            continue;
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
     }
+    // Then every widget hears of the switch once the new theme is wholly in place, hidden ones too: what a widget
+    // tints or paints itself is redone here (ZLook). A widget that a handler deleted meanwhile is skipped.
+    QEvent switched(QEvent::StyleChange);
+    for (const QPointer<QWidget> &widget : widgets) {
+        if (widget)
+            QCoreApplication::sendEvent(widget, &switched);
+    }
+    ZLook::notifySwitched();
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
             window->update();

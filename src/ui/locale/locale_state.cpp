@@ -1,9 +1,13 @@
 #include "ui/locale/locale_state.h"
 
+#include "ui/design/look.h"
 #include "ui/locale/localization_delegate.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QPointer>
+#include <QWidget>
 
 ZLocaleState &ZLocaleState::instance()
 {
@@ -23,12 +27,27 @@ void ZLocaleState::setLocale(const ZAppLocale &locale)
     QLocale::setDefault(_localization.locale().toQLocale());
     installQtTranslation();
     emit localeChanged(_localization.locale());
+    ZLook::notifySwitched();
+    // Every open widget hears of the switch, also where Qt has no translation to install: a window hands a
+    // LanguageChange on to all of its children.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QList<QPointer<QWidget>> open(windows.begin(), windows.end());
+    QEvent switched(QEvent::LanguageChange);
+    for (const QPointer<QWidget> &window : open) {
+        if (window)
+            QCoreApplication::sendEvent(window, &switched);
+    }
 }
 
-QMetaObject::Connection ZLocaleState::bindTexts(QObject *context, std::function<void()> apply)
+void ZLocaleState::bindTexts(QObject *context, std::function<void()> apply)
 {
+    // A widget's texts are made where its tints are (ZLook): one function that follows both kinds of switch.
+    if (auto *widget = qobject_cast<QWidget *>(context)) {
+        ZLook::bind(widget, std::move(apply));
+        return;
+    }
     apply();
-    return connect(&instance(), &ZLocaleState::localeChanged, context, [apply = std::move(apply)] { apply(); });
+    connect(&instance(), &ZLocaleState::localeChanged, context, [apply = std::move(apply)] { apply(); });
 }
 
 void ZLocaleState::installQtTranslation()

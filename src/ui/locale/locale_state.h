@@ -10,9 +10,10 @@
 #include <memory>
 
 // The locale every text of the running program is shown in. The application's locale holder sets it; pages read
-// their texts through ZLocalization::of() and re-render on localeChanged (bindTexts does both), so a change shows
-// at once without a restart. It also installs Qt's own translations (qtbase_<lang>.qm) for the standard dialogs
-// and buttons where Qt ships them, and makes the locale QLocale's default.
+// their texts through ZLocalization::of() and re-render on a switch (bindTexts does both), so a change shows at
+// once without a restart; every open widget also receives a LanguageChange event (ZLook). It installs Qt's own
+// translations (qtbase_<lang>.qm) for the standard dialogs and buttons where Qt ships them, and makes the locale
+// QLocale's default.
 class ZLocaleState : public QObject {
     Q_OBJECT
 
@@ -26,8 +27,10 @@ public:
     // the current one.
     void setLocale(const ZAppLocale &locale);
 
-    // Runs apply now and after every locale change, for as long as context lives.
-    static QMetaObject::Connection bindTexts(QObject *context, std::function<void()> apply);
+    // Runs apply now and after every locale change, for as long as context lives. For a widget this is
+    // ZLook::bind: apply also runs after a theme switch, so a widget that tints an icon beside its texts does both
+    // in the one function.
+    static void bindTexts(QObject *context, std::function<void()> apply);
 
     // Whether a Qt translation was found for the current locale.
     bool hasQtTranslation() const { return _qtTranslator != nullptr; }

@@ -2,7 +2,9 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/app_logo.h"
 #include "ui/widgets/elided_label.h"
 
@@ -21,11 +23,12 @@ ZRestaurantSwitcherFactory &registeredFactory()
     return factory;
 }
 
-ZElidedLabel *titleLabel(const QString &title, QWidget *parent)
+ZElidedLabel *titleLabel(const std::function<QString()> &title, QWidget *parent)
 {
-    auto *label = new ZElidedLabel(title, parent);
+    auto *label = new ZElidedLabel(QString(), parent);
     label->setObjectName(QStringLiteral("appBarTitle"));
     ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, "titleLarge");
+    ZLook::bind(label, [label, title] { label->setFullText(title()); });
     return label;
 }
 
@@ -36,6 +39,11 @@ void setRestaurantSwitcherFactory(ZRestaurantSwitcherFactory factory) { register
 const ZRestaurantSwitcherFactory &restaurantSwitcherFactory() { return registeredFactory(); }
 
 QWidget *buildBrandedAppBar(const QString &title, ZBrandedAppBarOptions options)
+{
+    return buildBrandedAppBar([title] { return title; }, std::move(options));
+}
+
+QWidget *buildBrandedAppBar(std::function<QString()> title, ZBrandedAppBarOptions options)
 {
     auto *bar = new QFrame;
     bar->setObjectName(QStringLiteral("brandedAppBar"));
@@ -56,8 +64,11 @@ QWidget *buildBrandedAppBar(const QString &title, ZBrandedAppBarOptions options)
         auto *back = new QToolButton(leading);
         back->setObjectName(QStringLiteral("appBarBackButton"));
         ZStyleVariant::set(back, ZStyleVariant::icon);
-        back->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(bar)));
         back->setIconSize(QSize(24, 24));
+        ZLook::bind(back, [back] {
+            back->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(back)));
+            back->setToolTip(tr(ZGeneralStrings::back));
+        });
         back->setCursor(Qt::PointingHandCursor);
         QObject::connect(back, &QToolButton::clicked, back, [onBack = options.onBack] {
             if (onBack)

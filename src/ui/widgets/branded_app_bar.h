@@ -27,6 +27,9 @@ struct ZBrandedAppBarOptions {
 // of space after it and the page actions. The title is one line of plain text, cut with an ellipsis.
 // Object names: "brandedAppBar", "appBarLeading", "appBarBackButton", "appLogo", "appBarTitle", "appBarActions".
 QWidget *buildBrandedAppBar(const QString &title, ZBrandedAppBarOptions options = {});
+// The same with a title taken from `title` when the bar is built and again after every language switch (a text of
+// a catalogue: [] { return ::tr(ZDashboardStrings::dashboardTitle); }).
+QWidget *buildBrandedAppBar(std::function<QString()> title, ZBrandedAppBarOptions options = {});
 
 void setRestaurantSwitcherFactory(ZRestaurantSwitcherFactory factory);
 const ZRestaurantSwitcherFactory &restaurantSwitcherFactory();

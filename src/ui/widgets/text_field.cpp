@@ -2,7 +2,9 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
 
 #include <QAction>
 #include <QEvent>
@@ -126,7 +128,7 @@ void ZTextField::refreshIcons()
         const bool obscured = isObscured();
         _toggleAction->setIcon(
             ZIcons::icon(obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off"), color));
-        _toggleAction->setToolTip(obscured ? tr("Show password") : tr("Hide password"));
+        _toggleAction->setToolTip(::tr(obscured ? ZGeneralStrings::showPassword : ZGeneralStrings::hidePassword));
         _toggleAction->setCheckable(false);
         _toggleAction->setProperty("obscured", obscured);
     }
@@ -135,7 +137,7 @@ void ZTextField::refreshIcons()
 void ZTextField::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (ZLook::isSwitch(event))
         refreshIcons();
 }
 

@@ -1,11 +1,14 @@
 #include "ui/widgets/time_picker_dialog.h"
 
 #include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/dialog.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,9 +37,26 @@ ZTimePickerDialog::ZTimePickerDialog(const QString &title, QTime initial, QWidge
 
     _buttons->setObjectName(QStringLiteral("timePickerButtons"));
     layout->addWidget(_buttons);
+    _applyTexts();
     connect(_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QTimer::singleShot(0, _edit, [edit = _edit] { edit->setFocus(Qt::OtherFocusReason); });
+}
+
+void ZTimePickerDialog::_applyTexts()
+{
+    // Our own words rather than Qt's, which has none for some of the languages shown.
+    _buttons->button(QDialogButtonBox::Ok)->setText(::tr(ZGeneralStrings::ok));
+    _buttons->button(QDialogButtonBox::Cancel)->setText(::tr(ZGeneralStrings::cancel));
+}
+
+bool ZTimePickerDialog::event(QEvent *event)
+{
+    // The button box puts Qt's texts back on a language switch, as the event passes to it from here.
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LanguageChange)
+        _applyTexts();
+    return handled;
 }
 
 QTime ZTimePickerDialog::time() const

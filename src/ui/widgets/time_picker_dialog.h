@@ -11,7 +11,7 @@ class QDialogButtonBox;
 class QTimeEdit;
 
 // A small dialog that asks for a time of day on the 24-hour clock (hours and minutes, "HH:mm" whatever the locale
-// or system setting), with the toolkit's OK and Cancel buttons. Object names: "timePickerEdit",
+// or system setting), with the toolkit's OK and Cancel buttons in our own words. Object names: "timePickerEdit",
 // "timePickerButtons".
 class ZTimePickerDialog : public QDialog {
     Q_OBJECT
@@ -25,7 +25,12 @@ public:
     // Opens the picker over `context`'s window; the picked time, or none when it was cancelled.
     static QCoro::Task<std::optional<QTime>> pick(QWidget *context, QString title, QTime initial);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void _applyTexts();
+
     QTimeEdit *_edit;
     QDialogButtonBox *_buttons;
 };

@@ -63,6 +63,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
         return ZLocalizedTexts{"Obnovit", "Opdater", "Vernieuwen", "Refresh", "Refresh", "Actualiser",
                                "Aktualisieren", "Ανανέωση", "Aggiorna", "Odśwież", "Atualizar", "Atualizar",
                                "Обновить", "Actualizar", "Uppdatera"};
+    case back:
+        return ZLocalizedTexts{"Zpět", "Tilbage", "Terug", "Back", "Back", "Retour", "Zurück", "Πίσω", "Indietro",
+                               "Wstecz", "Voltar", "Voltar", "Назад", "Atrás", "Tillbaka"};
+    case ok:
+        return ZLocalizedTexts{"OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "OK", "ОК", "Aceptar",
+                               "OK"};
+    case showPassword:
+        return ZLocalizedTexts{"Zobrazit heslo", "Vis adgangskode", "Wachtwoord tonen", "Show password",
+                               "Show password", "Afficher le mot de passe", "Passwort anzeigen",
+                               "Εμφάνιση κωδικού πρόσβασης", "Mostra password", "Pokaż hasło", "Mostrar palavra-passe",
+                               "Mostrar senha", "Показать пароль", "Mostrar contraseña", "Visa lösenord"};
+    case hidePassword:
+        return ZLocalizedTexts{"Skrýt heslo", "Skjul adgangskode", "Wachtwoord verbergen", "Hide password",
+                               "Hide password", "Masquer le mot de passe", "Passwort verbergen",
+                               "Απόκρυψη κωδικού πρόσβασης", "Nascondi password", "Ukryj hasło",
+                               "Ocultar palavra-passe", "Ocultar senha", "Скрыть пароль", "Ocultar contraseña",
+                               "Dölj lösenord"};
     case relativeMinutesAgo:
         return ZLocalizedTexts{"před {n} min", "for {n} min. siden", "{n} min geleden", "{n}m ago", "{n}m ago",
                                "il y a {n} min", "vor {n} Min.", "πριν από {n} λεπ.", "{n} min fa",

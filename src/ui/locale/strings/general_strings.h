@@ -20,6 +20,10 @@ enum class ZGeneralStrings {
     create,
     tryAgainInMoment,
     refresh,
+    back, // the tool tip of back arrows
+    ok, // the confirm button of pickers
+    showPassword, // the tool tip of a password field's eye
+    hidePassword,
     relativeMinutesAgo, // {n}: whole minutes
     relativeHoursAgo, // {n}: whole hours
     relativeDaysAgo, // {n}: whole days

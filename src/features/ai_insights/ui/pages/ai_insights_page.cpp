@@ -112,7 +112,7 @@ AIInsightsPage::AIInsightsPage(ZProviderContainer &container, ZRouterEngine &rou
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     if (!_wide)
-        root->addWidget(buildBrandedAppBar(::tr(aiInsightsAppBarTitle)));
+        root->addWidget(buildBrandedAppBar([] { return ::tr(aiInsightsAppBarTitle); }));
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("aiInsightsBody"));
     body->setLayout(_body);

@@ -68,7 +68,7 @@ void SummaryDetailPage::_render()
         });
         options.actions.push_back(remove);
     }
-    column->addWidget(buildBrandedAppBar(::tr(summaryDetailsTitle), std::move(options)));
+    column->addWidget(buildBrandedAppBar([] { return ::tr(summaryDetailsTitle); }, std::move(options)));
 
     QWidget *body = nullptr;
     if (!state.hasValue() && state.isLoading()) {

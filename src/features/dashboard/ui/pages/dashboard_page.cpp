@@ -357,7 +357,7 @@ void DashboardPage::rebuildAppBar()
     _appBar = nullptr;
     if (_wide)
         return;
-    _appBar = buildBrandedAppBar(::tr(ZDashboardStrings::dashboardTitle));
+    _appBar = buildBrandedAppBar([] { return ::tr(ZDashboardStrings::dashboardTitle); });
     _statsColumn->insertWidget(0, _appBar);
 }
 

@@ -211,9 +211,14 @@ void BiggestIssueCard::rebuild()
             const IssueEvidence &evidence = _stat->evidences[i];
             auto *tile = new QFrame(_card);
             tile->setObjectName(QStringLiteral("biggestIssueQuote"));
+            // In the dark theme the tile has the card's own colour: its edge is the theme's border line (in the
+            // light theme a line of the tile's colour, so that both themes lay the tile out alike).
+            const QColor tileColor = ZColors::cardSurface(this);
             tile->setStyleSheet(
-                QStringLiteral("QFrame#biggestIssueQuote { background-color: %1; border-radius: 10px; }")
-                    .arg(ZStyleSheet::colorText(ZColors::cardSurface(this))));
+                QStringLiteral("QFrame#biggestIssueQuote { background-color: %1; border: 1px solid %2; "
+                               "border-radius: 10px; }")
+                    .arg(ZStyleSheet::colorText(tileColor),
+                         ZStyleSheet::colorText(ZColors::isDark(this) ? ZColors::border(this) : tileColor)));
             auto *tileColumn = new QVBoxLayout(tile);
             tileColumn->setContentsMargins(12, 12, 12, 12);
             tileColumn->setSpacing(0);

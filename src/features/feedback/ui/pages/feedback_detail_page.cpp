@@ -52,7 +52,7 @@ void FeedbackDetailPage::_renderAppBar()
         connect(remove, &QToolButton::clicked, _view, &FeedbackDetailView::requestDelete);
         options.actions.push_back(remove);
     }
-    _appBar = buildBrandedAppBar(::tr(ZFeedbackStrings::feedbackDetailsTitle), std::move(options));
+    _appBar = buildBrandedAppBar([] { return ::tr(ZFeedbackStrings::feedbackDetailsTitle); }, std::move(options));
     _layout->insertWidget(0, _appBar);
 }
 

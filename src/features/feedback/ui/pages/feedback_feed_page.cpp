@@ -19,6 +19,7 @@
 #include "providers/data_providers.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
@@ -128,6 +129,9 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
         _list = list;
         _renderBody();
     });
+    // The filter header's colours and texts are made as it is presented: a theme or language switch presents it
+    // again.
+    ZLook::bind(this, [this] { _renderHeader(); });
     // After the first frame: the filters the route names, and a table filter whose table is already gone.
     QTimer::singleShot(0, this, [this] {
         _applyRouteFilters();
@@ -271,11 +275,13 @@ void FeedbackFeedPage::_renderBody()
     if (!_wide) {
         auto *refresh = new QToolButton;
         refresh->setObjectName(QStringLiteral("feedbackAppBarRefresh"));
-        refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::textPrimary(this)));
-        refresh->setToolTip(::tr(ZGeneralStrings::refresh));
+        ZLook::bind(refresh, [refresh] {
+            refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::textPrimary(refresh)));
+            refresh->setToolTip(::tr(ZGeneralStrings::refresh));
+        });
         refresh->setAutoRaise(true);
         connect(refresh, &QToolButton::clicked, this, &FeedbackFeedPage::triggerRefresh);
-        _appBar = buildBrandedAppBar(::tr(ZFeedbackStrings::feedbackFeedTitle), {.actions = {refresh}});
+        _appBar = buildBrandedAppBar([] { return ::tr(ZFeedbackStrings::feedbackFeedTitle); }, {.actions = {refresh}});
         _layout->addWidget(_appBar);
     }
 

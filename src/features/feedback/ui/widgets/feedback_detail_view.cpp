@@ -16,6 +16,7 @@
 #include "platform/state/watch.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/error_state.h"
@@ -129,6 +130,11 @@ FeedbackDetailView::FeedbackDetailView(ZProviderContainer &container, ZRouterEng
                _state = state;
                _render();
            });
+    // Its colours and texts are made as it renders: a theme or language switch renders it again.
+    ZLook::bind(this, [this] {
+        if (_content)
+            _render();
+    });
 }
 
 void FeedbackDetailView::requestDelete()

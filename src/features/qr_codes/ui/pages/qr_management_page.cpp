@@ -115,7 +115,7 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
         connect(_appBarAddMultiple, &QToolButton::clicked, this,
                 [this] { fireAndForget(_showBulkCreateDialog(), QStringLiteral("QRManagementPage.bulk")); });
         options.actions = {add, _appBarAddMultiple};
-        root->addWidget(buildBrandedAppBar(::tr(qrCodesAppBarTitle), std::move(options)));
+        root->addWidget(buildBrandedAppBar([] { return ::tr(qrCodesAppBarTitle); }, std::move(options)));
     }
 
     _scroll = new QScrollArea;

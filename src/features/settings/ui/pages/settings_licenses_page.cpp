@@ -3,12 +3,11 @@
 #include "features/settings/ui/locale/settings_strings.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
-#include "ui/locale/locale_state.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/content_constraint.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -151,18 +150,11 @@ SettingsLicensesPage::SettingsLicensesPage(QWidget *parent)
         new ZContentConstraint(list, ZContentConstraint::kSettingsWidth, Qt::AlignTop | Qt::AlignLeading));
     layout->addWidget(scroll, 1);
 
-    ZLocaleState::bindTexts(this, [this] {
+    ZLook::bind(this, [this] {
         _title->setText(::tr(ZSettingsStrings::licenses));
-        _back->setToolTip(QCoreApplication::translate("QFileDialog", "Back"));
-    });
-    _back->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
-}
-
-void SettingsLicensesPage::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+        _back->setToolTip(::tr(ZGeneralStrings::back));
         _back->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
+    });
 }
 
 #include "moc_settings_licenses_page.cpp"

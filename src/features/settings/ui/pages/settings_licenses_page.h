@@ -29,9 +29,6 @@ public:
 Q_SIGNALS:
     void backRequested();
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     QToolButton *_back;
     QLabel *_title;

@@ -3,12 +3,14 @@
 #include "platform/router/router_engine.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
 #include "ui/widgets/content_constraint.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/navigation_actions.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +49,10 @@ SettingsScaffold::SettingsScaffold(ZRouterEngine &router, bool showBackButton, Q
     _desktopBack->setObjectName(QStringLiteral("settingsDesktopBackButton"));
     ZStyleVariant::set(_desktopBack, ZStyleVariant::icon);
     _desktopBack->setIconSize(QSize(24, 24));
-    _desktopBack->setToolTip(QCoreApplication::translate("QFileDialog", "Back"));
+    ZLook::bind(_desktopBack, [back = _desktopBack] {
+        back->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(back)));
+        back->setToolTip(::tr(ZGeneralStrings::back));
+    });
     connect(_desktopBack, &QToolButton::clicked, this, &SettingsScaffold::goBack);
     headerRow->addWidget(_desktopBack);
     _desktopTitle->setObjectName(QStringLiteral("settingsDesktopTitle"));
@@ -81,7 +86,8 @@ void SettingsScaffold::setTitle(const QString &title)
         return;
     _title = title;
     _desktopTitle->setText(title);
-    _rebuildAppBar();
+    if (auto *label = _appBar->findChild<ZElidedLabel *>(QStringLiteral("appBarTitle")))
+        label->setFullText(title);
 }
 
 void SettingsScaffold::setBody(QWidget *body)
@@ -140,7 +146,6 @@ void SettingsScaffold::_applyLayout()
     _appBar->setVisible(!wide);
     _desktopHeader->setVisible(wide && _showBackButton);
     _headerGap->setVisible(wide && _showBackButton);
-    _desktopBack->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
     _scrolled->layout()->setContentsMargins(0, wide ? kWideTopSpace : kNarrowTopSpace, 0, kBottomSpace);
     if (changed)
         Q_EMIT wideChanged(wide);
@@ -155,7 +160,8 @@ void SettingsScaffold::_rebuildAppBar()
         if (self)
             self->goBack();
     };
-    QWidget *bar = buildBrandedAppBar(_title, std::move(options));
+    QWidget *bar = buildBrandedAppBar(
+        [self = QPointer<SettingsScaffold>(this)] { return self ? self->_title : QString(); }, std::move(options));
     bar->setParent(this);
     if (_appBar) {
         delete _outer->replaceWidget(_appBar, bar); // the layout item that held the old bar

@@ -1,0 +1,88 @@
+#include "ui/design/look.h"
+
+#include "ui/design/colors.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/localization.h"
+#include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/branded_app_bar.h"
+#include "ui/widgets/time_picker_dialog.h"
+
+#include "../widgets/themed_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Puts the default locale back after each test.
+class LookSwitch : public ::testing::Test {
+protected:
+    void TearDown() override { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+
+    static void show(const char *tag)
+    {
+        ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QString::fromLatin1(tag)));
+    }
+};
+
+} // namespace
+
+// A bound widget follows both kinds of switch while it is open, also when it is hidden, and also for a language
+// that Qt has no translation of its own for (Greek).
+TEST_F(LookSwitch, BoundWidgetsFollowThemeAndLanguageSwitchesWhileOpen)
+{
+    widget_test::ScopedTheme theme(ZBrightness::light);
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *shown = new QLabel(&window);
+    auto *hidden = new QLabel(&window);
+    column->addWidget(shown);
+    column->addWidget(hidden);
+    hidden->hide();
+    const auto look = [](QLabel *label) {
+        return [label] {
+            label->setText(tr(ZGeneralStrings::back) + QLatin1Char(' ') + ZColors::textPrimary(label).name());
+        };
+    };
+    ZLook::bind(shown, look(shown));
+    ZLook::bind(hidden, look(hidden));
+    window.show();
+    EXPECT_EQ(shown->text(), QStringLiteral("Back #1a1a1a"));
+
+    widget_test::design().apply(*qApp, ZBrightness::dark);
+    EXPECT_EQ(shown->text(), QStringLiteral("Back #f0f0f5"));
+    EXPECT_EQ(hidden->text(), QStringLiteral("Back #f0f0f5"));
+    show("el-GR");
+    EXPECT_EQ(shown->text(), QString::fromUtf8("Πίσω #f0f0f5"));
+    EXPECT_EQ(hidden->text(), QString::fromUtf8("Πίσω #f0f0f5"));
+    widget_test::design().apply(*qApp, ZBrightness::light);
+    EXPECT_EQ(shown->text(), QString::fromUtf8("Πίσω #1a1a1a"));
+}
+
+// The texts Qt would give from its own catalogue (the time picker's buttons, the back arrow's tool tip) are ours in
+// every supported language, in a picker or an app bar that is already open when the language changes.
+TEST_F(LookSwitch, StandardButtonsAndBackTooltipsTakeOurTextsInEveryLanguage)
+{
+    widget_test::ScopedTheme theme(ZBrightness::light);
+    ZTimePickerDialog picker(QStringLiteral("Time"), QTime(9, 30));
+    std::unique_ptr<QWidget> bar(buildBrandedAppBar(QStringLiteral("Title"), {.showBackButton = true}));
+    auto *buttons = picker.findChild<QDialogButtonBox *>(QStringLiteral("timePickerButtons"));
+    auto *back = bar->findChild<QToolButton *>(QStringLiteral("appBarBackButton"));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(back, nullptr);
+    for (const ZSupportedAppLanguage &language : ZLocalization::supportedLanguages()) {
+        ZLocaleState::instance().setLocale(language.locale);
+        const std::string tag = language.locale.tag().toStdString();
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), tr(ZGeneralStrings::ok)) << tag;
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), tr(ZGeneralStrings::cancel)) << tag;
+        EXPECT_EQ(back->toolTip(), tr(ZGeneralStrings::back)) << tag;
+    }
+    show("sv-SE");
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Avbryt"));
+    EXPECT_EQ(back->toolTip(), QStringLiteral("Tillbaka"));
+}
