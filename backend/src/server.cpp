@@ -252,7 +252,7 @@ void Server::dispatch(const httplib::Request &request, httplib::Response &respon
         pause(injection->delayMs);
     }
     HttpReply reply;
-    if (injection && injection->status) {
+    if (injection && injection->status && !injection->afterHandler) {
         reply.status = *injection->status;
         reply.body = injection->body;
         reply.contentType = injection->contentType;
@@ -279,6 +279,12 @@ void Server::dispatch(const httplib::Request &request, httplib::Response &respon
             std::fprintf(stderr, "[error] %s %s: %s\n", request.method.c_str(), request.path.c_str(), error.what());
             reply = HttpReply::json(500, Json{{"message", "internal error"}});
         }
+    }
+    if (injection && injection->status && injection->afterHandler) {
+        reply.status = *injection->status;
+        reply.body = injection->body;
+        reply.contentType = injection->contentType;
+        reply.headers = injection->headers;
     }
     if (injection && injection->replyDelayMs > 0) {
         pause(injection->replyDelayMs);

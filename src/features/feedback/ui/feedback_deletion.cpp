@@ -3,6 +3,7 @@
 #include "features/ai_insights/domain/ai_insights_notifier.h"
 #include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/feedback/data/feedback_repository.h"
+#include "features/feedback/domain/feedback_detail_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "platform/router/router_engine.h"
@@ -49,6 +50,9 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
         failure = std::current_exception();
     }
     if (failure) {
+        // The answer may have been lost after the backend deleted the row: what shows it reads it again.
+        invalidateAfterFeedbackDeletion(container);
+        container.invalidate(feedbackDetailNotifierProvider(feedbackId));
         if (shown)
             toast->showError(shown, ZAppError::message(failure, failed));
         co_return;

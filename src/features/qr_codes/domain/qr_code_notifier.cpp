@@ -118,6 +118,9 @@ void QRCodeNotifier::_finishChange(const ViewRequest &request, bool belongs, Cha
 QCoro::Task<void> QRCodeNotifier::_reported(std::shared_ptr<ZHolderLink> link, std::shared_ptr<QuenlarLogger> logger,
                                             QString context, std::exception_ptr failure)
 {
+    // A write whose answer was lost may have been applied: the tables are read again instead of kept as they were.
+    if (link->isMounted() && ZAppError::mayHaveTakenEffect(failure))
+        link->invalidate(qrCodeNotifierProvider);
     if (link->isMounted()) {
         QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
         co_await std::move(reporting);
