@@ -195,22 +195,28 @@ TEST_F(DeadlineHttpClientTest, AnAnswerAboveTheSizeLimitEndsWithoutTheRestBeingR
 {
     constexpr qint64 kLimit = 1024;
     client = std::make_unique<ZDeadlineHttpClient>(10s, nullptr, kLimit);
+    // The limit counts the bytes as they arrive: the test server must not compress them.
+    const auto plain = [&](const QString &path) {
+        ZHttpRequest r = request(path);
+        r.setHeader("Accept-Encoding", "identity");
+        return r;
+    };
     EXPECT_EQ(ZDeadlineHttpClient::kDefaultMaxResponseBytes, 16 * 1024 * 1024);
 
-    // A declared length above the limit fails the send; exactly the limit is read.
+    // One byte above the limit fails; exactly the limit is read.
     server.on("/declared", LoopbackHttpServer::respond(200, std::string(kLimit + 1, 'x')));
     server.on("/exact", LoopbackHttpServer::respond(200, std::string(kLimit, 'x')));
-    const std::exception_ptr declared = failureOf(client->send(request("/declared")));
+    const std::exception_ptr declared = failureOf(client->fetch(plain("/declared")));
     ASSERT_TRUE(isFailureOf<ZHttpResponseTooLargeException>(declared)) << errorText(declared).toStdString();
     EXPECT_TRUE(errorText(declared).contains(QStringLiteral("exceeds the 1024-byte limit")));
-    EXPECT_EQ(runTask(client->fetch(request("/exact"))).body.size(), kLimit);
+    EXPECT_EQ(runTask(client->fetch(plain("/exact"))).body.size(), kLimit);
 
     // Without a declared length the body is counted as it comes: 200 chunks of 100 bytes over 4 seconds end
     // after the eleventh.
     server.on("/stream", server.slowBody(200, 100, 20ms));
     QElapsedTimer clock;
     clock.start();
-    auto response = runTask(client->send(request("/stream")));
+    auto response = runTask(client->send(plain("/stream")));
     qint64 received = 0;
     std::exception_ptr error;
     try {

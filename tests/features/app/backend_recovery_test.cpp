@@ -39,7 +39,7 @@ protected:
                            Json::array({Json{{"restaurant_id", restaurantId.toStdString()}, {"label", "Table 1"}}}));
     }
 
-    AppContainer &openApp() { return open(QStringLiteral("owner@example.test")); }
+    test_support::AppContainer &openApp() { return open(QStringLiteral("owner@example.test")); }
 
     static RouteInjection failing(const QString &path, const QString &method, int status, QByteArray body,
                                   QByteArray contentType = "application/json; charset=utf-8", int times = -1)
@@ -215,11 +215,7 @@ TEST_F(BackendRecoveryTest, ALostRenewalAnswerEndsInTheSameNoticeOnceTheSpentTok
     backend.inject(failing(QStringLiteral("/rest/v1/restaurant_tables"), QStringLiteral("GET"), 401, kJwtExpired));
     // The backend renews the session, but its answer comes after the client's 12-second deadline.
     backend.inject(RouteInjection{.path = QStringLiteral("/auth/v1/token"), .replyDelayMs = 13000, .times = 1});
-    clickRetry(error);
-    error = errorView(error);
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::authenticated);
-
+    // The lost renewal fails the read; its automatic retry meets the 401 again and the spent token is refused.
     clickRetry(error);
     EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
     EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));

@@ -53,12 +53,8 @@ protected:
     int cardsWithoutTheirTable() const
     {
         int count = 0;
-        for (FeedbackCard *card : cards()) {
-            const QList<QLabel *> labels = card->findChildren<QLabel *>();
-            count += card->feedback().tableId().has_value()
-                     && std::any_of(labels.begin(), labels.end(),
-                                    [](QLabel *label) { return label->text() == QStringLiteral("Table unavailable"); });
-        }
+        for (FeedbackCard *card : cards())
+            count += card->feedback().tableId().has_value() && !card->tableLabel();
         return count;
     }
     void clickRefresh()
