@@ -118,9 +118,6 @@ void QRCodeNotifier::_finishChange(const ViewRequest &request, bool belongs, Cha
 QCoro::Task<void> QRCodeNotifier::_reported(std::shared_ptr<ZHolderLink> link, std::shared_ptr<QuenlarLogger> logger,
                                             QString context, std::exception_ptr failure)
 {
-    // A write whose answer was lost may have been applied: the tables are read again instead of kept as they were.
-    if (link->isMounted() && ZAppError::mayHaveTakenEffect(failure))
-        link->invalidate(qrCodeNotifierProvider);
     if (link->isMounted()) {
         QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
         co_await std::move(reporting);
@@ -182,6 +179,9 @@ QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
         failure = std::current_exception();
     }
     if (failure) {
+        // The answer may have been lost after the label was stored: the tables are read again.
+        if (ZAppError::mayHaveTakenEffect(failure))
+            _invalidateIfRestaurantIsActive(*link, request->restaurantId);
         QCoro::Task<void> reported =
             _reported(link, logger, QStringLiteral("QRCodeNotifier.renameTable failed"), failure);
         co_await std::move(reported);
