@@ -456,10 +456,12 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
         _showingStatsError = true;
         QLayout *layout = _statsErrorHost->layout();
         zClearLayout(layout, ZLayoutWidgets::removeLater);
-        auto *error =
-            new ZErrorState(::tr(ZDashboardStrings::couldNotLoadDashboard),
-                            ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                            QStringLiteral("Try Again"), [this] { _container.retry(dashboardNotifierProvider); });
+        auto *error = new ZErrorState(::tr(ZDashboardStrings::couldNotLoadDashboard),
+                                      ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                                      QStringLiteral("Try Again"), [this] {
+                                          _container.readNotifier(dashboardNotifierProvider)->refresh();
+                                          _container.retry(dashboardNotifierProvider);
+                                      });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
         _statsStack->setCurrentWidget(_statsErrorHost);
         return;
