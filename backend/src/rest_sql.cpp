@@ -44,7 +44,7 @@ void appendValue(std::string &out, const Column &column, const SqlValue &value)
         const auto *text = std::get_if<std::string>(&value);
         if (!text) {
             out += "null";
-        } else if (!nestsTooDeeply(*text) && Json::accept(*text)) {
+        } else if (costProblem(*text).empty() && Json::accept(*text)) {
             // Stored JSON is the compact text this backend wrote, which reads back to the same text.
             out += *text;
         } else {

@@ -275,7 +275,7 @@ HttpReply Server::dispatch(const HttpRequest &request)
         pause(injection->delayMs);
     }
     HttpReply reply;
-    if (injection && injection->status) {
+    if (injection && injection->status && !injection->afterHandler) {
         reply.status = *injection->status;
         reply.body = injection->body;
         reply.contentType = injection->contentType;
@@ -304,6 +304,12 @@ HttpReply Server::dispatch(const HttpRequest &request)
                          logSafe(error.what()).c_str());
             reply = HttpReply::json(500, Json{{"message", "internal error"}});
         }
+    }
+    if (injection && injection->status && injection->afterHandler) {
+        reply.status = *injection->status;
+        reply.body = injection->body;
+        reply.contentType = injection->contentType;
+        reply.headers = injection->headers;
     }
     if (injection && injection->replyDelayMs > 0) {
         pause(injection->replyDelayMs);

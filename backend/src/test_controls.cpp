@@ -119,6 +119,7 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         injection.method = input.value("method", "");
         injection.delayMs = input.value("delay_ms", std::int64_t{0});
         injection.replyDelayMs = input.value("reply_delay_ms", std::int64_t{0});
+        injection.afterHandler = input.value("after_handler", false);
         if (input.contains("status") && input["status"].is_number_integer()) {
             injection.status = input["status"].get<int>();
         }

@@ -21,6 +21,8 @@ struct Injection {
     std::int64_t delayMs = 0;
     std::int64_t replyDelayMs = 0; // after the real handler ran: the request takes effect, its answer comes late
     std::optional<int> status;
+    // With a status: the real handler runs first (the request takes effect) and the scripted answer replaces its own.
+    bool afterHandler = false;
     std::string body;
     std::string contentType = "application/json; charset=utf-8";
     std::map<std::string, std::string> headers;

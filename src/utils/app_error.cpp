@@ -44,6 +44,32 @@ QCoro::Task<void> ZAppError::report(QuenlarLogger &logger, std::exception_ptr er
     }
 }
 
+bool ZAppError::mayHaveTakenEffect(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const PostgrestException &e) {
+        return !e.httpStatus() || *e.httpStatus() >= 500;
+    } catch (const ZFormatException &) {
+        return true; // a success whose body could not be read
+    } catch (const ClientException &) {
+        return true;
+    } catch (const SocketException &) {
+        return true;
+    } catch (const TimeoutException &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString ZAppError::loadMessage(const std::exception_ptr &error, const QString &fallback)
+{
+    return message(error, fallback, fallback);
+}
+
 QString ZAppError::message(const std::exception_ptr &error, const QString &fallback,
                            const std::optional<QString> &postgrestFallback)
 {

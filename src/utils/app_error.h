@@ -33,4 +33,12 @@ public:
     // failures, `postgrestFallback` (when given) for database failures, else `fallback`. Never fails.
     static QString message(const std::exception_ptr &error, const QString &fallback,
                            const std::optional<QString> &postgrestFallback = std::nullopt);
+    // The sentence for a failed read: as message(), with `fallback` also for database failures, whose built-in
+    // text speaks of saving changes.
+    static QString loadMessage(const std::exception_ptr &error, const QString &fallback);
+
+    // True when a write that failed this way may still have been applied by the backend: its answer was lost
+    // (time-out, reset or aborted connection), was a server failure (5xx) or could not be read. The row is then
+    // read again rather than assumed unchanged. False for refusals (4xx) and failures before anything was sent.
+    static bool mayHaveTakenEffect(const std::exception_ptr &error);
 };

@@ -4,6 +4,7 @@
 #include "platform/errors/timeout_exception.h"
 #include "platform/http/abort_trigger.h"
 #include "platform/http/qt_http_client.h"
+#include "utils/http_response_too_large_exception.h"
 
 #include <QTimer>
 
@@ -121,6 +122,8 @@ using RequestState = ZDeadlineHttpClient::RequestState;
 struct DeadlineBody {
     std::unique_ptr<ZHttpStreamedResponse> inner;
     std::shared_ptr<RequestState> state;
+    qint64 maxBytes = 0;
+    qint64 received = 0;
     bool done = false;
     std::exception_ptr error;
 
@@ -149,18 +152,26 @@ QCoro::Task<std::optional<QByteArray>> readBodyChunk(std::shared_ptr<DeadlineBod
         body->end(body->state->termination() ? body->state->termination() : std::current_exception());
         std::rethrow_exception(body->error);
     }
-    if (!chunk)
+    if (!chunk) {
         body->end(nullptr);
+    } else if ((body->received += chunk->size()) > body->maxBytes) {
+        // The rest is never read: the inner request is aborted with the request's end.
+        body->end(std::make_exception_ptr(ZHttpResponseTooLargeException(body->state->url(), body->maxBytes)));
+        body->state->abortAndFinish();
+        std::rethrow_exception(body->error);
+    }
     co_return chunk;
 }
 
 class DeadlineStreamedResponse : public ZHttpStreamedResponse {
 public:
-    DeadlineStreamedResponse(std::unique_ptr<ZHttpStreamedResponse> inner, std::shared_ptr<RequestState> state)
+    DeadlineStreamedResponse(std::unique_ptr<ZHttpStreamedResponse> inner, std::shared_ptr<RequestState> state,
+                             qint64 maxBytes)
         : _head(inner->head()), _body(std::make_shared<DeadlineBody>())
     {
         _body->inner = std::move(inner);
         _body->state = std::move(state);
+        _body->maxBytes = maxBytes;
         _body->state->handleTermination([weak = std::weak_ptr<DeadlineBody>(_body)](std::exception_ptr error) {
             if (auto body = weak.lock())
                 body->end(std::move(error));
@@ -189,7 +200,8 @@ private:
 };
 
 QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>>
-sendUntilTerminated(QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> innerSend, std::shared_ptr<RequestState> state)
+sendUntilTerminated(QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> innerSend, std::shared_ptr<RequestState> state,
+                    qint64 maxBytes)
 {
     std::unique_ptr<ZHttpStreamedResponse> response;
     try {
@@ -199,15 +211,25 @@ sendUntilTerminated(QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> innerSen
         state->finish();
         std::rethrow_exception(failure);
     }
-    co_return std::make_unique<DeadlineStreamedResponse>(std::move(response), std::move(state));
+    if (response->head().contentLength && *response->head().contentLength > maxBytes) {
+        response->abort();
+        state->abortAndFinish();
+        throw ZHttpResponseTooLargeException(state->url(), maxBytes);
+    }
+    co_return std::make_unique<DeadlineStreamedResponse>(std::move(response), std::move(state), maxBytes);
 }
 
 } // namespace
 
-ZDeadlineHttpClient::ZDeadlineHttpClient(std::chrono::milliseconds deadline, std::unique_ptr<ZHttpClient> inner)
+ZDeadlineHttpClient::ZDeadlineHttpClient(std::chrono::milliseconds deadline, std::unique_ptr<ZHttpClient> inner,
+                                         qint64 maxResponseBytes)
     : _deadline(deadline), _inner(inner ? std::move(inner) : std::make_unique<ZQtHttpClient>()),
-      _inFlight(std::make_shared<InFlight>())
-{}
+      _maxResponseBytes(maxResponseBytes), _inFlight(std::make_shared<InFlight>())
+{
+    if (maxResponseBytes <= 0)
+        throw ZArgumentError(QStringLiteral("maxResponseBytes"), QStringLiteral("Must be positive."),
+                             QString::number(maxResponseBytes));
+}
 
 ZDeadlineHttpClient::~ZDeadlineHttpClient() { close(); }
 
@@ -239,7 +261,7 @@ QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> ZDeadlineHttpClient::send(ZH
 
     auto innerSend = _inner->send(_copyAsAbortable(request, state->abortTrigger()));
     // Nothing of this client is touched after the first suspension.
-    co_return co_await sendUntilTerminated(std::move(innerSend), std::move(state));
+    co_return co_await sendUntilTerminated(std::move(innerSend), std::move(state), _maxResponseBytes);
 }
 
 void ZDeadlineHttpClient::close()

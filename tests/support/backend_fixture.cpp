@@ -288,6 +288,7 @@ int LocalBackend::inject(const RouteInjection &injection) const
         body["status"] = *injection.status;
         body["body"] = injection.body.toStdString();
         body["content_type"] = injection.contentType.toStdString();
+        body["after_handler"] = injection.afterHandler;
     }
     Json headers = Json::object();
     for (auto it = injection.headers.begin(); it != injection.headers.end(); ++it) {

@@ -52,6 +52,7 @@ struct RouteInjection {
     int delayMs = 0; // wait before answering (a wait longer than a client's deadline = a hang)
     int replyDelayMs = 0; // wait after the real handler ran: the request takes effect, its answer comes late
     std::optional<int> status; // answer with this status and `body` instead of the real handler
+    bool afterHandler = false; // with a status: the real handler runs first (the request takes effect)
     QByteArray body;
     QByteArray contentType = "application/json; charset=utf-8";
     QMap<QString, QString> headers;

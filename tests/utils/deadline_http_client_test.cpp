@@ -3,6 +3,7 @@
 #include "platform/errors/http_exceptions.h"
 #include "platform/errors/timeout_exception.h"
 #include "platform/http/abort_trigger.h"
+#include "utils/http_response_too_large_exception.h"
 
 #include "support/loopback_http_server.h"
 #include "support/task_failure.h"
@@ -189,3 +190,43 @@ TEST_F(DeadlineHttpClientTest, InnerFailuresPassUnchanged)
 }
 
 } // namespace
+
+TEST_F(DeadlineHttpClientTest, AnAnswerAboveTheSizeLimitEndsWithoutTheRestBeingRead)
+{
+    constexpr qint64 kLimit = 1024;
+    client = std::make_unique<ZDeadlineHttpClient>(10s, nullptr, kLimit);
+    // The limit counts the bytes as they arrive: the test server must not compress them.
+    const auto plain = [&](const QString &path) {
+        ZHttpRequest r = request(path);
+        r.setHeader("Accept-Encoding", "identity");
+        return r;
+    };
+    EXPECT_EQ(ZDeadlineHttpClient::kDefaultMaxResponseBytes, 16 * 1024 * 1024);
+
+    // One byte above the limit fails; exactly the limit is read.
+    server.on("/declared", LoopbackHttpServer::respond(200, std::string(kLimit + 1, 'x')));
+    server.on("/exact", LoopbackHttpServer::respond(200, std::string(kLimit, 'x')));
+    const std::exception_ptr declared = failureOf(client->fetch(plain("/declared")));
+    ASSERT_TRUE(isFailureOf<ZHttpResponseTooLargeException>(declared)) << errorText(declared).toStdString();
+    EXPECT_TRUE(errorText(declared).contains(QStringLiteral("exceeds the 1024-byte limit")));
+    EXPECT_EQ(runTask(client->fetch(plain("/exact"))).body.size(), kLimit);
+
+    // Without a declared length the body is counted as it comes: 200 chunks of 100 bytes over 4 seconds end
+    // after the eleventh.
+    server.on("/stream", server.slowBody(200, 100, 20ms));
+    QElapsedTimer clock;
+    clock.start();
+    auto response = runTask(client->send(plain("/stream")));
+    qint64 received = 0;
+    std::exception_ptr error;
+    try {
+        while (auto chunk = runTask(response->readChunk()))
+            received += chunk->size();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    EXPECT_TRUE(isFailureOf<ZHttpResponseTooLargeException>(error)) << errorText(error).toStdString();
+    EXPECT_LE(received, kLimit);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(client->inFlightCount(), 0);
+}

@@ -117,9 +117,30 @@ ZAuthClient::ZAuthClient(std::shared_ptr<ZBackendContext> context, Options optio
         // Detached on purpose: the check catches every failure itself and guards its object.
         [[maybe_unused]] auto check = runAutoRefreshCheck();
     });
+    _context->renewSession = [self = QPointer<ZAuthClient>(this)](QByteArray rejectedToken) {
+        return renewRejectedSession(self, std::move(rejectedToken));
+    };
 }
 
-ZAuthClient::~ZAuthClient() = default;
+ZAuthClient::~ZAuthClient() { _context->renewSession = {}; }
+
+QCoro::Task<bool> ZAuthClient::renewRejectedSession(QPointer<ZAuthClient> self, QByteArray rejectedToken)
+{
+    if (!self || !self->_session)
+        co_return false;
+    // Another request renewed the session after this one was sent: repeat it with the newer token.
+    if (self->_session->accessToken != rejectedToken)
+        co_return true;
+    bool renewed = false;
+    try {
+        co_await self->refreshSession();
+        renewed = true;
+    } catch (...) {
+        if (isProgrammingError(std::current_exception()))
+            throw;
+    }
+    co_return renewed &&self && self->_session.has_value();
+}
 
 QCoro::Task<void> ZAuthClient::initialize()
 {
@@ -370,7 +391,7 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
         if (!self)
             throwClosed();
         if (announceRefresh)
-            announce(ZAuthChangeEvent::signedOut);
+            announce(ZAuthChangeEvent::signedOut, true);
     }
     _refreshing = false;
     _lastRefreshError = failure;
@@ -538,9 +559,9 @@ void ZAuthClient::setSession(std::optional<ZAuthSession> session)
     _context->accessToken = _session ? _session->accessToken : QByteArray();
 }
 
-void ZAuthClient::announce(ZAuthChangeEvent event)
+void ZAuthClient::announce(ZAuthChangeEvent event, bool sessionEnded)
 {
-    _lastEvent = ZAuthStateChange{event, _session};
+    _lastEvent = ZAuthStateChange{event, _session, sessionEnded};
     ++_eventSerial;
     _context->log(ZBackendLogLevel::debug, QStringLiteral("Auth event %1").arg(ZAuthStateChange::eventName(event)));
     const ZAuthStateChange change = *_lastEvent;

@@ -72,7 +72,7 @@ public:
     QCoro::Task<ZAuthUser> updateUser(ZUserAttributes attributes);
     // Exchanges the refresh token for a new session and announces tokenRefreshed. Concurrent calls share one
     // request (a refresh token is good for one use). A refresh token the service refuses ends the session
-    // (signedOut).
+    // (signedOut with sessionEnded).
     QCoro::Task<ZAuthSession> refreshSession();
     // Exchanges the code of an e-mail link for a session with the stored PKCE verifier; announces signedIn.
     QCoro::Task<ZAuthSession> exchangeCodeForSession(QString code);
@@ -99,13 +99,15 @@ Q_SIGNALS:
     void refreshSettled();
 
 private:
+    // What the table interface calls after a 401 (ZBackendContext::renewSession).
+    static QCoro::Task<bool> renewRejectedSession(QPointer<ZAuthClient> self, QByteArray rejectedToken);
     QCoro::Task<ZAuthSession> refreshWith(bool announce);
     QCoro::Task<void> applySession(std::optional<ZAuthSession> session, std::optional<ZAuthChangeEvent> event);
     QCoro::Task<void> persistSession();
     QCoro::Task<QByteArray> createCodeChallenge();
     QCoro::Task<QByteArray> takeCodeVerifier();
     void setSession(std::optional<ZAuthSession> session);
-    void announce(ZAuthChangeEvent event);
+    void announce(ZAuthChangeEvent event, bool sessionEnded = false);
     void noteStoreFailure(const QString &what, const QString &reason);
     QString verifierKey() const { return _options.storageKey + QStringLiteral("-code-verifier"); }
 

@@ -19,6 +19,9 @@ enum class ZAuthChangeEvent {
 struct ZAuthStateChange {
     ZAuthChangeEvent event = ZAuthChangeEvent::initialSession;
     std::optional<ZAuthSession> session;
+    // A sign-out the owner did not ask for: the service refused to renew the session (its refresh token was
+    // revoked, expired or already spent).
+    bool sessionEnded = false;
 
     // "initialSession", "signedIn", ... (for logs and tests).
     static QString eventName(ZAuthChangeEvent event);

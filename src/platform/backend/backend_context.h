@@ -2,6 +2,7 @@
 
 #include "platform/http/http_client.h"
 
+#include <QCoroTask>
 #include <QString>
 #include <QUrl>
 
@@ -31,6 +32,10 @@ struct ZBackendContext {
     ZBackendClock clock;
     // The access token of the current session; empty without one (then the anonymous key is the bearer).
     QByteArray accessToken;
+    // Set by the authentication client: after the backend refused `rejectedToken` (HTTP 401), renews the session
+    // once and completes with true when a newer access token is in place to repeat the request with. A refresh
+    // that the service refuses ends the session (a forced sign-out); one that did not complete gives false.
+    std::function<QCoro::Task<bool>(QByteArray rejectedToken)> renewSession;
 
     QUrl url(const QString &path) const; // baseUrl + path (path starts with '/'; a query may follow)
     QByteArray bearer() const; // "Bearer <access token | anon key>"

@@ -36,6 +36,9 @@ QString textOf(const nlohmann::json &json, const char *name)
     return QString::fromStdString(it->dump());
 }
 
+// A message, details or hint as a failure quotes it: the beginning of a long one.
+QString quoted(const QString &text) { return text.size() > maxQuotedBody ? text.left(maxQuotedBody) : text; }
+
 QString bodyText(const ZHttpResponse &response)
 {
     QString text = QString::fromUtf8(response.body.left(maxQuotedBody)).trimmed();
@@ -54,7 +57,7 @@ std::exception_ptr ZBackendErrorParser::authError(const ZHttpResponse &response)
     QString code;
     if (json) {
         for (const char *name : {"msg", "message", "error_description", "error"}) {
-            message = stringOf(*json, name);
+            message = quoted(stringOf(*json, name));
             if (!message.isEmpty())
                 break;
         }
@@ -97,9 +100,10 @@ std::exception_ptr ZBackendErrorParser::postgrestError(const ZHttpResponse &resp
     const auto json = jsonObject(response.body);
     if (!json)
         return std::make_exception_ptr(PostgrestException(bodyText(response), {}, {}, {}, status));
-    QString message = textOf(*json, "message");
+    QString message = quoted(textOf(*json, "message"));
     if (message.isEmpty())
         message = QStringLiteral("HTTP %1").arg(status);
-    return std::make_exception_ptr(
-        PostgrestException(message, textOf(*json, "code"), textOf(*json, "details"), textOf(*json, "hint"), status));
+    return std::make_exception_ptr(PostgrestException(message, quoted(textOf(*json, "code")),
+                                                      quoted(textOf(*json, "details")), quoted(textOf(*json, "hint")),
+                                                      status));
 }

@@ -278,8 +278,23 @@ QCoro::Task<ZHttpResponse> ZPostgrestQueryBuilder::send(std::shared_ptr<ZBackend
 {
     const QString what = QString::fromLatin1(request.method) + QLatin1Char(' ') + request.url.path();
     context->log(ZBackendLogLevel::debug, QStringLiteral("Backend request %1").arg(what));
+    const QByteArray sentToken = context->accessToken;
+    const bool sentSessionToken = !sentToken.isEmpty() && request.header("Authorization") == context->bearer();
+    ZHttpRequest repeat = request;
     ZHttpResponse response = co_await context->transport->fetch(std::move(request));
-    const int status = response.statusCode();
+    int status = response.statusCode();
+    // 401 to a request made with the session's token: the token expired or was revoked. The session is renewed
+    // once and the request repeated with the new token; a second 401 is the answer.
+    if (status == 401 && sentSessionToken && context->renewSession) {
+        context->log(ZBackendLogLevel::debug,
+                     QStringLiteral("Backend request %1 was refused (HTTP 401); renewing the session").arg(what));
+        QCoro::Task<bool> renewing = context->renewSession(sentToken);
+        if (co_await std::move(renewing) && !context->accessToken.isEmpty()) {
+            repeat.setHeader("Authorization", context->bearer());
+            response = co_await context->transport->fetch(std::move(repeat));
+            status = response.statusCode();
+        }
+    }
     if (status < 200 || status > 299) {
         context->log(ZBackendLogLevel::debug,
                      QStringLiteral("Backend request %1 failed (HTTP %2)").arg(what).arg(status));

@@ -7,6 +7,17 @@ std::string utf8(const QString &text) { return text.toStdString(); }
 // Tag keys and values are limited to 200 characters by the service.
 std::string tagText(const QString &text) { return utf8(text.left(200)); }
 
+// A failure's text may quote what a server answered (an HTML error page, a long JSON message): a report carries
+// its beginning only.
+constexpr qsizetype kMaxExceptionValue = 1000;
+
+std::string exceptionValue(const QString &text)
+{
+    if (text.size() <= kMaxExceptionValue)
+        return utf8(text);
+    return utf8(text.left(kMaxExceptionValue) + QStringLiteral("… (%1 characters)").arg(text.size()));
+}
+
 } // namespace
 
 nlohmann::ordered_json ZCrashEvent::toJson(const QString &sdkName, const QString &sdkVersion) const
@@ -20,7 +31,7 @@ nlohmann::ordered_json ZCrashEvent::toJson(const QString &sdkName, const QString
     for (const ZCrashException &exception : exceptions) {
         nlohmann::ordered_json item;
         item["type"] = utf8(exception.type);
-        item["value"] = utf8(exception.value);
+        item["value"] = exceptionValue(exception.value);
         item["mechanism"] = {{"type", utf8(exception.mechanism)}, {"handled", exception.handled}};
         values.push_back(std::move(item));
     }

@@ -58,6 +58,31 @@ void ZProviderContainer::invalidate(const ZProviderBase &provider)
         element->invalidate();
 }
 
+void ZProviderContainer::retry(const ZProviderBase &provider)
+{
+    ZProviderElementBase *root = _find(provider);
+    if (!root)
+        return;
+    // Every failed holder, not only those the root's build reached: a build that stopped at its first failed
+    // source never got to the ones it awaits after it, which may have failed as well.
+    std::vector<ZProviderElementBase *> failed;
+    for (const auto &entry : _elements) {
+        ZProviderElementBase *element = entry.second.get();
+        if (element != root && !element->isDisposed() && element->currentError())
+            failed.push_back(element);
+    }
+    // Invalidating a source invalidates what watches it, the root among them; the root goes last in any case.
+    for (ZProviderElementBase *element : failed)
+        element->invalidate();
+    root->invalidate();
+}
+
+void ZProviderContainer::retryIfFailed(const ZProviderBase &provider)
+{
+    if (const auto *element = _find(provider); element && element->currentError())
+        retry(provider);
+}
+
 void ZProviderContainer::_scheduleRebuild(const ZProviderBase &provider)
 {
     if (_disposed)

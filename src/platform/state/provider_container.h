@@ -67,6 +67,13 @@ public:
     }
 
     void invalidate(const ZProviderBase &provider);
+    // A retry from an error view: invalidates the provider and every provider that holds an error now (also one
+    // waiting for an automatic retry), whatever shared holder the error came from. The view's holder then loads
+    // again from sources that load again, instead of meeting the error it came from. Failed providers that
+    // nobody observes are only marked: they load again when next read.
+    void retry(const ZProviderBase &provider);
+    // retry() when the provider holds an error now; otherwise nothing.
+    void retryIfFailed(const ZProviderBase &provider);
     // Invalidates and reads at once.
     template <typename P>
     typename P::State refresh(const P &provider)

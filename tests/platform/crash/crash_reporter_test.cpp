@@ -197,3 +197,18 @@ TEST(CrashReporterEvent, CarriesTypedTextFormsAndChainsOldestFirst)
 }
 
 } // namespace
+
+TEST(CrashEventTest, AnExceptionValueCarriesOnlyTheBeginningOfALongText)
+{
+    const QString page = QStringLiteral("PostgrestException(message: <html>") + QString(5000, QLatin1Char('x'))
+                         + QStringLiteral("</html>)");
+    ZCrashEvent event;
+    event.exceptions.append(ZCrashException{.type = QStringLiteral("PostgrestException"), .value = page});
+    event.exceptions.append(ZCrashException{.type = QStringLiteral("ZStateError"), .value = QStringLiteral("short")});
+    const nlohmann::ordered_json json = event.toJson(QStringLiteral("quenlar.cpp"), QStringLiteral("1.0.0"));
+    const QString sent = QString::fromStdString(json["exception"]["values"][0]["value"].get<std::string>());
+    EXPECT_TRUE(sent.startsWith(page.left(1000)));
+    EXPECT_LT(sent.size(), 1100);
+    EXPECT_TRUE(sent.endsWith(QStringLiteral("(%1 characters)").arg(page.size())));
+    EXPECT_EQ(json["exception"]["values"][1]["value"], "short");
+}

@@ -124,3 +124,28 @@ TEST(RetryRule, CustomRuleDecidesTheDelay)
 }
 
 } // namespace
+
+TEST_F(AutomaticRetry, ARetryFromTheViewReloadsTheFailedSourceAsWellWhereAnInvalidationDoesNot)
+{
+    journal().flakyThrowsProgrammingError = true; // never retried automatically
+    journal().flakySucceedOn = 2;
+    auto sub = container->listen(dependentProvider, [](const auto &, const auto &) {});
+    const auto runTurns = [&] {
+        for (int i = 0; i < 10 && scheduler->pendingCount() > 0; ++i)
+            scheduler->runNext();
+    };
+    runTurns();
+    ASSERT_TRUE(container->read(dependentProvider).hasError());
+
+    container->invalidate(dependentProvider);
+    runTurns();
+    EXPECT_TRUE(container->read(dependentProvider).hasError());
+    EXPECT_EQ(journal().flakyBuilds, 1);
+
+    container->retry(dependentProvider);
+    runTurns();
+    const auto state = container->read(dependentProvider);
+    ASSERT_TRUE(state.isData()) << errorText(state.error()).toStdString();
+    EXPECT_EQ(state.value(), 20);
+    EXPECT_EQ(journal().flakyBuilds, 2);
+}

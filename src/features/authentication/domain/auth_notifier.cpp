@@ -86,6 +86,10 @@ void AuthNotifier::_onAuthStateChanged(const ZAuthStateChange &change)
         next = ZAuthState::unauthenticated;
     else if (state() == ZAuthState::passwordRecovery && change.event == ZAuthChangeEvent::tokenRefreshed)
         next = ZAuthState::passwordRecovery;
+    if (change.event == ZAuthChangeEvent::signedOut)
+        _sessionEndedNotice = change.sessionEnded;
+    else if (next != ZAuthState::unauthenticated)
+        _sessionEndedNotice = false;
     setState(next);
     _log()->d(QStringLiteral("AuthNotifier._onAuthStateChanged: ") + ZAuthStateChange::eventName(change.event)
               + QStringLiteral(" expired=") + (hasSession ? flagText(expired) : QStringLiteral("null"))

@@ -17,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class LocaleNotifier;
 class QuenlarLogger;
@@ -58,6 +59,10 @@ public:
     // present but no text gives none.
     static std::optional<QString> _metadataLanguage(const ZAuthUser &user);
 
+    // True once after the backend ended the session without the owner's doing (a refused renewal), until the
+    // next sign-in: the sign-in page tells the owner why they are there.
+    bool takeSessionEndedNotice() { return std::exchange(_sessionEndedNotice, false); }
+
 private:
     void _onAuthStateChanged(const ZAuthStateChange &change);
     QCoro::Task<void> _hydrateLanguageFromProfile(QString source);
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<QObject> _authEventsContext;
     QMetaObject::Connection _authEventsSubscription;
     int _languageHydrationGeneration = 0;
+    bool _sessionEndedNotice = false;
 };
 
 // Lives as long as the container (not disposed automatically).

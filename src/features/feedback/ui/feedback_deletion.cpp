@@ -3,6 +3,7 @@
 #include "features/ai_insights/domain/ai_insights_notifier.h"
 #include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/feedback/data/feedback_repository.h"
+#include "features/feedback/domain/feedback_detail_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "platform/router/router_engine.h"
@@ -54,6 +55,13 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
         co_return;
     } catch (...) {
         failure = std::current_exception();
+    }
+    // The answer may have been lost after the backend deleted the row: what shows it reads it again.
+    try {
+        invalidateAfterFeedbackDeletion(container);
+        container.invalidate(feedbackDetailNotifierProvider(feedbackId));
+    } catch (...) {
+        // The failure that is told is the deletion's own.
     }
     if (shown)
         toast->showError(shown, ZAppError::message(failure, failed));

@@ -179,6 +179,9 @@ QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
         failure = std::current_exception();
     }
     if (failure) {
+        // The answer may have been lost after the label was stored: the tables are read again.
+        if (ZAppError::mayHaveTakenEffect(failure))
+            _invalidateIfRestaurantIsActive(*link, request->restaurantId);
         QCoro::Task<void> reported =
             _reported(link, logger, QStringLiteral("QRCodeNotifier.renameTable failed"), failure);
         co_await std::move(reported);

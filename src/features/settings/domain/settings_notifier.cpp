@@ -411,8 +411,8 @@ QCoro::Task<UserSettings> SettingsNotifier::_runTimedRemoteMutation(std::shared_
     if (failure) {
         if (!*finished)
             *timedOut = true; // our own limit: the late outcome schedules the reload
-        else if (isTimeoutFailure(failure) || isRequestAbortedFailure(failure))
-            // The request ended by its own deadline or was aborted: the server may have applied it all the same.
+        else if (ZAppError::mayHaveTakenEffect(failure))
+            // The answer was lost or was a server failure: the server may have applied the change all the same.
             _markServerReloadNeeded(holder, session);
         std::rethrow_exception(failure);
     }

@@ -212,9 +212,10 @@ QWidget *AIInsightsPage::_buildListArea()
         return centredSpinner();
     if (!state.hasValue()) {
         ZProviderContainer &container = _container;
-        return new ZErrorState(
-            ::tr(couldNotLoadAiInsights), ZAppError::message(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-            QStringLiteral("Try Again"), [&container] { container.invalidate(aiInsightsNotifierProvider); });
+        return new ZErrorState(::tr(couldNotLoadAiInsights),
+                               ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                               QStringLiteral("Try Again"),
+                               [&container] { container.retry(aiInsightsNotifierProvider); });
     }
     if (!state.isLoading())
         _shownRestaurantId = restaurantId;
@@ -276,9 +277,9 @@ QWidget *AIInsightsPage::_buildDetailPane(const AISummaryModel *fromList, const 
             ZProviderContainer &container = _container;
             const QString id = *_summaryId;
             pane = new ZErrorState(::tr(couldNotLoadAiInsights),
-                                   ZAppError::message(lookup.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                                   ZAppError::loadMessage(lookup.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
                                    QStringLiteral("Try Again"),
-                                   [&container, id] { container.invalidate(aiSummaryDetailNotifierProvider(id)); });
+                                   [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); });
         } else if (!lookup.value()) {
             pane = summaryMessageCard("summaryNotFoundCard", ::tr(summaryNotFound), Qt::AlignCenter);
         } else {

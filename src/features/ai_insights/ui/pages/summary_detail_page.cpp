@@ -79,9 +79,9 @@ void SummaryDetailPage::_render()
         const QString id = _summaryId;
         ZProviderContainer &container = _container;
         body = new ZErrorState(::tr(couldNotLoadAiInsights),
-                               ZAppError::message(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                               ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
                                QStringLiteral("Try Again"),
-                               [&container, id] { container.invalidate(aiSummaryDetailNotifierProvider(id)); });
+                               [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); });
     } else if (!*summary) {
         body = new QWidget;
         auto *inner = new QVBoxLayout(body);

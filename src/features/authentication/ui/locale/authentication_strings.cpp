@@ -1199,6 +1199,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Сейчас не удалось выйти из аккаунта. Попробуйте ещё раз.",
             "No hemos podido cerrar tu sesión en este momento. Inténtalo de nuevo.",
             "Vi kunde inte logga ut dig just nu. Försök igen."};
+    case sessionEndedNotice:
+        return ZLocalizedTexts{
+            "Vaše relace skončila. Přihlaste se prosím znovu.",
+            "Din session er udløbet. Log ind igen.",
+            "Je sessie is beëindigd. Log opnieuw in.",
+            "Your session has ended. Please sign in again.",
+            "Your session has ended. Please sign in again.",
+            "Votre session a pris fin. Veuillez vous reconnecter.",
+            "Ihre Sitzung ist abgelaufen. Bitte melden Sie sich erneut an.",
+            "Η συνεδρία σας έληξε. Συνδεθείτε ξανά.",
+            "La tua sessione è terminata. Accedi di nuovo.",
+            "Twoja sesja wygasła. Zaloguj się ponownie.",
+            "A sua sessão terminou. Inicie sessão novamente.",
+            "Sua sessão expirou. Entre novamente.",
+            "Ваш сеанс завершён. Войдите снова.",
+            "Tu sesión ha finalizado. Vuelve a iniciar sesión.",
+            "Din session har avslutats. Logga in igen."};
     case heroDefaultTitle:
         return ZLocalizedTexts{
             "Zpětná vazba hostů, podle které můžete hned jednat.",

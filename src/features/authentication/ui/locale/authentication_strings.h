@@ -79,6 +79,7 @@ enum class ZAuthenticationStrings {
     resendVerificationFailed,
     resendVerificationEmailButton,
     signOutFailedToast,
+    sessionEndedNotice,
     heroDefaultTitle,
     heroDefaultDescription,
     heroLiveFeedbackTitle,

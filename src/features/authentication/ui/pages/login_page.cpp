@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using enum ZAuthenticationStrings;
@@ -92,6 +93,13 @@ LoginPage::LoginPage(ZProviderContainer &container, ZRouterEngine &router, QWidg
     ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
     zWatch(this, _container, authNotifierProvider,
            [this](const ZAuthState &state) { _setLoading(state == ZAuthState::loading); });
+
+    // Sent here because the backend ended the session: say so once the page is on screen.
+    if (_container.readNotifier(authNotifierProvider)->takeSessionEndedNotice()) {
+        QTimer::singleShot(0, this, [this] {
+            ZMessageToast(*_container.read(loggerProvider)).showInfo(this, ::tr(sessionEndedNotice));
+        });
+    }
 }
 
 void LoginPage::_applyTexts()

@@ -392,10 +392,10 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
         // The previous view goes later: its own button may have started this.
         zClearLayout(layout, ZLayoutWidgets::removeLater);
         auto *error = new ZErrorState(::tr(ZDashboardStrings::couldNotLoadRestaurant),
-                                      ZAppError::message(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                                      ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
                                       QStringLiteral("Try Again"), [this] {
                                           _container.invalidate(restaurantListProvider);
-                                          _container.invalidate(restaurantNotifierProvider);
+                                          _container.retry(restaurantNotifierProvider);
                                       });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
         _pages->setCurrentWidget(_restaurantErrorPage);
@@ -457,9 +457,11 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
         QLayout *layout = _statsErrorHost->layout();
         zClearLayout(layout, ZLayoutWidgets::removeLater);
         auto *error = new ZErrorState(::tr(ZDashboardStrings::couldNotLoadDashboard),
-                                      ZAppError::message(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                                      QStringLiteral("Try Again"),
-                                      [this] { _container.readNotifier(dashboardNotifierProvider)->refresh(); });
+                                      ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                                      QStringLiteral("Try Again"), [this] {
+                                          _container.readNotifier(dashboardNotifierProvider)->refresh();
+                                          _container.retry(dashboardNotifierProvider);
+                                      });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
         _statsStack->setCurrentWidget(_statsErrorHost);
         return;

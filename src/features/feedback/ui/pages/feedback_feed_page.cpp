@@ -1,5 +1,6 @@
 #include "features/feedback/ui/pages/feedback_feed_page.h"
 
+#include "features/feedback/domain/feedback_detail_notifier.h"
 #include "features/feedback/domain/feedback_filter_preset_notifier.h"
 #include "features/feedback/domain/feedback_filters_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
@@ -120,7 +121,11 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
         this, container, qrCodeNotifierProvider,
         [this](const ZAsyncValue<QList<TableModel>> &tables) {
             _tableState = tables;
-            _renderHeader();
+            // The cards name their tables: a table list that loads again (after a failure) relabels them.
+            if (_list.hasValue())
+                _renderBody();
+            else
+                _renderHeader();
             _validateTableFilter();
         },
         ZListenOptions{.fireImmediately = false});
@@ -453,6 +458,10 @@ QCoro::Task<void> FeedbackFeedPage::_refresh()
     const QPointer<FeedbackFeedPage> self(this);
     ZProviderContainer &container = _container;
     container.invalidate(feedbackFilterPresetsNotifierProvider);
+    // What the cards and the detail pane derive from the list is read again when it failed or may be outdated.
+    container.retryIfFailed(qrCodeNotifierProvider);
+    if (_args.selectedFeedbackId)
+        container.invalidate(feedbackDetailNotifierProvider(*_args.selectedFeedbackId));
     std::exception_ptr failure;
     try {
         container.readNotifier(feedbackNotifierProvider)->refresh();

@@ -158,12 +158,12 @@ void FeedbackDetailView::_render()
         _feedback = *_state.valueOrNull();
     else if (_state.hasValue() && _state.isRefreshing())
         _feedback = *_state.valueOrNull();
-    const auto retry = [this] { _container.invalidate(feedbackDetailNotifierProvider(_feedbackId)); };
+    const auto retry = [this] { _container.retry(feedbackDetailNotifierProvider(_feedbackId)); };
 
     if (_state.hasError() && !_state.isLoading()) {
         _content = new ZErrorState(pane ? ::tr(ZFeedbackStrings::couldNotLoadFeedback)
                                         : ::tr(ZFeedbackStrings::couldNotLoadThisFeedback),
-                                   ZAppError::message(_state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                                   ZAppError::loadMessage(_state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
                                    QStringLiteral("Try Again"), retry, this);
     } else if (!_state.hasValue()) {
         if (pane) {

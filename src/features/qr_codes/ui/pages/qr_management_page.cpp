@@ -279,9 +279,9 @@ QWidget *QRManagementPage::_buildBody()
     }
     if (!state.isData()) {
         ZProviderContainer &container = _container;
-        return new ZErrorState(
-            ::tr(couldNotLoadQrCodes), ZAppError::message(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-            QStringLiteral("Try Again"), [&container] { container.invalidate(qrCodeNotifierProvider); });
+        return new ZErrorState(::tr(couldNotLoadQrCodes),
+                               ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
+                               QStringLiteral("Try Again"), [&container] { container.retry(qrCodeNotifierProvider); });
     }
     const QList<TableModel> &tables = state.value();
     if (tables.isEmpty()) {

@@ -978,6 +978,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Повторите попытку позже.",
             "Vuelve a intentarlo más tarde.",
             "Försök igen senare."};
+    case sectionLoadFailed:
+        return ZLocalizedTexts{
+            "Tyto údaje se nepodařilo načíst. Zkuste to prosím později.",
+            "Vi kunne ikke indlæse disse oplysninger. Prøv igen senere.",
+            "We konden deze gegevens niet laden. Probeer het later opnieuw.",
+            "We could not load this information. Please try again later.",
+            "We could not load this information. Please try again later.",
+            "Impossible de charger ces informations. Veuillez réessayer plus tard.",
+            "Diese Angaben konnten nicht geladen werden. Bitte versuchen Sie es später erneut.",
+            "Δεν ήταν δυνατή η φόρτωση αυτών των στοιχείων. Δοκιμάστε ξανά αργότερα.",
+            "Non è stato possibile caricare queste informazioni. Riprova più tardi.",
+            "Nie udało się wczytać tych informacji. Spróbuj ponownie później.",
+            "Não foi possível carregar estas informações. Tente novamente mais tarde.",
+            "Não foi possível carregar estas informações. Tente novamente mais tarde.",
+            "Не удалось загрузить эти данные. Повторите попытку позже.",
+            "No hemos podido cargar esta información. Vuelve a intentarlo más tarde.",
+            "Vi kunde inte läsa in den här informationen. Försök igen senare."};
     case language:
         return ZLocalizedTexts{
             "Jazyk",

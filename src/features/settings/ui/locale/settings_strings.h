@@ -69,6 +69,7 @@ enum class ZSettingsStrings {
     criticalThresholdUpdateFailed,
     notificationUpdateFailed,
     tryAgainLater,
+    sectionLoadFailed,
     // The preferences section.
     language,
     changeAction,

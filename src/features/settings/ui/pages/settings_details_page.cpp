@@ -1,7 +1,10 @@
 #include "features/settings/ui/pages/settings_details_page.h"
 
+#include "features/restaurant/domain/restaurant_list_notifier.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "features/settings/domain/settings_mutation_pending_notifier.h"
+#include "features/settings/domain/settings_notifier.h"
 #include "features/settings/ui/locale/settings_strings.h"
 #include "features/settings/ui/widgets/account_section.h"
 #include "features/settings/ui/widgets/notifications_section.h"
@@ -69,6 +72,10 @@ SettingsDetailsPage::SettingsDetailsPage(ZProviderContainer &container, ZRouterE
     column->addWidget(_progress);
     _progressGap->setFixedHeight(12);
     column->addWidget(_progressGap);
+    // The cards have no retry button of their own: opening a section loads again what failed to load before.
+    container.retryIfFailed(settingsNotifierProvider);
+    container.retryIfFailed(restaurantListProvider);
+    container.retryIfFailed(selectedRestaurantIdProvider);
     column->addWidget(sectionWidget(section, container, router));
     _scaffold->setBody(body);
 

@@ -10,7 +10,7 @@ class QLabel;
 class ZSpinner;
 
 // The content of a settings card that follows an asynchronous state: a spinner while it loads without a value, a
-// plain error text (the error's message, "Please try again later." when it has none of its own) after a failure,
+// plain error text (the error's message, the section's load-failure text when it has none of its own) after a failure,
 // otherwise the data view given at construction. A state that reloads with a value keeps showing the data.
 // Object names: "settingsLoading", "settingsLoadError".
 class SettingsAsyncContent : public QWidget {
@@ -33,7 +33,7 @@ public:
             return Shown::data;
         }
         if (state.hasError() && !state.isLoading()) {
-            _show(Shown::error, ZAppError::message(state.error(), ::tr(ZSettingsStrings::tryAgainLater)));
+            _show(Shown::error, ZAppError::loadMessage(state.error(), ::tr(ZSettingsStrings::sectionLoadFailed)));
             return Shown::error;
         }
         _show(Shown::loading, {});

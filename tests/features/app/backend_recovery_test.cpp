@@ -1,0 +1,256 @@
+#include "features/ai_insights/domain/ai_insights_notifier.h"
+#include "features/authentication/domain/auth_notifier.h"
+#include "features/qr_codes/domain/qr_code_notifier.h"
+#include "features/qr_codes/ui/pages/qr_management_page.h"
+#include "features/qr_codes/ui/widgets/qr_table_card.h"
+#include "features/qr_codes/ui/widgets/qr_table_grid.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
+#include "ui/widgets/error_state.h"
+
+#include "features/settings/ui/settings_pages_fixture.h"
+#include "support/run_task.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+using test_support::Json;
+using test_support::RouteInjection;
+using test_support::runTask;
+using test_support::waitUntil;
+
+namespace {
+
+const QByteArray kHtmlFailure = "<html><head><title>502 Bad Gateway</title></head><body>upstream failed</body></html>";
+// A success whose body breaks off: not retried automatically, so the view stays on its error until asked.
+const QByteArray kCutJson = "[{\"id\": ";
+const QByteArray kJwtExpired = R"({"code":"PGRST303","details":null,"hint":null,"message":"JWT expired"})";
+
+// Pages of a signed-in owner while the local backend fails and then answers again.
+class BackendRecoveryTest : public test_support::SettingsPagesTest {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesTest::SetUp();
+        ownerId = createOwner(QStringLiteral("owner@example.test"));
+        restaurantId = insertRestaurant(ownerId, QStringLiteral("Bistro"));
+        backend.insertRows(QStringLiteral("restaurant_tables"),
+                           Json::array({Json{{"restaurant_id", restaurantId.toStdString()}, {"label", "Table 1"}}}));
+    }
+
+    test_support::AppContainer &openApp() { return open(QStringLiteral("owner@example.test")); }
+
+    static RouteInjection failing(const QString &path, const QString &method, int status, QByteArray body,
+                                  QByteArray contentType = "application/json; charset=utf-8", int times = -1)
+    {
+        return RouteInjection{.path = path,
+                              .method = method,
+                              .status = status,
+                              .body = std::move(body),
+                              .contentType = std::move(contentType),
+                              .times = times};
+    }
+
+    // The error view on screen, once there is one other than `previous`.
+    ZErrorState *errorView(const ZErrorState *previous = nullptr)
+    {
+        ZErrorState *found = nullptr;
+        waitUntil([&] {
+            found = nullptr;
+            for (ZErrorState *candidate : window->findChildren<ZErrorState *>()) {
+                if (candidate->isVisible() && candidate != previous)
+                    found = candidate;
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+    bool errorShown() const
+    {
+        for (ZErrorState *candidate : window->findChildren<ZErrorState *>()) {
+            if (candidate->isVisible())
+                return true;
+        }
+        return false;
+    }
+    static QString textOf(ZErrorState *view, const char *name)
+    {
+        auto *label = view ? view->findChild<QLabel *>(QString::fromLatin1(name)) : nullptr;
+        return label ? label->text() : QString();
+    }
+    static void clickRetry(ZErrorState *view)
+    {
+        auto *button = view->findChild<QPushButton *>(QStringLiteral("errorStateRetryButton"));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QStringList cardLabels() const
+    {
+        QStringList labels;
+        for (auto *page : window->findChildren<QRManagementPage *>()) {
+            if (page->isVisible() && page->grid()) {
+                for (QrTableCard *card : page->grid()->cards())
+                    labels << card->table().label();
+            }
+        }
+        return labels;
+    }
+    int refreshRequests() const
+    {
+        int count = 0;
+        for (const Json &entry : backend.requestLog(QStringLiteral("/auth/v1/token")))
+            count += entry["query"].get<std::string>().find("refresh_token") != std::string::npos;
+        return count;
+    }
+    // The QR codes page, showing its error for a table list that could not be read.
+    ZErrorState *tablePageWithFailedList()
+    {
+        backend.inject(failing(QStringLiteral("/rest/v1/restaurant_tables"), QStringLiteral("GET"), 200, kCutJson));
+        openApp();
+        show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage"));
+        ZErrorState *error = errorView();
+        EXPECT_NE(error, nullptr);
+        EXPECT_EQ(textOf(error, "errorStateMessage"), "Please try again in a moment.");
+        backend.clearInjections();
+        return error;
+    }
+
+    QString ownerId;
+    QString restaurantId;
+};
+
+TEST_F(BackendRecoveryTest, TheDashboardsTryAgainReloadsTheSharedHoldersItsErrorCameFrom)
+{
+    backend.inject(
+        failing(QStringLiteral("/rest/v1/restaurants"), QStringLiteral("GET"), 502, kHtmlFailure, "text/html", 1));
+    backend.inject(failing(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("GET"), 200, kCutJson));
+    openApp();
+    QPointer<ZErrorState> error = errorView();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(textOf(error, "errorStateTitle"), "Could not load your restaurant");
+    // A failed read is not a failed save.
+    EXPECT_EQ(textOf(error, "errorStateMessage"), "Please try again in a moment.");
+
+    // The list loads now; the selection (the settings row) still fails.
+    clickRetry(error);
+    error = errorView(error);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(textOf(error, "errorStateTitle"), "Could not load your restaurant");
+
+    backend.clearInjections();
+    clickRetry(error);
+    EXPECT_TRUE(waitUntil([&] {
+        return !errorShown() && appContainer()->read(restaurantNotifierProvider).isData()
+               && appContainer()->read(restaurantNotifierProvider).value().has_value();
+    }));
+}
+
+TEST_F(BackendRecoveryTest, TheInsightsTryAgainAndTheSettingsSectionsRecoverFromAFailedSettingsRow)
+{
+    backend.inject(failing(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("GET"), 200, kCutJson));
+    openApp();
+    show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
+    QLabel *loadError = shown<QLabel>(QStringLiteral("settingsLoadError"));
+    ASSERT_NE(loadError, nullptr);
+    EXPECT_EQ(loadError->text(), "We could not load this information. Please try again later.");
+
+    show(QStringLiteral("/insights"), QStringLiteral("aiInsightsPage"));
+    ZErrorState *error = errorView();
+    ASSERT_NE(error, nullptr);
+    backend.clearInjections();
+    clickRetry(error);
+    EXPECT_TRUE(waitUntil([&] { return appContainer()->read(aiInsightsNotifierProvider).isData() && !errorShown(); }));
+
+    show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
+    EXPECT_NE(shown<QCheckBox>(QStringLiteral("weeklySummarySwitch")), nullptr);
+}
+
+TEST_F(BackendRecoveryTest, ASettingsSectionOpenedAgainLoadsWhatFailedBefore)
+{
+    backend.inject(failing(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("GET"), 200, kCutJson));
+    openApp();
+    show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
+    ASSERT_NE(shown<QLabel>(QStringLiteral("settingsLoadError")), nullptr);
+    backend.clearInjections();
+    show(QStringLiteral("/settings"), QStringLiteral("settingsPage"));
+    show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
+    EXPECT_NE(shown<QCheckBox>(QStringLiteral("weeklySummarySwitch")), nullptr);
+}
+
+TEST_F(BackendRecoveryTest, A401FromTheTablesRenewsTheSessionOnceAndRepeatsTheRequest)
+{
+    ZErrorState *error = tablePageWithFailedList();
+    ASSERT_NE(error, nullptr);
+    backend.clearRequestLog();
+    backend.inject(failing(QStringLiteral("/rest/v1/restaurant_tables"), QStringLiteral("GET"), 401, kJwtExpired,
+                           "application/json; charset=utf-8", 1));
+    clickRetry(error);
+    EXPECT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Table 1")}; }));
+    EXPECT_EQ(refreshRequests(), 1);
+    EXPECT_EQ(backend.requestLog(QStringLiteral("/rest/v1/restaurant_tables")).size(), 2u);
+    EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::authenticated);
+}
+
+TEST_F(BackendRecoveryTest, A401WhoseRenewalIsRefusedEndsTheSessionWithANotice)
+{
+    ZErrorState *error = tablePageWithFailedList();
+    ASSERT_NE(error, nullptr);
+    backend.inject(failing(QStringLiteral("/rest/v1/restaurant_tables"), QStringLiteral("GET"), 401, kJwtExpired));
+    backend.inject(
+        failing(QStringLiteral("/auth/v1/token"), QStringLiteral("POST"), 400,
+                R"({"code":"refresh_token_not_found","message":"Invalid Refresh Token: Refresh Token Not Found"})"));
+    clickRetry(error);
+    EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
+    EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));
+    EXPECT_EQ(refreshRequests(), 1);
+}
+
+TEST_F(BackendRecoveryTest, ALostRenewalAnswerEndsInTheSameNoticeOnceTheSpentTokenIsRefused)
+{
+    ZErrorState *error = tablePageWithFailedList();
+    ASSERT_NE(error, nullptr);
+    backend.setTokenLifetimes(-1, -1, 0); // a spent refresh token is refused at once
+    backend.inject(failing(QStringLiteral("/rest/v1/restaurant_tables"), QStringLiteral("GET"), 401, kJwtExpired));
+    // The backend renews the session, but its answer comes after the client's 12-second deadline.
+    backend.inject(RouteInjection{.path = QStringLiteral("/auth/v1/token"), .replyDelayMs = 13000, .times = 1});
+    // The lost renewal fails the read; its automatic retry meets the 401 again and the spent token is refused.
+    clickRetry(error);
+    EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
+    EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));
+}
+
+TEST_F(BackendRecoveryTest, AWriteWhoseAnswerFailedAfterItWasAppliedIsReadAgain)
+{
+    openApp();
+    show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
+    QCheckBox *weekly = shown<QCheckBox>(QStringLiteral("weeklySummarySwitch"));
+    ASSERT_NE(weekly, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return weekly->isEnabled(); }));
+    const bool before = weekly->isChecked();
+    RouteInjection lost =
+        failing(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("POST"), 502, kHtmlFailure, "text/html", 1);
+    lost.afterHandler = true;
+    backend.inject(lost);
+    QTest::mouseClick(weekly, Qt::LeftButton, {}, weekly->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return settingsRow(ownerId)["email_weekly_summary"] == !before; }));
+    EXPECT_TRUE(waitUntil([&] {
+        QCheckBox *shownSwitch = shown<QCheckBox>(QStringLiteral("weeklySummarySwitch"));
+        return shownSwitch && shownSwitch->isEnabled() && shownSwitch->isChecked() == !before;
+    }));
+
+    show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage"));
+    ASSERT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Table 1")}; }));
+    const QString tableId = QString::fromStdString(
+        rows(QStringLiteral("/rest/v1/restaurant_tables?select=id"))[0]["id"].get<std::string>());
+    lost.path = QStringLiteral("/rest/v1/restaurant_tables");
+    lost.method = QStringLiteral("PATCH");
+    backend.inject(lost);
+    auto tables = appContainer()->readNotifier(qrCodeNotifierProvider);
+    EXPECT_ANY_THROW(runTask(tables->renameTable(tableId, QStringLiteral("Bar"))));
+    EXPECT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Bar")}; }));
+}
+
+} // namespace
