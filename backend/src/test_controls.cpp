@@ -20,7 +20,7 @@ std::string paramOf(const std::map<std::string, std::string> &params, const std:
 } // namespace
 
 std::optional<Injection> ControlState::take(const std::string &method, const std::string &path,
-                                           const std::string &query)
+                                            const std::string &query)
 {
     std::lock_guard lock(_mutex);
     for (auto it = _injections.begin(); it != _injections.end(); ++it) {

@@ -252,7 +252,6 @@ TEST_F(AIInsightsPageTest, AnotherOwnersSummaryIsNotFound)
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/insights"));
 }
 
-
 const QString kTriggerFunction = QStringLiteral("/functions/v1/summary-generate-weekly-trigger");
 
 // What the page says after each kind of trigger outcome, and whether it reads the summaries again.
@@ -298,7 +297,8 @@ TEST_F(AIInsightsPageTest, EachTriggerOutcomeShowsItsNotice)
         EXPECT_EQ(toastText(), notice.mid(notice.indexOf(QLatin1String(": ")) + 2));
         EXPECT_TRUE(app->logEntries().mid(logged).join(u'\n').contains(notice));
         if (c.reloads)
-            EXPECT_TRUE(waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty(); }));
+            EXPECT_TRUE(
+                waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty(); }));
         else
             EXPECT_TRUE(backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty());
     }
@@ -326,7 +326,9 @@ TEST_F(AIInsightsPageTest, AFailedDeletionShowsItsNoticeAndKeepsTheSummary)
 TEST_F(AIInsightsPageTest, TheListErrorViewStaysUntilItsRetryAnswers)
 {
     insertSummary(restaurantId, "2026-01-05", "2026-01-11", "Back again");
-    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"), .method = QStringLiteral("GET"), .status = 503,
+    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"),
+                    .method = QStringLiteral("GET"),
+                    .status = 503,
                     .body = R"({"message":"unavailable"})"});
     open(new AIInsightsPage(app->container(), *router, std::nullopt, true), QSize(1280, 800));
     ASSERT_TRUE(waitUntil([&] { return shows("insightsListError"); }));
@@ -341,8 +343,10 @@ TEST_F(AIInsightsPageTest, TheListErrorViewStaysUntilItsRetryAnswers)
 
     backend.clearInjections();
     // The retry's first read answers late.
-    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"), .method = QStringLiteral("GET"),
-                    .delayMs = 3000, .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"),
+                    .method = QStringLiteral("GET"),
+                    .delayMs = 3000,
+                    .times = 1});
     backend.clearRequestLog();
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty(); }));
@@ -359,8 +363,10 @@ TEST_F(AIInsightsPageTest, ASettingsChangeShowsTheSpinnerWhileTheListLoadsAgain)
     insertSummary(restaurantId, "2026-01-05", "2026-01-11", "Listed");
     open(new AIInsightsPage(app->container(), *router, std::nullopt, true), QSize(1280, 800));
     ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
-    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"), .method = QStringLiteral("GET"),
-                    .delayMs = 1500, .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"),
+                    .method = QStringLiteral("GET"),
+                    .delayMs = 1500,
+                    .times = 1});
     runTask(app->container().readNotifier(settingsNotifierProvider)->updateThreshold(2));
     ASSERT_TRUE(waitUntil([&] { return shows("insightsSpinner"); }));
     EXPECT_TRUE(all<SummaryListCard>("summaryListCard").isEmpty());
@@ -444,8 +450,8 @@ TEST_F(AIInsightsPageTest, OfTwoCurrentWeekRowsOfOneStartTheNewerIsListed)
     ASSERT_TRUE(status.period);
     const std::string start = status.period->startDateKey().toStdString();
     insertSummary(restaurantId, start.c_str(), start.c_str(), "Earlier run", "current_weekly", "2026-01-01T08:00:00Z");
-    const QString newer =
-        insertSummary(restaurantId, start.c_str(), start.c_str(), "Later run", "current_weekly", "2026-01-02T08:00:00Z");
+    const QString newer = insertSummary(restaurantId, start.c_str(), start.c_str(), "Later run", "current_weekly",
+                                        "2026-01-02T08:00:00Z");
     insertSummary(restaurantId, "2025-12-01", "2025-12-07", "A finished week");
     // The status above read the list before these rows were there.
     app->container().invalidate(aiInsightsNotifierProvider);

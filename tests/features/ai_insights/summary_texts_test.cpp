@@ -67,8 +67,7 @@ TEST_F(SummaryTexts, CountsAndWeekdaysReadAsTheLanguageWritesThem)
     const ZTextArgs three{{QStringLiteral("count"), 3}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.language) + "_" + c.country);
-        ZLocaleState::instance().setLocale(
-            ZAppLocale(QString::fromLatin1(c.language), QString::fromLatin1(c.country)));
+        ZLocaleState::instance().setLocale(ZAppLocale(QString::fromLatin1(c.language), QString::fromLatin1(c.country)));
         EXPECT_EQ(::trArgs(ZInsightsStrings::feedbackCountLabel, three), QString::fromUtf8(c.count));
         EXPECT_EQ(::trArgs(ZDashboardStrings::biggestIssueViewFeedbacksCta, three), QString::fromUtf8(c.cta));
     }

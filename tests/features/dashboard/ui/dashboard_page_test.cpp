@@ -368,7 +368,6 @@ INSTANTIATE_TEST_SUITE_P(States, DashboardPageStateTest,
                                            test_support::DashboardState::statsLoading,
                                            test_support::DashboardState::statsError));
 
-
 const QString kThemeFunction = QStringLiteral("/functions/v1/dashboard-issue-theme");
 
 // The real statistics, except that while `held` is set a build waits (watching what the real one watches) until the
@@ -490,7 +489,8 @@ TEST_F(DashboardPageFlowTest, TheIssueCardStopsItsThemeWhenTheContentLeaves)
         ASSERT_TRUE(waitUntil([&] { return showsStats(statsOfRows(now, QStringLiteral("weekly"), 7)); }));
         if (const auto watched = page()->biggestIssueCard()->watchedRequest()) {
             EXPECT_EQ(watched->restaurantId, now);
-            ASSERT_TRUE(waitUntil([&] { return app->container().read(issueThemeNotifierProvider(*watched)).isData(); }));
+            ASSERT_TRUE(
+                waitUntil([&] { return app->container().read(issueThemeNotifierProvider(*watched)).isData(); }));
         }
         // Shown again, the card asks again; the restaurant shown before is asked for nothing more.
         EXPECT_EQ(themeRequestsOf(first), now == first ? asked + 1 : asked);
@@ -602,6 +602,7 @@ TEST_F(DashboardPageTest, TheLayoutFollowsTheWidthLeftForTheContent)
     auto *header = page()->findChild<QWidget *>(QStringLiteral("dashboardHeader"));
     auto *title = page()->findChild<QWidget *>(QStringLiteral("dashboardTitle"));
     auto *chips = page()->findChild<QWidget *>(QStringLiteral("dashboardChips"));
+    ASSERT_TRUE(header && title && chips);
     QCoreApplication::processEvents();
     // Wide: the title at the start, the chips at the far end of the same row.
     EXPECT_EQ(title->x(), 0);

@@ -284,10 +284,9 @@ QWidget *AIInsightsPage::_buildListArea()
 QWidget *AIInsightsPage::_buildListError(const std::exception_ptr &error)
 {
     ZProviderContainer &container = _container;
-    auto *view = new ZErrorState(::tr(couldNotLoadAiInsights),
-                                 ZAppError::message(error, ::tr(ZGeneralStrings::tryAgainInMoment)),
-                                 QStringLiteral("Try Again"),
-                                 [&container] { container.invalidate(aiInsightsNotifierProvider); });
+    auto *view = new ZErrorState(
+        ::tr(couldNotLoadAiInsights), ZAppError::message(error, ::tr(ZGeneralStrings::tryAgainInMoment)),
+        QStringLiteral("Try Again"), [&container] { container.invalidate(aiInsightsNotifierProvider); });
     view->setObjectName(QStringLiteral("insightsListError"));
     return view;
 }

@@ -544,7 +544,10 @@ void DashboardPage::leaveContent()
     _issue->clear();
 }
 
-void DashboardPage::startRefresh() { fireAndForget(refreshDashboard(), QStringLiteral("DashboardPage.refreshDashboard")); }
+void DashboardPage::startRefresh()
+{
+    fireAndForget(refreshDashboard(), QStringLiteral("DashboardPage.refreshDashboard"));
+}
 
 QCoro::Task<void> DashboardPage::refreshDashboard()
 {
@@ -561,10 +564,9 @@ QCoro::Task<void> DashboardPage::refreshDashboard()
     QCoro::Task<void> reporting =
         ZAppError::report(container, failure, {}, QStringLiteral("DashboardPage.refreshDashboard failed"));
     co_await std::move(reporting);
-    if (!self)
-        co_return;
-    ZMessageToast(*container.read(loggerProvider))
-        .showError(self, ZAppError::message(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
+    if (self)
+        container.read(messageToastProvider)
+            ->showError(self, ZAppError::message(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
 }
 
 void DashboardPage::showContent(const DashboardStats &stats)
