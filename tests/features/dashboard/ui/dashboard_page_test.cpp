@@ -614,9 +614,12 @@ TEST_F(DashboardPageTest, TheLayoutFollowsTheWidthLeftForTheContent)
     const auto natural = [](QWidget *w) {
         return w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
     };
+    QWidget *shorter = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        shorter = natural(trend) < natural(categories) ? trend : categories;
+        return shorter->height() == natural(shorter);
+    }));
     EXPECT_EQ(trend->y(), categories->y());
-    QWidget *shorter = natural(trend) < natural(categories) ? trend : categories;
-    EXPECT_EQ(shorter->height(), natural(shorter));
     EXPECT_NE(trend->height(), categories->height());
 
     // Narrow: the chips start the row.

@@ -91,13 +91,23 @@ QScrollArea *scrollingColumn(const char *objectName, QWidget **column)
     return scroll;
 }
 
-// Scrolls `scroll` to `value` once its new content has been laid out.
+// Scrolls `scroll` to `value` once its new content has been laid out far enough to hold it.
 void restoreScrollLater(QScrollArea *scroll, int value)
 {
-    QTimer::singleShot(0, scroll, [guard = QPointer<QScrollArea>(scroll), value] {
-        if (guard)
-            guard->verticalScrollBar()->setValue(value);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    if (value <= 0)
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, value, connection](int, int maximum) {
+        if (maximum < value)
+            return;
+        QObject::disconnect(*connection);
+        bar->setValue(value);
     });
+    if (bar->maximum() >= value) {
+        QObject::disconnect(*connection);
+        bar->setValue(value);
+    }
 }
 
 const AISummaryModel *findSummaryById(const QList<AISummaryModel> &summaries, const QString &id)
