@@ -268,8 +268,9 @@ HttpReply Server::dispatch(const HttpRequest &request)
         }
         entry.body = request.body;
         entry.receivedAt = formatTimestamp(_context.nowMicros());
+        const std::string query = entry.query;
         _controls.log.add(std::move(entry));
-        injection = _controls.take(request.method, request.path);
+        injection = _controls.take(request.method, request.path, query);
     }
     if (injection && injection->delayMs > 0) {
         pause(injection->delayMs);

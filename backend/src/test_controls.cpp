@@ -19,7 +19,8 @@ std::string paramOf(const std::map<std::string, std::string> &params, const std:
 
 } // namespace
 
-std::optional<Injection> ControlState::take(const std::string &method, const std::string &path)
+std::optional<Injection> ControlState::take(const std::string &method, const std::string &path,
+                                            const std::string &query)
 {
     std::lock_guard lock(_mutex);
     for (auto it = _injections.begin(); it != _injections.end(); ++it) {
@@ -28,7 +29,7 @@ std::optional<Injection> ControlState::take(const std::string &method, const std
         }
         const bool prefix = !it->path.empty() && it->path.back() == '*';
         const bool matches = prefix ? path.rfind(it->path.substr(0, it->path.size() - 1), 0) == 0 : path == it->path;
-        if (!matches) {
+        if (!matches || query.find(it->queryContains) == std::string::npos) {
             continue;
         }
         Injection found = *it;
@@ -117,6 +118,7 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         Injection injection;
         injection.path = input["path"].get<std::string>();
         injection.method = input.value("method", "");
+        injection.queryContains = input.value("query_contains", "");
         injection.delayMs = input.value("delay_ms", std::int64_t{0});
         injection.replyDelayMs = input.value("reply_delay_ms", std::int64_t{0});
         injection.afterHandler = input.value("after_handler", false);

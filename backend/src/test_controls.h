@@ -18,6 +18,7 @@ struct Injection {
     std::int64_t id = 0;
     std::string method; // empty: any method
     std::string path; // exact path, or a prefix when it ends in '*'
+    std::string queryContains; // empty: any query; else only requests whose raw query holds this text
     std::int64_t delayMs = 0;
     std::int64_t replyDelayMs = 0; // after the real handler ran: the request takes effect, its answer comes late
     std::optional<int> status;
@@ -34,7 +35,7 @@ struct ControlState {
     RequestLog log;
 
     // The first injection for the request, consuming one use of it.
-    std::optional<Injection> take(const std::string &method, const std::string &path);
+    std::optional<Injection> take(const std::string &method, const std::string &path, const std::string &query);
     // Adds an injection and returns its id.
     std::int64_t addInjection(Injection injection);
     void clearInjections();

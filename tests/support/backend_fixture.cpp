@@ -281,6 +281,7 @@ int LocalBackend::inject(const RouteInjection &injection) const
 {
     Json body{{"path", injection.path.toStdString()},
               {"method", injection.method.toStdString()},
+              {"query_contains", injection.queryContains.toStdString()},
               {"delay_ms", injection.delayMs},
               {"reply_delay_ms", injection.replyDelayMs},
               {"times", injection.times}};

@@ -49,6 +49,7 @@ struct BackendSession {
 struct RouteInjection {
     QString path;
     QString method; // empty: every method
+    QString queryContains; // empty: every query; else only requests whose query (as sent, encoded) holds this text
     int delayMs = 0; // wait before answering (a wait longer than a client's deadline = a hang)
     int replyDelayMs = 0; // wait after the real handler ran: the request takes effect, its answer comes late
     std::optional<int> status; // answer with this status and `body` instead of the real handler

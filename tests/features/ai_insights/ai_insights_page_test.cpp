@@ -8,17 +8,27 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/message_toast.h"
 
+#include "features/ai_insights/domain/ai_insights_notifier.h"
+#include "features/ai_insights/ui/widgets/summary_detail_view.h"
+#include "features/settings/domain/settings_notifier.h"
+#include "ui/design/colors.h"
+#include "ui/locale/locale_state.h"
+
+#include "support/app/dashboard_states.h"
 #include "support/app/owner_fixture.h"
+#include "support/fast_scheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
 using test_support::Json;
+using test_support::runTask;
 using test_support::waitUntil;
 
 const QString kOwnerEmail = QStringLiteral("owner@example.test");
@@ -40,7 +50,8 @@ protected:
         OwnerFixture::SetUp();
         ownerId = createOwner(kOwnerEmail);
         restaurantId = insertRestaurant(ownerId, QStringLiteral("Bistro"));
-        app = &start();
+        // The container's automatic retries a hundred times sooner.
+        app = &start({}, std::make_shared<test_support::FastScheduler>());
         signIn(*app, kOwnerEmail);
         router = plainRouter(&window);
         router->start();
@@ -53,20 +64,21 @@ protected:
         OwnerFixture::TearDown();
     }
 
-    QString insertSummary(const QString &restaurant, const char *start, const char *end, const char *text)
+    QString insertSummary(const QString &restaurant, const char *start, const char *end, const std::string &text,
+                          const char *type = "weekly", const char *createdAt = nullptr)
     {
-        const Json rows = backend.insertRows(
-            QStringLiteral("ai_summaries"),
-            Json::array(
-                {Json{{"restaurant_id", restaurant.toStdString()},
-                      {"period_type", "weekly"},
-                      {"period_start", start},
-                      {"period_end", end},
-                      {"summary_text", text},
-                      {"avg_rating", 3},
-                      {"feedback_count", 1},
-                      {"highlights", Json::array({Json{{"summary", "Slow at lunch"}, {"category", "service"}}})},
-                      {"topics", Json::array({Json{{"label", "Lunch rush"}, {"mention_count", 2}}})}}}));
+        Json row{{"restaurant_id", restaurant.toStdString()},
+                 {"period_type", type},
+                 {"period_start", start},
+                 {"period_end", end},
+                 {"summary_text", text},
+                 {"avg_rating", 3},
+                 {"feedback_count", 1},
+                 {"highlights", Json::array({Json{{"summary", "Slow at lunch"}, {"category", "service"}}})},
+                 {"topics", Json::array({Json{{"label", "Lunch rush"}, {"mention_count", 2}}})}};
+        if (createdAt)
+            row["created_at"] = createdAt;
+        const Json rows = backend.insertRows(QStringLiteral("ai_summaries"), Json::array({row}));
         return rows.empty() ? QString() : QString::fromStdString(rows[0]["id"].get<std::string>());
     }
 
@@ -238,6 +250,233 @@ TEST_F(AIInsightsPageTest, AnotherOwnersSummaryIsNotFound)
     EXPECT_EQ(find<QLabel>("summaryText")->text(), QStringLiteral("Own week"));
     QTest::mouseClick(find<QToolButton>("appBarBackButton"), Qt::LeftButton);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/insights"));
+}
+
+const QString kTriggerFunction = QStringLiteral("/functions/v1/summary-generate-weekly-trigger");
+
+// What the page says after each kind of trigger outcome, and whether it reads the summaries again.
+TEST_F(AIInsightsPageTest, EachTriggerOutcomeShowsItsNotice)
+{
+    struct Case {
+        const char *name;
+        int status;
+        const char *reply;
+        const char *notice; // as logged: kind and text
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"up to date", 200,
+         R"({"success":true,"generatedCount":0,"skippedCount":1,"failedCount":0,"results":[{"reason":"already_generated"}]})",
+         "[UI] success: The current week is already up to date.", true},
+        {"no feedback", 200,
+         R"({"success":true,"generatedCount":0,"skippedCount":1,"failedCount":0,"results":[{"reason":"no_feedback_in_period"}]})",
+         "[UI] error: There is not enough feedback in the current week yet.", true},
+        {"failed", 200,
+         R"({"success":false,"generatedCount":0,"skippedCount":0,"failedCount":1,"results":[{"reason":"model_error"}]})",
+         "[UI] error: The current week could not be analyzed right now.", true},
+        {"thrown", 500, R"({"error":"model unavailable"})",
+         "[UI] error: The current week could not be analyzed right now.", false},
+    };
+    open(new AIInsightsPage(app->container(), *router, std::nullopt, true), QSize(1280, 800));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZButton *button = nullptr;
+        // The list read again after the case before has answered.
+        ASSERT_TRUE(waitUntil([&] {
+            button = find<ZButton>("generateSummaryButton");
+            const auto list = app->container().read(aiInsightsNotifierProvider);
+            return button && button->isEnabled() && shows("noInsightsCard") && list.isData() && !list.isLoading();
+        }));
+        delete ZMessageToast::current(&window);
+        backend.inject({.path = kTriggerFunction, .status = c.status, .body = c.reply, .times = 1});
+        backend.clearRequestLog();
+        const qsizetype logged = app->logEntries().size();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
+        const QString notice = QString::fromLatin1(c.notice);
+        EXPECT_EQ(toastText(), notice.mid(notice.indexOf(QLatin1String(": ")) + 2));
+        EXPECT_TRUE(app->logEntries().mid(logged).join(u'\n').contains(notice));
+        if (c.reloads)
+            EXPECT_TRUE(
+                waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty(); }));
+        else
+            EXPECT_TRUE(backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty());
+    }
+}
+
+// A summary removed elsewhere cannot be deleted: the page says so and keeps it.
+TEST_F(AIInsightsPageTest, AFailedDeletionShowsItsNoticeAndKeepsTheSummary)
+{
+    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", "Gone elsewhere");
+    router->go(QStringLiteral("/insights/") + id);
+    open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return shows("summaryDetailView") && shows("deleteSummaryButton"); }));
+    backend.serviceRest("DELETE", QStringLiteral("/rest/v1/ai_summaries?id=eq.") + id);
+    QTest::mouseClick(find<QToolButton>("deleteSummaryButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
+    QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Could not delete summary"); }));
+    EXPECT_TRUE(app->logged(QStringLiteral("[UI] error: Could not delete summary")));
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/insights/") + id);
+    EXPECT_EQ(all<SummaryListCard>("summaryListCard").size(), 1);
+    EXPECT_TRUE(shows("summaryDetailView"));
+}
+
+// The list's error view comes once the automatic retries are spent, and stays while its retry loads.
+TEST_F(AIInsightsPageTest, TheListErrorViewStaysUntilItsRetryAnswers)
+{
+    insertSummary(restaurantId, "2026-01-05", "2026-01-11", "Back again");
+    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"),
+                    .method = QStringLiteral("GET"),
+                    .status = 503,
+                    .body = R"({"message":"unavailable"})"});
+    open(new AIInsightsPage(app->container(), *router, std::nullopt, true), QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return shows("insightsListError"); }));
+    EXPECT_FALSE(shows("insightsSpinner"));
+    EXPECT_TRUE(shows("insightsHeader"));
+    QPushButton *retry = nullptr;
+    for (QPushButton *button : find("insightsListError")->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("Try Again"))
+            retry = button;
+    }
+    ASSERT_NE(retry, nullptr);
+
+    backend.clearInjections();
+    // The retry's first read answers late.
+    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"),
+                    .method = QStringLiteral("GET"),
+                    .delayMs = 3000,
+                    .times = 1});
+    backend.clearRequestLog();
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shows("insightsListError"));
+    EXPECT_FALSE(shows("insightsSpinner"));
+    ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
+    EXPECT_FALSE(shows("insightsListError"));
+}
+
+// A change of the settings reads the list again for them: the spinner shows until it is there.
+TEST_F(AIInsightsPageTest, ASettingsChangeShowsTheSpinnerWhileTheListLoadsAgain)
+{
+    insertSummary(restaurantId, "2026-01-05", "2026-01-11", "Listed");
+    open(new AIInsightsPage(app->container(), *router, std::nullopt, true), QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
+    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"),
+                    .method = QStringLiteral("GET"),
+                    .delayMs = 1500,
+                    .times = 1});
+    runTask(app->container().readNotifier(settingsNotifierProvider)->updateThreshold(2));
+    ASSERT_TRUE(waitUntil([&] { return shows("insightsSpinner"); }));
+    EXPECT_TRUE(all<SummaryListCard>("summaryListCard").isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
+}
+
+// A new state for the summary in the pane (here the header's status computed again) keeps where it was read.
+TEST_F(AIInsightsPageTest, TheDetailPaneKeepsItsScrollPositionForTheSameSummary)
+{
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text += "Guests keep mentioning the slow lunch service and the cold soup. ";
+    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", text);
+    open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 600));
+    SummaryDetailView *view = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        view = find<SummaryDetailView>("summaryDetailView");
+        return view && view->isVisibleTo(page) && view->verticalScrollBar()->maximum() > 200;
+    }));
+    view->verticalScrollBar()->setValue(200);
+    const QPointer<SummaryDetailView> before(view);
+    app->container().invalidate(currentWeeklySummaryStatusProvider);
+    ASSERT_TRUE(waitUntil([&] { return !before; }));
+    ASSERT_TRUE(waitUntil([&] {
+        view = find<SummaryDetailView>("summaryDetailView");
+        return view && view->isVisibleTo(page) && view->verticalScrollBar()->value() == 200;
+    })) << (view ? view->verticalScrollBar()->value() : -1);
+
+    // Another summary starts at the top.
+    const QString other = insertSummary(restaurantId, "2026-01-12", "2026-01-18", "Short week");
+    delete page;
+    router->go(QStringLiteral("/insights/") + other);
+    open(new AIInsightsPage(app->container(), *router, other, true), QSize(1280, 600));
+    ASSERT_TRUE(waitUntil([&] {
+        view = find<SummaryDetailView>("summaryDetailView");
+        return view && view->summary().id == other;
+    }));
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+}
+
+// The narrow list opens a summary on a page of its own; its title follows the language.
+TEST_F(AIInsightsPageTest, TheNarrowListPushesTheSummaryPage)
+{
+    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", "Pushed week");
+    open(new AIInsightsPage(app->container(), *router, std::nullopt, false), QSize(420, 860));
+    ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
+    EXPECT_FALSE(all<SummaryListCard>("summaryListCard").first()->isSelected());
+    EXPECT_FALSE(shows("summaryDetailPane"));
+    EXPECT_FALSE(shows("insightsHeading"));
+    EXPECT_EQ(find<QLabel>("appBarTitle")->text(), QStringLiteral("AI Insights"));
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("de")));
+    EXPECT_TRUE(waitUntil([&] {
+        auto *title = find<QLabel>("appBarTitle");
+        return title && title->text() == QStringLiteral("KI-Einblicke");
+    }));
+    ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
+
+    ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
+    QTest::mouseClick(all<SummaryListCard>("summaryListCard").first(), Qt::LeftButton);
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/insights/") + id);
+    EXPECT_TRUE(router->canPop());
+}
+
+// Without a restaurant there is nothing to list and nothing to analyse; the schedule still shows.
+TEST_F(AIInsightsPageTest, AnOwnerWithoutARestaurantSeesTheEmptyCardOnly)
+{
+    test_support::AppContainer &bare =
+        start(test_support::dashboardStateOverrides(test_support::DashboardState::noRestaurant));
+    signIn(bare, kOwnerEmail);
+    open(new AIInsightsPage(bare.container(), *router, std::nullopt, true), QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return shows("noInsightsCard") && shows("nextSummaryBanner"); }));
+    EXPECT_FALSE(find("generateSummaryButton"));
+    EXPECT_FALSE(find("currentAnalysisPeriod"));
+    EXPECT_FALSE(shows("summaryDetailPane"));
+}
+
+// Of two analyses of the current week with the same start, the newer one is listed, first.
+TEST_F(AIInsightsPageTest, OfTwoCurrentWeekRowsOfOneStartTheNewerIsListed)
+{
+    const CurrentWeeklySummaryStatus status = runTask(app->container().readFuture(currentWeeklySummaryStatusProvider));
+    ASSERT_TRUE(status.period);
+    const std::string start = status.period->startDateKey().toStdString();
+    insertSummary(restaurantId, start.c_str(), start.c_str(), "Earlier run", "current_weekly", "2026-01-01T08:00:00Z");
+    const QString newer = insertSummary(restaurantId, start.c_str(), start.c_str(), "Later run", "current_weekly",
+                                        "2026-01-02T08:00:00Z");
+    insertSummary(restaurantId, "2025-12-01", "2025-12-07", "A finished week");
+    // The status above read the list before these rows were there.
+    app->container().invalidate(aiInsightsNotifierProvider);
+    open(new AIInsightsPage(app->container(), *router, std::nullopt, true), QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 2; }));
+    const QList<SummaryListCard *> cards = all<SummaryListCard>("summaryListCard");
+    EXPECT_EQ(cards[0]->summary().id, newer);
+    EXPECT_TRUE(cards[0]->isSelected());
+    EXPECT_EQ(cards[1]->summary().periodType, QStringLiteral("weekly"));
+    EXPECT_EQ(find<QLabel>("summaryText")->text(), QStringLiteral("Later run"));
+}
+
+// The narrow summary page stands on the page background, whatever lies behind it.
+TEST_F(AIInsightsPageTest, TheSummaryPageStandsOnThePageBackground)
+{
+    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", "Own week");
+    QPalette behind = window.palette();
+    behind.setColor(QPalette::Window, QColor(0xFF, 0xC0, 0xC0));
+    window.setPalette(behind);
+    window.setAutoFillBackground(true);
+    open(new SummaryDetailPage(app->container(), *router, id), QSize(420, 860));
+    ASSERT_TRUE(waitUntil([&] { return shows("summaryDetailView"); }));
+    const QImage picture = page->grab().toImage();
+    // In the side margin beside the summary.
+    EXPECT_EQ(picture.pixelColor(4, 400).rgb(), ZColors::pageBackground(page.data()).rgb());
 }
 
 } // namespace

@@ -164,6 +164,17 @@ TEST_F(AIInsightsStateTest, AFailedTriggerBecomesTheTriggerState)
     const auto state = c().read(weeklySummaryTriggerNotifierProvider);
     EXPECT_TRUE(state.hasError());
     EXPECT_FALSE(state.isLoading());
+
+    // A long reply is cut between characters, never inside one: here the 500th is a two-byte "é".
+    const QString kept = QString(499, u'x') + QStringLiteral("\u00E9");
+    failure.body = (kept + QStringLiteral(" and more")).toUtf8();
+    backend.inject(failure);
+    try {
+        runTask(trigger->trigger(restaurantId));
+        FAIL() << "the trigger succeeded";
+    } catch (const ZException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Failed to trigger weekly summary generation: ") + kept);
+    }
 }
 
 } // namespace

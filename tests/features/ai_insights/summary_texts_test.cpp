@@ -1,5 +1,7 @@
 #include "features/ai_insights/ui/widgets/summary_detail_view.h"
 #include "features/ai_insights/ui/widgets/summary_formats.h"
+#include "features/dashboard/ui/locale/dashboard_strings.h"
+#include "features/insights/ui/locale/insights_strings.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
 
@@ -45,6 +47,36 @@ TEST_F(SummaryTexts, DatesAreWrittenInTheLanguageAndAsTheRecordHoldsThem)
     EXPECT_EQ(formatCurrentAnalysisPeriod(period), QStringLiteral("Mon, 5 Jan 2026, 09:00 - Wed, 7 Jan 2026, 14:32"));
     ZLocaleState::instance().setLocale(ZAppLocale(QStringLiteral("de"), QStringLiteral("DE")));
     EXPECT_EQ(formatSummaryPeriod(start, end), QStringLiteral("5 Jan. 2026 - 11 Jan. 2026"));
+}
+
+// The count of feedbacks reads as the language's own button beside it does, and a weekday inside a sentence is
+// written as the language writes it there.
+TEST_F(SummaryTexts, CountsAndWeekdaysReadAsTheLanguageWritesThem)
+{
+    struct Case {
+        const char *language;
+        const char *country;
+        const char *count;
+        const char *cta;
+    };
+    const Case cases[] = {
+        {"da", "DK", "3 feedback", "Se 3 feedback"},   {"nl", "NL", "3 feedback", "3 feedback bekijken"},
+        {"sv", "SE", "3 feedback", "Visa 3 feedback"}, {"pt", "PT", "3 feedback", "Ver 3 feedback"},
+        {"pt", "BR", "3 feedback", "Ver 3 feedback"},  {"en", "US", "3 feedbacks", "View 3 feedbacks"},
+    };
+    const ZTextArgs three{{QStringLiteral("count"), 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + "_" + c.country);
+        ZLocaleState::instance().setLocale(ZAppLocale(QString::fromLatin1(c.language), QString::fromLatin1(c.country)));
+        EXPECT_EQ(::trArgs(ZInsightsStrings::feedbackCountLabel, three), QString::fromUtf8(c.count));
+        EXPECT_EQ(::trArgs(ZDashboardStrings::biggestIssueViewFeedbacksCta, three), QString::fromUtf8(c.cta));
+    }
+    ZLocaleState::instance().setLocale(ZAppLocale(QStringLiteral("fr"), QStringLiteral("FR")));
+    const QString note = ::trArgs(ZInsightsStrings::nextSummaryScheduleNote,
+                                  {{QStringLiteral("weekday"), weekdayLabel(QStringLiteral("monday"))},
+                                   {QStringLiteral("time"), QStringLiteral("09:00")}});
+    EXPECT_EQ(note, QStringLiteral("Paraît chaque lundi à 09:00."));
+    EXPECT_EQ(weekdayLabel(QStringLiteral("sunday")), QStringLiteral("dimanche"));
 }
 
 } // namespace

@@ -95,7 +95,7 @@ AppContainer::AppContainer(LocalBackend &backend, Options options)
     };
     for (auto &o : options.overrides)
         overrides.push_back(std::move(o));
-    _container = std::make_unique<ZProviderContainer>(std::move(overrides));
+    _container = std::make_unique<ZProviderContainer>(std::move(overrides), std::move(options.scheduler));
     if (options.setAsAppContainer) {
         resetAppContainerForTesting();
         setAppContainer(_container.get());

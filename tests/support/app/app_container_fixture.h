@@ -15,6 +15,7 @@ class QuenlarLogger;
 class ZConnection;
 class ZDesign;
 class ZMemorySecretStore;
+class ZScheduler;
 class ZSharedPrefsDataSource;
 class ZSupabaseDataSource;
 
@@ -40,6 +41,8 @@ public:
         // The preferences file; empty: one in the container's own temporary folder. Give two containers the same
         // file (in a folder that outlives both) to model a restart.
         QString prefsFile;
+        // The container's source of delayed callbacks (the automatic retries); empty: real timers.
+        std::shared_ptr<ZScheduler> scheduler;
     };
 
     explicit AppContainer(LocalBackend &backend);

@@ -48,14 +48,14 @@ protected:
         return id;
     }
 
-    // A new container (the newest one is the process-wide container).
-    AppContainer &start(std::vector<ZOverride> overrides = {})
+    // A new container (the newest one is the process-wide container); `scheduler` as in AppContainer::Options.
+    AppContainer &start(std::vector<ZOverride> overrides = {}, std::shared_ptr<ZScheduler> scheduler = {})
     {
         overrides.push_back(localeNotifierProvider.overrideWith([] {
             return std::make_shared<LocaleNotifier>([] { return QList<ZAppLocale>{ZLocalization::defaultLocale()}; });
         }));
-        apps.push_back(
-            std::make_unique<AppContainer>(backend, AppContainer::Options{.overrides = std::move(overrides)}));
+        apps.push_back(std::make_unique<AppContainer>(
+            backend, AppContainer::Options{.overrides = std::move(overrides), .scheduler = std::move(scheduler)}));
         return *apps.back();
     }
 

@@ -5,6 +5,7 @@
 #include "platform/backend/backend_client.h"
 #include "platform/errors/z_exception.h"
 #include "utils/bounded_http_client.h"
+#include "utils/code_points.h"
 #include "utils/quenlar_logger.h"
 
 #include <QMap>
@@ -15,7 +16,7 @@ const QString kTable = QStringLiteral("ai_summaries");
 const QString kWeekly = QStringLiteral("weekly");
 const QString kCurrentWeekly = QStringLiteral("current_weekly");
 const QString kTriggerFunction = QStringLiteral("summary-generate-weekly-trigger");
-// The reply body goes into the failure text; a few hundred characters tell what went wrong.
+// The reply body goes into the failure text; a few hundred characters (whole ones) tell what went wrong.
 constexpr qsizetype kFailureBodyLimit = 500;
 
 QList<AISummaryModel> summariesOf(const nlohmann::json &rows, const QString &operation)
@@ -237,7 +238,7 @@ QCoro::Task<WeeklySummaryGenerationResult> ZAIInsightsRepository::_trigger(Share
         shared->logger->e(QStringLiteral("ZAIInsightsRepository.triggerWeeklySummaryGeneration: status=")
                           + QString::number(response.statusCode()));
         throw ZException(QStringLiteral("Failed to trigger weekly summary generation: ")
-                         + QString::fromUtf8(response.body.left(kFailureBodyLimit)));
+                         + truncateToCodePoints(QString::fromUtf8(response.body), kFailureBodyLimit));
     }
     const nlohmann::json reply = nlohmann::json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
     if (reply.is_discarded() || !reply.is_object())

@@ -16,14 +16,24 @@
 #include "providers/data_providers.h"
 #include "utils/number_format.h"
 
+#include "features/dashboard/domain/dashboard_period_notifier.h"
+#include "features/dashboard/domain/issue_theme_notifier.h"
+#include "features/feedback/ui/feedback_category_localization.h"
+#include "ui/widgets/clamped_label.h"
+
 #include "support/app/dashboard_states.h"
 #include "support/app/routed_app_fixture.h"
+#include "support/fast_scheduler.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoroTimer>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -357,5 +367,301 @@ INSTANTIATE_TEST_SUITE_P(States, DashboardPageStateTest,
                                            test_support::DashboardState::noRestaurant,
                                            test_support::DashboardState::statsLoading,
                                            test_support::DashboardState::statsError));
+
+const QString kThemeFunction = QStringLiteral("/functions/v1/dashboard-issue-theme");
+
+// The real statistics, except that while `held` is set a build waits (watching what the real one watches) until the
+// test lets it go and invalidates the statistics.
+class HeldStats : public DashboardNotifier {
+public:
+    explicit HeldStats(std::shared_ptr<bool> held) : _held(std::move(held)) {}
+
+    QCoro::Task<DashboardStats> build() override
+    {
+        if (*_held) {
+            ref().watch(dashboardPeriodProvider);
+            ref().watch(restaurantNotifierProvider);
+            co_await QCoro::sleepFor(std::chrono::hours(24));
+        }
+        QCoro::Task<DashboardStats> building = DashboardNotifier::build();
+        co_return co_await std::move(building);
+    }
+
+private:
+    std::shared_ptr<bool> _held;
+};
+
+// The dashboard with the container's automatic retries a hundred times sooner and statistics the test can hold.
+class DashboardPageFlowTest : public DashboardPageTest {
+protected:
+    test_support::AppContainer::Options containerOptions() override
+    {
+        test_support::AppContainer::Options options;
+        options.scheduler = std::make_shared<test_support::FastScheduler>();
+        options.overrides.push_back(
+            dashboardNotifierProvider.overrideWith([held = held] { return std::make_shared<HeldStats>(held); }));
+        return options;
+    }
+    void TearDown() override
+    {
+        backend->clearInjections();
+        DashboardPageTest::TearDown();
+    }
+
+    // The theme requests sent for `restaurantId`.
+    size_t themeRequestsOf(const QString &restaurantId) const
+    {
+        size_t count = 0;
+        for (const Json &entry : backend->requestLog(kThemeFunction))
+            count += Json::parse(entry["body"].get<std::string>())["restaurantId"] == restaurantId.toStdString();
+        return count;
+    }
+    bool shows(const char *name)
+    {
+        auto *widget = page()->findChild<QWidget *>(QString::fromLatin1(name));
+        return widget && widget->isVisibleTo(page());
+    }
+    // The weekly statistics of the active restaurant on screen, with the issue card watching its theme.
+    IssueThemeRequest showWeeklyWithTheme()
+    {
+        const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
+        EXPECT_TRUE(waitUntil([&] { return showsStats(weekly) && page()->biggestIssueCard()->watchedRequest(); }));
+        return page()->biggestIssueCard()->watchedRequest().value_or(IssueThemeRequest{});
+    }
+    QString otherRestaurant() const
+    {
+        const auto restaurants = app->container().read(restaurantListProvider);
+        for (const RestaurantModel &restaurant : restaurants.value()) {
+            if (restaurant.id() != activeRestaurant()->id())
+                return restaurant.id();
+        }
+        return {};
+    }
+
+    std::shared_ptr<bool> held = std::make_shared<bool>(false);
+};
+
+// Whenever the spinner or the error view takes the content's place, the issue card lets its theme go: the request
+// still running is cancelled and nothing more is asked for the restaurant shown before.
+TEST_F(DashboardPageFlowTest, TheIssueCardStopsItsThemeWhenTheContentLeaves)
+{
+    enum class Leave {
+        restaurantSwitch,
+        failedRefresh,
+    };
+    for (const Leave leave : {Leave::failedRefresh, Leave::restaurantSwitch}) {
+        SCOPED_TRACE(leave == Leave::restaurantSwitch ? "restaurant switch" : "failed refresh");
+        backend->clearInjections();
+        // The theme is still being generated when the content leaves: the restaurant loads again, the card comes
+        // back and asks anew.
+        backend->inject({.path = kThemeFunction, .delayMs = 20'000});
+        backend->clearRequestLog();
+        const QString first = activeRestaurant()->id();
+        app->container().invalidate(restaurantNotifierProvider);
+        ASSERT_TRUE(waitUntil([&] { return themeRequestsOf(first) > 0; }));
+        const qsizetype logged = app->logEntries().size();
+        const IssueThemeRequest request = showWeeklyWithTheme();
+        ASSERT_EQ(request.restaurantId, first);
+        ASSERT_TRUE(app->container().exists(issueThemeNotifierProvider(request)));
+
+        if (leave == Leave::restaurantSwitch) {
+            *held = true;
+            runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(otherRestaurant()));
+        } else {
+            backend->inject({.path = QStringLiteral("/rest/v1/feedbacks"), .status = 500, .body = "{}"});
+            QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")),
+                              Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !app->container().exists(issueThemeNotifierProvider(request)); }));
+        EXPECT_FALSE(page()->biggestIssueCard()->watchedRequest().has_value());
+        EXPECT_TRUE(waitUntil([&] {
+            return app->logEntries().mid(logged).join(u'\n').contains(
+                QLatin1String("ZIssueThemeRepository.fetchTheme: transport error"));
+        }));
+        EXPECT_FALSE(showsContent());
+        const size_t asked = themeRequestsOf(first);
+
+        // The page comes back with the restaurant now active; the one before is asked for no more.
+        backend->clearInjections();
+        *held = false;
+        app->container().invalidate(dashboardNotifierProvider);
+        const QString now = activeRestaurant()->id();
+        ASSERT_TRUE(waitUntil([&] { return showsStats(statsOfRows(now, QStringLiteral("weekly"), 7)); }));
+        if (const auto watched = page()->biggestIssueCard()->watchedRequest()) {
+            EXPECT_EQ(watched->restaurantId, now);
+            ASSERT_TRUE(
+                waitUntil([&] { return app->container().read(issueThemeNotifierProvider(*watched)).isData(); }));
+        }
+        // Shown again, the card asks again; the restaurant shown before is asked for nothing more.
+        EXPECT_EQ(themeRequestsOf(first), now == first ? asked + 1 : asked);
+    }
+}
+
+// Once the automatic retries are spent, a failed theme request shows the fallback headline with the notice; a
+// report of too little evidence (retried all the same) shows it without.
+TEST_F(DashboardPageFlowTest, AFailedThemeShowsTheNoticeAndTooLittleEvidenceNone)
+{
+    const IssueThemeRequest first = showWeeklyWithTheme();
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(issueThemeNotifierProvider(first)).isData(); }));
+    BiggestIssueCard *card = page()->biggestIssueCard();
+    const auto themeSettled = [&] {
+        const auto watched = card->watchedRequest();
+        if (!showsContent() || !watched)
+            return false;
+        const auto state = app->container().read(issueThemeNotifierProvider(*watched));
+        return state.hasError() && !state.isLoading();
+    };
+    for (const int status : {500, 422}) {
+        SCOPED_TRACE(status);
+        backend->clearInjections();
+        backend->inject({.path = kThemeFunction, .status = status, .body = R"({"error":"x"})"});
+        backend->clearRequestLog();
+        // The restaurant loads again: the card leaves and comes back with a new request.
+        app->container().invalidate(restaurantNotifierProvider);
+        // Settled once the new request and its ten retries have failed.
+        ASSERT_TRUE(waitUntil([&] { return themeRequestsOf(first.restaurantId) >= 11 && themeSettled(); }));
+        EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("biggestIssueHeadline"))->text(),
+                  QStringLiteral("Recurring issue: ") + feedbackCategoryLabel(first.category));
+        EXPECT_EQ(card->findChild<QWidget *>(QStringLiteral("biggestIssueNotice")) != nullptr, status != 422);
+        EXPECT_EQ(themeRequestsOf(first.restaurantId), 11u);
+    }
+}
+
+// A failed trend read and a failed read of the newest feedbacks each show their own message; the figures stay.
+TEST_F(DashboardPageFlowTest, AFailedSectionReadShowsItsMessageAndTheFiguresStay)
+{
+    struct Case {
+        const char *name;
+        const char *query; // what only that read's query holds
+        const char *message;
+    };
+    const Case cases[] = {
+        {"trend", "select=rating", "ratingTrendMessage"},
+        {"newest feedbacks", "order=created_at.desc", "recentFeedbacksMessage"},
+    };
+    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
+    ASSERT_TRUE(waitUntil([&] { return showsStats(weekly); }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->clearInjections();
+        backend->inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                         .queryContains = QString::fromLatin1(c.query),
+                         .status = 503,
+                         .body = R"({"message":"unavailable"})"});
+        QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return shows(c.message); }));
+        EXPECT_TRUE(showsStats(weekly));
+        EXPECT_EQ(shows("ratingTrendMessage"), std::string(c.message) == "ratingTrendMessage");
+        EXPECT_EQ(shows("recentFeedbacksMessage"), std::string(c.message) == "recentFeedbacksMessage");
+        EXPECT_FALSE(page()->findChild<QLabel *>(QString::fromLatin1(c.message))->text().isEmpty());
+    }
+}
+
+// A refresh, from the button or F5, keeps the figures on screen until the new ones arrive.
+TEST_F(DashboardPageFlowTest, ARefreshKeepsTheFiguresUntilTheNewOnesArrive)
+{
+    const QString restaurant = activeRestaurant()->id();
+    const DashboardStats before = statsOfRows(restaurant, QStringLiteral("weekly"), 7);
+    ASSERT_TRUE(waitUntil([&] { return showsStats(before); }));
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "F5" : "button");
+        const DashboardStats shown = statsOfRows(restaurant, QStringLiteral("weekly"), 7);
+        *held = true;
+        const qsizetype logged = app->logEntries().size();
+        if (byKey)
+            QTest::keyClick(page(), Qt::Key_F5);
+        else
+            QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")),
+                              Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return app->logEntries().mid(logged).join(u'\n').contains(QLatin1String("DashboardNotifier.refresh"))
+                   && app->container().read(dashboardNotifierProvider).isLoading();
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(showsStats(shown));
+        EXPECT_TRUE(page()->biggestIssueCard()->isShowingIssue());
+
+        backend->insertRows(QStringLiteral("feedbacks"),
+                            Json::array({Json{{"restaurant_id", restaurant.toStdString()}, {"rating", 5}}}));
+        const DashboardStats after = statsOfRows(restaurant, QStringLiteral("weekly"), 7);
+        ASSERT_EQ(after.totalFeedbacks, shown.totalFeedbacks + 1);
+        *held = false;
+        app->container().invalidate(dashboardNotifierProvider);
+        ASSERT_TRUE(waitUntil([&] { return showsStats(after); }));
+    }
+}
+
+// The layout's details: the header's runs, the insights row's top alignment, the metric cards' columns following
+// the content width (a scroll bar that comes or goes changes it) and the two-line heading of the newest feedbacks.
+TEST_F(DashboardPageTest, TheLayoutFollowsTheWidthLeftForTheContent)
+{
+    ASSERT_TRUE(waitUntil([&] {
+        return showsContent() && page()->ratingTrend()->state() == RatingTrendSection::State::points
+               && page()->recentFeedbacks()->feedbacks().size() == 5;
+    }));
+    auto *header = page()->findChild<QWidget *>(QStringLiteral("dashboardHeader"));
+    auto *title = page()->findChild<QWidget *>(QStringLiteral("dashboardTitle"));
+    auto *chips = page()->findChild<QWidget *>(QStringLiteral("dashboardChips"));
+    ASSERT_TRUE(header && title && chips);
+    QCoreApplication::processEvents();
+    // Wide: the title at the start, the chips at the far end of the same row.
+    EXPECT_EQ(title->x(), 0);
+    EXPECT_EQ(chips->geometry().right(), header->width() - 1);
+    EXPECT_LT(chips->y(), title->geometry().bottom());
+    // The shorter card of the insights row keeps its own height, at the top.
+    QWidget *trend = page()->ratingTrend();
+    QWidget *categories = page()->categoryCard();
+    const auto natural = [](QWidget *w) {
+        return w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+    };
+    QWidget *shorter = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        shorter = natural(trend) < natural(categories) ? trend : categories;
+        return shorter->height() == natural(shorter);
+    }));
+    EXPECT_EQ(trend->y(), categories->y());
+    EXPECT_NE(trend->height(), categories->height());
+
+    // Narrow: the chips start the row.
+    resizeTo(700);
+    ASSERT_FALSE(page()->isWide());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chips->x(), 0);
+
+    // A width at which the two metric cards stand side by side only without the vertical scroll bar.
+    auto *scroll = page()->findChild<QScrollArea *>(QStringLiteral("dashboardScroll"));
+    auto *content = page()->findChild<QWidget *>(QStringLiteral("dashboardContent"));
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+    const int margins = 700 - content->width();
+    resizeTo(DashboardPage::kTwoMetricColumnsFrom - 1 + margins);
+    ASSERT_EQ(content->width(), DashboardPage::kTwoMetricColumnsFrom - 1);
+    const auto sideBySide = [&] {
+        const QList<OverviewCard *> cards = page()->overviewCards();
+        return cards[0]->y() == cards[1]->y();
+    };
+    EXPECT_FALSE(sideBySide());
+    // Tall enough for all of the content: the scroll bar goes, the content widens.
+    window.resize(window.width(), 8000);
+    view->resize(window.width(), 8000);
+    ASSERT_TRUE(waitUntil([&] { return !scroll->verticalScrollBar()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return content->width() >= DashboardPage::kTwoMetricColumnsFrom; }));
+    EXPECT_TRUE(waitUntil(sideBySide));
+    window.resize(window.width(), 800);
+    view->resize(window.width(), 800);
+    ASSERT_TRUE(waitUntil([&] { return content->width() < DashboardPage::kTwoMetricColumnsFrom; }));
+    EXPECT_TRUE(waitUntil([&] { return !sideBySide(); }));
+
+    // The heading of the newest feedbacks takes two lines at most, cut with an ellipsis.
+    auto *heading = page()->recentFeedbacks()->findChild<ZClampedLabel *>(QStringLiteral("recentFeedbacksTitle"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->fullText(), QStringLiteral("Recent feedback snippets"));
+    resizeTo(260);
+    QCoreApplication::processEvents();
+    const int lines = heading->height() / heading->fontMetrics().lineSpacing();
+    EXPECT_LE(lines, 2);
+    if (heading->text() != heading->fullText()) {
+        EXPECT_TRUE(heading->text().endsWith(QChar(0x2026)));
+    }
+}
 
 } // namespace

@@ -91,6 +91,25 @@ QScrollArea *scrollingColumn(const char *objectName, QWidget **column)
     return scroll;
 }
 
+// Scrolls `scroll` to `value` once its new content has been laid out far enough to hold it.
+void restoreScrollLater(QScrollArea *scroll, int value)
+{
+    QScrollBar *bar = scroll->verticalScrollBar();
+    if (value <= 0)
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, value, connection](int, int maximum) {
+        if (maximum < value)
+            return;
+        QObject::disconnect(*connection);
+        bar->setValue(value);
+    });
+    if (bar->maximum() >= value) {
+        QObject::disconnect(*connection);
+        bar->setValue(value);
+    }
+}
+
 const AISummaryModel *findSummaryById(const QList<AISummaryModel> &summaries, const QString &id)
 {
     for (const AISummaryModel &summary : summaries) {
@@ -111,8 +130,7 @@ AIInsightsPage::AIInsightsPage(ZProviderContainer &container, ZRouterEngine &rou
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    if (!_wide)
-        root->addWidget(buildBrandedAppBar([] { return ::tr(aiInsightsAppBarTitle); }));
+    _root = root;
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("aiInsightsBody"));
     body->setLayout(_body);
@@ -129,8 +147,20 @@ AIInsightsPage::AIInsightsPage(ZProviderContainer &container, ZRouterEngine &rou
     // The lookup loads and stays alive while the route names the id, also when the list holds that summary.
     if (_summaryId)
         zWatch(this, _container, aiSummaryDetailNotifierProvider(*_summaryId), rerender, later);
-    ZLocaleState::bindTexts(this, [this] { _scheduleRender(); });
+    ZLocaleState::bindTexts(this, [this] {
+        _renderAppBar();
+        _scheduleRender();
+    });
     _render();
+}
+
+void AIInsightsPage::_renderAppBar()
+{
+    // The narrow layout's app bar, made once: its title follows a language switch by itself.
+    if (_wide || _appBar)
+        return;
+    _appBar = buildBrandedAppBar([] { return ::tr(aiInsightsAppBarTitle); });
+    _root->insertWidget(0, _appBar);
 }
 
 void AIInsightsPage::_scheduleRender()
@@ -148,12 +178,19 @@ void AIInsightsPage::_render()
 {
     if (_listScroll)
         _listScrollValue = _listScroll->verticalScrollBar()->value();
+    if (_detailView) {
+        _detailScrollValue = _detailView->verticalScrollBar()->value();
+        _detailSummaryId = _detailView->summary().id;
+    } else {
+        _detailSummaryId.reset();
+    }
     if (_content) {
         // Later: the render may run from inside one of its widgets' handlers.
         _content->hide();
         _content->deleteLater();
     }
     _listScroll = nullptr;
+    _detailView = nullptr;
     _content = new QWidget;
     auto *column = new QVBoxLayout(_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -191,13 +228,11 @@ void AIInsightsPage::_render()
     column->addSpacing(20);
     column->addWidget(_buildListArea(), 1);
     _body->addWidget(_content);
-    if (_listScroll) {
-        const int value = _listScrollValue;
-        QTimer::singleShot(0, _listScroll, [scroll = QPointer<QScrollArea>(_listScroll), value] {
-            if (scroll)
-                scroll->verticalScrollBar()->setValue(value);
-        });
-    }
+    if (_listScroll)
+        restoreScrollLater(_listScroll, _listScrollValue);
+    // The same summary in the pane again (a state change, not another selection) stays where it was read.
+    if (_detailView && _detailSummaryId == _detailView->summary().id)
+        restoreScrollLater(_detailView, _detailScrollValue);
 }
 
 QWidget *AIInsightsPage::_buildListArea()
@@ -207,18 +242,30 @@ QWidget *AIInsightsPage::_buildListArea()
     std::optional<QString> restaurantId;
     if (const auto *restaurant = restaurantState.valueOrNull(); restaurant && *restaurant)
         restaurantId = (*restaurant)->id();
-    const bool otherRestaurant = restaurantState.isLoading() || restaurantId != _shownRestaurantId;
-    if (state.isLoading() && (!state.hasValue() || otherRestaurant))
-        return centredSpinner();
-    if (!state.hasValue()) {
-        ZProviderContainer &container = _container;
-        return new ZErrorState(::tr(couldNotLoadAiInsights),
-                               ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                               QStringLiteral("Try Again"),
-                               [&container] { container.retry(aiInsightsNotifierProvider); });
-    }
-    if (!state.isLoading())
+    const auto settingsState = _container.read(settingsNotifierProvider);
+    std::optional<UserSettings> settings;
+    if (const UserSettings *value = settingsState.valueOrNull())
+        settings = *value;
+    // A list that loads for another restaurant or other settings shows the spinner; one that loads again for the
+    // same ones (a retry, a refresh after a generation or deletion) keeps what is shown until its result arrives.
+    const bool sameSource = !restaurantState.isLoading() && !settingsState.isLoading()
+                            && restaurantId == _shownRestaurantId && settings == _shownSettings;
+    if (state.isLoading()) {
+        if (sameSource && _shownError)
+            return _buildListError(_shownError);
+        if (!sameSource || !state.hasValue()) {
+            _shownError = nullptr;
+            return centredSpinner();
+        }
+    } else {
         _shownRestaurantId = restaurantId;
+        _shownSettings = settings;
+    }
+    if (!state.hasValue()) {
+        _shownError = state.error();
+        return _buildListError(_shownError);
+    }
+    _shownError = nullptr;
     const QList<AISummaryModel> &summaries = state.value();
     if (summaries.isEmpty()) {
         auto *box = new QWidget;
@@ -240,6 +287,16 @@ QWidget *AIInsightsPage::_buildListArea()
     layout->addWidget(list);
     layout->addWidget(_buildDetailPane(findSummaryById(summaries, selectedId), selectedId), 1);
     return row;
+}
+
+QWidget *AIInsightsPage::_buildListError(const std::exception_ptr &error)
+{
+    ZProviderContainer &container = _container;
+    auto *view = new ZErrorState(
+        ::tr(couldNotLoadAiInsights), ZAppError::loadMessage(error, ::tr(ZGeneralStrings::tryAgainInMoment)),
+        QStringLiteral("Try Again"), [&container] { container.retry(aiInsightsNotifierProvider); });
+    view->setObjectName(QStringLiteral("insightsListError"));
+    return view;
 }
 
 QWidget *AIInsightsPage::_buildList(const QList<AISummaryModel> &summaries, const std::optional<QString> &selectedId)
@@ -268,7 +325,7 @@ QWidget *AIInsightsPage::_buildDetailPane(const AISummaryModel *fromList, const 
 {
     QWidget *pane = nullptr;
     if (fromList) {
-        pane = new SummaryDetailView(*fromList, _deleteButton(fromList->id));
+        pane = _detailView = new SummaryDetailView(*fromList, _deleteButton(fromList->id));
     } else if (_summaryId) {
         const auto lookup = _container.read(aiSummaryDetailNotifierProvider(*_summaryId));
         if (!lookup.hasValue() && lookup.isLoading()) {
@@ -283,7 +340,7 @@ QWidget *AIInsightsPage::_buildDetailPane(const AISummaryModel *fromList, const 
         } else if (!lookup.value()) {
             pane = summaryMessageCard("summaryNotFoundCard", ::tr(summaryNotFound), Qt::AlignCenter);
         } else {
-            pane = new SummaryDetailView(*lookup.value(), _deleteButton(selectedId));
+            pane = _detailView = new SummaryDetailView(*lookup.value(), _deleteButton(selectedId));
         }
     } else {
         pane = summaryMessageCard("summarySelectionHintCard", ::tr(summarySelectionHint), Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/ai_insights/domain/ai_summary_model.h"
+#include "features/settings/domain/user_settings.h"
 
 #include <QList>
 #include <QString>
@@ -8,9 +9,11 @@
 
 #include <QCoroTask>
 
+#include <exception>
 #include <optional>
 
 class QScrollArea;
+class SummaryDetailView;
 class QVBoxLayout;
 class ZProviderContainer;
 class ZRouterEngine;
@@ -31,9 +34,11 @@ public:
     const std::optional<QString> &summaryId() const { return _summaryId; }
 
 private:
+    void _renderAppBar();
     void _scheduleRender();
     void _render();
     QWidget *_buildListArea();
+    QWidget *_buildListError(const std::exception_ptr &error);
     QWidget *_buildList(const QList<AISummaryModel> &summaries, const std::optional<QString> &selectedId);
     QWidget *_buildDetailPane(const AISummaryModel *fromList, const QString &selectedId);
     QWidget *_deleteButton(const QString &summaryId);
@@ -43,11 +48,19 @@ private:
     ZRouterEngine &_router;
     std::optional<QString> _summaryId;
     bool _wide;
+    QVBoxLayout *_root = nullptr;
+    QWidget *_appBar = nullptr;
     QVBoxLayout *_body;
     QWidget *_content = nullptr;
     QScrollArea *_listScroll = nullptr;
     int _listScrollValue = 0;
+    SummaryDetailView *_detailView = nullptr;
+    int _detailScrollValue = 0;
+    std::optional<QString> _detailSummaryId;
     bool _renderScheduled = false;
-    // The restaurant whose summaries are shown; a list that loads for another one shows the spinner.
+    // The restaurant and settings whose summaries (or failure) are shown; a list that loads for others shows the
+    // spinner.
     std::optional<QString> _shownRestaurantId;
+    std::optional<UserSettings> _shownSettings;
+    std::exception_ptr _shownError;
 };

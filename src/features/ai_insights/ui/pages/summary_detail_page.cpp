@@ -24,6 +24,7 @@
 #include "utils/app_error.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +41,13 @@ SummaryDetailPage::SummaryDetailPage(ZProviderContainer &container, ZRouterEngin
     zWatch(this, _container, aiSummaryDetailNotifierProvider(_summaryId),
            [this](const ZAsyncValue<std::optional<AISummaryModel>> &) { _render(); });
     ZLocaleState::bindTexts(this, [this] { _render(); });
+}
+
+void SummaryDetailPage::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), ZColors::pageBackground(this));
 }
 
 void SummaryDetailPage::_render()

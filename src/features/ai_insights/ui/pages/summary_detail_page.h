@@ -9,8 +9,8 @@ class ZRouterEngine;
 
 // One AI summary on a page of its own (the narrow layout of /insights/:id): the app bar with the way back (to
 // "/insights" when there is nothing to go back to) and, while the summary is shown, its delete button; below it
-// the summary, a spinner, the error view with a retry, or the not-found card. Object names: "summaryDetailPage",
-// "deleteSummaryButton", "summaryNotFoundCard".
+// the summary, a spinner, the error view with a retry, or the not-found card, all on the page background. Object
+// names: "summaryDetailPage", "deleteSummaryButton", "summaryNotFoundCard".
 class SummaryDetailPage : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +18,10 @@ public:
                       QWidget *parent = nullptr);
 
     const QString &summaryId() const { return _summaryId; }
+
+protected:
+    // The page stands on the theme's page background.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void _render();

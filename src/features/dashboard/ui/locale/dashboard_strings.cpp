@@ -548,8 +548,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Προβολή {count} σχολίων",
             "Vedi {count} feedback",
             "Zobacz opinie ({count})",
-            "Ver {count} feedbacks",
-            "Ver {count} feedbacks",
+            "Ver {count} feedback",
+            "Ver {count} feedback",
             "Открыть отзывы ({count})",
             "Ver {count} opiniones",
             "Visa {count} feedback"};

@@ -92,6 +92,75 @@ public:
     }
 };
 
+constexpr int kHeaderGap = 16;
+
+// The header's title and chips: at the two ends of one row when both fit side by side, else each in a run of its
+// own, the chips below the title, both at the start. Without a title (the narrow layout) the chips start the row.
+class HeaderRow : public QWidget {
+public:
+    explicit HeaderRow(QWidget *parent) : QWidget(parent), _layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
+    {
+        _layout->setContentsMargins(0, 0, 0, 0);
+        _layout->setSpacing(kHeaderGap);
+    }
+
+    void setParts(QWidget *title, QWidget *chips)
+    {
+        _title = title;
+        _chips = chips;
+        arrange();
+    }
+
+    // Places the parts again for the current width, texts and title visibility.
+    void arrange()
+    {
+        if (!_title || !_chips)
+            return;
+        const bool titled = !_title->isHidden();
+        const bool sideBySide =
+            titled && width() >= _title->sizeHint().width() + kHeaderGap + _chips->sizeHint().width();
+        const int arrangement = titled ? (sideBySide ? 2 : 1) : 0;
+        if (arrangement == _arrangement)
+            return;
+        _arrangement = arrangement;
+        while (_layout->count() > 0)
+            delete _layout->takeAt(0);
+        _layout->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        if (sideBySide) {
+            _layout->addWidget(_title, 0, Qt::AlignVCenter);
+            _layout->addStretch(1);
+            _layout->addWidget(_chips, 0, Qt::AlignVCenter);
+        } else {
+            if (titled)
+                _layout->addWidget(_title, 0, Qt::AlignLeft);
+            _layout->addWidget(_chips);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        arrange();
+    }
+
+private:
+    QBoxLayout *_layout;
+    QPointer<QWidget> _title;
+    QPointer<QWidget> _chips;
+    int _arrangement = -1;
+};
+
+// A column that keeps `widget` at its own height at the top of a row whose other parts may be taller.
+QVBoxLayout *topAligned(QWidget *widget)
+{
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addWidget(widget);
+    column->addStretch(1);
+    return column;
+}
+
 } // namespace
 
 DashboardPeriod periodFromStats(const DashboardStats &stats)
@@ -141,18 +210,11 @@ DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &route
         _pages->addWidget(page);
 
     buildContent();
+    // The desktop's stand-ins for pulling the page down.
     auto *shortcut = new QShortcut(QKeySequence::Refresh, this);
-    connect(shortcut, &QShortcut::activated, this, [this] {
-        try {
-            _container.readNotifier(dashboardNotifierProvider)->refresh();
-        } catch (...) {
-            const std::exception_ptr failure = std::current_exception();
-            fireAndForget(
-                ZAppError::report(_container, failure, {}, QStringLiteral("DashboardPage.refreshDashboard failed")));
-            ZMessageToast(*_container.read(loggerProvider))
-                .showError(this, ZAppError::message(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
-        }
-    });
+    connect(shortcut, &QShortcut::activated, this, [this] { startRefresh(); });
+    // The metric cards' columns follow the width left for the content, which a scroll bar changes as well.
+    _content->installEventFilter(this);
 
     ZLocaleState::bindTexts(this, [this] { applyTexts(); });
     zWatch(this, _container, restaurantNotifierProvider,
@@ -170,19 +232,16 @@ DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &route
 
 void DashboardPage::buildContent()
 {
-    _header = new QWidget(_content);
+    auto *header = new HeaderRow(_content);
+    _header = header;
     _header->setObjectName(QStringLiteral("dashboardHeader"));
-    auto *headerRow = new QHBoxLayout(_header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(16);
     _title = new QLabel(_header);
     _title->setObjectName(QStringLiteral("dashboardTitle"));
     _title->setTextFormat(Qt::PlainText);
     ZStyleVariant::setProperty(_title, ZStyleVariant::textStyleProperty, "headlineSmall");
     _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    headerRow->addWidget(_title, 0, Qt::AlignVCenter);
-    headerRow->addStretch(1);
     auto *chips = new ChipRow(_header);
+    chips->setObjectName(QStringLiteral("dashboardChips"));
     auto *chipFlow = new ZFlowLayout(chips, 10, 10);
     chipFlow->setContentsMargins(0, 0, 0, 0);
     for (const DashboardPeriod period : kPeriods) {
@@ -197,10 +256,9 @@ void DashboardPage::buildContent()
     }
     _refresh = new ZButton(QString(), ZButton::Variant::outlined, chips);
     _refresh->setObjectName(QStringLiteral("dashboardRefreshButton"));
-    connect(_refresh, &QPushButton::clicked, this,
-            [this] { _container.readNotifier(dashboardNotifierProvider)->refresh(); });
+    connect(_refresh, &QPushButton::clicked, this, [this] { startRefresh(); });
     chipFlow->addWidget(_refresh);
-    headerRow->addWidget(chips);
+    header->setParts(_title, chips);
 
     _banner = new DashboardUpdateBanner(_container, _content);
     for (int i = 0; i < 2; ++i) {
@@ -221,6 +279,8 @@ bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _window && event->type() == QEvent::Resize)
         applyLayout();
+    if (watched == _content && event->type() == QEvent::Resize)
+        applyMetricColumns();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -258,7 +318,6 @@ void DashboardPage::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (window() == this)
         applyLayout();
-    applyMetricColumns();
 }
 
 void DashboardPage::applyLayout()
@@ -270,6 +329,7 @@ void DashboardPage::applyLayout()
     _wide = wide;
     rebuildAppBar();
     _title->setVisible(wide);
+    static_cast<HeaderRow *>(_header)->arrange();
     _contentColumn->setContentsMargins(0, wide ? 28 : 16, 0, 24);
     zClearLayout(_contentColumn, ZLayoutWidgets::keep);
     _contentColumn->addWidget(_header);
@@ -294,10 +354,11 @@ void DashboardPage::applyLayout()
         metrics->addStretch(1);
         hero->addLayout(metrics, 2);
         _contentColumn->addLayout(hero);
+        // Aligned at the top: the shorter card keeps its own height.
         auto *insights = new QHBoxLayout;
         insights->setSpacing(16);
-        insights->addWidget(_trend, 3);
-        insights->addWidget(_categories, 2);
+        insights->addLayout(topAligned(_trend), 3);
+        insights->addLayout(topAligned(_categories), 2);
         _contentColumn->addLayout(insights);
     } else {
         auto *grid = new QGridLayout;
@@ -314,6 +375,7 @@ void DashboardPage::applyLayout()
     _recent->setWide(wide);
     _contentColumn->addWidget(_recent);
     _contentColumn->addStretch(1);
+    _twoMetricColumns.reset();
     applyMetricColumns();
 }
 
@@ -325,6 +387,9 @@ void DashboardPage::applyMetricColumns()
     if (!grid)
         return;
     const bool twoColumns = _content->width() >= kTwoMetricColumnsFrom;
+    if (_twoMetricColumns == twoColumns)
+        return;
+    _twoMetricColumns = twoColumns;
     for (OverviewCard *card : _metrics) {
         grid->removeWidget(card);
         card->setCompact(true);
@@ -345,6 +410,7 @@ void DashboardPage::applyTexts()
     _refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::primary(this)));
     for (int i = 0; i < _chips.size(); ++i)
         _chips[i]->setText(periodLabel(kPeriods[i]));
+    static_cast<HeaderRow *>(_header)->arrange();
     if (_shown)
         showViews(*_shown);
     rebuildAppBar();
@@ -384,10 +450,12 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
 {
     if (state.isLoading()) {
         _sawRestaurantLoading = true;
+        leaveContent();
         _pages->setCurrentWidget(_restaurantSpinner);
         return;
     }
     if (state.hasError()) {
+        leaveContent();
         QLayout *layout = _restaurantErrorPage->layout();
         // The previous view goes later: its own button may have started this.
         zClearLayout(layout, ZLayoutWidgets::removeLater);
@@ -403,8 +471,8 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
     }
     const std::optional<RestaurantModel> *restaurant = state.valueOrNull();
     if (!restaurant || !*restaurant) {
+        leaveContent();
         _restaurantId.reset();
-        _shown.reset();
         _pages->setCurrentWidget(_blank);
         return;
     }
@@ -421,7 +489,7 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
         if (rebuildFollows && _stats && _stats->isData())
             _staleStats = _stats->value();
         _restaurantId = (*restaurant)->id();
-        _shown.reset();
+        leaveContent();
         _showingStatsError = false;
     }
     _pages->setCurrentWidget(_statsPage);
@@ -437,6 +505,7 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
         return;
     if (_staleStats) {
         if (state.isData() && state.value() == *_staleStats) {
+            leaveContent();
             _statsStack->setCurrentWidget(_statsSpinner);
             return;
         }
@@ -447,12 +516,12 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
             return; // a retry from the error view keeps it until its result arrives
         if (!state.hasError() && state.hasValue() && _shown)
             return; // a refresh or period change: the content stays until the new statistics arrive
-        _shown.reset();
+        leaveContent();
         _statsStack->setCurrentWidget(_statsSpinner);
         return;
     }
     if (state.hasError()) {
-        _shown.reset();
+        leaveContent();
         _showingStatsError = true;
         QLayout *layout = _statsErrorHost->layout();
         zClearLayout(layout, ZLayoutWidgets::removeLater);
@@ -468,6 +537,38 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
     }
     _showingStatsError = false;
     showContent(state.value());
+}
+
+void DashboardPage::leaveContent()
+{
+    // Nothing of the content stays behind the spinner or error view: the issue card lets its theme request go.
+    _shown.reset();
+    _issue->clear();
+}
+
+void DashboardPage::startRefresh()
+{
+    fireAndForget(refreshDashboard(), QStringLiteral("DashboardPage.refreshDashboard"));
+}
+
+QCoro::Task<void> DashboardPage::refreshDashboard()
+{
+    const QPointer<DashboardPage> self(this);
+    ZProviderContainer &container = _container;
+    std::exception_ptr failure;
+    try {
+        container.readNotifier(dashboardNotifierProvider)->refresh();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    QCoro::Task<void> reporting =
+        ZAppError::report(container, failure, {}, QStringLiteral("DashboardPage.refreshDashboard failed"));
+    co_await std::move(reporting);
+    if (self)
+        container.read(messageToastProvider)
+            ->showError(self, ZAppError::message(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
 }
 
 void DashboardPage::showContent(const DashboardStats &stats)

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <optional>
 
 class QLabel;
@@ -63,6 +65,10 @@ protected:
 
 private:
     void showRestaurant(const ZAsyncValue<std::optional<RestaurantModel>> &state);
+    void leaveContent();
+    // The refresh of the button and of F5 (the desktop's pull-to-refresh): a failure is reported, then shown.
+    void startRefresh();
+    QCoro::Task<void> refreshDashboard();
     void showStats(const ZAsyncValue<DashboardStats> &state);
     void showContent(const DashboardStats &stats);
     void showViews(const DashboardStats &stats);
@@ -84,6 +90,7 @@ private:
     bool _showingStatsError = false;
     std::optional<DashboardStats> _staleStats;
     bool _sawRestaurantLoading = false;
+    std::optional<bool> _twoMetricColumns;
 
     QStackedLayout *_pages;
     QWidget *_restaurantSpinner;

@@ -90,9 +90,7 @@ void BiggestIssueCard::setData(const QString &restaurantId, const DashboardStats
 {
     _period = stats.period;
     if (stats.weakestCategories.isEmpty()) {
-        _stat.reset();
-        watchTheme(std::nullopt);
-        rebuild();
+        clear();
         return;
     }
     _stat = stats.weakestCategories.first();
@@ -102,6 +100,13 @@ void BiggestIssueCard::setData(const QString &restaurantId, const DashboardStats
         watchTheme(IssueThemeRequest{restaurantId, stats.period, _stat->category,
                                      computeIssueFingerprint(_stat->category, *_stat, stats.period)});
     }
+    rebuild();
+}
+
+void BiggestIssueCard::clear()
+{
+    _stat.reset();
+    watchTheme(std::nullopt);
     rebuild();
 }
 

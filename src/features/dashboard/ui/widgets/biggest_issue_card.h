@@ -38,6 +38,9 @@ public:
     BiggestIssueCard(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent = nullptr);
 
     void setData(const QString &restaurantId, const DashboardStats &stats);
+    // The card leaves the screen (its page shows a spinner or an error view instead): it shows nothing and lets its
+    // theme request go, which cancels the request if it still runs.
+    void clear();
 
     // The theme request the card watches now, if any.
     const std::optional<IssueThemeRequest> &watchedRequest() const { return _request; }

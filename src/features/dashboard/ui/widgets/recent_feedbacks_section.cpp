@@ -141,10 +141,8 @@ void RecentFeedbacksSection::rebuild()
         return;
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
-    auto *title = new QLabel(::tr(ZDashboardStrings::recentFeedbackSnippets), this);
+    auto *title = new ZClampedLabel(::tr(ZDashboardStrings::recentFeedbackSnippets), 2, this);
     title->setObjectName(QStringLiteral("recentFeedbacksTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
     ZStyleVariant::setProperty(title, ZStyleVariant::textStyleProperty, "titleMedium");
     title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     heading->addWidget(title, 1);

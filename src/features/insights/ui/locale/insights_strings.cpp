@@ -215,10 +215,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "{rating} media",     "{rating} śr.",    "{rating} média", "{rating} média",
                                "{rating} в среднем", "{rating} media",  "{rating} snitt"};
     case feedbackCountLabel:
-        return ZLocalizedTexts{"{count} zpětných vazeb", "{count} feedbacks", "{count} feedbacks", "{count} feedbacks",
-                               "{count} feedbacks",      "{count} avis",      "{count} Feedbacks", "{count} σχόλια",
-                               "{count} feedback",       "{count} opinii",    "{count} feedbacks", "{count} feedbacks",
-                               "{count} отзывов",        "{count} opiniones", "{count} feedbacks"};
+        return ZLocalizedTexts{"{count} zpětných vazeb", "{count} feedback", "{count} feedback", "{count} feedbacks",
+                               "{count} feedbacks",      "{count} avis",     "{count} Feedbacks", "{count} σχόλια",
+                               "{count} feedback",       "{count} opinii",   "{count} feedback",  "{count} feedback",
+                               "{count} отзывов",        "{count} opiniones", "{count} feedback"};
     case deleteSummaryTooltip:
         return ZLocalizedTexts{"Smazat shrnutí",          "Slet opsummering", "Samenvatting verwijderen",
                                "Delete summary",          "Delete summary",   "Supprimer le résumé",
