@@ -348,9 +348,11 @@ TEST_F(AIInsightsPageTest, TheListErrorViewStaysUntilItsRetryAnswers)
                     .delayMs = 3000,
                     .times = 1});
     backend.clearRequestLog();
+    const QPointer<QWidget> clicked(find("insightsListError"));
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty(); }));
-    QCoreApplication::processEvents();
+    // The page has shown the loading state: the view that was clicked is gone, another one stands.
+    ASSERT_TRUE(waitUntil([&] { return !clicked && (shows("insightsListError") || shows("insightsSpinner")); }));
     EXPECT_TRUE(shows("insightsListError"));
     EXPECT_FALSE(shows("insightsSpinner"));
     ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
