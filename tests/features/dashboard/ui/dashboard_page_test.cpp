@@ -25,6 +25,7 @@
 #include "support/app/routed_app_fixture.h"
 #include "support/fast_scheduler.h"
 #include "support/run_task.h"
+#include "support/teardown_gate.h"
 
 #include <gtest/gtest.h>
 
@@ -381,7 +382,9 @@ public:
         if (*_held) {
             ref().watch(dashboardPeriodProvider);
             ref().watch(restaurantNotifierProvider);
-            co_await QCoro::sleepFor(std::chrono::hours(24));
+            // Let go only by the invalidation that starts the next build; this one ends with the test.
+            co_await test_support::untilTeardown();
+            co_return DashboardStats::empty(QStringLiteral("weekly"));
         }
         QCoro::Task<DashboardStats> building = DashboardNotifier::build();
         co_return co_await std::move(building);

@@ -204,7 +204,8 @@ TEST_F(RestaurantSettingsTest, AFailedRenameIsToldAndKeepsTheName)
     EXPECT_FALSE(backend.requestLog(QStringLiteral("/rest/v1/restaurants")).empty());
     EXPECT_EQ(storedName(first), "Erste");
     EXPECT_EQ(tile(first)->findChild<QLabel *>(QStringLiteral("restaurantTileName"))->text(), "Erste");
-    EXPECT_EQ(activeName(), "Erste");
+    // The failed write may have been applied: the restaurant is read again, and it still has its name.
+    EXPECT_TRUE(waitUntil([&] { return activeName() == "Erste"; })) << activeName().toStdString();
 }
 
 } // namespace
