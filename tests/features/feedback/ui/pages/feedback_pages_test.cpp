@@ -25,6 +25,7 @@
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/text_field.h"
 
+#include "features/feedback/ui/pages/feed_page_fixture.h"
 #include "support/app/routed_app_fixture.h"
 #include "support/run_task.h"
 
@@ -53,32 +54,12 @@ using test_support::waitUntil;
 
 namespace {
 
-class FeedbackPagesTest : public test_support::RoutedAppTest {
+class FeedbackPagesTest : public test_support::FeedPageTest {
 protected:
     void SetUp() override
     {
-        RoutedAppTest::SetUp();
-        runTask(app->signIn(backend->demoEmail(), backend->demoPassword()));
-        ASSERT_TRUE(
-            waitUntil([&] { return app->container().read(authNotifierProvider) == ZAuthState::authenticated; }));
-        ASSERT_TRUE(waitUntil([&] { return app->container().read(restaurantNotifierProvider).isData(); }));
-    }
-    // The feed page shown (a replaced one may still wait for its deletion).
-    FeedbackFeedPage *feed() const
-    {
-        for (FeedbackFeedPage *page : window.findChildren<FeedbackFeedPage *>()) {
-            if (page->isVisible())
-                return page;
-        }
-        return nullptr;
-    }
-    QList<FeedbackCard *> cards() const
-    {
-        FeedbackFeedPage *page = feed();
-        QList<FeedbackCard *> shown = page ? page->findChildren<FeedbackCard *>() : QList<FeedbackCard *>();
-        // Cards of a replaced list may still wait for their deletion.
-        shown.removeIf([](FeedbackCard *card) { return !card->isVisible(); });
-        return shown;
+        FeedPageTest::SetUp();
+        signInAsDemoOwner();
     }
     // Opens the feed and waits for its first cards.
     void openFeed(const QString &location = QStringLiteral("/feedback"))

@@ -5,6 +5,7 @@
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/state/provider_container.h"
 
+#include "features/feedback/ui/pages/feed_page_fixture.h"
 #include "support/app/routed_app_fixture.h"
 #include "support/run_task.h"
 
@@ -25,30 +26,8 @@ using test_support::waitUntil;
 namespace {
 
 // The feed on the demo data with a backend fault turned on and off again.
-class FeedbackRecoveryTest : public test_support::RoutedAppTest {
+class FeedbackRecoveryTest : public test_support::FeedPageTest {
 protected:
-    void signIn()
-    {
-        runTask(app->signIn(backend->demoEmail(), backend->demoPassword()));
-        ASSERT_TRUE(
-            waitUntil([&] { return app->container().read(authNotifierProvider) == ZAuthState::authenticated; }));
-        ASSERT_TRUE(waitUntil([&] { return app->container().read(restaurantNotifierProvider).isData(); }));
-    }
-    FeedbackFeedPage *feed() const
-    {
-        for (FeedbackFeedPage *page : window.findChildren<FeedbackFeedPage *>()) {
-            if (page->isVisible())
-                return page;
-        }
-        return nullptr;
-    }
-    QList<FeedbackCard *> cards() const
-    {
-        FeedbackFeedPage *page = feed();
-        QList<FeedbackCard *> shown = page ? page->findChildren<FeedbackCard *>() : QList<FeedbackCard *>();
-        shown.removeIf([](FeedbackCard *card) { return !card->isVisible(); });
-        return shown;
-    }
     // Cards that name no table although their feedback has one.
     int cardsWithoutTheirTable() const
     {
@@ -84,7 +63,7 @@ TEST_F(FeedbackRecoveryTest, CardsNameTheirTablesAgainOnceTheTableListLoadsAfter
                      .method = QStringLiteral("GET"),
                      .status = 200,
                      .body = "[{\"id\": "});
-    signIn();
+    signInAsDemoOwner();
     engine().go(QStringLiteral("/feedback"));
     ASSERT_TRUE(waitUntil([&] { return feed() && !cards().isEmpty() && cardsWithoutTheirTable() > 0; }));
 
@@ -95,7 +74,7 @@ TEST_F(FeedbackRecoveryTest, CardsNameTheirTablesAgainOnceTheTableListLoadsAfter
 
 TEST_F(FeedbackRecoveryTest, ADeletionAppliedAlthoughItsAnswerFailedLeavesThePaneOffTheDeletedFeedback)
 {
-    signIn();
+    signInAsDemoOwner();
     engine().go(QStringLiteral("/feedback"));
     ASSERT_TRUE(waitUntil([&] { return feed() && !cards().isEmpty(); }));
     // The owner picks a feedback: the pane follows that one, not the first of the list.
