@@ -46,6 +46,8 @@ public:
     std::chrono::milliseconds requestTimeout() const { return _requestTimeout; }
     bool ownsClient() const { return _ownsClient; }
     bool hasHttpClient() const { return _httpClient != nullptr; }
+    // The transport this data source created, while it has one.
+    std::shared_ptr<ZDeadlineHttpClient> httpClient() const { return _httpClient; }
 
     ZBackendClient &client() const;
     ZAuthClient &auth() const;

@@ -13,6 +13,7 @@
 #include "providers/data_providers.h"
 #include "ui/design/design.h"
 #include "utils/connection.h"
+#include "utils/deadline_http_client.h"
 #include "utils/quenlar_logger.h"
 
 #include <QCoreApplication>
@@ -108,6 +109,8 @@ AppContainer::~AppContainer()
     releaseTeardownWaiters();
     if (_isAppContainer)
         resetAppContainerForTesting();
+    // Kept past the disposal to see the requests it aborts come to their end.
+    const std::shared_ptr<ZDeadlineHttpClient> transport = _dataSource->httpClient();
     _container->dispose();
     _container.reset();
     try {
@@ -115,6 +118,8 @@ AppContainer::~AppContainer()
     } catch (...) {}
     // Requests still in flight were aborted by the disposal; their coroutines resume with the failure on the event
     // loop's next turns and release what they hold.
+    if (transport)
+        waitUntil([&] { return transport->inFlightCount() == 0; }, std::chrono::seconds(10));
     for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);

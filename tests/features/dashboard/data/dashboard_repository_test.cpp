@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QUrlQuery>
 
 #include <ctime>
@@ -135,6 +137,9 @@ TEST_F(DashboardRepositoryTest, ReadsEveryRowInPagesOfAThousandAndComputesTheSam
             EXPECT_TRUE(query.queryItemValue(QStringLiteral("order"), QUrl::FullyDecoded)
                             .startsWith(QStringLiteral("created_at.asc")));
         }
+        // The pages after the first are asked together: the backend may see them in any order.
+        std::sort(offsets.begin(), offsets.end(),
+                  [](const QString &a, const QString &b) { return a.toLongLong() < b.toLongLong(); });
         EXPECT_EQ(offsets, c.offsets);
     }
     EXPECT_TRUE(app->logged(QStringLiteral("ZDashboardRepository.getDashboardStats: total=2500")));

@@ -240,7 +240,12 @@ TEST_F(SettingsSectionsTest, ALanguageThatCannotBeAppliedIsTakenBackAsTheFailure
     EXPECT_TRUE(waitForToast(QStringLiteral("We could not update the language right now.")))
         << toastText().toStdString();
     EXPECT_TRUE(waitUntil([&] { return button->isEnabled(); }));
-    const Json writes = bodiesOf(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("POST"));
+    // The language writes only: the start's own write of the selected restaurant may land in the same log.
+    Json writes = Json::array();
+    for (const Json &body : bodiesOf(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("POST"))) {
+        if (body.contains("language"))
+            writes.push_back(body);
+    }
     ASSERT_EQ(writes.size(), 2u) << writes.dump();
     EXPECT_EQ(writes[0]["language"], "de-DE");
     EXPECT_EQ(writes[1]["language"], "en-US");
