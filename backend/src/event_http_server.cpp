@@ -114,18 +114,18 @@ void notSatisfiable(HttpReply &reply, std::size_t length)
 // answer's size once per range. A range that does not parse is ignored and the whole body is sent.
 void applyByteRange(const std::string &header, HttpReply &reply)
 {
-    const std::string spec = trimmedText(header.substr(6));
+    const std::string ranges = trimmedText(header.substr(6));
     const std::size_t length = reply.body.size();
-    if (spec.find(',') != std::string::npos) {
+    if (ranges.find(',') != std::string::npos) {
         notSatisfiable(reply, length);
         return;
     }
-    const std::size_t dash = spec.find('-');
+    const std::size_t dash = ranges.find('-');
     if (dash == std::string::npos) {
         return;
     }
-    const auto first = rangeNumber(trimmedText(spec.substr(0, dash)));
-    const auto last = rangeNumber(trimmedText(spec.substr(dash + 1)));
+    const auto first = rangeNumber(trimmedText(ranges.substr(0, dash)));
+    const auto last = rangeNumber(trimmedText(ranges.substr(dash + 1)));
     std::size_t from = 0;
     std::size_t to = 0;
     if (!first && last) {

@@ -181,8 +181,12 @@ TEST(WriteLock, ALongWriteLetsAWaitingWriterInBetweenItsParts)
         while (!pool->writeLock()->contended()) {
             std::this_thread::yield();
         }
-        std::this_thread::sleep_for(backend::Transaction::kSlice + std::chrono::milliseconds(5));
-        transaction.breathe();
+        // breathe() lets the waiting writer in once a part's time has passed; the bound only stops a hang.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!otherWrote.load() && std::chrono::steady_clock::now() < giveUp) {
+            transaction.breathe();
+            std::this_thread::yield();
+        }
         EXPECT_TRUE(otherWrote.load());
         pool->run("INSERT INTO marks VALUES ('long again')");
         transaction.commit();

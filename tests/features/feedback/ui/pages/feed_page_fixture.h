@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QList>
+#include <QWidget>
 
 namespace test_support {
 
@@ -41,6 +43,20 @@ protected:
         // Cards of a replaced list may still wait for their deletion.
         shown.removeIf([](FeedbackCard *card) { return !card->isVisible(); });
         return shown;
+    }
+    // The visible top-level window of that name, once it is open.
+    template <typename T>
+    static T *openDialog(const QString &name)
+    {
+        T *found = nullptr;
+        waitUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == name && widget->isVisible())
+                    found = qobject_cast<T *>(widget);
+            }
+            return found != nullptr;
+        });
+        return found;
     }
 };
 

@@ -95,19 +95,6 @@ protected:
         QPushButton *toggle = button(QStringLiteral("feedbackFiltersToggle"));
         return toggle ? toggle->text() : QString();
     }
-    template <typename T>
-    static T *openDialog(const QString &name)
-    {
-        T *found = nullptr;
-        waitUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (widget->objectName() == name && widget->isVisible())
-                    found = qobject_cast<T *>(widget);
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
     void clickChip(const QString &label)
     {
         FeedbackFilterChip *found = nullptr;

@@ -98,14 +98,8 @@ TEST_F(FeedbackRecoveryTest, ADeletionAppliedAlthoughItsAnswerFailedLeavesThePan
         return (remove = feed()->detailPane()->findChild<QToolButton *>(QStringLiteral("feedbackDeleteButton")));
     }));
     QTest::mouseClick(remove, Qt::LeftButton);
-    QDialog *confirm = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QStringLiteral("confirmDialog") && widget->isVisible())
-                confirm = qobject_cast<QDialog *>(widget);
-        }
-        return confirm != nullptr;
-    }));
+    auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
+    ASSERT_NE(confirm, nullptr);
     QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !notice().isEmpty(); }));
 
