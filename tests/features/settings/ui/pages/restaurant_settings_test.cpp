@@ -176,6 +176,11 @@ TEST_F(RestaurantSettingsTest, AFailedDeletionIsReportedToldAndKeepsTheRestauran
                     .method = QStringLiteral("POST"),
                     .status = 500,
                     .body = R"({"message":"boom"})"});
+    // The list may still be drawn again by its first reads: click the tile that stands.
+    ASSERT_TRUE(waitUntil([&] {
+        QApplication::processEvents();
+        return tile(first) && tile(first)->deleteButton()->isVisible() && tile(first)->deleteButton()->isEnabled();
+    }));
     QTest::mouseClick(tile(first)->deleteButton(), Qt::LeftButton);
     auto *confirm = dialog<ZConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
