@@ -7,7 +7,7 @@
 #include "platform/errors/z_exception.h"
 #include "platform/http/abort_trigger.h"
 
-#include <QCoroSignal>
+#include <QCoreApplication>
 
 namespace {
 
@@ -33,10 +33,12 @@ QString redirectQuery(const QString &redirectTo)
     return QStringLiteral("?redirect_to=") + QString::fromLatin1(QUrl::toPercentEncoding(redirectTo));
 }
 
-[[noreturn]] void throwClosed()
+ZStateError closedError()
 {
-    throw ZStateError(QStringLiteral("The backend client was shut down during the request."));
+    return ZStateError(QStringLiteral("The backend client was shut down during the request."));
 }
+
+[[noreturn]] void throwClosed() { throw closedError(); }
 
 // One request to the authentication service. `bearer` is the user's access token; empty sends the anonymous key.
 // The answer's JSON (null for an empty body) when the status is 200-299; a typed authentication failure otherwise.
@@ -122,7 +124,24 @@ ZAuthClient::ZAuthClient(std::shared_ptr<ZBackendContext> context, Options optio
     };
 }
 
-ZAuthClient::~ZAuthClient() { _context->renewSession = {}; }
+ZAuthClient::~ZAuthClient()
+{
+    _context->renewSession = {};
+    if (!_refreshRun)
+        return;
+    // Callers that joined the refresh still running learn on the next turn of the event loop that it ends without
+    // an answer (not inside this destructor, where what they go on to touch may be half gone).
+    ZCompletion<void> run = std::move(*_refreshRun);
+    _refreshRun.reset();
+    const auto fail = [run] {
+        ZCompletion<void> waiters = run;
+        waiters.fail(std::make_exception_ptr(closedError()));
+    };
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), fail, Qt::QueuedConnection);
+    else
+        fail();
+}
 
 QCoro::Task<bool> ZAuthClient::renewRejectedSession(QPointer<ZAuthClient> self, QByteArray rejectedToken)
 {
@@ -343,8 +362,9 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshSession() { return refreshWith(tru
 QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
 {
     QPointer<ZAuthClient> self(this);
-    if (_refreshing) {
-        co_await qCoro(this, &ZAuthClient::refreshSettled);
+    if (_refreshRun) {
+        const ZCompletion<void> run = *_refreshRun;
+        co_await run.wait();
         if (!self)
             throwClosed();
         if (_lastRefreshError)
@@ -356,7 +376,7 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
     if (!_session || _session->refreshToken.isEmpty())
         throw AuthSessionMissingException();
 
-    _refreshing = true;
+    _refreshRun.emplace();
     _lastRefreshError = nullptr;
     const quint64 generation = _sessionGeneration;
     std::optional<ZAuthSession> refreshed;
@@ -393,9 +413,10 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
         if (announceRefresh)
             announce(ZAuthChangeEvent::signedOut, true);
     }
-    _refreshing = false;
+    ZCompletion<void> run = std::move(*_refreshRun);
+    _refreshRun.reset();
     _lastRefreshError = failure;
-    Q_EMIT refreshSettled();
+    run.complete();
     if (failure)
         std::rethrow_exception(failure);
     co_return *refreshed;
@@ -471,7 +492,7 @@ void ZAuthClient::stopAutoRefresh() { _ticker.stop(); }
 
 QCoro::Task<void> ZAuthClient::runAutoRefreshCheck()
 {
-    if (!_session || !_session->expiresAt || _refreshing)
+    if (!_session || !_session->expiresAt || _refreshRun)
         co_return;
     const qint64 expiresInMs = *_session->expiresAt * 1000 - _context->nowMs();
     if (expiresInMs > qint64(_options.autoRefreshTicks) * _options.autoRefreshTick.count())

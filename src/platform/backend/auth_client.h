@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/completion.h"
 #include "platform/backend/auth_response.h"
 #include "platform/backend/auth_state_change.h"
 #include "platform/backend/backend_context.h"
@@ -95,8 +96,6 @@ public:
 
 Q_SIGNALS:
     void authStateChanged(const ZAuthStateChange &change);
-    // Emitted when a refresh request ends; callers that joined it wait for this.
-    void refreshSettled();
 
 private:
     // What the table interface calls after a 401 (ZBackendContext::renewSession).
@@ -122,7 +121,9 @@ private:
     bool _persistent = true;
     bool _persistRunning = false;
     bool _persistDirty = false;
-    bool _refreshing = false;
+    // Set while a refresh request runs: callers that join it wait on it. It completes when the request ends and
+    // fails when the client is destroyed first, so that no joined caller waits for ever.
+    std::optional<ZCompletion<void>> _refreshRun;
     std::exception_ptr _lastRefreshError;
     QTimer _ticker;
 };

@@ -327,6 +327,33 @@ TEST_F(AuthClientTest, ConcurrentRefreshesShareOneRequest)
     EXPECT_EQ(http->requests.size(), 2); // the sign-in and one refresh
 }
 
+// A refresh still running when the client is destroyed: the caller that started it and the one that joined it
+// both end with a failure instead of waiting for ever.
+TEST_F(AuthClientTest, CallersOfARefreshCutShortByTheClientsEndAllEnd)
+{
+    runTask(client->initialize());
+    signIn(makeJwt(startSeconds + 3600));
+    http->replyJson(200, sessionJson(makeJwt(startSeconds + 7200), "refresh-2"));
+    auto gate = http->holdLast();
+
+    int ended = 0;
+    int failed = 0;
+    const auto refresh = [&](ZAuthClient *auth) -> QCoro::Task<void> {
+        try {
+            co_await auth->refreshSession();
+        } catch (const ZStateError &) {
+            ++failed;
+        }
+        ++ended;
+    };
+    auto first = refresh(&auth());
+    auto joined = refresh(&auth());
+    client.reset();
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
+    EXPECT_EQ(failed, 2);
+}
+
 TEST_F(AuthClientTest, ARefusedRefreshTokenEndsTheSession)
 {
     runTask(client->initialize());
