@@ -68,12 +68,12 @@ public:
 protected:
     virtual QCoro::Task<S> startBuild(ZRef &ref) = 0;
 
+    void beforeRebuild() override { setState(_state.asLoading()); }
+
     void runBuild(ZRef &ref) override
     {
         if (isInitialBuild())
             _state = ZAsyncValue<S>::loading();
-        else
-            setState(_state.asLoading());
         try {
             _pendingTask.emplace(startBuild(ref));
         } catch (...) {

@@ -29,8 +29,16 @@ void ZProviderElementBase::ensureBuilt()
     if (_build)
         _build->end();
     clearDependencies();
-    _build = std::make_shared<detail::ZBuildRecord>(this);
     _dirty = false;
+    if (!_initialBuild) {
+        // Before the build flag goes up: a listener that hears of the rebuild may read this element (and sees the
+        // announced state) or invalidate it (the build below is the new one).
+        beforeRebuild();
+        if (_disposed)
+            return;
+        _dirty = false;
+    }
+    _build = std::make_shared<detail::ZBuildRecord>(this);
     _building = true;
     ZRef ref(_build);
     try {

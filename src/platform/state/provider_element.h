@@ -55,6 +55,8 @@ public:
     void disposeNow();
 
 protected:
+    // Announces a rebuild to listeners (asynchronous elements go back to loading), before runBuild.
+    virtual void beforeRebuild() {}
     // Produces the state of a new build; failures are the element's to store.
     virtual void runBuild(ZRef &ref) = 0;
     // Runs after the build flag is down; asynchronous elements start awaiting their build here.

@@ -187,6 +187,23 @@ const std::vector<Case> &cases()
              EXPECT_EQ(w.c().read(selfInvalidatingProvider), 2);
              EXPECT_EQ(w.c().read(selfInvalidatingProvider), 2);
          }},
+        {"AListenerReadsTheAsyncProviderItHearsGoBackToLoading",
+         [] {
+             World w;
+             std::vector<std::string> heard;
+             auto sub = w.c().listen(gatedProvider, [&](const auto &, const ZAsyncValue<int> &next) {
+                 try {
+                     heard.push_back(w.c().read(gatedProvider) == next ? "same" : "other");
+                 } catch (const ZStateError &e) {
+                     heard.push_back(e.message().toStdString());
+                 }
+             });
+             ASSERT_EQ(journal().gates.size(), 1u);
+             journal().gates[0].complete(1);
+             w.c().invalidate(gatedProvider);
+             EXPECT_TRUE(w.c().read(gatedProvider).isLoading());
+             EXPECT_EQ(heard, (std::vector<std::string>{"same", "same"}));
+         }},
         {"SupersededAsyncResultIsDropped",
          [] {
              World w;
