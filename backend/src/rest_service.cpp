@@ -220,9 +220,13 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
 {
     Database &db = *context.db;
     const OutputColumns columns = resolveSelect(table, query.select);
+    std::vector<SqlValue> filterBinds;
+    const std::string where = filtersSql(table, query.filters, filterBinds);
+    // The count, the row-security check and the page see one state of the database.
+    const ReadTransaction reading(db);
     std::vector<SqlValue> binds;
-    const std::string visible = visibilitySql(table, caller, binds);
-    const std::string where = filtersSql(table, query.filters, binds);
+    const std::string visible = readVisibilitySql(db, table, caller, query.filters, binds);
+    binds.insert(binds.end(), filterBinds.begin(), filterBinds.end());
     const std::string from = " FROM " + quoteIdentifier(table.name) + " WHERE (" + visible + ") AND (" + where + ")";
     const std::string order = orderSql(table, query.order);
 
@@ -266,19 +270,33 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
         reply = rowsReply(200, rows, single);
         count = rows.size();
     } else {
-        // A page of rows goes from the statement straight into the body's text.
+        // The page is found by the rows' sort keys alone, which an index often holds, so that the rows skipped for
+        // the offset are never read; then its rows go one by one straight into the body's text.
+        std::vector<std::int64_t> rowids;
+        {
+            Statement page(db.handle(), "SELECT rowid" + from + " ORDER BY " + order + " LIMIT ? OFFSET ?");
+            page.bindAll(pageBinds);
+            while (page.step()) {
+                rowids.push_back(page.columnInt(0));
+            }
+        }
         const RowJsonWriter writer(columns);
-        Statement statement(db.handle(), sql);
-        statement.bindAll(pageBinds);
+        Statement statement(db.handle(), "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name)
+                                             + " WHERE rowid = ?");
         std::string body = "[";
-        while (statement.step()) {
+        for (const std::int64_t rowid : rowids) {
+            statement.reset();
+            statement.bind(1, rowid);
+            if (!statement.step()) {
+                continue;
+            }
             if (count++ > 0) {
                 body += ',';
             }
             writer.append(body, statement);
             if (count == 1) {
                 // Room for a page of rows like the first, so that the body is not copied as it grows.
-                body.reserve(body.size() * static_cast<std::size_t>(effectiveLimit) * 5 / 4);
+                body.reserve(body.size() * rowids.size() * 5 / 4);
             }
         }
         body += ']';

@@ -40,6 +40,10 @@ private:
 
 // The row-security condition for the caller ("1" for the service role, "0" when nothing is visible).
 std::string visibilitySql(const Table &table, const Caller &caller, std::vector<SqlValue> &binds);
+// visibilitySql for a read with these filters. Where they hold the policy column to one value, the caller sees
+// every row they leave or none, which is asked of the database once instead of for every row.
+std::string readVisibilitySql(Database &db, const Table &table, const Caller &caller, const std::vector<Filter> &filters,
+                              std::vector<SqlValue> &binds);
 // The filters ANDed ("1" when there are none).
 std::string filtersSql(const Table &table, const std::vector<Filter> &filters, std::vector<SqlValue> &binds);
 // The terms of the ORDER BY clause (without the keywords): the requested ones with PostgreSQL's placement of nulls,
