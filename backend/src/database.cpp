@@ -180,7 +180,12 @@ int Database::run(const std::string &sql, const std::vector<SqlValue> &values)
     return sqlite3_changes(_db);
 }
 
-ReadTransaction::ReadTransaction(Database &db) : _db(db) { _db.exec("SAVEPOINT reading"); }
+ReadTransaction::ReadTransaction(Database &db) : _db(db)
+{
+    _db.exec("SAVEPOINT reading");
+    // A transaction takes its state at its first read.
+    _db.exec("SELECT 1 FROM sqlite_schema LIMIT 1");
+}
 
 ReadTransaction::~ReadTransaction()
 {

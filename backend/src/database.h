@@ -33,7 +33,12 @@ private:
 };
 
 // How a statement's column holds its current value (a blob reads as text).
-enum class SqlType { null, integer, real, text };
+enum class SqlType {
+    null,
+    integer,
+    real,
+    text
+};
 
 class Statement {
 public:
@@ -91,7 +96,8 @@ private:
     FairWriteLock *_writeLock = nullptr;
 };
 
-// Reads that see one state of the database, inside a transaction or outside one (a savepoint), until destroyed.
+// Reads that see one state of the database, inside a transaction or outside one (a savepoint), until destroyed. The
+// state is taken when it begins.
 class ReadTransaction {
 public:
     explicit ReadTransaction(Database &db);

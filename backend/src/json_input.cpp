@@ -1,5 +1,8 @@
 #include "json_input.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace backend {
 
 std::string costProblem(std::string_view text)
@@ -55,7 +58,8 @@ public:
             return false;
         }
         space();
-        return _at == _end;
+        // The parser reads a NUL as the end of its input.
+        return _at == _end || *_at == '\0';
     }
 
 private:
@@ -86,33 +90,68 @@ private:
 
     bool number()
     {
+        const char *start = _at;
         if (_at != _end && *_at == '-') {
             ++_at;
         }
         if (_at == _end) {
             return false;
         }
+        const char *integer = _at;
         if (*_at == '0') {
             ++_at;
         } else if (!digits()) {
             return false;
         }
+        const auto integerDigits = _at - integer;
+        const char *fraction = nullptr;
         if (_at != _end && *_at == '.') {
-            ++_at;
+            fraction = ++_at;
             if (!digits()) {
                 return false;
             }
         }
+        const char *exponent = nullptr;
         if (_at != _end && (*_at == 'e' || *_at == 'E')) {
             ++_at;
             if (_at != _end && (*_at == '+' || *_at == '-')) {
                 ++_at;
             }
+            exponent = _at;
             if (!digits()) {
                 return false;
             }
         }
-        return true;
+        // Integers too long for 64 bits are read as floating point, like every number with a fraction or an
+        // exponent, and one beyond the largest double is refused.
+        if (!fraction && !exponent && integerDigits <= 18) {
+            return true;
+        }
+        double value = 0;
+        const auto read = std::from_chars(start, _at, value);
+        if (read.ec != std::errc::result_out_of_range) {
+            return read.ec == std::errc();
+        }
+        // Out of range: too large, or too small (read as zero, which is accepted). The first digit other than zero
+        // tells which, with the exponent.
+        long long magnitude = 0;
+        if (exponent) {
+            const bool negative = exponent[-1] == '-';
+            for (const char *digit = exponent; digit != _at && magnitude < 100000; ++digit) {
+                magnitude = magnitude * 10 + (*digit - '0');
+            }
+            magnitude = negative ? -magnitude : magnitude;
+        }
+        const char *digit = integer;
+        while (digit != _at && (*digit == '0' || *digit == '.')) {
+            ++digit;
+        }
+        if (digit - integer > integerDigits) {
+            magnitude -= (digit - fraction) + 1; // zeros after the point
+        } else {
+            magnitude += integerDigits - (digit - integer) - 1;
+        }
+        return magnitude < 0;
     }
 
     // The four hexadecimal digits of a \u escape.

@@ -215,6 +215,54 @@ std::vector<std::int64_t> matchingRowids(Database &db, const Table &table, const
     return rowids;
 }
 
+// The row ids of a page of a read ("... FROM ... WHERE ..." and its order), in order.
+std::vector<std::int64_t> pageRowids(BackendContext &context, std::optional<std::uint64_t> state,
+                                     const std::vector<OrderTerm> &terms, const std::string &from,
+                                     const std::string &order, const std::vector<SqlValue> &binds, long long offset,
+                                     long long limit)
+{
+    const std::string afterKey = state ? afterKeySql(terms) : std::string();
+    std::string keys;
+    if (!afterKey.empty()) {
+        for (const OrderTerm &term : terms) {
+            keys += ", " + term.sql;
+        }
+    }
+    std::string sql = "SELECT rowid" + keys + from;
+    std::vector<SqlValue> values = binds;
+    std::string read;
+    std::optional<PageAnchors::Start> start;
+    if (!afterKey.empty()) {
+        read = PageAnchors::readKey(sql + " ORDER BY " + order, binds);
+        start = context.pageAnchors.find(read, *state, offset);
+    }
+    if (start) {
+        sql += " AND " + afterKey;
+        values.insert(values.end(), start->keyBefore.begin(), start->keyBefore.end());
+    }
+    sql += " ORDER BY " + order + " LIMIT ? OFFSET ?";
+    values.emplace_back(static_cast<std::int64_t>(limit));
+    values.emplace_back(static_cast<std::int64_t>(start ? offset - start->offset : offset));
+    Statement page(context.db->handle(), sql);
+    page.bindAll(values);
+    std::vector<std::int64_t> rowids;
+    std::vector<SqlValue> lastKey;
+    while (page.step()) {
+        rowids.push_back(page.columnInt(0));
+        if (!afterKey.empty()) {
+            lastKey.clear();
+            for (std::size_t i = 0; i < terms.size(); ++i) {
+                lastKey.push_back(page.column(static_cast<int>(i + 1)));
+            }
+        }
+    }
+    if (!afterKey.empty() && !rowids.empty()) {
+        context.pageAnchors.remember(
+            read, *state, PageAnchors::Start{offset + static_cast<long long>(rowids.size()), std::move(lastKey)});
+    }
+    return rowids;
+}
+
 HttpReply handleRead(BackendContext &context, const Caller &caller, const Table &table, const RestQuery &query,
                      const RestRequest &request, const Preferences &prefs)
 {
@@ -223,12 +271,14 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
     std::vector<SqlValue> filterBinds;
     const std::string where = filtersSql(table, query.filters, filterBinds);
     // The count, the row-security check and the page see one state of the database.
-    const ReadTransaction reading(db);
+    std::optional<ReadTransaction> reading;
+    const std::optional<std::uint64_t> state = context.db.beginRead(reading);
     std::vector<SqlValue> binds;
     const std::string visible = readVisibilitySql(db, table, caller, query.filters, binds);
     binds.insert(binds.end(), filterBinds.begin(), filterBinds.end());
     const std::string from = " FROM " + quoteIdentifier(table.name) + " WHERE (" + visible + ") AND (" + where + ")";
-    const std::string order = orderSql(table, query.order);
+    const std::vector<OrderTerm> terms = orderTerms(table, query.order);
+    const std::string order = orderSql(terms);
 
     long long offset = query.offset.value_or(0);
     std::optional<long long> limit = query.limit;
@@ -271,15 +321,10 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
         count = rows.size();
     } else {
         // The page is found by the rows' sort keys alone, which an index often holds, so that the rows skipped for
-        // the offset are never read; then its rows go one by one straight into the body's text.
-        std::vector<std::int64_t> rowids;
-        {
-            Statement page(db.handle(), "SELECT rowid" + from + " ORDER BY " + order + " LIMIT ? OFFSET ?");
-            page.bindAll(pageBinds);
-            while (page.step()) {
-                rowids.push_back(page.columnInt(0));
-            }
-        }
+        // the offset are never read; then its rows go one by one straight into the body's text. A page that
+        // follows one served before in the same state starts from the end of that one.
+        const std::vector<std::int64_t> rowids =
+            pageRowids(context, state, terms, from, order, binds, offset, effectiveLimit);
         const RowJsonWriter writer(columns);
         Statement statement(db.handle(), "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name)
                                              + " WHERE rowid = ?");

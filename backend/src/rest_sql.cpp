@@ -191,8 +191,8 @@ std::string visibilitySql(const Table &table, const Caller &caller, std::vector<
     return quoteIdentifier(table.policyColumn) + " IN (SELECT \"id\" FROM \"restaurants\" WHERE \"owner_id\" = ?)";
 }
 
-std::string readVisibilitySql(Database &db, const Table &table, const Caller &caller, const std::vector<Filter> &filters,
-                              std::vector<SqlValue> &binds)
+std::string readVisibilitySql(Database &db, const Table &table, const Caller &caller,
+                              const std::vector<Filter> &filters, std::vector<SqlValue> &binds)
 {
     if (caller.isUser() && table.policy != Policy::publicRead) {
         const Column *policy = table.column(table.policyColumn);
@@ -255,30 +255,70 @@ std::string filtersSql(const Table &table, const std::vector<Filter> &filters, s
     return sql.empty() ? "1" : sql;
 }
 
-std::string orderSql(const Table &table, const std::vector<OrderItem> &order)
+std::vector<OrderTerm> orderTerms(const Table &table, const std::vector<OrderItem> &order)
 {
-    std::string sql;
+    std::vector<OrderTerm> terms;
     bool total = false; // whether the terms so far already tell every two rows apart
     for (const OrderItem &item : order) {
         const Column &column = requireColumn(table, item.column);
-        if (!sql.empty()) {
-            sql += ", ";
-        }
-        sql += quoteIdentifier(column.name) + (item.descending ? " DESC" : " ASC");
+        OrderTerm term{quoteIdentifier(column.name), item.descending, std::nullopt, &column};
         // A column that holds no nulls needs no placement for them, and a term without one can be read in the
         // order of an index on the column.
         if (column.nullable) {
-            const bool nullsFirst = item.nullsFirst.value_or(item.descending);
-            sql += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+            term.nullsFirst = item.nullsFirst.value_or(item.descending);
         } else if (table.hasUniqueKey({column.name})) {
             total = true;
         }
+        terms.push_back(std::move(term));
     }
     // Rows that tie on every term come in the order they were written, so that pages of one order never overlap.
     if (!total) {
-        sql += sql.empty() ? "rowid" : ", rowid";
+        terms.push_back(OrderTerm{"rowid", false, std::nullopt, nullptr});
+    }
+    return terms;
+}
+
+std::string orderSql(const std::vector<OrderTerm> &terms)
+{
+    std::string sql;
+    for (const OrderTerm &term : terms) {
+        if (!sql.empty()) {
+            sql += ", ";
+        }
+        sql += term.sql;
+        if (term.column) {
+            sql += term.descending ? " DESC" : " ASC";
+        }
+        if (term.nullsFirst) {
+            sql += *term.nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+        }
     }
     return sql;
+}
+
+std::string orderSql(const Table &table, const std::vector<OrderItem> &order)
+{
+    return orderSql(orderTerms(table, order));
+}
+
+std::string afterKeySql(const std::vector<OrderTerm> &terms)
+{
+    std::string names;
+    std::string marks;
+    for (const OrderTerm &term : terms) {
+        // Values of one kind compare as they sort; nulls compare as nothing.
+        if (term.nullsFirst || term.descending != terms.front().descending
+            || (term.column && term.column->type != ColumnType::uuid && term.column->type != ColumnType::text
+                && term.column->type != ColumnType::timestamp && term.column->type != ColumnType::integer)) {
+            return {};
+        }
+        names += (names.empty() ? "" : ", ") + term.sql;
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    if (names.empty()) {
+        return {};
+    }
+    return "(" + names + (terms.front().descending ? ") < (" : ") > (") + marks + ")";
 }
 
 bool rowAllowed(Database &db, const Table &table, const Caller &caller, const SqlValue &policyValue)
