@@ -249,15 +249,26 @@ private:
         return false;
     }
 
-    bool array()
+    // The elements of an array or the members of an object, up to `close`.
+    bool elements(char close)
     {
-        ++_at; // [
+        ++_at; // the opening bracket
         space();
-        if (_at != _end && *_at == ']') {
+        if (_at != _end && *_at == close) {
             ++_at;
             return true;
         }
         while (true) {
+            if (close == '}') {
+                space();
+                if (_at == _end || *_at != '"' || !string()) {
+                    return false;
+                }
+                space();
+                if (_at == _end || *_at++ != ':') {
+                    return false;
+                }
+            }
             if (!value()) {
                 return false;
             }
@@ -266,38 +277,7 @@ private:
                 return false;
             }
             const char c = *_at++;
-            if (c == ']') {
-                return true;
-            }
-            if (c != ',') {
-                return false;
-            }
-        }
-    }
-
-    bool object()
-    {
-        ++_at; // {
-        space();
-        if (_at != _end && *_at == '}') {
-            ++_at;
-            return true;
-        }
-        while (true) {
-            space();
-            if (_at == _end || *_at != '"' || !string()) {
-                return false;
-            }
-            space();
-            if (_at == _end || *_at++ != ':' || !value()) {
-                return false;
-            }
-            space();
-            if (_at == _end) {
-                return false;
-            }
-            const char c = *_at++;
-            if (c == '}') {
+            if (c == close) {
                 return true;
             }
             if (c != ',') {
@@ -314,9 +294,9 @@ private:
         }
         switch (*_at) {
         case '{':
-            return object();
+            return elements('}');
         case '[':
-            return array();
+            return elements(']');
         case '"':
             return string();
         case 't':
