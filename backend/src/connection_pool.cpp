@@ -27,6 +27,7 @@ void ConnectionPool::open(const std::string &path)
 {
     std::lock_guard lock(_mutex);
     _connections.clear();
+    _observer.reset();
     _path = path;
     ++_generation;
 }
@@ -35,6 +36,7 @@ void ConnectionPool::close()
 {
     std::lock_guard lock(_mutex);
     _connections.clear();
+    _observer.reset();
     _path.clear();
     ++_generation;
 }
@@ -56,6 +58,41 @@ Database &ConnectionPool::current()
     }
     cached = {_id, _generation.load(), slot.get()};
     return *slot;
+}
+
+std::uint64_t ConnectionPool::observe()
+{
+    std::lock_guard lock(_mutex);
+    if (_path.empty()) {
+        throw DbError(SQLITE_MISUSE, "the database is not open");
+    }
+    if (!_observer) {
+        _observer = std::make_unique<Database>(_path);
+        _observedVersion.reset();
+    }
+    // Each statement is a read transaction of its own; the data version changes whenever the file's content
+    // changed since the connection's previous one.
+    _observer->exec("SELECT 1 FROM sqlite_schema LIMIT 1");
+    unsigned version = 0;
+    if (sqlite3_file_control(_observer->handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK
+        || version != _observedVersion.value_or(version + 1)) {
+        ++_states;
+    }
+    _observedVersion = version;
+    return _states;
+}
+
+std::optional<std::uint64_t> ConnectionPool::beginRead(std::optional<ReadTransaction> &reading)
+{
+    Database &db = current();
+    const bool outside = sqlite3_get_autocommit(db.handle()) != 0;
+    // The reads' state lies between two looks that found no change, so it is the state both saw.
+    const std::uint64_t before = observe();
+    reading.emplace(db);
+    if (observe() != before || !outside) {
+        return std::nullopt;
+    }
+    return before;
 }
 
 } // namespace backend

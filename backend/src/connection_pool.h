@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -30,6 +31,11 @@ public:
     void close();
 
     Database &current();
+    // Begins reads on the calling thread's connection that see one state of the database, held by `reading`, and
+    // gives a number for that state: reads given the same number saw the same state, on whichever connection.
+    // Nothing when that cannot be told (the connection is inside a transaction, which may have written, or the
+    // database changed meanwhile).
+    std::optional<std::uint64_t> beginRead(std::optional<ReadTransaction> &reading);
     Database *operator->() { return &current(); }
     Database &operator*() { return current(); }
 
@@ -40,6 +46,12 @@ private:
     std::string _path;
     std::map<std::thread::id, std::unique_ptr<Database>> _connections;
     FairWriteLock _writeLock;
+    // A connection that only looks whether the database changed since it last looked (by any connection or
+    // process), and the count of the changes it saw; under _mutex.
+    std::uint64_t observe();
+    std::unique_ptr<Database> _observer;
+    std::optional<unsigned> _observedVersion;
+    std::uint64_t _states = 0;
 };
 
 } // namespace backend

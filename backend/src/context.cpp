@@ -125,6 +125,7 @@ void BackendContext::resetDatabase()
         std::filesystem::remove(settings.dbPath + suffix, ignored);
     }
     openDatabase();
+    pageAnchors.clear();
     std::lock_guard lock(_stateMutex);
     outbox.clear();
     crashEvents.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection_pool.h"
+#include "page_anchors.h"
 #include "settings.h"
 
 #include <nlohmann/json.hpp>
@@ -59,6 +60,7 @@ public:
     std::shared_mutex requestGate;
     Settings settings;
     ConnectionPool db;
+    PageAnchors pageAnchors;
     RuntimeConfig config;
     std::atomic<std::int64_t> clockOffsetMicros{0};
     std::string baseUrl; // http://127.0.0.1:<port>

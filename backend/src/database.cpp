@@ -62,6 +62,8 @@ bool Statement::step()
     throw DbError(sqlite3_extended_errcode(_db), sqlite3_errmsg(_db));
 }
 
+void Statement::reset() { sqlite3_reset(_stmt); }
+
 int Statement::columnCount() const { return sqlite3_column_count(_stmt); }
 
 std::string Statement::columnName(int index) const { return sqlite3_column_name(_stmt, index); }
@@ -80,12 +82,29 @@ SqlValue Statement::column(int index) const
     }
 }
 
+SqlType Statement::columnType(int index) const
+{
+    switch (sqlite3_column_type(_stmt, index)) {
+    case SQLITE_INTEGER:
+        return SqlType::integer;
+    case SQLITE_FLOAT:
+        return SqlType::real;
+    case SQLITE_NULL:
+        return SqlType::null;
+    default:
+        return SqlType::text;
+    }
+}
+
 std::int64_t Statement::columnInt(int index) const { return sqlite3_column_int64(_stmt, index); }
 
-std::string Statement::columnText(int index) const
+std::string Statement::columnText(int index) const { return std::string(columnView(index)); }
+
+std::string_view Statement::columnView(int index) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(_stmt, index));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, index))) : std::string();
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, index)))
+                : std::string_view();
 }
 
 bool Statement::columnIsNull(int index) const { return sqlite3_column_type(_stmt, index) == SQLITE_NULL; }
@@ -111,6 +130,8 @@ Database::Database(const std::string &path, FairWriteLock *writeLock) : _writeLo
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA foreign_keys=ON");
     exec("PRAGMA synchronous=NORMAL");
+    // Reads map the file instead of copying every page they visit into the connection's small page cache.
+    exec("PRAGMA mmap_size=1073741824");
 }
 
 Database::~Database() { sqlite3_close(_db); }
@@ -157,6 +178,20 @@ int Database::run(const std::string &sql, const std::vector<SqlValue> &values)
     const auto writing = lockForWrite(statement);
     while (statement.step()) {}
     return sqlite3_changes(_db);
+}
+
+ReadTransaction::ReadTransaction(Database &db) : _db(db)
+{
+    _db.exec("SAVEPOINT reading");
+    // A transaction takes its state at its first read.
+    _db.exec("SELECT 1 FROM sqlite_schema LIMIT 1");
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    try {
+        _db.exec("RELEASE reading");
+    } catch (...) {}
 }
 
 Transaction::Transaction(Database &db)

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,14 @@ private:
     int _code;
 };
 
+// How a statement's column holds its current value (a blob reads as text).
+enum class SqlType {
+    null,
+    integer,
+    real,
+    text
+};
+
 class Statement {
 public:
     Statement(sqlite3 *db, const std::string &sql);
@@ -42,11 +51,16 @@ public:
     void bindAll(const std::vector<SqlValue> &values);
     // True while a row is available.
     bool step();
+    // Back to before the first row, the bound values kept.
+    void reset();
     int columnCount() const;
     std::string columnName(int index) const;
     SqlValue column(int index) const;
+    SqlType columnType(int index) const;
     std::int64_t columnInt(int index) const;
     std::string columnText(int index) const;
+    // The column's text, valid until the next step, reset or read of the column in another form.
+    std::string_view columnView(int index) const;
     bool columnIsNull(int index) const;
     // True when the statement cannot change the database.
     bool isReadOnly() const;
@@ -80,6 +94,19 @@ private:
 
     sqlite3 *_db = nullptr;
     FairWriteLock *_writeLock = nullptr;
+};
+
+// Reads that see one state of the database, inside a transaction or outside one (a savepoint), until destroyed. The
+// state is taken when it begins.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database &db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    Database &_db;
 };
 
 // BEGIN IMMEDIATE under the connection's write lock; rolls back unless committed.

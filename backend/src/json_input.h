@@ -28,6 +28,8 @@ JsonInput parseJsonInput(std::string_view text);
 // Why the text would be too costly to parse (nesting deeper than kMaxJsonDepth, more than kMaxJsonElements
 // elements), or "" when it is not; strings are skipped.
 std::string costProblem(std::string_view text);
+// Whether parseJsonInput would read the text as a value (the same answer), without building one.
+bool readableJson(std::string_view text);
 // Writes a value compactly; text that is not valid UTF-8 (it can come from a path or a query) is replaced, never
 // thrown about.
 std::string dumpJson(const Json &value);

@@ -215,16 +215,70 @@ std::vector<std::int64_t> matchingRowids(Database &db, const Table &table, const
     return rowids;
 }
 
+// The row ids of a page of a read ("... FROM ... WHERE ..." and its order), in order.
+std::vector<std::int64_t> pageRowids(BackendContext &context, std::optional<std::uint64_t> state,
+                                     const std::vector<OrderTerm> &terms, const std::string &from,
+                                     const std::string &order, const std::vector<SqlValue> &binds, long long offset,
+                                     long long limit)
+{
+    const std::string afterKey = state ? afterKeySql(terms) : std::string();
+    std::string keys;
+    if (!afterKey.empty()) {
+        for (const OrderTerm &term : terms) {
+            keys += ", " + term.sql;
+        }
+    }
+    std::string sql = "SELECT rowid" + keys + from;
+    std::vector<SqlValue> values = binds;
+    std::string read;
+    std::optional<PageAnchors::Start> start;
+    if (!afterKey.empty()) {
+        read = PageAnchors::readKey(sql + " ORDER BY " + order, binds);
+        start = context.pageAnchors.find(read, *state, offset);
+    }
+    if (start) {
+        sql += " AND " + afterKey;
+        values.insert(values.end(), start->keyBefore.begin(), start->keyBefore.end());
+    }
+    sql += " ORDER BY " + order + " LIMIT ? OFFSET ?";
+    values.emplace_back(static_cast<std::int64_t>(limit));
+    values.emplace_back(static_cast<std::int64_t>(start ? offset - start->offset : offset));
+    Statement page(context.db->handle(), sql);
+    page.bindAll(values);
+    std::vector<std::int64_t> rowids;
+    std::vector<SqlValue> lastKey;
+    while (page.step()) {
+        rowids.push_back(page.columnInt(0));
+        if (!afterKey.empty()) {
+            lastKey.clear();
+            for (std::size_t i = 0; i < terms.size(); ++i) {
+                lastKey.push_back(page.column(static_cast<int>(i + 1)));
+            }
+        }
+    }
+    if (!afterKey.empty() && !rowids.empty()) {
+        context.pageAnchors.remember(
+            read, *state, PageAnchors::Start{offset + static_cast<long long>(rowids.size()), std::move(lastKey)});
+    }
+    return rowids;
+}
+
 HttpReply handleRead(BackendContext &context, const Caller &caller, const Table &table, const RestQuery &query,
                      const RestRequest &request, const Preferences &prefs)
 {
     Database &db = *context.db;
     const OutputColumns columns = resolveSelect(table, query.select);
+    std::vector<SqlValue> filterBinds;
+    const std::string where = filtersSql(table, query.filters, filterBinds);
+    // The count, the row-security check and the page see one state of the database.
+    std::optional<ReadTransaction> reading;
+    const std::optional<std::uint64_t> state = context.db.beginRead(reading);
     std::vector<SqlValue> binds;
-    const std::string visible = visibilitySql(table, caller, binds);
-    const std::string where = filtersSql(table, query.filters, binds);
+    const std::string visible = readVisibilitySql(db, table, caller, query.filters, binds);
+    binds.insert(binds.end(), filterBinds.begin(), filterBinds.end());
     const std::string from = " FROM " + quoteIdentifier(table.name) + " WHERE (" + visible + ") AND (" + where + ")";
-    const std::string order = orderSql(table, query.order);
+    const std::vector<OrderTerm> terms = orderTerms(table, query.order);
+    const std::string order = orderSql(terms);
 
     long long offset = query.offset.value_or(0);
     std::optional<long long> limit = query.limit;
@@ -266,19 +320,28 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
         reply = rowsReply(200, rows, single);
         count = rows.size();
     } else {
-        // A page of rows goes from the statement straight into the body's text.
+        // The page is found by the rows' sort keys alone, which an index often holds, so that the rows skipped for
+        // the offset are never read; then its rows go one by one straight into the body's text. A page that
+        // follows one served before in the same state starts from the end of that one.
+        const std::vector<std::int64_t> rowids =
+            pageRowids(context, state, terms, from, order, binds, offset, effectiveLimit);
         const RowJsonWriter writer(columns);
-        Statement statement(db.handle(), sql);
-        statement.bindAll(pageBinds);
+        Statement statement(db.handle(), "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name)
+                                             + " WHERE rowid = ?");
         std::string body = "[";
-        while (statement.step()) {
+        for (const std::int64_t rowid : rowids) {
+            statement.reset();
+            statement.bind(1, rowid);
+            if (!statement.step()) {
+                continue;
+            }
             if (count++ > 0) {
                 body += ',';
             }
             writer.append(body, statement);
             if (count == 1) {
                 // Room for a page of rows like the first, so that the body is not copied as it grows.
-                body.reserve(body.size() * static_cast<std::size_t>(effectiveLimit) * 5 / 4);
+                body.reserve(body.size() * rowids.size() * 5 / 4);
             }
         }
         body += ']';

@@ -4,6 +4,7 @@
 #include "json_input.h"
 #include "time_util.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace backend {
@@ -22,7 +23,7 @@ bool isPlainText(std::string_view text)
     return true;
 }
 
-void appendString(std::string &out, const std::string &text)
+void appendString(std::string &out, std::string_view text)
 {
     if (isPlainText(text)) {
         out += '"';
@@ -30,50 +31,64 @@ void appendString(std::string &out, const std::string &text)
         out += '"';
         return;
     }
-    out += dumpJson(Json(text));
+    out += dumpJson(Json(std::string(text)));
 }
 
-void appendValue(std::string &out, const Column &column, const SqlValue &value)
+// The statement's column `index` as the JSON value of `column`, as dumping sqlToJson's value would write it.
+void appendValue(std::string &out, const Column &column, const Statement &statement, int index)
 {
-    if (std::holds_alternative<std::nullptr_t>(value)) {
+    const bool json = column.type == ColumnType::json;
+    const bool timestamp = column.type == ColumnType::timestamp;
+    switch (statement.columnType(index)) {
+    case SqlType::null:
         out += "null";
         return;
-    }
-    switch (column.type) {
-    case ColumnType::json: {
-        const auto *text = std::get_if<std::string>(&value);
-        if (!text) {
-            out += "null";
-        } else if (costProblem(*text).empty() && Json::accept(*text)) {
+    case SqlType::text:
+        if (json) {
             // Stored JSON is the compact text this backend wrote, which reads back to the same text.
-            out += *text;
-        } else {
-            appendString(out, *text);
+            const std::string_view text = statement.columnView(index);
+            if (readableJson(text)) {
+                out += text;
+            } else {
+                appendString(out, text);
+            }
+            return;
         }
-        return;
-    }
-    case ColumnType::timestamp:
-        if (const auto *i = std::get_if<std::int64_t>(&value)) {
-            out += '"';
-            out += formatTimestamp(*i);
-            out += '"';
-        } else {
+        if (timestamp) {
             out += "null";
+            return;
         }
-        return;
-    default:
+        if (column.type != ColumnType::boolean) {
+            appendString(out, statement.columnView(index));
+            return;
+        }
+        break;
+    case SqlType::integer:
+        if (json) {
+            out += "null";
+            return;
+        }
+        if (timestamp) {
+            out += '"';
+            appendTimestamp(out, statement.columnInt(index));
+            out += '"';
+            return;
+        }
+        if (column.type != ColumnType::boolean && column.type != ColumnType::real) {
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, statement.columnInt(index));
+            out.append(digits, written.ptr);
+            return;
+        }
+        break;
+    case SqlType::real:
+        if (json || timestamp) {
+            out += "null";
+            return;
+        }
         break;
     }
-    if (const auto *text = std::get_if<std::string>(&value); text && column.type != ColumnType::boolean) {
-        appendString(out, *text);
-        return;
-    }
-    if (const auto *i = std::get_if<std::int64_t>(&value);
-        i && column.type != ColumnType::boolean && column.type != ColumnType::real) {
-        out += std::to_string(*i);
-        return;
-    }
-    out += dumpJson(sqlToJson(column, value));
+    out += dumpJson(sqlToJson(column, statement.column(index)));
 }
 
 const Column &requireColumn(const Table &table, const std::string &name)
@@ -156,7 +171,7 @@ void RowJsonWriter::append(std::string &out, const Statement &statement) const
             out += ',';
         }
         out += _fields[i].key;
-        appendValue(out, *_fields[i].column, statement.column(_fields[i].index));
+        appendValue(out, *_fields[i].column, statement, _fields[i].index);
     }
     out += '}';
 }
@@ -174,6 +189,23 @@ std::string visibilitySql(const Table &table, const Caller &caller, std::vector<
         return quoteIdentifier(table.policyColumn) + " = ?";
     }
     return quoteIdentifier(table.policyColumn) + " IN (SELECT \"id\" FROM \"restaurants\" WHERE \"owner_id\" = ?)";
+}
+
+std::string readVisibilitySql(Database &db, const Table &table, const Caller &caller,
+                              const std::vector<Filter> &filters, std::vector<SqlValue> &binds)
+{
+    if (caller.isUser() && table.policy != Policy::publicRead) {
+        const Column *policy = table.column(table.policyColumn);
+        for (const Filter &filter : filters) {
+            if (filter.column != table.policyColumn || filter.op != FilterOp::eq || filter.negated || !policy
+                || (policy->type != ColumnType::uuid && policy->type != ColumnType::text)) {
+                continue;
+            }
+            // Compared as text, as the condition compares the column.
+            return rowAllowed(db, table, caller, textToSql(table, *policy, filter.value)) ? "1" : "0";
+        }
+    }
+    return visibilitySql(table, caller, binds);
 }
 
 std::string filtersSql(const Table &table, const std::vector<Filter> &filters, std::vector<SqlValue> &binds)
@@ -223,30 +255,70 @@ std::string filtersSql(const Table &table, const std::vector<Filter> &filters, s
     return sql.empty() ? "1" : sql;
 }
 
-std::string orderSql(const Table &table, const std::vector<OrderItem> &order)
+std::vector<OrderTerm> orderTerms(const Table &table, const std::vector<OrderItem> &order)
 {
-    std::string sql;
+    std::vector<OrderTerm> terms;
     bool total = false; // whether the terms so far already tell every two rows apart
     for (const OrderItem &item : order) {
         const Column &column = requireColumn(table, item.column);
-        if (!sql.empty()) {
-            sql += ", ";
-        }
-        sql += quoteIdentifier(column.name) + (item.descending ? " DESC" : " ASC");
+        OrderTerm term{quoteIdentifier(column.name), item.descending, std::nullopt, &column};
         // A column that holds no nulls needs no placement for them, and a term without one can be read in the
         // order of an index on the column.
         if (column.nullable) {
-            const bool nullsFirst = item.nullsFirst.value_or(item.descending);
-            sql += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+            term.nullsFirst = item.nullsFirst.value_or(item.descending);
         } else if (table.hasUniqueKey({column.name})) {
             total = true;
         }
+        terms.push_back(std::move(term));
     }
     // Rows that tie on every term come in the order they were written, so that pages of one order never overlap.
     if (!total) {
-        sql += sql.empty() ? "rowid" : ", rowid";
+        terms.push_back(OrderTerm{"rowid", false, std::nullopt, nullptr});
+    }
+    return terms;
+}
+
+std::string orderSql(const std::vector<OrderTerm> &terms)
+{
+    std::string sql;
+    for (const OrderTerm &term : terms) {
+        if (!sql.empty()) {
+            sql += ", ";
+        }
+        sql += term.sql;
+        if (term.column) {
+            sql += term.descending ? " DESC" : " ASC";
+        }
+        if (term.nullsFirst) {
+            sql += *term.nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+        }
     }
     return sql;
+}
+
+std::string orderSql(const Table &table, const std::vector<OrderItem> &order)
+{
+    return orderSql(orderTerms(table, order));
+}
+
+std::string afterKeySql(const std::vector<OrderTerm> &terms)
+{
+    std::string names;
+    std::string marks;
+    for (const OrderTerm &term : terms) {
+        // Values of one kind compare as they sort; nulls compare as nothing.
+        if (term.nullsFirst || term.descending != terms.front().descending
+            || (term.column && term.column->type != ColumnType::uuid && term.column->type != ColumnType::text
+                && term.column->type != ColumnType::timestamp && term.column->type != ColumnType::integer)) {
+            return {};
+        }
+        names += (names.empty() ? "" : ", ") + term.sql;
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    if (names.empty()) {
+        return {};
+    }
+    return "(" + names + (terms.front().descending ? ") < (" : ") > (") + marks + ")";
 }
 
 bool rowAllowed(Database &db, const Table &table, const Caller &caller, const SqlValue &policyValue)

@@ -81,29 +81,68 @@ std::string formatDate(std::int64_t days)
     return buffer;
 }
 
-std::string formatTimestamp(std::int64_t micros)
+namespace {
+
+// Writes `value` (0 <= value < 10^width) with `width` digits, leading zeros included.
+char *putDigits(char *at, std::int64_t value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return at + width;
+}
+
+} // namespace
+
+void appendTimestamp(std::string &out, std::int64_t micros)
 {
     const std::int64_t days = floorDiv(micros, kMicrosPerDay);
-    std::int64_t rest = micros - days * kMicrosPerDay;
-    const auto hours = static_cast<int>(rest / (3600 * kMicrosPerSecond));
-    rest %= 3600 * kMicrosPerSecond;
-    const auto minutes = static_cast<int>(rest / (60 * kMicrosPerSecond));
-    rest %= 60 * kMicrosPerSecond;
-    const auto seconds = static_cast<int>(rest / kMicrosPerSecond);
-    auto fraction = static_cast<int>(rest % kMicrosPerSecond);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%sT%02d:%02d:%02d", formatDate(days).c_str(), hours, minutes, seconds);
-    std::string out = buffer;
-    if (fraction != 0) {
-        char frac[16];
-        std::snprintf(frac, sizeof frac, ".%06d", fraction);
-        std::string f = frac;
-        while (f.back() == '0') {
-            f.pop_back();
-        }
-        out += f;
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    civilFromDays(days, year, month, day);
+    if (year < 0 || year > 9999) {
+        // Rare enough to take the general way.
+        out += formatDate(days);
     }
-    out += "+00:00";
+    const std::int64_t rest = micros - days * kMicrosPerDay;
+    const std::int64_t seconds = rest / kMicrosPerSecond;
+    std::int64_t fraction = rest % kMicrosPerSecond;
+    char buffer[40];
+    char *at = buffer;
+    if (year >= 0 && year <= 9999) {
+        at = putDigits(at, year, 4);
+        *at++ = '-';
+        at = putDigits(at, month, 2);
+        *at++ = '-';
+        at = putDigits(at, day, 2);
+    }
+    *at++ = 'T';
+    at = putDigits(at, seconds / 3600, 2);
+    *at++ = ':';
+    at = putDigits(at, seconds / 60 % 60, 2);
+    *at++ = ':';
+    at = putDigits(at, seconds % 60, 2);
+    if (fraction != 0) {
+        int digits = 6;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *at++ = '.';
+        at = putDigits(at, fraction, digits);
+    }
+    for (const char c : std::string_view("+00:00")) {
+        *at++ = c;
+    }
+    out.append(buffer, at);
+}
+
+std::string formatTimestamp(std::int64_t micros)
+{
+    std::string out;
+    appendTimestamp(out, micros);
     return out;
 }
 

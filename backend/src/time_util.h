@@ -19,6 +19,8 @@ void civilFromDays(std::int64_t days, int &year, unsigned &month, unsigned &day)
 // Written the way the hosted database writes timestamptz values: "2026-03-07T09:05:00.123456+00:00",
 // trailing zeros of the fraction dropped, no fraction at all on whole seconds.
 std::string formatTimestamp(std::int64_t micros);
+// formatTimestamp's text appended to `out`.
+void appendTimestamp(std::string &out, std::int64_t micros);
 // "2026-03-07"
 std::string formatDate(std::int64_t days);
 // ISO 8601 date or date-time with optional fraction (any number of digits, cut to microseconds) and

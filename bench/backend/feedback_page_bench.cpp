@@ -1,6 +1,7 @@
 // One page of 1,000 feedback rows as the local backend serves it to the dashboard (the nine columns, one
 // restaurant, oldest first), from the table interface's handler down to the JSON body, without the HTTP layer:
-// the CPU time of one core per page for the restaurant's owner, at the start and at the end of 100,000 rows.
+// the CPU time of one core per page for the restaurant's owner, at the start and at the end of 100,000 rows (after
+// the page four before it, as the dashboard asks them, and on its own).
 // Goal: at most 10 ms.
 #include "context.h"
 #include "rest_service.h"
@@ -56,6 +57,9 @@ SeededBackend &seeded()
     return backend;
 }
 
+// The page at state.range(0); when state.range(1) > 0, the page that many rows before it was served first, as
+// the dashboard reads its pages in order, up to four at a time; when it is -1, nothing of pages served before is
+// remembered.
 void feedbackPage(benchmark::State &state)
 {
     SeededBackend &backend = seeded();
@@ -72,8 +76,16 @@ void feedbackPage(benchmark::State &state)
                       {"offset", std::to_string(state.range(0))},
                       {"limit", "1000"}};
     request.accept = "application/json";
+    if (state.range(1) > 0) {
+        backend::RestRequest before = request;
+        before.params[3].second = std::to_string(state.range(0) - state.range(1));
+        backend::handleRest(*backend.context, owner, before);
+    }
     std::size_t bytes = 0;
     for (auto _ : state) {
+        if (state.range(1) < 0) {
+            backend.context->pageAnchors.clear();
+        }
         const backend::HttpReply reply = backend::handleRest(*backend.context, owner, request);
         if (reply.status != 200 && reply.status != 206) {
             state.SkipWithError("the page was not served");
@@ -87,4 +99,9 @@ void feedbackPage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(feedbackPage)->Arg(0)->Arg(99'000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(feedbackPage)
+    ->Args({0, 0})
+    ->Args({99'000, 4'000})
+    ->Args({99'000, -1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);

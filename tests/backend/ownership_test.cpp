@@ -40,6 +40,9 @@ TEST_F(Ownership, AnotherUsersRowsAreInvisible)
         "/rest/v1/restaurants?select=*",
         "/rest/v1/restaurant_tables?select=*&restaurant_id=eq." + restaurant,
         "/rest/v1/feedbacks?select=*&restaurant_id=eq." + restaurant,
+        // A later page, asked after its owner read the one before it.
+        "/rest/v1/feedbacks?select=id&restaurant_id=eq." + restaurant + "&order=created_at.asc,id.asc&limit=1",
+        "/rest/v1/feedbacks?select=id&restaurant_id=eq." + restaurant + "&order=created_at.asc,id.asc&limit=1&offset=1",
         "/rest/v1/user_settings?select=*&user_id=eq." + alice.userId,
     };
     server().rest("POST", "/rest/v1/user_settings?on_conflict=user_id", Json{{"user_id", alice.userId.toStdString()}},

@@ -148,6 +148,70 @@ TEST_F(RestOrder, PagesOfEveryOrderHoldEveryRowOnceInThatOrder)
     }
 }
 
+// Pages read after others were read continue where the database stands now: rows written or deleted meanwhile
+// move the later pages, and a page asked again, or out of turn, is the same slice of the whole list.
+TEST_F(RestOrder, PagesAfterAWriteAndOutOfTurnAreSlicesOfTheWholeList)
+{
+    const BackendSession owner = newOwner("pages@example.test");
+    const QString restaurant = createRestaurant(owner, "Pages");
+    // Every creation time is shared by three rows.
+    const auto rowsAt = [&](int first, int count) {
+        Json body = Json::array();
+        for (int i = first; i < first + count; ++i) {
+            char at[64];
+            std::snprintf(at, sizeof at, "2026-03-%02dT12:00:00.000500+00:00", 1 + i / 3);
+            body.push_back(
+                Json{{"restaurant_id", restaurant.toStdString()}, {"rating", 1 + i % 5}, {"created_at", at}});
+        }
+        return body;
+    };
+    ASSERT_EQ(server().insertRows("feedbacks", rowsAt(0, 30)).size(), 30u);
+    const QString base = "/rest/v1/feedbacks?select=id,created_at&restaurant_id=eq." + restaurant + "&order=";
+    const auto ids = [&](const QString &order, const QString &page) {
+        const BackendResponse reply = server().rest("GET", base + order + page, nullptr, owner.accessToken);
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        std::vector<std::string> out;
+        for (const Json &row : reply.json()) {
+            out.push_back(row.value("id", ""));
+        }
+        return out;
+    };
+    const auto page = [&](const QString &order, int offset) {
+        return ids(order, "&limit=4&offset=" + QString::number(offset));
+    };
+    const auto slice = [](const std::vector<std::string> &all, int offset) {
+        const auto from = all.begin() + std::min<std::ptrdiff_t>(offset, std::ssize(all));
+        return std::vector<std::string>(from, from + std::min<std::ptrdiff_t>(4, all.end() - from));
+    };
+    // Orders that end at the unique id, ties kept in write order, in both directions.
+    for (const QString order : {"created_at.asc,id.asc", "created_at.desc,id.desc", "created_at.asc", "rating.desc"}) {
+        SCOPED_TRACE(order.toStdString());
+        const std::vector<std::string> all = ids(order, "");
+        ASSERT_EQ(all.size(), 30u);
+        for (int offset = 0; offset < 16; offset += 4) {
+            EXPECT_EQ(page(order, offset), slice(all, offset)) << offset;
+        }
+        for (const int offset : {12, 4, 14, 9, 0, 28, 16}) {
+            EXPECT_EQ(page(order, offset), slice(all, offset)) << offset;
+        }
+    }
+    // Rows written and deleted before the point the pages had reached.
+    const std::vector<std::string> before = ids("created_at.asc,id.asc", "");
+    ASSERT_EQ(server().insertRows("feedbacks", rowsAt(1, 5)).size(), 5u);
+    const BackendResponse removed = server().rest(
+        "DELETE", "/rest/v1/feedbacks?id=in.(" + QString::fromStdString(before[2] + "," + before[13]) + ")", nullptr,
+        owner.accessToken, {{"Prefer", "return=representation"}});
+    ASSERT_EQ(removed.json().size(), 2u) << removed.body.toStdString();
+    for (const QString order : {"created_at.asc,id.asc", "created_at.desc,id.desc", "created_at.asc", "rating.desc"}) {
+        SCOPED_TRACE(order.toStdString());
+        const std::vector<std::string> all = ids(order, "");
+        ASSERT_EQ(all.size(), 33u);
+        for (const int offset : {16, 20, 24, 28, 32, 8}) {
+            EXPECT_EQ(page(order, offset), slice(all, offset)) << offset;
+        }
+    }
+}
+
 // The order leaves out the placement of nulls for columns declared without them, and ends at a unique column: both
 // hold only while the stored tables agree with the declared ones.
 TEST(RestSchema, StoredTablesAgreeWithTheDeclaredNullsAndUniqueKeys)

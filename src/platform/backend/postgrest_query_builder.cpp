@@ -21,14 +21,19 @@ std::optional<qint64> totalFromContentRange(const QByteArray &contentRange)
     return ok ? std::optional<qint64>(total) : std::nullopt;
 }
 
+ZFormatException notJson(const ZHttpResponse &response)
+{
+    return ZFormatException(
+        QStringLiteral("The table interface answered HTTP %1 with a body that is not JSON").arg(response.statusCode()));
+}
+
 nlohmann::json decodeBody(const ZHttpResponse &response)
 {
     if (response.body.trimmed().isEmpty())
         return nullptr;
     auto json = nlohmann::json::parse(response.body.cbegin(), response.body.cend(), nullptr, false);
     if (json.is_discarded())
-        throw ZFormatException(QStringLiteral("The table interface answered HTTP %1 with a body that is not JSON")
-                                   .arg(response.statusCode()));
+        throw notJson(response);
     return json;
 }
 
@@ -309,8 +314,47 @@ ZPostgrestResponse ZPostgrestQueryBuilder::readResponse(const ZHttpResponse &res
     result.status = response.statusCode();
     result.data = decodeBody(response);
     if (countExact)
-        result.count = totalFromContentRange(response.head.header("content-range"));
+        result.count = totalCount(response);
     return result;
+}
+
+std::optional<qint64> ZPostgrestQueryBuilder::totalCount(const ZHttpResponse &response)
+{
+    return totalFromContentRange(response.head.header("content-range"));
+}
+
+std::optional<qint64> ZPostgrestQueryBuilder::readRows(const ZHttpResponse &response,
+                                                       const std::function<void(const nlohmann::json &row)> &onRow)
+{
+    if (response.body.trimmed().isEmpty())
+        return std::nullopt;
+    using Event = nlohmann::json::parse_event_t;
+    bool list = false;
+    qint64 rows = 0;
+    std::exception_ptr failure;
+    const auto element = [&](int depth, Event event, nlohmann::json &parsed) {
+        if (depth == 0 && event == Event::array_start)
+            list = true;
+        if (!list || depth != 1 || (event != Event::object_end && event != Event::array_end && event != Event::value))
+            return true;
+        ++rows;
+        if (!failure) {
+            try {
+                onRow(parsed);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        return false;
+    };
+    const nlohmann::json rest = nlohmann::json::parse(response.body.cbegin(), response.body.cend(), element, false);
+    if (rest.is_discarded())
+        throw notJson(response);
+    if (!rest.is_array())
+        return std::nullopt;
+    if (failure)
+        std::rethrow_exception(failure);
+    return rows;
 }
 
 ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::addFilter(const QString &column, QByteArray value)

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,6 +74,14 @@ public:
     // The answer of a successful list request as execute() gives it: the decoded body, and the total of the
     // Content-Range header when `countExact`. ZFormatException when the body is not JSON.
     static ZPostgrestResponse readResponse(const ZHttpResponse &response, bool countExact);
+    // The total of the Content-Range header of a request that asked for the exact count.
+    static std::optional<qint64> totalCount(const ZHttpResponse &response);
+    // The answer of a successful list request read row by row: `onRow` gets each element of the list as soon as it
+    // is decoded, and the element is dropped after it, so that the whole list is never held. Gives the number of
+    // rows, or nothing when the body is JSON but no list; ZFormatException when it is not JSON. An exception of
+    // `onRow` ends the calls and is rethrown once the body has been read through (and found to be a list).
+    static std::optional<qint64> readRows(const ZHttpResponse &response,
+                                          const std::function<void(const nlohmann::json &row)> &onRow);
 
 private:
     enum class Operation {

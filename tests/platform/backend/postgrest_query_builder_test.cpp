@@ -334,3 +334,70 @@ TEST_F(PostgrestTest, FunctionAndStorageAddresses)
 }
 
 } // namespace
+
+namespace {
+
+// A list answer read row by row gives the rows readResponse decodes, in order, and fails where it fails.
+TEST(PostgrestRows, AreTheElementsOfTheListInOrder)
+{
+    const struct {
+        const char *body;
+        std::optional<qint64> rows; // nothing: no list
+        const char *seen;
+    } cases[] = {
+        {R"([{"id":"a","ai_analysis":{"quotes":["x",{"y":[1]}]}},3,[4,[5]],null,{"id":"b"}])", 5,
+         R"({"ai_analysis":{"quotes":["x",{"y":[1]}]},"id":"a"}|3|[4,[5]]|null|{"id":"b"}|)"},
+        {" [ ] ", 0, ""},
+        {"", std::nullopt, ""},
+        {"  \n", std::nullopt, ""},
+        {R"({"id":{"a":1}})", std::nullopt, ""},
+        {"42", std::nullopt, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        ZHttpResponse response;
+        response.head.statusCode = 200;
+        response.body = c.body;
+        std::string seen;
+        const auto rows =
+            ZPostgrestQueryBuilder::readRows(response, [&](const nlohmann::json &row) { seen += row.dump() + "|"; });
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(seen, c.seen);
+        if (c.rows) {
+            EXPECT_EQ(qint64(ZPostgrestQueryBuilder::readResponse(response, false).data.size()), *c.rows);
+        }
+    }
+}
+
+TEST(PostgrestRows, FailLikeTheWholeAnswerAndThenOnTheFirstBadRow)
+{
+    ZHttpResponse response;
+    response.head.statusCode = 200;
+    response.head.headers = {{"content-range", "0-2/17"}};
+    const auto failOn = [](const char *bad) {
+        return [bad](const nlohmann::json &row) {
+            if (row == nlohmann::json(bad))
+                throw ZFormatException(QString::fromLatin1(bad));
+        };
+    };
+    // Not JSON: the answer's failure, even after rows were handed out.
+    response.body = R"(["a","b",)";
+    EXPECT_THROW(ZPostgrestQueryBuilder::readRows(response, failOn("a")), ZFormatException);
+    EXPECT_THROW(ZPostgrestQueryBuilder::readResponse(response, true), ZFormatException);
+    // A bad row ends the calls and fails once the whole list is read.
+    response.body = R"(["a","b","c","b"])";
+    QStringList handed;
+    try {
+        ZPostgrestQueryBuilder::readRows(response, [&](const nlohmann::json &row) {
+            handed.append(QString::fromStdString(row.get<std::string>()));
+            failOn("b")(row);
+        });
+        ADD_FAILURE() << "a bad row was taken";
+    } catch (const ZFormatException &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("b"));
+    }
+    EXPECT_EQ(handed, (QStringList{"a", "b"}));
+    EXPECT_EQ(ZPostgrestQueryBuilder::totalCount(response), 17);
+}
+
+} // namespace

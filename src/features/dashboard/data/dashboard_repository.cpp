@@ -32,10 +32,15 @@ ZPostgrestQueryBuilder periodQuery(const ZSupabaseDataSource &dataSource, const 
     return query;
 }
 
+ZFormatException notAList()
+{
+    return ZFormatException(QStringLiteral("ZDashboardRepository: the answer is not a list"));
+}
+
 const nlohmann::json &requireRows(const nlohmann::json &data)
 {
     if (!data.is_array())
-        throw ZFormatException(QStringLiteral("ZDashboardRepository: the answer is not a list"));
+        throw notAList();
     return data;
 }
 
@@ -76,7 +81,7 @@ ZDashboardRepository::ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> 
 
 QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBackendContext> context,
                                                            ZPostgrestQueryBuilder query,
-                                                           std::function<void(const nlohmann::json &rows)> onPage,
+                                                           std::function<void(const nlohmann::json &row)> onRow,
                                                            std::shared_ptr<ZAbortTrigger> cancel)
 {
     // Every page of this read carries its own trigger: it fires with `cancel`, and when the read ends for any
@@ -94,12 +99,13 @@ QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBack
         pageQuery.range(offset, offset + kPageSize - 1);
         return ZPostgrestQueryBuilder::send(context, pageQuery.buildRequest(ZPostgrestQueryBuilder::Cardinality::list));
     };
-    // A page's rows, decoded only when it is its turn: the pages waiting behind it are held as their raw bodies.
+    // A page's rows, decoded only when it is its turn (the pages waiting behind it are held as their raw bodies),
+    // and each dropped once it is folded.
     const auto fold = [&](const ZHttpResponse &response, bool countExact) {
-        const ZPostgrestResponse page = ZPostgrestQueryBuilder::readResponse(response, countExact);
-        const nlohmann::json &rows = requireRows(page.data);
-        onPage(rows);
-        return std::pair{qint64(rows.size()), page.count};
+        const std::optional<qint64> rows = ZPostgrestQueryBuilder::readRows(response, onRow);
+        if (!rows)
+            throw notAList();
+        return std::pair{*rows, countExact ? ZPostgrestQueryBuilder::totalCount(response) : std::nullopt};
     };
 
     // The first page also says how many rows there are.
@@ -152,11 +158,7 @@ QCoro::Task<DashboardStats> ZDashboardRepository::_stats(std::shared_ptr<ZSupaba
     DashboardStatsAccumulator statistics;
     QCoro::Task<void> reading = _fetchFeedbackRows(
         dataSource->client().context(), periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
-        [&](const nlohmann::json &rows) {
-            for (const nlohmann::json &row : rows)
-                statistics.add(FeedbackModel::fromJson(row));
-        },
-        std::move(cancel));
+        [&](const nlohmann::json &row) { statistics.add(FeedbackModel::fromJson(row)); }, std::move(cancel));
     co_await std::move(reading);
     logger->d(QStringLiteral("ZDashboardRepository.getDashboardStats: total=") + QString::number(statistics.count()));
     co_return statistics.finish(period);
@@ -184,21 +186,19 @@ QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::_trend(std::shared_pt
     QHash<QString, qsizetype> indexOfDay;
     QCoro::Task<void> reading = _fetchFeedbackRows(
         dataSource->client().context(), periodQuery(*dataSource, kTrendColumns, restaurantId, start),
-        [&](const nlohmann::json &rows) {
-            for (const nlohmann::json &row : rows) {
-                if (!row.is_object())
-                    throw ZFormatException(QStringLiteral("ZDashboardRepository.getRatingTrend: a row is no object"));
-                const QString key = localDayKeyOf(row);
-                const qint64 rating = ratingOf(row);
-                auto found = indexOfDay.constFind(key);
-                if (found == indexOfDay.constEnd()) {
-                    found = indexOfDay.insert(key, days.size());
-                    days.append(Day{key});
-                }
-                Day &day = days[*found];
-                day.sum += double(rating);
-                ++day.count;
+        [&](const nlohmann::json &row) {
+            if (!row.is_object())
+                throw ZFormatException(QStringLiteral("ZDashboardRepository.getRatingTrend: a row is no object"));
+            const QString key = localDayKeyOf(row);
+            const qint64 rating = ratingOf(row);
+            auto found = indexOfDay.constFind(key);
+            if (found == indexOfDay.constEnd()) {
+                found = indexOfDay.insert(key, days.size());
+                days.append(Day{key});
             }
+            Day &day = days[*found];
+            day.sum += double(rating);
+            ++day.count;
         },
         {});
     co_await std::move(reading);

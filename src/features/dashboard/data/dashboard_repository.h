@@ -56,10 +56,11 @@ private:
                                                        DashboardPeriod period);
     static QCoro::Task<QList<nlohmann::json>> _recent(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                       std::shared_ptr<QuenlarLogger> logger, QString restaurantId);
-    // Every row of a filtered and ordered query, page by page; `onPage` receives each page's rows in page order.
+    // Every row of a filtered and ordered query, page by page; `onRow` receives the rows in order, each as its page
+    // is decoded.
     // `cancel` (optional) aborts the pages in flight.
     static QCoro::Task<void> _fetchFeedbackRows(std::shared_ptr<ZBackendContext> context, ZPostgrestQueryBuilder query,
-                                                std::function<void(const nlohmann::json &rows)> onPage,
+                                                std::function<void(const nlohmann::json &row)> onRow,
                                                 std::shared_ptr<ZAbortTrigger> cancel);
 
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
