@@ -134,9 +134,6 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
         _list = list;
         _renderBody();
     });
-    // The filter header's colours and texts are made as it is presented: a theme or language switch presents it
-    // again.
-    ZLook::bind(this, [this] { _renderHeader(); });
     // After the first frame: the filters the route names, and a table filter whose table is already gone.
     QTimer::singleShot(0, this, [this] {
         _applyRouteFilters();

@@ -270,6 +270,32 @@ TEST_F(FeedbackPagesTest, TheDetailPaneFollowsALanguageSwitchWhereTheOwnerLeftIt
     EXPECT_EQ(comment->selectedText(), selected);
 }
 
+// The open filter panel names its filters in the new language after a switch, on the same chips.
+TEST_F(FeedbackPagesTest, TheOpenFilterPanelFollowsALanguageSwitchOnTheSameChips)
+{
+    struct EnglishAgain {
+        ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+    } englishAgain;
+    openFeed();
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
+    FeedbackFilterChip *found = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return (found = chip(QStringLiteral("Food"))) != nullptr;
+    }));
+    const QPointer<FeedbackFilterChip> food(found);
+    const QPointer<QPushButton> save(button(QStringLiteral("saveCurrentFeedbackFilterButton")));
+    ASSERT_FALSE(save.isNull());
+
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("de-DE")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(food.isNull()) << "the panel was built again";
+    EXPECT_EQ(food->label(), QStringLiteral("Essen"));
+    ASSERT_FALSE(save.isNull()) << "the panel was built again";
+    EXPECT_EQ(save->text(), QStringLiteral("Aktuellen Filter speichern"));
+    EXPECT_TRUE(feed()->filtersExpanded());
+}
+
 TEST_F(FeedbackPagesTest, EachFilterKindNarrowsTheFeed)
 {
     openFeed();
