@@ -298,8 +298,9 @@ public:
         // A spinner that shows only after a moment has shown (it would, for the owner, before a switch).
         test_support::waitUntil([&] {
             const auto indicators = _window.findChildren<FeedbackDelayedLoadingIndicator *>();
-            return std::all_of(indicators.begin(), indicators.end(),
-                               [](FeedbackDelayedLoadingIndicator *indicator) { return indicator->isSpinnerVisible(); });
+            return std::all_of(indicators.begin(), indicators.end(), [](FeedbackDelayedLoadingIndicator *indicator) {
+                return indicator->isSpinnerVisible();
+            });
         });
         if (picture.press) {
             pressShownButton(_window, QString::fromLatin1(picture.press));

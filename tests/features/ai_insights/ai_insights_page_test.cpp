@@ -67,6 +67,16 @@ protected:
         OwnerFixture::TearDown();
     }
 
+    // The wide page with a summary long enough to scroll in the pane.
+    void openLongSummary()
+    {
+        std::string text;
+        for (int i = 0; i < 120; ++i)
+            text += "Guests keep mentioning the slow lunch service and the cold soup. ";
+        const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", text);
+        open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 600));
+    }
+
     QString insertSummary(const QString &restaurant, const char *start, const char *end, const std::string &text,
                           const char *type = "weekly", const char *createdAt = nullptr)
     {
@@ -381,11 +391,7 @@ TEST_F(AIInsightsPageTest, ASettingsChangeShowsTheSpinnerWhileTheListLoadsAgain)
 // A new state for the summary in the pane (here the header's status computed again) keeps where it was read.
 TEST_F(AIInsightsPageTest, TheDetailPaneKeepsItsScrollPositionForTheSameSummary)
 {
-    std::string text;
-    for (int i = 0; i < 120; ++i)
-        text += "Guests keep mentioning the slow lunch service and the cold soup. ";
-    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", text);
-    open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 600));
+    openLongSummary();
     SummaryDetailView *view = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         view = find<SummaryDetailView>("summaryDetailView");
@@ -419,11 +425,7 @@ TEST_F(AIInsightsPageTest, TheDetailPaneFollowsALanguageSwitchWhereTheOwnerLeftI
     struct EnglishAgain {
         ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
     } englishAgain;
-    std::string text;
-    for (int i = 0; i < 120; ++i)
-        text += "Guests keep mentioning the slow lunch service and the cold soup. ";
-    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", text);
-    open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 600));
+    openLongSummary();
     SummaryDetailView *view = nullptr;
     // Once everything the page shows has loaded and been drawn.
     ASSERT_TRUE(waitUntil([&] {

@@ -292,9 +292,9 @@ QWidget *AIInsightsPage::_buildListArea()
 QWidget *AIInsightsPage::_buildListError(const std::exception_ptr &error)
 {
     ZProviderContainer &container = _container;
-    auto *view = new ZErrorState(
-        [] { return ::tr(couldNotLoadAiInsights); }, ZErrorState::loadMessage(error),
-        [] { return QStringLiteral("Try Again"); }, [&container] { container.retry(aiInsightsNotifierProvider); });
+    auto *view = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, ZErrorState::loadMessage(error),
+                                 [] { return QStringLiteral("Try Again"); },
+                                 [&container] { container.retry(aiInsightsNotifierProvider); });
     view->setObjectName(QStringLiteral("insightsListError"));
     return view;
 }
@@ -337,13 +337,14 @@ QWidget *AIInsightsPage::_buildDetailPane(const AISummaryModel *fromList, const 
                                    ZErrorState::loadMessage(lookup.error()), [] { return QStringLiteral("Try Again"); },
                                    [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); });
         } else if (!lookup.value()) {
-            pane = summaryMessageCard("summaryNotFoundCard", [] { return ::tr(summaryNotFound); }, Qt::AlignCenter);
+            pane = summaryMessageCard(
+                "summaryNotFoundCard", [] { return ::tr(summaryNotFound); }, Qt::AlignCenter);
         } else {
             pane = _detailView = new SummaryDetailView(*lookup.value(), _deleteButton(selectedId));
         }
     } else {
-        pane = summaryMessageCard("summarySelectionHintCard", [] { return ::tr(summarySelectionHint); },
-                                  Qt::AlignCenter);
+        pane = summaryMessageCard(
+            "summarySelectionHintCard", [] { return ::tr(summarySelectionHint); }, Qt::AlignCenter);
     }
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("summaryDetailPane"));

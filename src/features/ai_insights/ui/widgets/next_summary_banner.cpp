@@ -46,8 +46,8 @@ NextSummaryBanner::NextSummaryBanner(const QString &weekday, int minutes, const 
     ZLocaleState::bindTexts(this, [this, at, minutes, weekday] {
         const QString time = formatWeeklySummaryTime(ZLocaleState::instance().locale().toQLocale(), minutes);
         const QString datetime = ::trArgs(
-            nextSummaryAt, {{QStringLiteral("datetime"), formatSummaryDate(at, QStringLiteral("ddd, d MMM yyyy"))
-                                                             + QStringLiteral(" • ") + time}});
+            nextSummaryAt, {{QStringLiteral("datetime"),
+                             formatSummaryDate(at, QStringLiteral("ddd, d MMM yyyy")) + QStringLiteral(" • ") + time}});
         _title->setText(::tr(nextSummaryLabel));
         _hint->setText(::trArgs(noInsightsNextSummaryHint, {{QStringLiteral("datetime"), datetime}}));
         _note->setText(::trArgs(nextSummaryScheduleNote,

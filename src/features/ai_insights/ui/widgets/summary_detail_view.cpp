@@ -196,8 +196,8 @@ QWidget *SummaryDetailView::buildTopicsCard()
         inner->addWidget(summaryLabel(topic.label, "titleSmall"));
         inner->addWidget(summaryLabel(
             [count = QString::number(topic.mentionCount), polarity = topic.polarity] {
-                return ::trArgs(topicMetaLabel,
-                                {{QStringLiteral("count"), count}, {QStringLiteral("polarity"), polarityLabel(polarity)}});
+                return ::trArgs(topicMetaLabel, {{QStringLiteral("count"), count},
+                                                 {QStringLiteral("polarity"), polarityLabel(polarity)}});
             },
             "bodySmall", "secondary"));
         flow->addWidget(tile);

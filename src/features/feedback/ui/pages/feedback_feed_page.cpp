@@ -319,8 +319,7 @@ void FeedbackFeedPage::_renderBody()
     } else if (failed) {
         column->addWidget(new ZErrorState([] { return ::tr(ZFeedbackStrings::couldNotLoadFeedback); },
                                           [error = _list.error()] {
-                                              return ZAppError::message(error,
-                                                                        ::tr(ZGeneralStrings::tryAgainInMoment),
+                                              return ZAppError::message(error, ::tr(ZGeneralStrings::tryAgainInMoment),
                                                                         ::tr(ZGeneralStrings::tryAgainInMoment));
                                           },
                                           [] { return ::tr(ZGeneralStrings::retry); }, [this] { triggerRefresh(); },

@@ -120,8 +120,9 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
     const auto color = [polarity](const QWidget *context) {
         return feedbackPolarityColor(polarity, ZColors::isDark(context));
     };
-    QFrame *frame = box(parent, QStringLiteral("feedbackCategorySignal"),
-                        [color](const QWidget *context) { return ZColors::withOpacity(color(context), 0.08); }, 14, 14);
+    QFrame *frame = box(
+        parent, QStringLiteral("feedbackCategorySignal"),
+        [color](const QWidget *context) { return ZColors::withOpacity(color(context), 0.08); }, 14, 14);
     frame->setProperty("category", FeedbackCategoryX::id(category));
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
     auto *top = new QHBoxLayout;
@@ -146,7 +147,9 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
     column->addSpacing(8);
     const QString percent = QString::number(feedbackConfidencePercent(analysis.confidence()));
     column->addWidget(detailLabel(
-        [percent] { return trArgs(ZFeedbackStrings::aiConfidence, {{QStringLiteral("percent"), percent}}); },
+        [percent] {
+            return trArgs(ZFeedbackStrings::aiConfidence, {{QStringLiteral("percent"), percent}});
+        },
         "bodySmall", frame, QStringLiteral("feedbackCategorySignalConfidence"), secondaryText));
     if (analysis.evidence() && !analysis.evidence()->isEmpty()) {
         column->addSpacing(8);
@@ -267,7 +270,8 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
     if (pane) {
         auto *top = new QHBoxLayout;
         auto *titles = new QVBoxLayout;
-        titles->addWidget(boldLabel([] { return ::tr(ZFeedbackStrings::feedbackDetailsTitle); }, "headlineSmall", body));
+        titles->addWidget(
+            boldLabel([] { return ::tr(ZFeedbackStrings::feedbackDetailsTitle); }, "headlineSmall", body));
         titles->addSpacing(8);
         titles->addWidget(detailLabel(date, "bodySmall", body, QStringLiteral("feedbackDetailDate"), secondaryText));
         top->addLayout(titles, 1);
@@ -294,10 +298,13 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         static_cast<QVBoxLayout *>(ratingBox->layout())->addLayout(row);
         column->addWidget(ratingBox);
     } else {
-        column->addWidget(boldLabel([] { return ::tr(ZFeedbackStrings::guestFeedbackHeading); }, "headlineSmall", body));
+        column->addWidget(
+            boldLabel([] { return ::tr(ZFeedbackStrings::guestFeedbackHeading); }, "headlineSmall", body));
         column->addSpacing(8);
         column->addWidget(detailLabel(
-            [date] { return trArgs(ZFeedbackStrings::receivedOnDateTime, {{QStringLiteral("datetime"), date()}}); },
+            [date] {
+                return trArgs(ZFeedbackStrings::receivedOnDateTime, {{QStringLiteral("datetime"), date()}});
+            },
             "bodyMedium", body, QStringLiteral("feedbackDetailDate"), secondaryText));
         column->addSpacing(20);
         auto *stars = new QWidget(body);
@@ -309,8 +316,9 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         outOf->setStyleSheet(QStringLiteral("font-weight: 700;"));
         row->addWidget(outOf);
         row->addStretch(1);
-        column->addWidget(section(body, QStringLiteral("feedbackDetailRating"),
-                                  [] { return ::tr(ZFeedbackStrings::ratingLabel); }, stars, 14));
+        column->addWidget(section(
+            body, QStringLiteral("feedbackDetailRating"), [] { return ::tr(ZFeedbackStrings::ratingLabel); }, stars,
+            14));
         column->addSpacing(24);
     }
 
@@ -323,8 +331,9 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
             column->addSpacing(after);
     };
     if (feedback.comment() && !feedback.comment()->isEmpty())
-        addSection(QStringLiteral("feedbackDetailComment"), [] { return ::tr(ZFeedbackStrings::commentColumnTitle); },
-                   detailLabel(*feedback.comment(), "bodyLarge", body, QStringLiteral("feedbackDetailCommentText")));
+        addSection(
+            QStringLiteral("feedbackDetailComment"), [] { return ::tr(ZFeedbackStrings::commentColumnTitle); },
+            detailLabel(*feedback.comment(), "bodyLarge", body, QStringLiteral("feedbackDetailCommentText")));
     if (pane || table) {
         // Made in place, so that their colours are those of the theme around them.
         auto *holder = new QWidget(body);
@@ -349,7 +358,8 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         pill->setObjectName(QStringLiteral("feedbackDetailTable"));
         row->addWidget(pill);
         row->addStretch(1);
-        addSection(QStringLiteral("feedbackDetailTableSection"), [] { return ::tr(ZFeedbackStrings::table); }, holder);
+        addSection(
+            QStringLiteral("feedbackDetailTableSection"), [] { return ::tr(ZFeedbackStrings::table); }, holder);
     }
     const QList<FeedbackCategoryBadge> badges = buildCategoryBadges(feedback);
     if (!badges.isEmpty()) {
@@ -364,18 +374,20 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
                 pill->setTextStyle("bodyMedium", 600);
             flow->addWidget(pill);
         }
-        addSection(QStringLiteral("feedbackDetailSelected"),
-                   [] { return ::tr(ZFeedbackStrings::guestSelectedCategories); }, holder);
+        addSection(
+            QStringLiteral("feedbackDetailSelected"), [] { return ::tr(ZFeedbackStrings::guestSelectedCategories); },
+            holder);
     }
     const std::optional<FeedbackAIAnalysis> &analysis = feedback.aiAnalysis();
     const bool analysisHasContent =
         analysis && (!analysis->summary().isEmpty() || !analysis->mentionedCategories().isEmpty());
     if (pane || analysisHasContent)
-        addSection(QStringLiteral("feedbackDetailAnalysis"),
-                   [pane] {
-                       return pane ? ::tr(ZFeedbackStrings::aiAnalysis) : ::tr(ZFeedbackStrings::aiAnalysisSectionTitle);
-                   },
-                   _buildAnalysis(feedback, body), 24);
+        addSection(
+            QStringLiteral("feedbackDetailAnalysis"),
+            [pane] {
+                return pane ? ::tr(ZFeedbackStrings::aiAnalysis) : ::tr(ZFeedbackStrings::aiAnalysisSectionTitle);
+            },
+            _buildAnalysis(feedback, body), 24);
     column->addStretch(1);
     scroll->setWidget(body);
     if (!pane)
@@ -407,8 +419,8 @@ QWidget *FeedbackDetailView::_buildAnalysis(const FeedbackModel &feedback, QWidg
     }
     const QList<FeedbackCategory> mentioned = analysis->mentionedCategories();
     if (mentioned.isEmpty()) {
-        column->addWidget(detailLabel([] { return ::tr(ZFeedbackStrings::noCategorySignalsYet); }, "bodyMedium",
-                                      holder, QStringLiteral("feedbackDetailNoSignals"), secondaryText));
+        column->addWidget(detailLabel([] { return ::tr(ZFeedbackStrings::noCategorySignalsYet); }, "bodyMedium", holder,
+                                      QStringLiteral("feedbackDetailNoSignals"), secondaryText));
         return holder;
     }
     column->addWidget(boldLabel([] { return ::tr(ZFeedbackStrings::aiDetectedCategories); }, "titleSmall", holder));

@@ -254,7 +254,8 @@ TEST_F(FeedbackPagesTest, TheDetailPaneFollowsALanguageSwitchWhereTheOwnerLeftIt
     ASSERT_FALSE(selected.isEmpty());
     const auto paneShows = [&](const QString &text) {
         const QList<QLabel *> labels = pane->findChildren<QLabel *>();
-        return std::any_of(labels.begin(), labels.end(), [&](QLabel *label) { return label->isVisible() && label->text() == text; });
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](QLabel *label) { return label->isVisible() && label->text() == text; });
     };
     ASSERT_TRUE(paneShows(QStringLiteral("Feedback Details")));
 

@@ -29,9 +29,7 @@ TEST_F(FeedbackCardSwitch, PillsAndAgeFollowALanguageSwitchWhileShown)
                    {"created_at", twoDaysAgo.toIso8601String().toStdString()},
                    {"tags", {"food"}},
                    {"negative_tags", {"drinks"}},
-                   {"ai_analysis",
-                    {{"categories",
-                      {{"service", {{"mentioned", true}}}}}}}};
+                   {"ai_analysis", {{"categories", {{"service", {{"mentioned", true}}}}}}}};
     const FeedbackModel feedback = FeedbackModel::fromJson(row);
     QWidget window;
     auto *column = new QVBoxLayout(&window);
