@@ -8,6 +8,7 @@
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
+#include "features/feedback/ui/widgets/delayed_loading_indicator.h"
 #include "features/qr_codes/domain/qr_code_template.h"
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
 #include "features/qr_codes/ui/pages/qr_export_preview_page.h"
@@ -43,6 +44,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -240,8 +242,8 @@ void answerAs(const test_support::LocalBackend &backend, const PagePicture &pict
     case Answer::real:
         return;
     case Answer::late:
-        // Longer than the picture takes, so the page is drawn while it waits.
-        injection.delayMs = 3000;
+        // Longer than a picture with its switches takes on a busy machine, so the page is drawn while it waits.
+        injection.delayMs = 8000;
         break;
     case Answer::noRows:
         injection.status = 200;
@@ -293,6 +295,13 @@ public:
         if (picture.open)
             picture.open(router, backend);
         settle();
+        // A spinner that shows only after a moment has shown (it would, for the owner, before a switch).
+        test_support::waitUntil([&] {
+            const auto indicators = _window.findChildren<FeedbackDelayedLoadingIndicator *>();
+            return std::all_of(indicators.begin(), indicators.end(), [](FeedbackDelayedLoadingIndicator *indicator) {
+                return indicator->isSpinnerVisible();
+            });
+        });
         if (picture.press) {
             pressShownButton(_window, QString::fromLatin1(picture.press));
             settle();

@@ -10,9 +10,11 @@
 
 #include "features/ai_insights/domain/ai_insights_notifier.h"
 #include "features/ai_insights/ui/widgets/summary_detail_view.h"
+#include "features/ai_insights/ui/widgets/summary_formats.h"
 #include "features/settings/domain/settings_notifier.h"
 #include "ui/design/colors.h"
 #include "ui/locale/locale_state.h"
+#include "ui/locale/localization.h"
 
 #include "support/app/dashboard_states.h"
 #include "support/app/owner_fixture.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -62,6 +65,16 @@ protected:
         delete ZMessageToast::current(&window);
         delete page;
         OwnerFixture::TearDown();
+    }
+
+    // The wide page with a summary long enough to scroll in the pane.
+    void openLongSummary()
+    {
+        std::string text;
+        for (int i = 0; i < 120; ++i)
+            text += "Guests keep mentioning the slow lunch service and the cold soup. ";
+        const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", text);
+        open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 600));
     }
 
     QString insertSummary(const QString &restaurant, const char *start, const char *end, const std::string &text,
@@ -378,11 +391,7 @@ TEST_F(AIInsightsPageTest, ASettingsChangeShowsTheSpinnerWhileTheListLoadsAgain)
 // A new state for the summary in the pane (here the header's status computed again) keeps where it was read.
 TEST_F(AIInsightsPageTest, TheDetailPaneKeepsItsScrollPositionForTheSameSummary)
 {
-    std::string text;
-    for (int i = 0; i < 120; ++i)
-        text += "Guests keep mentioning the slow lunch service and the cold soup. ";
-    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", text);
-    open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 600));
+    openLongSummary();
     SummaryDetailView *view = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         view = find<SummaryDetailView>("summaryDetailView");
@@ -407,6 +416,46 @@ TEST_F(AIInsightsPageTest, TheDetailPaneKeepsItsScrollPositionForTheSameSummary)
         return view && view->summary().id == other;
     }));
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+}
+
+// A language switch gives the open summary its texts in the new language on the same widgets: it stays where it
+// was scrolled to and keeps the text the owner selected.
+TEST_F(AIInsightsPageTest, TheDetailPaneFollowsALanguageSwitchWhereTheOwnerLeftIt)
+{
+    struct EnglishAgain {
+        ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+    } englishAgain;
+    openLongSummary();
+    SummaryDetailView *view = nullptr;
+    // Once everything the page shows has loaded and been drawn.
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view = find<SummaryDetailView>("summaryDetailView");
+        return app->container().read(currentWeeklySummaryStatusProvider).isData()
+               && app->container().read(aiInsightsNotifierProvider).isData() && view && view->isVisibleTo(page)
+               && view->verticalScrollBar()->maximum() > 200;
+    }));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view = find<SummaryDetailView>("summaryDetailView");
+    ASSERT_NE(view, nullptr);
+    view->verticalScrollBar()->setValue(200);
+    auto *summaryText = view->findChild<QLabel *>(QStringLiteral("summaryText"));
+    auto *period = view->findChild<QLabel *>(QStringLiteral("summaryPeriod"));
+    ASSERT_TRUE(summaryText && period);
+    summaryText->setSelection(0, 6);
+    const QPointer<SummaryDetailView> before(view);
+    const QString english = period->text();
+
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("de")));
+    // What a switch would build again is built and the widgets it replaced are gone.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(before.isNull()) << "the summary was built again";
+    EXPECT_EQ(period->text(), formatSummaryPeriod(view->summary().periodStart, view->summary().periodEnd));
+    EXPECT_NE(period->text(), english);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 200);
+    EXPECT_EQ(summaryText->selectedText(), QStringLiteral("Guests"));
 }
 
 // The narrow list opens a summary on a page of its own; its title follows the language.

@@ -21,6 +21,7 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
@@ -56,7 +57,7 @@ QWidget *centredSpinner()
     return box;
 }
 
-QWidget *noInsightsCard(const QWidget *context)
+QWidget *noInsightsCard()
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("noInsightsCard"));
@@ -64,14 +65,16 @@ QWidget *noInsightsCard(const QWidget *context)
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 32, 24, 32);
     layout->setSpacing(12);
-    auto *icon = new QLabel;
-    icon->setPixmap(ZIcons::pixmap(QStringLiteral("auto_awesome"), ZColors::textSecondary(context), 64));
+    auto *icon = new QLabel(card);
+    ZLook::bind(icon, [icon] {
+        icon->setPixmap(ZIcons::pixmap(QStringLiteral("auto_awesome"), ZColors::textSecondary(icon), 64));
+    });
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
-    QLabel *title = summaryLabel(::tr(noInsightsYet), "titleMedium");
+    QLabel *title = summaryLabel([] { return ::tr(noInsightsYet); }, "titleMedium");
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    QLabel *message = summaryLabel(::tr(noInsightsCollectMessage), "bodyMedium", "secondary");
+    QLabel *message = summaryLabel([] { return ::tr(noInsightsCollectMessage); }, "bodyMedium", "secondary");
     message->setAlignment(Qt::AlignCenter);
     layout->addWidget(message);
     return card;
@@ -147,16 +150,13 @@ AIInsightsPage::AIInsightsPage(ZProviderContainer &container, ZRouterEngine &rou
     // The lookup loads and stays alive while the route names the id, also when the list holds that summary.
     if (_summaryId)
         zWatch(this, _container, aiSummaryDetailNotifierProvider(*_summaryId), rerender, later);
-    ZLocaleState::bindTexts(this, [this] {
-        _renderAppBar();
-        _scheduleRender();
-    });
+    _renderAppBar();
     _render();
 }
 
 void AIInsightsPage::_renderAppBar()
 {
-    // The narrow layout's app bar, made once: its title follows a language switch by itself.
+    // The narrow layout's app bar: its title follows a language switch by itself.
     if (_wide || _appBar)
         return;
     _appBar = buildBrandedAppBar([] { return ::tr(aiInsightsAppBarTitle); });
@@ -271,7 +271,7 @@ QWidget *AIInsightsPage::_buildListArea()
         auto *box = new QWidget;
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(noInsightsCard(this));
+        layout->addWidget(noInsightsCard());
         layout->addStretch(1);
         return box;
     }
@@ -292,9 +292,9 @@ QWidget *AIInsightsPage::_buildListArea()
 QWidget *AIInsightsPage::_buildListError(const std::exception_ptr &error)
 {
     ZProviderContainer &container = _container;
-    auto *view = new ZErrorState(
-        ::tr(couldNotLoadAiInsights), ZAppError::loadMessage(error, ::tr(ZGeneralStrings::tryAgainInMoment)),
-        QStringLiteral("Try Again"), [&container] { container.retry(aiInsightsNotifierProvider); });
+    auto *view = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, ZErrorState::loadMessage(error),
+                                 [] { return QStringLiteral("Try Again"); },
+                                 [&container] { container.retry(aiInsightsNotifierProvider); });
     view->setObjectName(QStringLiteral("insightsListError"));
     return view;
 }
@@ -333,17 +333,18 @@ QWidget *AIInsightsPage::_buildDetailPane(const AISummaryModel *fromList, const 
         } else if (!lookup.hasValue()) {
             ZProviderContainer &container = _container;
             const QString id = *_summaryId;
-            pane = new ZErrorState(::tr(couldNotLoadAiInsights),
-                                   ZAppError::loadMessage(lookup.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                                   QStringLiteral("Try Again"),
+            pane = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); },
+                                   ZErrorState::loadMessage(lookup.error()), [] { return QStringLiteral("Try Again"); },
                                    [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); });
         } else if (!lookup.value()) {
-            pane = summaryMessageCard("summaryNotFoundCard", ::tr(summaryNotFound), Qt::AlignCenter);
+            pane = summaryMessageCard(
+                "summaryNotFoundCard", [] { return ::tr(summaryNotFound); }, Qt::AlignCenter);
         } else {
             pane = _detailView = new SummaryDetailView(*lookup.value(), _deleteButton(selectedId));
         }
     } else {
-        pane = summaryMessageCard("summarySelectionHintCard", ::tr(summarySelectionHint), Qt::AlignCenter);
+        pane = summaryMessageCard(
+            "summarySelectionHintCard", [] { return ::tr(summarySelectionHint); }, Qt::AlignCenter);
     }
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("summaryDetailPane"));

@@ -40,7 +40,6 @@ SummaryDetailPage::SummaryDetailPage(ZProviderContainer &container, ZRouterEngin
     _layout->setSpacing(0);
     zWatch(this, _container, aiSummaryDetailNotifierProvider(_summaryId),
            [this](const ZAsyncValue<std::optional<AISummaryModel>> &) { _render(); });
-    ZLocaleState::bindTexts(this, [this] { _render(); });
 }
 
 void SummaryDetailPage::paintEvent(QPaintEvent *event)
@@ -86,15 +85,14 @@ void SummaryDetailPage::_render()
     } else if (!state.hasValue()) {
         const QString id = _summaryId;
         ZProviderContainer &container = _container;
-        body = new ZErrorState(::tr(couldNotLoadAiInsights),
-                               ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                               QStringLiteral("Try Again"),
+        body = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, ZErrorState::loadMessage(state.error()),
+                               [] { return QStringLiteral("Try Again"); },
                                [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); });
     } else if (!*summary) {
         body = new QWidget;
         auto *inner = new QVBoxLayout(body);
         inner->setContentsMargins(0, 24, 0, 0);
-        QFrame *card = summaryMessageCard("summaryNotFoundCard", ::tr(summaryNotFound));
+        QFrame *card = summaryMessageCard("summaryNotFoundCard", [] { return ::tr(summaryNotFound); });
         inner->addWidget(card);
         inner->addStretch(1);
     } else {

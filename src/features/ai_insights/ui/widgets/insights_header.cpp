@@ -6,7 +6,9 @@
 #include "features/insights/ui/locale/insights_strings.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/spinner.h"
 
@@ -27,7 +29,7 @@ InsightsHeader::InsightsHeader(Inputs inputs, QWidget *parent)
     headingColumn->setContentsMargins(0, 0, 0, 0);
     headingColumn->setSpacing(12);
     if (inputs.wide) {
-        QLabel *title = summaryLabel(::tr(aiInsightsAppBarTitle), "headlineSmall");
+        QLabel *title = summaryLabel([] { return ::tr(aiInsightsAppBarTitle); }, "headlineSmall");
         title->setObjectName(QStringLiteral("insightsHeading"));
         headingColumn->addWidget(title);
     }
@@ -47,7 +49,7 @@ InsightsHeader::InsightsHeader(Inputs inputs, QWidget *parent)
         _button = new ZButton({}, ZButton::Variant::filled);
         _button->setObjectName(QStringLiteral("generateSummaryButton"));
         if (inputs.generating) {
-            _button->setText(::tr(generatingSummaryNow));
+            ZLocaleState::bindTexts(_button, [this] { _button->setText(::tr(generatingSummaryNow)); });
             _button->setEnabled(false);
             // An empty icon keeps the icon's room beside the label; the spinner turns there.
             QPixmap room(16, 16);
@@ -56,10 +58,12 @@ InsightsHeader::InsightsHeader(Inputs inputs, QWidget *parent)
             _button->setIconSize(QSize(16, 16));
             _spinner = new ZSpinner(16, 2.0, _button);
             _spinner->setObjectName(QStringLiteral("generateSummarySpinner"));
-            _spinner->setColor(ZColors::textSecondary(this));
+            ZLook::bind(_spinner, [this] { _spinner->setColor(ZColors::textSecondary(this)); });
             _button->installEventFilter(this);
         } else {
-            _button->setText(::tr(inputs.isStale ? regenerateSummaryNow : generateSummaryNow));
+            ZLocaleState::bindTexts(_button, [this, stale = inputs.isStale] {
+                _button->setText(::tr(stale ? regenerateSummaryNow : generateSummaryNow));
+            });
             _button->setIcon(ZIcons::icon(QStringLiteral("auto_awesome"), Qt::white));
             _button->setIconSize(QSize(18, 18));
             const std::function<void()> onGenerate = inputs.onGenerate;
@@ -70,16 +74,19 @@ InsightsHeader::InsightsHeader(Inputs inputs, QWidget *parent)
         }
         column->addWidget(_button, 0, Qt::AlignLeft);
         if (inputs.period) {
-            QLabel *period =
-                summaryLabel(::trArgs(currentAnalysisPeriod,
-                                      {{QStringLiteral("period"), formatCurrentAnalysisPeriod(*inputs.period)}}),
-                             "bodySmall", "secondary");
+            QLabel *period = summaryLabel(
+                [analysed = *inputs.period] {
+                    return ::trArgs(currentAnalysisPeriod,
+                                    {{QStringLiteral("period"), formatCurrentAnalysisPeriod(analysed)}});
+                },
+                "bodySmall", "secondary");
             period->setObjectName(QStringLiteral("currentAnalysisPeriod"));
             column->addWidget(period);
         }
         _layout->addWidget(_action);
     }
-    arrange(width());
+    // Texts of another length after a language switch may place the button anew (bound after its texts).
+    ZLook::bind(this, [this] { arrange(width()); });
 }
 
 bool InsightsHeader::wantsButton(const Inputs &inputs)

@@ -17,7 +17,7 @@ namespace {
 
 QLabel *bannerLabel(const char *objectName, const char *style)
 {
-    QLabel *label = summaryLabel({}, style);
+    QLabel *label = summaryLabel(QString(), style);
     label->setObjectName(QString::fromLatin1(objectName));
     return label;
 }
@@ -42,14 +42,17 @@ NextSummaryBanner::NextSummaryBanner(const QString &weekday, int minutes, const 
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(4);
-    const QString time = formatWeeklySummaryTime(ZLocaleState::instance().locale().toQLocale(), minutes);
-    const QString datetime =
-        ::trArgs(nextSummaryAt, {{QStringLiteral("datetime"), formatSummaryDate(at, QStringLiteral("ddd, d MMM yyyy"))
-                                                                  + QStringLiteral(" • ") + time}});
-    _title->setText(::tr(nextSummaryLabel));
-    _hint->setText(::trArgs(noInsightsNextSummaryHint, {{QStringLiteral("datetime"), datetime}}));
-    _note->setText(::trArgs(nextSummaryScheduleNote,
-                            {{QStringLiteral("weekday"), weekdayLabel(weekday)}, {QStringLiteral("time"), time}}));
+    // The dates, the time and the weekday are written in the current language.
+    ZLocaleState::bindTexts(this, [this, at, minutes, weekday] {
+        const QString time = formatWeeklySummaryTime(ZLocaleState::instance().locale().toQLocale(), minutes);
+        const QString datetime = ::trArgs(
+            nextSummaryAt, {{QStringLiteral("datetime"),
+                             formatSummaryDate(at, QStringLiteral("ddd, d MMM yyyy")) + QStringLiteral(" • ") + time}});
+        _title->setText(::tr(nextSummaryLabel));
+        _hint->setText(::trArgs(noInsightsNextSummaryHint, {{QStringLiteral("datetime"), datetime}}));
+        _note->setText(::trArgs(nextSummaryScheduleNote,
+                                {{QStringLiteral("weekday"), weekdayLabel(weekday)}, {QStringLiteral("time"), time}}));
+    });
     ZStyleVariant::setProperty(_note, ZStyleVariant::toneProperty, "secondary");
     column->addWidget(_title);
     column->addWidget(_hint);

@@ -14,6 +14,7 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
@@ -61,10 +62,14 @@ QToolButton *buildSummaryDeleteButton(QWidget *context)
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("deleteSummaryButton"));
     ZStyleVariant::set(button, ZStyleVariant::icon);
-    button->setToolTip(::tr(deleteSummaryTooltip));
-    button->setAccessibleName(::tr(deleteSummaryTooltip));
-    const QColor error = (ZColors::isDark(context) ? ZColorScheme::dark() : ZColorScheme::light()).error;
-    button->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), error));
+    ZLook::bind(button, [button, context = QPointer<QWidget>(context)] {
+        button->setToolTip(::tr(deleteSummaryTooltip));
+        button->setAccessibleName(::tr(deleteSummaryTooltip));
+        // The button's own window until it is placed: the page it is made for tells the theme.
+        const QWidget *around = context ? context.data() : button;
+        const QColor error = (ZColors::isDark(around) ? ZColorScheme::dark() : ZColorScheme::light()).error;
+        button->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), error));
+    });
     button->setIconSize(QSize(24, 24));
     button->setCursor(Qt::PointingHandCursor);
     return button;

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using enum ZInsightsStrings;
 
 namespace {
@@ -31,6 +33,9 @@ QFrame *card(const char *objectName)
     return frame;
 }
 
+// A text made now and again after every language switch.
+using Text = std::function<QString()>;
+
 QLabel *iconLabel(const QString &name, const QColor &color, int size)
 {
     auto *label = new QLabel;
@@ -39,9 +44,9 @@ QLabel *iconLabel(const QString &name, const QColor &color, int size)
     return label;
 }
 
-SummaryPill *metaChip(const QString &icon, const QString &text)
+SummaryPill *metaChip(const QString &icon, Text text)
 {
-    auto *chip = new SummaryPill(text, icon, SummaryPill::primaryLook());
+    auto *chip = new SummaryPill(std::move(text), icon, SummaryPill::primaryLook());
     chip->setObjectName(QStringLiteral("summaryMetaChip"));
     return chip;
 }
@@ -63,12 +68,11 @@ SummaryDetailView::SummaryDetailView(const AISummaryModel &summary, QWidget *tra
     column->setSpacing(16);
     column->addWidget(buildSummaryCard(trailingAction));
     if (const auto problems = _summary.problemHighlights(); !problems.isEmpty())
-        column->addWidget(buildHighlightsCard(kProblemColor, problems, QStringLiteral("warning"), ::tr(problemsTitle),
-                                              ::tr(problemsSubtitle), "summaryProblemsCard"));
+        column->addWidget(buildHighlightsCard(kProblemColor, problems, QStringLiteral("warning"), problemsTitle,
+                                              problemsSubtitle, "summaryProblemsCard"));
     if (const auto recognitions = _summary.opportunityHighlights(); !recognitions.isEmpty())
         column->addWidget(buildHighlightsCard(kRecognitionColor, recognitions, QStringLiteral("trending_up"),
-                                              ::tr(recognitionsTitle), ::tr(recognitionsSubtitle),
-                                              "summaryRecognitionsCard"));
+                                              recognitionsTitle, recognitionsSubtitle, "summaryRecognitionsCard"));
     if (!_summary.topics.isEmpty())
         column->addWidget(buildTopicsCard());
     column->addStretch(1);
@@ -84,7 +88,9 @@ QWidget *SummaryDetailView::buildSummaryCard(QWidget *trailingAction)
     column->setSpacing(16);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    QLabel *period = summaryLabel(formatSummaryPeriod(_summary.periodStart, _summary.periodEnd), "titleMedium");
+    QLabel *period = summaryLabel(
+        [start = _summary.periodStart, end = _summary.periodEnd] { return formatSummaryPeriod(start, end); },
+        "titleMedium");
     period->setObjectName(QStringLiteral("summaryPeriod"));
     row->addWidget(period, 1);
     if (trailingAction)
@@ -95,15 +101,14 @@ QWidget *SummaryDetailView::buildSummaryCard(QWidget *trailingAction)
     auto *flow = new ZFlowLayout(chips, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     if (_summary.avgRating)
-        flow->addWidget(metaChip(
-            QStringLiteral("star"),
-            ::trArgs(avgRatingSuffix, {{QStringLiteral("rating"), formatSummaryRating(*_summary.avgRating)}})));
+        flow->addWidget(
+            metaChip(QStringLiteral("star"), [rating = *_summary.avgRating] { return summaryRatingText(rating); }));
     if (_summary.feedbackCount)
-        flow->addWidget(metaChip(
-            QStringLiteral("chat_bubble_outline"),
-            ::trArgs(feedbackCountLabel, {{QStringLiteral("count"), QString::number(*_summary.feedbackCount)}})));
-    flow->addWidget(metaChip(QStringLiteral("schedule"),
-                             formatSummaryDate(_summary.createdAt.toDateTime(), QStringLiteral("ddd, d MMM yyyy"))));
+        flow->addWidget(metaChip(QStringLiteral("chat_bubble_outline"),
+                                 [count = *_summary.feedbackCount] { return summaryCountText(count); }));
+    flow->addWidget(metaChip(QStringLiteral("schedule"), [createdAt = _summary.createdAt] {
+        return formatSummaryDate(createdAt.toDateTime(), QStringLiteral("ddd, d MMM yyyy"));
+    }));
     column->addWidget(chips);
 
     QLabel *text = summaryLabel(_summary.summaryText, "bodyLarge");
@@ -114,8 +119,8 @@ QWidget *SummaryDetailView::buildSummaryCard(QWidget *trailingAction)
 }
 
 QWidget *SummaryDetailView::buildHighlightsCard(const QColor &color, const QList<AISummaryHighlight> &highlights,
-                                                const QString &iconName, const QString &title, const QString &subtitle,
-                                                const char *objectName)
+                                                const QString &iconName, ZInsightsStrings title,
+                                                ZInsightsStrings subtitle, const char *objectName)
 {
     QFrame *frame = card(objectName);
     auto *column = new QVBoxLayout(frame);
@@ -124,10 +129,10 @@ QWidget *SummaryDetailView::buildHighlightsCard(const QColor &color, const QList
     auto *heading = new QHBoxLayout;
     heading->setSpacing(10);
     heading->addWidget(iconLabel(iconName, color, 24));
-    heading->addWidget(summaryLabel(title, "titleMedium"), 1);
+    heading->addWidget(summaryLabel([title] { return ::tr(title); }, "titleMedium"), 1);
     column->addLayout(heading);
     column->addSpacing(6);
-    column->addWidget(summaryLabel(subtitle, "bodySmall", "secondary"));
+    column->addWidget(summaryLabel([subtitle] { return ::tr(subtitle); }, "bodySmall", "secondary"));
     column->addSpacing(16);
     for (const AISummaryHighlight &highlight : highlights) {
         column->addWidget(buildHighlightTile(color, highlight));
@@ -146,14 +151,15 @@ QWidget *SummaryDetailView::buildHighlightTile(const QColor &color, const AISumm
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     if (highlight.category) {
-        auto *tag = new SummaryPill(categoryLabel(*highlight.category), {}, SummaryPill::primaryLook({10, 4, 10, 4}));
+        auto *tag = new SummaryPill([category = *highlight.category] { return categoryLabel(category); }, {},
+                                    SummaryPill::primaryLook({10, 4, 10, 4}));
         tag->setObjectName(QStringLiteral("summaryCategoryTag"));
         row->addWidget(tag);
         row->addSpacing(8);
     }
     row->addStretch(1);
     const QColor badgeBackground = ZColors::withOpacity(color, 0.12);
-    auto *badge = new SummaryPill(severityLabel(highlight.severity), {},
+    auto *badge = new SummaryPill([severity = highlight.severity] { return severityLabel(severity); }, {},
                                   SummaryPill::Look{[color](const QWidget *) { return color; },
                                                     [badgeBackground](const QWidget *) { return badgeBackground; },
                                                     {10, 6, 10, 6},
@@ -173,9 +179,9 @@ QWidget *SummaryDetailView::buildTopicsCard()
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
-    column->addWidget(summaryLabel(::tr(topThemes), "titleMedium"));
+    column->addWidget(summaryLabel([] { return ::tr(topThemes); }, "titleMedium"));
     column->addSpacing(6);
-    column->addWidget(summaryLabel(::tr(topThemesSubtitle), "bodySmall", "secondary"));
+    column->addWidget(summaryLabel([] { return ::tr(topThemesSubtitle); }, "bodySmall", "secondary"));
     column->addSpacing(16);
     auto *tiles = new QWidget;
     auto *flow = new ZFlowLayout(tiles, 12, 12);
@@ -188,10 +194,12 @@ QWidget *SummaryDetailView::buildTopicsCard()
         inner->setContentsMargins(14, 14, 14, 14);
         inner->setSpacing(6);
         inner->addWidget(summaryLabel(topic.label, "titleSmall"));
-        inner->addWidget(
-            summaryLabel(::trArgs(topicMetaLabel, {{QStringLiteral("count"), QString::number(topic.mentionCount)},
-                                                   {QStringLiteral("polarity"), polarityLabel(topic.polarity)}}),
-                         "bodySmall", "secondary"));
+        inner->addWidget(summaryLabel(
+            [count = QString::number(topic.mentionCount), polarity = topic.polarity] {
+                return ::trArgs(topicMetaLabel, {{QStringLiteral("count"), count},
+                                                 {QStringLiteral("polarity"), polarityLabel(polarity)}});
+            },
+            "bodySmall", "secondary"));
         flow->addWidget(tile);
     }
     column->addWidget(tiles);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/ai_insights/domain/ai_summary_model.h"
+#include "features/insights/ui/locale/insights_strings.h"
 
 #include <QScrollArea>
 
@@ -31,7 +32,7 @@ public:
 private:
     QWidget *buildSummaryCard(QWidget *trailingAction);
     QWidget *buildHighlightsCard(const QColor &color, const QList<AISummaryHighlight> &highlights,
-                                 const QString &iconName, const QString &title, const QString &subtitle,
+                                 const QString &iconName, ZInsightsStrings title, ZInsightsStrings subtitle,
                                  const char *objectName);
     QWidget *buildHighlightTile(const QColor &color, const AISummaryHighlight &highlight);
     QWidget *buildTopicsCard();

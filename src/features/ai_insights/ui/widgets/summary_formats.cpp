@@ -1,5 +1,6 @@
 #include "features/ai_insights/ui/widgets/summary_formats.h"
 
+#include "features/insights/ui/locale/insights_strings.h"
 #include "features/settings/ui/locale/settings_strings.h"
 #include "ui/locale/locale_state.h"
 #include "utils/number_format.h"
@@ -41,4 +42,14 @@ QString weekdayLabel(const QString &storedWeekday)
             return ::tr(key);
     }
     return ::tr(monday);
+}
+
+QString summaryRatingText(double rating)
+{
+    return ::trArgs(ZInsightsStrings::avgRatingSuffix, {{QStringLiteral("rating"), formatSummaryRating(rating)}});
+}
+
+QString summaryCountText(qint64 count)
+{
+    return ::trArgs(ZInsightsStrings::feedbackCountLabel, {{QStringLiteral("count"), QString::number(count)}});
 }

@@ -20,5 +20,8 @@ QString formatSummaryPeriod(const ZInstant &start, const ZInstant &end);
 QString formatCurrentAnalysisPeriod(const WeeklySummaryPeriod &period);
 // The rating as the pages show it: one decimal with a point in every locale (4.26 gives "4.3", 4 gives "4.0").
 QString formatSummaryRating(double rating);
+// "4.3 avg" and "12 feedback" as the summary chips show them, in the current language.
+QString summaryRatingText(double rating);
+QString summaryCountText(qint64 count);
 // The localized name of a stored schedule weekday (normalised first: anything unknown is Monday).
 QString weekdayLabel(const QString &storedWeekday);

@@ -7,6 +7,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/flow_layout.h"
 
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using enum ZInsightsStrings;
 
@@ -35,15 +38,19 @@ SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, Q
     setObjectName(QStringLiteral("summaryListCard"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(formatSummaryPeriod(summary.periodStart, summary.periodEnd));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(18, 18, 18, 18);
     column->setSpacing(10);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    auto *period = new QLabel(formatSummaryPeriod(summary.periodStart, summary.periodEnd));
+    auto *period = new QLabel;
     period->setObjectName(QStringLiteral("summaryListCardPeriod"));
+    ZLocaleState::bindTexts(period, [this, period, start = summary.periodStart, end = summary.periodEnd] {
+        const QString text = formatSummaryPeriod(start, end);
+        period->setText(text);
+        setAccessibleName(text);
+    });
     period->setTextFormat(Qt::PlainText);
     ZStyleVariant::setProperty(period, ZStyleVariant::textStyleProperty, "titleMedium");
     row->addWidget(period, 1);
@@ -64,17 +71,16 @@ SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, Q
         auto *chips = new QWidget;
         auto *flow = new ZFlowLayout(chips, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
-        const auto addChip = [flow](const QString &icon, const QString &label) {
-            auto *chip = new SummaryPill(label, icon, SummaryPill::primaryLook({10, 6, 10, 6}));
+        const auto addChip = [flow](const QString &icon, std::function<QString()> label) {
+            auto *chip = new SummaryPill(std::move(label), icon, SummaryPill::primaryLook({10, 6, 10, 6}));
             chip->setObjectName(QStringLiteral("summaryPreviewChip"));
             flow->addWidget(chip);
         };
         if (summary.avgRating)
-            addChip(QStringLiteral("star"),
-                    ::trArgs(avgRatingSuffix, {{QStringLiteral("rating"), formatSummaryRating(*summary.avgRating)}}));
+            addChip(QStringLiteral("star"), [rating = *summary.avgRating] { return summaryRatingText(rating); });
         if (summary.feedbackCount)
             addChip(QStringLiteral("chat_bubble_outline"),
-                    ::trArgs(feedbackCountLabel, {{QStringLiteral("count"), QString::number(*summary.feedbackCount)}}));
+                    [count = *summary.feedbackCount] { return summaryCountText(count); });
         column->addWidget(chips);
     }
     if (!summary.topics.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/locale/locale_state.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -25,6 +26,22 @@ SummaryPill::SummaryPill(const QString &text, const QString &iconName, Look look
 {
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+SummaryPill::SummaryPill(std::function<QString()> text, const QString &iconName, Look look, QWidget *parent)
+    : SummaryPill(QString(), iconName, std::move(look), parent)
+{
+    ZLocaleState::bindTexts(this, [this, text = std::move(text)] { setText(text()); });
+}
+
+void SummaryPill::setText(const QString &text)
+{
+    if (text == _text)
+        return;
+    _text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
 }
 
 QFont SummaryPill::textFont() const

@@ -25,9 +25,12 @@ public:
     static Look primaryLook(QMargins padding = {12, 8, 12, 8});
 
     SummaryPill(const QString &text, const QString &iconName, Look look, QWidget *parent = nullptr);
+    // The same with its text made by `text` now and again after every language switch.
+    SummaryPill(std::function<QString()> text, const QString &iconName, Look look, QWidget *parent = nullptr);
 
     QString text() const { return _text; }
     QString iconName() const { return _iconName; }
+    void setText(const QString &text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

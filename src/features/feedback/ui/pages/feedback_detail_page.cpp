@@ -6,6 +6,7 @@
 #include "platform/router/router_engine.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/widgets/branded_app_bar.h"
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/navigation_actions.h"
@@ -20,9 +21,11 @@ FeedbackDetailPage::FeedbackDetailPage(ZProviderContainer &container, ZRouterEng
 {
     setObjectName(QStringLiteral("feedbackDetailPage"));
     setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, ZColors::pageBackground(this));
-    setPalette(background);
+    ZLook::bind(this, [this] {
+        QPalette background = palette();
+        background.setColor(QPalette::Window, ZColors::pageBackground(this));
+        setPalette(background);
+    });
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
     _renderAppBar();
@@ -46,8 +49,10 @@ void FeedbackDetailPage::_renderAppBar()
     if (_view->hasFeedback()) {
         auto *remove = new QToolButton;
         remove->setObjectName(QStringLiteral("feedbackDetailDeleteAction"));
-        remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), feedbackErrorColor(this)));
-        remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));
+        ZLook::bind(remove, [remove] {
+            remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), feedbackErrorColor(remove)));
+            remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));
+        });
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, _view, &FeedbackDetailView::requestDelete);
         options.actions.push_back(remove);

@@ -134,9 +134,6 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
         _list = list;
         _renderBody();
     });
-    // The filter header's colours and texts are made as it is presented: a theme or language switch presents it
-    // again.
-    ZLook::bind(this, [this] { _renderHeader(); });
     // After the first frame: the filters the route names, and a table filter whose table is already gone.
     QTimer::singleShot(0, this, [this] {
         _applyRouteFilters();
@@ -320,21 +317,26 @@ void FeedbackFeedPage::_renderBody()
         _renderedIds = idsOf(*_list.valueOrNull());
         column->addStretch(1);
     } else if (failed) {
-        column->addWidget(new ZErrorState(
-                              ::tr(ZFeedbackStrings::couldNotLoadFeedback),
-                              ZAppError::message(_list.error(), ::tr(ZGeneralStrings::tryAgainInMoment),
-                                                 ::tr(ZGeneralStrings::tryAgainInMoment)),
-                              ::tr(ZGeneralStrings::retry), [this] { triggerRefresh(); }, content),
+        column->addWidget(new ZErrorState([] { return ::tr(ZFeedbackStrings::couldNotLoadFeedback); },
+                                          [error = _list.error()] {
+                                              return ZAppError::message(error, ::tr(ZGeneralStrings::tryAgainInMoment),
+                                                                        ::tr(ZGeneralStrings::tryAgainInMoment));
+                                          },
+                                          [] { return ::tr(ZGeneralStrings::retry); }, [this] { triggerRefresh(); },
+                                          content),
                           1);
     } else if (_list.hasValue() && !stale) {
         auto *empty = new QFrame(content);
         empty->setObjectName(QStringLiteral("feedbackEmptyCard"));
-        empty->setStyleSheet(QStringLiteral("QFrame#feedbackEmptyCard { background: %1; border-radius: 16px; }")
-                                 .arg(ZColors::cardSurface(this).name(QColor::HexArgb)));
         auto *inside = new QVBoxLayout(empty);
         inside->setContentsMargins(24, 24, 24, 24);
-        auto *text = new QLabel(::tr(ZFeedbackStrings::feedbackEmptyAutoMessage), empty);
+        auto *text = new QLabel(empty);
         text->setObjectName(QStringLiteral("feedbackEmptyText"));
+        ZLook::bind(empty, [this, empty, text] {
+            empty->setStyleSheet(QStringLiteral("QFrame#feedbackEmptyCard { background: %1; border-radius: 16px; }")
+                                     .arg(ZColors::cardSurface(this).name(QColor::HexArgb)));
+            text->setText(::tr(ZFeedbackStrings::feedbackEmptyAutoMessage));
+        });
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
         ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyLarge");

@@ -28,6 +28,18 @@ FeedbackDetailPill::FeedbackDetailPill(const QString &text, QColor tone, QColor 
     _applyStyle();
 }
 
+void FeedbackDetailPill::setFullText(const QString &text)
+{
+    if (text == _fullText)
+        return;
+    _fullText = text;
+    setToolTip(_singleLine ? text : QString());
+    setText(text);
+    // The whole label first, so that its size hint is its own; the layout then gives the width it cuts to.
+    updateGeometry();
+    _elide();
+}
+
 void FeedbackDetailPill::setTextStyle(const char *textStyle, int weight)
 {
     ZStyleVariant::setProperty(this, ZStyleVariant::textStyleProperty, textStyle);

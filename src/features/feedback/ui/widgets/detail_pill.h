@@ -16,6 +16,8 @@ public:
     QColor tone() const { return _tone; }
     // The whole label (text() is what shows, cut when one line does not hold it).
     const QString &fullText() const { return _fullText; }
+    // Shows another label (a language switch), cut to the width the pill is given as before.
+    void setFullText(const QString &text);
     void setTextStyle(const char *textStyle, int weight);
 
     QSize sizeHint() const override;

@@ -5,11 +5,11 @@
 #include "features/feedback/ui/widgets/detail_pill.h"
 #include "features/feedback/ui/widgets/star_rating.h"
 #include "ui/design/colors.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/flow_layout.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,13 +54,17 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
     for (const FeedbackCategoryBadge &badge : buildCategoryBadges(feedback)) {
         if (placed == kMaxPills)
             break;
-        flow->addWidget(new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, true, pills));
+        auto *pill = new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, true, pills);
+        _pills.append({pill, [badge] { return badge.label(); }});
+        flow->addWidget(pill);
         ++placed;
     }
     for (FeedbackCategory category : analysisOnlyCategories(feedback)) {
         if (placed == kMaxPills)
             break;
-        flow->addWidget(new FeedbackDetailPill(feedbackCategoryLabel(category), {}, {}, 0.0, true, pills));
+        auto *pill = new FeedbackDetailPill(feedbackCategoryLabel(category), {}, {}, 0.0, true, pills);
+        _pills.append({pill, [category] { return feedbackCategoryLabel(category); }});
+        flow->addWidget(pill);
         ++placed;
     }
     top->addWidget(pills, 1);
@@ -81,10 +85,10 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
         column->addWidget(_comment);
     }
     column->addSpacing(10);
-    _age = cardLabel(feedbackAgeText(feedback.createdAt(), ZInstant::nowUtc()), "labelSmall", this);
+    _age = cardLabel(QString(), "labelSmall", this);
     _age->setObjectName(QStringLiteral("feedbackCardAge"));
     column->addWidget(_age);
-    _applyStyle();
+    ZLook::bind(this, [this] { _applyLook(); });
 }
 
 QStringList FeedbackCard::pillLabels() const
@@ -95,8 +99,11 @@ QStringList FeedbackCard::pillLabels() const
     return labels;
 }
 
-void FeedbackCard::_applyStyle()
+void FeedbackCard::_applyLook()
 {
+    for (const Pill &pill : std::as_const(_pills))
+        pill.widget->setFullText(pill.label());
+    _age->setText(feedbackAgeText(_feedback.createdAt(), ZInstant::nowUtc()));
     const QColor outline = _selected ? ZColors::withOpacity(ZColors::primary(this), 0.35) : QColor(Qt::transparent);
     const QString style =
         (QStringLiteral("QFrame#feedbackCard { background: %1; border: 2px solid %2; border-radius: 16px; }"
@@ -123,13 +130,6 @@ void FeedbackCard::keyPressEvent(QKeyEvent *event)
         return;
     }
     QFrame::keyPressEvent(event);
-}
-
-void FeedbackCard::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _applyStyle();
 }
 
 #include "moc_feedback_card.cpp"

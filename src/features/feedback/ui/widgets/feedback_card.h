@@ -3,14 +3,18 @@
 #include "features/feedback/domain/feedback_model.h"
 
 #include <QFrame>
+#include <QList>
 
+#include <functional>
 #include <optional>
 
+class FeedbackDetailPill;
 class QLabel;
 
 // One entry of the feed: the stars, up to three category pills (the guest's own choices first, then categories
 // only the AI analysis mentions), the table's label, the start of the comment (two lines at most) and the age.
 // A selected card has an outline in the primary colour. A click anywhere emits `clicked`. Guest text is plain.
+// The colours, the pills' labels and the age follow a theme or language switch while the card is shown.
 class FeedbackCard : public QFrame {
     Q_OBJECT
 public:
@@ -32,13 +36,19 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void _applyStyle();
+    struct Pill {
+        FeedbackDetailPill *widget;
+        std::function<QString()> label;
+    };
+
+    // What depends on the theme or the language: the card's colours, the pills' labels and the age.
+    void _applyLook();
 
     FeedbackModel _feedback;
     bool _selected;
+    QList<Pill> _pills;
     QLabel *_comment = nullptr;
     QLabel *_table = nullptr;
     QLabel *_age = nullptr;

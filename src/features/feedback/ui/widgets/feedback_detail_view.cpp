@@ -18,6 +18,7 @@
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/flow_layout.h"
@@ -31,7 +32,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
+
+// A text made from a catalogue or a colour of the theme: made when the widget is built and again after a switch.
+using Text = std::function<QString()>;
+using Fill = std::function<QColor(const QWidget *)>;
 
 QLabel *detailLabel(const QString &text, const char *style, QWidget *parent, const QString &name = {})
 {
@@ -45,13 +52,49 @@ QLabel *detailLabel(const QString &text, const char *style, QWidget *parent, con
     return label;
 }
 
-QFrame *box(QWidget *parent, const QString &name, const QColor &fill, int radius, int padding)
+// Gives `widget` the style sheet that `sheet` makes, now and after every switch.
+void bindStyleSheet(QWidget *widget, std::function<QString()> sheet)
+{
+    ZLook::bind(widget, [widget, sheet = std::move(sheet)] {
+        const QString style = sheet();
+        // Setting a style sheet polishes the widget again: only when it differs.
+        if (widget->styleSheet() != style)
+            widget->setStyleSheet(style);
+    });
+}
+
+// A label whose text comes from `text`, in the colour `color` makes when one is given.
+QLabel *detailLabel(Text text, const char *style, QWidget *parent, const QString &name = {}, Fill color = {})
+{
+    QLabel *label = detailLabel(QString(), style, parent, name);
+    ZLocaleState::bindTexts(label, [label, text = std::move(text)] { label->setText(text()); });
+    if (color)
+        bindStyleSheet(label, [label, color = std::move(color)] {
+            return QStringLiteral("color: %1;").arg(color(label).name(QColor::HexArgb));
+        });
+    return label;
+}
+
+QLabel *boldLabel(Text text, const char *style, QWidget *parent)
+{
+    QLabel *label = detailLabel(std::move(text), style, parent);
+    label->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    return label;
+}
+
+QColor secondaryText(const QWidget *context) { return ZColors::textSecondary(context); }
+QColor cardFill(const QWidget *context) { return ZColors::cardSurface(context); }
+QColor panelFill(const QWidget *context) { return ZColors::panelSurface(context); }
+
+QFrame *box(QWidget *parent, const QString &name, Fill fill, int radius, int padding)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
-                             .arg(name, fill.name(QColor::HexArgb))
-                             .arg(radius));
+    bindStyleSheet(frame, [frame, name, radius, fill = std::move(fill)] {
+        return QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
+            .arg(name, fill(frame).name(QColor::HexArgb))
+            .arg(radius);
+    });
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(0);
@@ -59,50 +102,55 @@ QFrame *box(QWidget *parent, const QString &name, const QColor &fill, int radius
 }
 
 // A titled block: the title bold, `gap` pixels (12 by default), the content.
-QFrame *section(QWidget *parent, const QString &name, const QString &title, QWidget *content, int gap = 12)
+QFrame *section(QWidget *parent, const QString &name, Text title, QWidget *content, int gap = 12)
 {
-    QFrame *frame = box(parent, name, ZColors::cardSurface(parent), 18, 20);
+    QFrame *frame = box(parent, name, cardFill, 18, 20);
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
-    auto *heading = detailLabel(title, "titleMedium", frame);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    column->addWidget(heading);
+    column->addWidget(boldLabel(std::move(title), "titleMedium", frame));
     column->addSpacing(gap);
     content->setParent(frame);
     column->addWidget(content);
     return frame;
 }
 
-QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &analysis, bool dark, bool pillAtEnd,
+QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &analysis, bool pillAtEnd,
                     QWidget *parent)
 {
-    const QColor color = feedbackPolarityColor(analysis.polarity(), dark);
-    QFrame *frame = box(parent, QStringLiteral("feedbackCategorySignal"), ZColors::withOpacity(color, 0.08), 14, 14);
+    const FeedbackPolarity polarity = analysis.polarity();
+    const auto color = [polarity](const QWidget *context) {
+        return feedbackPolarityColor(polarity, ZColors::isDark(context));
+    };
+    QFrame *frame = box(
+        parent, QStringLiteral("feedbackCategorySignal"),
+        [color](const QWidget *context) { return ZColors::withOpacity(color(context), 0.08); }, 14, 14);
     frame->setProperty("category", FeedbackCategoryX::id(category));
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
     auto *top = new QHBoxLayout;
-    auto *name = detailLabel(feedbackCategoryLabel(category), "bodyMedium", frame);
-    name->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    auto *name = boldLabel([category] { return feedbackCategoryLabel(category); }, "bodyMedium", frame);
     name->setWordWrap(false);
     top->addWidget(name, pillAtEnd ? 1 : 0);
     if (!pillAtEnd)
         top->addSpacing(10);
-    auto *pill = detailLabel(feedbackPolarityLabel(analysis.polarity()), "bodySmall", frame,
+    auto *pill = detailLabel([polarity] { return feedbackPolarityLabel(polarity); }, "bodySmall", frame,
                              QStringLiteral("feedbackCategorySignalPolarity"));
     pill->setWordWrap(false);
-    pill->setStyleSheet(QStringLiteral("font-weight: 700; color: %1; background: %2; border-radius: 12px; "
-                                       "padding: 6px 10px;")
-                            .arg(color.name(), ZColors::withOpacity(color, 0.14).name(QColor::HexArgb)));
+    bindStyleSheet(pill, [pill, color] {
+        const QColor tone = color(pill);
+        return QStringLiteral("font-weight: 700; color: %1; background: %2; border-radius: 12px; "
+                              "padding: 6px 10px;")
+            .arg(tone.name(), ZColors::withOpacity(tone, 0.14).name(QColor::HexArgb));
+    });
     top->addWidget(pill);
     if (!pillAtEnd)
         top->addStretch(1);
     column->addLayout(top);
     column->addSpacing(8);
-    auto *confidence = detailLabel(
-        trArgs(ZFeedbackStrings::aiConfidence,
-               {{QStringLiteral("percent"), QString::number(feedbackConfidencePercent(analysis.confidence()))}}),
-        "bodySmall", frame, QStringLiteral("feedbackCategorySignalConfidence"));
-    confidence->setStyleSheet(QStringLiteral("color: %1;").arg(ZColors::textSecondary(parent).name(QColor::HexArgb)));
-    column->addWidget(confidence);
+    const QString percent = QString::number(feedbackConfidencePercent(analysis.confidence()));
+    column->addWidget(detailLabel(
+        [percent] {
+            return trArgs(ZFeedbackStrings::aiConfidence, {{QStringLiteral("percent"), percent}});
+        },
+        "bodySmall", frame, QStringLiteral("feedbackCategorySignalConfidence"), secondaryText));
     if (analysis.evidence() && !analysis.evidence()->isEmpty()) {
         column->addSpacing(8);
         column->addWidget(
@@ -130,11 +178,6 @@ FeedbackDetailView::FeedbackDetailView(ZProviderContainer &container, ZRouterEng
                _state = state;
                _render();
            });
-    // Its colours and texts are made as it renders: a theme or language switch renders it again.
-    ZLook::bind(this, [this] {
-        if (_content)
-            _render();
-    });
 }
 
 void FeedbackDetailView::requestDelete()
@@ -161,13 +204,15 @@ void FeedbackDetailView::_render()
     const auto retry = [this] { _container.retry(feedbackDetailNotifierProvider(_feedbackId)); };
 
     if (_state.hasError() && !_state.isLoading()) {
-        _content = new ZErrorState(pane ? ::tr(ZFeedbackStrings::couldNotLoadFeedback)
-                                        : ::tr(ZFeedbackStrings::couldNotLoadThisFeedback),
-                                   ZAppError::loadMessage(_state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                                   QStringLiteral("Try Again"), retry, this);
+        _content = new ZErrorState(
+            [pane] {
+                return pane ? ::tr(ZFeedbackStrings::couldNotLoadFeedback)
+                            : ::tr(ZFeedbackStrings::couldNotLoadThisFeedback);
+            },
+            ZErrorState::loadMessage(_state.error()), [] { return QStringLiteral("Try Again"); }, retry, this);
     } else if (!_state.hasValue()) {
         if (pane) {
-            QFrame *card = box(this, QStringLiteral("feedbackDetailLoadingCard"), ZColors::cardSurface(this), 18, 24);
+            QFrame *card = box(this, QStringLiteral("feedbackDetailLoadingCard"), cardFill, 18, 24);
             card->layout()->addWidget(
                 new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackDetailSpinner"), card));
             _content = card;
@@ -181,9 +226,12 @@ void FeedbackDetailView::_render()
         }
     } else if (!_feedback || !*_state.valueOrNull()) {
         _feedback.reset();
-        QFrame *card = box(this, QStringLiteral("feedbackDetailMissing"), ZColors::cardSurface(this), 18, 24);
+        QFrame *card = box(this, QStringLiteral("feedbackDetailMissing"), cardFill, 18, 24);
         card->layout()->addWidget(detailLabel(
-            pane ? ::tr(ZFeedbackStrings::selectFeedbackPlaceholder) : ::tr(ZFeedbackStrings::feedbackNotFound),
+            [pane] {
+                return pane ? ::tr(ZFeedbackStrings::selectFeedbackPlaceholder)
+                            : ::tr(ZFeedbackStrings::feedbackNotFound);
+            },
             pane ? "bodyMedium" : "bodyLarge", card, QStringLiteral("feedbackDetailMissingText")));
         auto *holder = new QWidget(this);
         auto *column = new QVBoxLayout(holder);
@@ -211,125 +259,140 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(pane ? 24 : 0, pane ? 24 : 16, pane ? 24 : 0, 24);
     column->setSpacing(0);
-    const QString date = feedbackDateTimeText(feedback.createdAt());
+    const ZInstant createdAt = feedback.createdAt();
+    const auto date = [createdAt] { return feedbackDateTimeText(createdAt); };
     const std::optional<QString> table = resolveFeedbackTableLabel(feedback.tableId(), _tables);
+    const QString rating = QString::number(feedback.rating());
+    const auto outOfFive = [rating] {
+        return trArgs(ZFeedbackStrings::ratingOutOfFive, {{QStringLiteral("rating"), rating}});
+    };
 
     if (pane) {
         auto *top = new QHBoxLayout;
         auto *titles = new QVBoxLayout;
-        auto *title = detailLabel(::tr(ZFeedbackStrings::feedbackDetailsTitle), "headlineSmall", body);
-        title->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        titles->addWidget(title);
+        titles->addWidget(
+            boldLabel([] { return ::tr(ZFeedbackStrings::feedbackDetailsTitle); }, "headlineSmall", body));
         titles->addSpacing(8);
-        auto *when = detailLabel(date, "bodySmall", body, QStringLiteral("feedbackDetailDate"));
-        when->setStyleSheet(QStringLiteral("color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb)));
-        titles->addWidget(when);
+        titles->addWidget(detailLabel(date, "bodySmall", body, QStringLiteral("feedbackDetailDate"), secondaryText));
         top->addLayout(titles, 1);
         auto *remove = new QToolButton(body);
         remove->setObjectName(QStringLiteral("feedbackDeleteButton"));
-        remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), feedbackErrorColor(this)));
+        ZLook::bind(remove, [remove] {
+            remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), feedbackErrorColor(remove)));
+            remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));
+        });
         remove->setIconSize(QSize(24, 24));
         remove->setAutoRaise(true);
-        remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));
         connect(remove, &QToolButton::clicked, this, &FeedbackDetailView::requestDelete);
         top->addWidget(remove, 0, Qt::AlignTop);
         column->addLayout(top);
         column->addSpacing(20);
-        QFrame *rating = box(body, QStringLiteral("feedbackDetailRating"), ZColors::cardSurface(this), 18, 20);
+        QFrame *ratingBox = box(body, QStringLiteral("feedbackDetailRating"), cardFill, 18, 20);
         auto *row = new QHBoxLayout;
-        row->addWidget(new FeedbackStarRating(feedback.rating(), 24, rating));
+        row->addWidget(new FeedbackStarRating(feedback.rating(), 24, ratingBox));
         row->addSpacing(16);
-        auto *outOf = detailLabel(
-            trArgs(ZFeedbackStrings::ratingOutOfFive, {{QStringLiteral("rating"), QString::number(feedback.rating())}}),
-            "titleLarge", rating, QStringLiteral("feedbackDetailRatingText"));
+        auto *outOf = detailLabel(outOfFive, "titleLarge", ratingBox, QStringLiteral("feedbackDetailRatingText"));
         outOf->setStyleSheet(QStringLiteral("font-weight: 700;"));
         row->addWidget(outOf);
         row->addStretch(1);
-        static_cast<QVBoxLayout *>(rating->layout())->addLayout(row);
-        column->addWidget(rating);
+        static_cast<QVBoxLayout *>(ratingBox->layout())->addLayout(row);
+        column->addWidget(ratingBox);
     } else {
-        auto *heading = detailLabel(::tr(ZFeedbackStrings::guestFeedbackHeading), "headlineSmall", body);
-        heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        column->addWidget(heading);
+        column->addWidget(
+            boldLabel([] { return ::tr(ZFeedbackStrings::guestFeedbackHeading); }, "headlineSmall", body));
         column->addSpacing(8);
-        auto *received = detailLabel(trArgs(ZFeedbackStrings::receivedOnDateTime, {{QStringLiteral("datetime"), date}}),
-                                     "bodyMedium", body, QStringLiteral("feedbackDetailDate"));
-        received->setStyleSheet(QStringLiteral("color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb)));
-        column->addWidget(received);
+        column->addWidget(detailLabel(
+            [date] {
+                return trArgs(ZFeedbackStrings::receivedOnDateTime, {{QStringLiteral("datetime"), date()}});
+            },
+            "bodyMedium", body, QStringLiteral("feedbackDetailDate"), secondaryText));
         column->addSpacing(20);
-        auto *stars = new QWidget;
+        auto *stars = new QWidget(body);
         auto *row = new QHBoxLayout(stars);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new FeedbackStarRating(feedback.rating(), 30, stars));
         row->addSpacing(16);
-        auto *outOf = detailLabel(
-            trArgs(ZFeedbackStrings::ratingOutOfFive, {{QStringLiteral("rating"), QString::number(feedback.rating())}}),
-            "titleLarge", stars, QStringLiteral("feedbackDetailRatingText"));
+        auto *outOf = detailLabel(outOfFive, "titleLarge", stars, QStringLiteral("feedbackDetailRatingText"));
         outOf->setStyleSheet(QStringLiteral("font-weight: 700;"));
         row->addWidget(outOf);
         row->addStretch(1);
-        column->addWidget(
-            section(body, QStringLiteral("feedbackDetailRating"), ::tr(ZFeedbackStrings::ratingLabel), stars, 14));
+        column->addWidget(section(
+            body, QStringLiteral("feedbackDetailRating"), [] { return ::tr(ZFeedbackStrings::ratingLabel); }, stars,
+            14));
         column->addSpacing(24);
     }
 
     // The pane puts 20 pixels before each section; the page a fixed space after each card (24 after the analysis).
-    const auto addSection = [&](const QString &name, const QString &title, QWidget *content, int after = 16) {
+    const auto addSection = [&](const QString &name, Text title, QWidget *content, int after = 16) {
         if (pane)
             column->addSpacing(20);
-        column->addWidget(section(body, name, title, content));
+        column->addWidget(section(body, name, std::move(title), content));
         if (!pane)
             column->addSpacing(after);
     };
     if (feedback.comment() && !feedback.comment()->isEmpty())
-        addSection(QStringLiteral("feedbackDetailComment"), ::tr(ZFeedbackStrings::commentColumnTitle),
-                   detailLabel(*feedback.comment(), "bodyLarge", nullptr, QStringLiteral("feedbackDetailCommentText")));
+        addSection(
+            QStringLiteral("feedbackDetailComment"), [] { return ::tr(ZFeedbackStrings::commentColumnTitle); },
+            detailLabel(*feedback.comment(), "bodyLarge", body, QStringLiteral("feedbackDetailCommentText")));
     if (pane || table) {
-        QLabel *pill = nullptr;
-        if (pane) {
-            pill = new FeedbackDetailPill(table.value_or(::tr(ZFeedbackStrings::tableUnavailable)), {}, {}, 0.0, false);
-        } else {
-            // The page's own pill: the label large and semibold on the card surface.
-            pill = detailLabel(*table, "bodyLarge", nullptr);
-            pill->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 20px; padding: 8px 12px; "
-                                               "font-weight: 600; }")
-                                    .arg(ZColors::cardSurface(this).name(QColor::HexArgb)));
-        }
-        pill->setObjectName(QStringLiteral("feedbackDetailTable"));
-        auto *holder = new QWidget;
+        // Made in place, so that their colours are those of the theme around them.
+        auto *holder = new QWidget(body);
         auto *row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
-        pill->setParent(holder);
+        QLabel *pill = nullptr;
+        if (pane) {
+            auto *tablePill = new FeedbackDetailPill(QString(), {}, {}, 0.0, false, holder);
+            ZLocaleState::bindTexts(tablePill, [tablePill, table] {
+                tablePill->setFullText(table.value_or(::tr(ZFeedbackStrings::tableUnavailable)));
+            });
+            pill = tablePill;
+        } else {
+            // The page's own pill: the label large and semibold on the card surface.
+            pill = detailLabel(*table, "bodyLarge", holder);
+            bindStyleSheet(pill, [pill] {
+                return QStringLiteral("QLabel { background: %1; border-radius: 20px; padding: 8px 12px; "
+                                      "font-weight: 600; }")
+                    .arg(ZColors::cardSurface(pill).name(QColor::HexArgb));
+            });
+        }
+        pill->setObjectName(QStringLiteral("feedbackDetailTable"));
         row->addWidget(pill);
         row->addStretch(1);
-        addSection(QStringLiteral("feedbackDetailTableSection"), ::tr(ZFeedbackStrings::table), holder);
+        addSection(
+            QStringLiteral("feedbackDetailTableSection"), [] { return ::tr(ZFeedbackStrings::table); }, holder);
     }
     const QList<FeedbackCategoryBadge> badges = buildCategoryBadges(feedback);
     if (!badges.isEmpty()) {
-        auto *holder = new QWidget;
+        auto *holder = new QWidget(body);
         auto *flow = new ZFlowLayout(holder, pane ? 10 : 8, pane ? 10 : 8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const FeedbackCategoryBadge &badge : badges) {
             auto *pill = new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, false, holder);
+            ZLocaleState::bindTexts(pill, [pill, badge] { pill->setFullText(badge.label()); });
             // The page's tag pills: medium body text, semibold.
             if (!pane)
                 pill->setTextStyle("bodyMedium", 600);
             flow->addWidget(pill);
         }
-        addSection(QStringLiteral("feedbackDetailSelected"), ::tr(ZFeedbackStrings::guestSelectedCategories), holder);
+        addSection(
+            QStringLiteral("feedbackDetailSelected"), [] { return ::tr(ZFeedbackStrings::guestSelectedCategories); },
+            holder);
     }
     const std::optional<FeedbackAIAnalysis> &analysis = feedback.aiAnalysis();
     const bool analysisHasContent =
         analysis && (!analysis->summary().isEmpty() || !analysis->mentionedCategories().isEmpty());
     if (pane || analysisHasContent)
-        addSection(QStringLiteral("feedbackDetailAnalysis"),
-                   pane ? ::tr(ZFeedbackStrings::aiAnalysis) : ::tr(ZFeedbackStrings::aiAnalysisSectionTitle),
-                   _buildAnalysis(feedback, nullptr), 24);
+        addSection(
+            QStringLiteral("feedbackDetailAnalysis"),
+            [pane] {
+                return pane ? ::tr(ZFeedbackStrings::aiAnalysis) : ::tr(ZFeedbackStrings::aiAnalysisSectionTitle);
+            },
+            _buildAnalysis(feedback, body), 24);
     column->addStretch(1);
     scroll->setWidget(body);
     if (!pane)
         return scroll;
-    QFrame *card = box(this, QStringLiteral("feedbackDetailCard"), ZColors::panelSurface(this), 18, 0);
+    QFrame *card = box(this, QStringLiteral("feedbackDetailCard"), panelFill, 18, 0);
     card->layout()->addWidget(scroll);
     return card;
 }
@@ -337,24 +400,18 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
 QWidget *FeedbackDetailView::_buildAnalysis(const FeedbackModel &feedback, QWidget *parent)
 {
     const bool pane = _mode == Mode::pane;
-    const bool dark = ZColors::isDark(this);
     auto *holder = new QWidget(parent);
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QString secondary = QStringLiteral("color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb));
     const std::optional<FeedbackAIAnalysis> &analysis = feedback.aiAnalysis();
     if (!analysis) {
-        auto *none = detailLabel(::tr(ZFeedbackStrings::noAiInsightsAvailableYet), "bodyMedium", holder,
-                                 QStringLiteral("feedbackDetailNoAnalysis"));
-        none->setStyleSheet(secondary);
-        column->addWidget(none);
+        column->addWidget(detailLabel([] { return ::tr(ZFeedbackStrings::noAiInsightsAvailableYet); }, "bodyMedium",
+                                      holder, QStringLiteral("feedbackDetailNoAnalysis"), secondaryText));
         return holder;
     }
     if (!analysis->summary().isEmpty()) {
-        auto *title = detailLabel(::tr(ZFeedbackStrings::aiSummary), "titleSmall", holder);
-        title->setStyleSheet(QStringLiteral("font-weight: 700;"));
-        column->addWidget(title);
+        column->addWidget(boldLabel([] { return ::tr(ZFeedbackStrings::aiSummary); }, "titleSmall", holder));
         column->addSpacing(8);
         column->addWidget(
             detailLabel(analysis->summary(), "bodyMedium", holder, QStringLiteral("feedbackDetailSummary")));
@@ -362,18 +419,14 @@ QWidget *FeedbackDetailView::_buildAnalysis(const FeedbackModel &feedback, QWidg
     }
     const QList<FeedbackCategory> mentioned = analysis->mentionedCategories();
     if (mentioned.isEmpty()) {
-        auto *none = detailLabel(::tr(ZFeedbackStrings::noCategorySignalsYet), "bodyMedium", holder,
-                                 QStringLiteral("feedbackDetailNoSignals"));
-        none->setStyleSheet(secondary);
-        column->addWidget(none);
+        column->addWidget(detailLabel([] { return ::tr(ZFeedbackStrings::noCategorySignalsYet); }, "bodyMedium", holder,
+                                      QStringLiteral("feedbackDetailNoSignals"), secondaryText));
         return holder;
     }
-    auto *title = detailLabel(::tr(ZFeedbackStrings::aiDetectedCategories), "titleSmall", holder);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    column->addWidget(title);
+    column->addWidget(boldLabel([] { return ::tr(ZFeedbackStrings::aiDetectedCategories); }, "titleSmall", holder));
     column->addSpacing(pane ? 10 : 8);
     for (FeedbackCategory category : mentioned) {
-        column->addWidget(signalTile(category, analysis->analysisFor(category), dark, !pane, holder));
+        column->addWidget(signalTile(category, analysis->analysisFor(category), !pane, holder));
         column->addSpacing(12);
     }
     return holder;

@@ -7,7 +7,9 @@
 #include "features/feedback/ui/widgets/filter_chip.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/flow_layout.h"
@@ -22,13 +24,50 @@
 
 namespace {
 
-QLabel *headerLabel(const QString &text, const char *style, QWidget *parent)
+// A text of a catalogue or a colour of the theme: made when the widget is built and again after every switch.
+using Text = std::function<QString()>;
+using Tint = std::function<QColor(const QWidget *)>;
+
+QLabel *headerLabel(Text text, const char *style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, style);
+    ZLocaleState::bindTexts(label, [label, text = std::move(text)] { label->setText(text()); });
     return label;
+}
+
+// Gives `widget` the style sheet that `sheet` makes, now and after every switch.
+void bindStyleSheet(QWidget *widget, std::function<QString(const QWidget *)> sheet)
+{
+    ZLook::bind(widget, [widget, sheet = std::move(sheet)] {
+        const QString style = sheet(widget);
+        // Setting a style sheet polishes the widget again: only when it differs.
+        if (widget->styleSheet() != style)
+            widget->setStyleSheet(style);
+    });
+}
+
+// A label in the colour `tint` makes.
+QLabel *tintedLabel(Text text, const char *style, QWidget *parent, Tint tint, const char *extra = "")
+{
+    QLabel *label = headerLabel(std::move(text), style, parent);
+    bindStyleSheet(label, [tint = std::move(tint), extra](const QWidget *context) {
+        return QString::fromLatin1(extra) + QStringLiteral("color: %1;").arg(tint(context).name(QColor::HexArgb));
+    });
+    return label;
+}
+
+// A button whose label and icon (tinted with the primary colour) follow both kinds of switch.
+ZButton *outlinedButton(Text text, const QString &icon, QWidget *parent)
+{
+    auto *button = new ZButton(QString(), ZButton::Variant::outlined, parent);
+    ZLook::bind(button, [button, text = std::move(text), icon] {
+        button->setText(text());
+        button->setIcon(ZIcons::icon(icon, ZColors::primary(button)));
+    });
+    return button;
 }
 
 // A saved filter: its name applies it, the close button deletes it.
@@ -38,8 +77,10 @@ QWidget *savedFilterChip(const FeedbackFilterPreset &preset, const FeedbackFilte
     auto *chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("savedFeedbackFilterChip"));
     chip->setProperty("presetId", preset.id());
-    chip->setStyleSheet(QStringLiteral("QFrame#savedFeedbackFilterChip { border: 1px solid %1; border-radius: 8px; }")
-                            .arg(ZColors::border(parent).name(QColor::HexArgb)));
+    bindStyleSheet(chip, [](const QWidget *context) {
+        return QStringLiteral("QFrame#savedFeedbackFilterChip { border: 1px solid %1; border-radius: 8px; }")
+            .arg(ZColors::border(context).name(QColor::HexArgb));
+    });
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(2);
@@ -53,10 +94,12 @@ QWidget *savedFilterChip(const FeedbackFilterPreset &preset, const FeedbackFilte
     });
     auto *remove = new QToolButton(chip);
     remove->setObjectName(QStringLiteral("savedFeedbackFilterDelete"));
-    remove->setIcon(ZIcons::icon(QStringLiteral("close"), ZColors::textSecondary(parent)));
+    ZLook::bind(remove, [remove] {
+        remove->setIcon(ZIcons::icon(QStringLiteral("close"), ZColors::textSecondary(remove)));
+        remove->setToolTip(::tr(ZGeneralStrings::delete_));
+    });
     remove->setIconSize(QSize(18, 18));
     remove->setAutoRaise(true);
-    remove->setToolTip(::tr(ZGeneralStrings::delete_));
     QObject::connect(remove, &QToolButton::clicked, chip, [preset, callback = callbacks.deleteSaved] {
         if (callback)
             callback(preset);
@@ -137,16 +180,15 @@ QStringList FeedbackFilterHeader::activeFilterLabels(const FeedbackFiltersState 
     return labels;
 }
 
-QWidget *FeedbackFilterHeader::_section(const QString &title, QWidget *content)
+QWidget *FeedbackFilterHeader::_section(Text title, QWidget *content)
 {
     auto *section = new QWidget(_content);
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto *heading = headerLabel(title.toUpper(), "labelSmall", section);
-    heading->setStyleSheet(
-        QStringLiteral("font-weight: 700; color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb)));
-    column->addWidget(heading);
+    column->addWidget(tintedLabel([title = std::move(title)] { return title().toUpper(); }, "labelSmall", section,
+                                  [](const QWidget *context) { return ZColors::textSecondary(context); },
+                                  "font-weight: 700; "));
     content->setParent(section);
     column->addWidget(content);
     return section;
@@ -161,6 +203,7 @@ QWidget *FeedbackFilterHeader::_chipRow(const QList<E> &values, E current, QStri
     flow->setContentsMargins(0, 0, 0, 0);
     for (E value : values) {
         auto *chip = new FeedbackFilterChip(label(value), value == current, row);
+        ZLocaleState::bindTexts(chip, [chip, label, value] { chip->setLabel(label(value)); });
         connect(chip, &QPushButton::clicked, chip, [choose, value] {
             if (choose)
                 choose(value);
@@ -186,18 +229,21 @@ void FeedbackFilterHeader::present(const State &state)
 
     if (state.wide) {
         auto *top = new QHBoxLayout;
-        auto *headline = headerLabel(::tr(ZFeedbackStrings::feedbackFeedDesktopHeadline), "headlineSmall", _content);
+        auto *headline =
+            headerLabel([] { return ::tr(ZFeedbackStrings::feedbackFeedDesktopHeadline); }, "headlineSmall", _content);
         headline->setObjectName(QStringLiteral("feedbackFeedHeadline"));
         headline->setStyleSheet(QStringLiteral("font-weight: 700;"));
         top->addWidget(headline, 1);
         top->addSpacing(16);
-        auto *refresh = new ZButton(::tr(ZGeneralStrings::refresh), ZButton::Variant::outlined, _content);
+        ZButton *refresh =
+            outlinedButton([] { return ::tr(ZGeneralStrings::refresh); }, QStringLiteral("refresh"), _content);
         refresh->setObjectName(QStringLiteral("feedbackRefreshButton"));
-        refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::primary(this)));
-        refresh->setStyleSheet(QStringLiteral("QPushButton { border-radius: 18px; color: %1; background: %2; "
-                                              "border: 1px solid %3; padding: 8px 16px; }")
-                                   .arg(ZColors::primary(this).name(), ZColors::primarySoft(this).name(QColor::HexArgb),
-                                        ZColors::border(this).name(QColor::HexArgb)));
+        bindStyleSheet(refresh, [](const QWidget *context) {
+            return QStringLiteral("QPushButton { border-radius: 18px; color: %1; background: %2; "
+                                  "border: 1px solid %3; padding: 8px 16px; }")
+                .arg(ZColors::primary(context).name(), ZColors::primarySoft(context).name(QColor::HexArgb),
+                     ZColors::border(context).name(QColor::HexArgb));
+        });
         connect(refresh, &QPushButton::clicked, this, [this] {
             if (_callbacks.refresh)
                 _callbacks.refresh();
@@ -209,21 +255,23 @@ void FeedbackFilterHeader::present(const State &state)
 
     auto *panel = new QFrame(_content);
     panel->setObjectName(QStringLiteral("feedbackFilterPanel"));
-    panel->setStyleSheet(
-        QStringLiteral("QFrame#feedbackFilterPanel { background: %1; border: 1px solid %2; "
-                       "border-radius: 14px; }")
-            .arg(ZColors::panelSurface(this).name(QColor::HexArgb), ZColors::border(this).name(QColor::HexArgb)));
+    bindStyleSheet(panel, [](const QWidget *context) {
+        return QStringLiteral("QFrame#feedbackFilterPanel { background: %1; border: 1px solid %2; "
+                              "border-radius: 14px; }")
+            .arg(ZColors::panelSurface(context).name(QColor::HexArgb), ZColors::border(context).name(QColor::HexArgb));
+    });
     auto *inside = new QVBoxLayout(panel);
     inside->setContentsMargins(12, 12, 12, 12);
     inside->setSpacing(16);
     const int active = int(activeFilterLabels(state.filters, state.tables).size());
-    const QString toggleText = active == 0 ? ::tr(ZFeedbackStrings::feedbackFiltersButton)
-                                           : trArgs(ZFeedbackStrings::feedbackFiltersButtonActive,
-                                                    {{QStringLiteral("count"), QString::number(active)}});
-    auto *toggle = new ZButton(toggleText, ZButton::Variant::outlined, panel);
+    ZButton *toggle = outlinedButton(
+        [active] {
+            return active == 0 ? ::tr(ZFeedbackStrings::feedbackFiltersButton)
+                               : trArgs(ZFeedbackStrings::feedbackFiltersButtonActive,
+                                        {{QStringLiteral("count"), QString::number(active)}});
+        },
+        state.expanded ? QStringLiteral("expand_less") : QStringLiteral("tune"), panel);
     toggle->setObjectName(QStringLiteral("feedbackFiltersToggle"));
-    toggle->setIcon(
-        ZIcons::icon(state.expanded ? QStringLiteral("expand_less") : QStringLiteral("tune"), ZColors::primary(this)));
     connect(toggle, &QPushButton::clicked, this, [this] {
         if (_callbacks.toggle)
             _callbacks.toggle();
@@ -234,9 +282,9 @@ void FeedbackFilterHeader::present(const State &state)
     inside->addLayout(toggleRow);
 
     if (state.expanded) {
-        auto *save = new ZButton(::tr(ZFeedbackStrings::saveCurrentFeedbackFilter), ZButton::Variant::outlined, panel);
+        ZButton *save = outlinedButton([] { return ::tr(ZFeedbackStrings::saveCurrentFeedbackFilter); },
+                                       QStringLiteral("bookmark_add"), panel);
         save->setObjectName(QStringLiteral("saveCurrentFeedbackFilterButton"));
-        save->setIcon(ZIcons::icon(QStringLiteral("bookmark_add"), ZColors::primary(this)));
         connect(save, &QPushButton::clicked, this, [this] {
             if (_callbacks.save)
                 _callbacks.save();
@@ -248,7 +296,7 @@ void FeedbackFilterHeader::present(const State &state)
 
         QWidget *saved = nullptr;
         if (state.savedFilters.isLoading() && !state.savedFilters.hasValue()) {
-            auto *holder = new QWidget;
+            auto *holder = new QWidget(panel);
             auto *row = new QHBoxLayout(holder);
             row->setContentsMargins(0, 0, 0, 0);
             auto *spinner = new ZSpinner(20, 2.0, holder);
@@ -257,41 +305,42 @@ void FeedbackFilterHeader::present(const State &state)
             row->addStretch(1);
             saved = holder;
         } else if (state.savedFilters.hasError() && !state.savedFilters.hasValue()) {
-            auto *error = headerLabel(::tr(ZFeedbackStrings::feedbackFiltersLoadFailed), "bodySmall", nullptr);
+            auto *error = tintedLabel([] { return ::tr(ZFeedbackStrings::feedbackFiltersLoadFailed); }, "bodySmall",
+                                      panel, feedbackErrorColor);
             error->setObjectName(QStringLiteral("savedFeedbackFiltersError"));
-            error->setStyleSheet(QStringLiteral("color: %1;").arg(feedbackErrorColor(this).name()));
             saved = error;
         } else if (!state.savedFilters.hasValue() || state.savedFilters.valueOrNull()->isEmpty()) {
-            auto *none = headerLabel(::tr(ZFeedbackStrings::noSavedFeedbackFilters), "bodySmall", nullptr);
+            auto *none = tintedLabel([] { return ::tr(ZFeedbackStrings::noSavedFeedbackFilters); }, "bodySmall", panel,
+                                     [](const QWidget *context) { return ZColors::textSecondary(context); });
             none->setObjectName(QStringLiteral("savedFeedbackFiltersEmpty"));
-            none->setStyleSheet(QStringLiteral("color: %1;").arg(ZColors::textSecondary(this).name(QColor::HexArgb)));
             saved = none;
         } else {
-            auto *row = new QWidget;
+            auto *row = new QWidget(panel);
             auto *flow = new ZFlowLayout(row, 8, 8);
             flow->setContentsMargins(0, 0, 0, 0);
             for (const FeedbackFilterPreset &preset : *state.savedFilters.valueOrNull())
                 flow->addWidget(savedFilterChip(preset, _callbacks, row));
             saved = row;
         }
-        inside->addWidget(_section(::tr(ZFeedbackStrings::savedFeedbackFilters), saved));
+        inside->addWidget(_section([] { return ::tr(ZFeedbackStrings::savedFeedbackFilters); }, saved));
 
         using P = FeedbackPeriodScope;
         inside->addWidget(
-            _section(::tr(ZFeedbackStrings::filterSectionPeriod),
+            _section([] { return ::tr(ZFeedbackStrings::filterSectionPeriod); },
                      _chipRow<P>({P::all, P::last24h, P::last7Days, P::last30Days}, state.filters.period(),
                                  &FeedbackFilterHeader::periodLabel, _callbacks.period)));
         using R = FeedbackRatingScope;
         inside->addWidget(
-            _section(::tr(ZFeedbackStrings::filterSectionStars),
+            _section([] { return ::tr(ZFeedbackStrings::filterSectionStars); },
                      _chipRow<R>({R::all, R::oneStar, R::twoStars, R::threeStars, R::fourStars, R::fiveStars},
                                  state.filters.rating(), &FeedbackFilterHeader::ratingLabel, _callbacks.rating)));
 
-        auto *tables = new QWidget;
+        auto *tables = new QWidget(panel);
         auto *tableFlow = new ZFlowLayout(tables, 8, 8);
         tableFlow->setContentsMargins(0, 0, 0, 0);
-        auto *allTables =
-            new FeedbackFilterChip(::tr(ZFeedbackStrings::tableFilterAll), !state.filters.tableId(), tables);
+        auto *allTables = new FeedbackFilterChip(QString(), !state.filters.tableId(), tables);
+        ZLocaleState::bindTexts(allTables,
+                                [allTables] { allTables->setLabel(::tr(ZFeedbackStrings::tableFilterAll)); });
         connect(allTables, &QPushButton::clicked, this, [this] {
             if (_callbacks.table)
                 _callbacks.table(std::nullopt);
@@ -305,16 +354,16 @@ void FeedbackFilterHeader::present(const State &state)
             });
             tableFlow->addWidget(chip);
         }
-        inside->addWidget(_section(::tr(ZFeedbackStrings::filterSectionTable), tables));
+        inside->addWidget(_section([] { return ::tr(ZFeedbackStrings::filterSectionTable); }, tables));
 
         using F = FeedbackFilter;
         inside->addWidget(
-            _section(::tr(ZFeedbackStrings::filterSectionCategory),
+            _section([] { return ::tr(ZFeedbackStrings::filterSectionCategory); },
                      _chipRow<F>({F::all, F::food, F::drinks, F::service, F::atmosphere, F::value},
                                  state.filters.category(), &FeedbackFilterHeader::categoryLabel, _callbacks.category)));
         using S = FeedbackPolarityScope;
         inside->addWidget(
-            _section(::tr(ZFeedbackStrings::filterSectionSentiment),
+            _section([] { return ::tr(ZFeedbackStrings::filterSectionSentiment); },
                      _chipRow<S>({S::all, S::positiveOnly, S::neutralOnly, S::negativeOnly, S::issueEvidence},
                                  state.filters.polarity(), &FeedbackFilterHeader::polarityLabel, _callbacks.polarity)));
     }

@@ -52,7 +52,7 @@ public:
     static QString polarityLabel(FeedbackPolarityScope polarity);
 
 private:
-    QWidget *_section(const QString &title, QWidget *content);
+    QWidget *_section(std::function<QString()> title, QWidget *content);
     template <typename E>
     QWidget *_chipRow(const QList<E> &values, E current, QString (*label)(E), std::function<void(E)> choose);
 

@@ -15,6 +15,12 @@ FeedbackFilterChip::FeedbackFilterChip(const QString &label, bool selected, QWid
     _applyStyle();
 }
 
+void FeedbackFilterChip::setLabel(const QString &label)
+{
+    _label = label;
+    setText(zLiteralButtonText(label));
+}
+
 void FeedbackFilterChip::_applyStyle()
 {
     const QColor primary = ZColors::primary(this);

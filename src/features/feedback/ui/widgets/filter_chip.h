@@ -13,6 +13,8 @@ public:
     bool isSelected() const { return _selected; }
     // The label as shown.
     const QString &label() const { return _label; }
+    // Shows another label (a language switch).
+    void setLabel(const QString &label);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -19,6 +19,8 @@
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/localization.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/flow_layout.h"
@@ -223,6 +225,76 @@ TEST_F(FeedbackPagesTest, TheWideFeedSelectsTheFirstFeedbackAndAClickSelectsAnot
     EXPECT_EQ(feed()->detailPane()->feedbackId(), third);
     EXPECT_EQ(feed()->listScroll()->verticalScrollBar()->value(), 900);
     EXPECT_EQ(engine().currentLocation(), QStringLiteral("/feedback?id=") + third);
+}
+
+// A language switch while the wide detail pane is open gives its texts in the new language on the same widgets: the
+// pane keeps where it was scrolled to and the text the owner selected.
+TEST_F(FeedbackPagesTest, TheDetailPaneFollowsALanguageSwitchWhereTheOwnerLeftIt)
+{
+    struct EnglishAgain {
+        ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+    } englishAgain;
+    window.resize(1280, 420);
+    view->resize(1280, 420);
+    openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
+    FeedbackDetailView *pane = feed()->detailPane();
+    QPointer<QScrollArea> scroll;
+    QPointer<QLabel> comment;
+    ASSERT_TRUE(waitUntil([&] {
+        scroll = shown<QScrollArea>(QStringLiteral("feedbackDetailScroll"));
+        comment = shown<QLabel>(QStringLiteral("feedbackDetailCommentText"));
+        return scroll && comment && scroll->verticalScrollBar()->maximum() > 90;
+    }));
+    // A place that the German texts leave in reach.
+    const int scrolled = 60;
+    scroll->verticalScrollBar()->setValue(scrolled);
+    comment->setSelection(0, 3);
+    const QString selected = comment->selectedText();
+    ASSERT_FALSE(selected.isEmpty());
+    const auto paneShows = [&](const QString &text) {
+        const QList<QLabel *> labels = pane->findChildren<QLabel *>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](QLabel *label) { return label->isVisible() && label->text() == text; });
+    };
+    ASSERT_TRUE(paneShows(QStringLiteral("Feedback Details")));
+
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("de-DE")));
+    // Widgets that a switch replaced would go now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(paneShows(QStringLiteral("Feedback-Details")));
+    EXPECT_TRUE(paneShows(QStringLiteral("KI-Analyse")));
+    ASSERT_FALSE(scroll.isNull()) << "the pane was built again";
+    ASSERT_FALSE(comment.isNull()) << "the pane was built again";
+    EXPECT_TRUE(scroll->isVisible());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(comment->selectedText(), selected);
+}
+
+// The open filter panel names its filters in the new language after a switch, on the same chips.
+TEST_F(FeedbackPagesTest, TheOpenFilterPanelFollowsALanguageSwitchOnTheSameChips)
+{
+    struct EnglishAgain {
+        ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+    } englishAgain;
+    openFeed();
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
+    FeedbackFilterChip *found = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return (found = chip(QStringLiteral("Food"))) != nullptr;
+    }));
+    const QPointer<FeedbackFilterChip> food(found);
+    const QPointer<QPushButton> save(button(QStringLiteral("saveCurrentFeedbackFilterButton")));
+    ASSERT_FALSE(save.isNull());
+
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("de-DE")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(food.isNull()) << "the panel was built again";
+    EXPECT_EQ(food->label(), QStringLiteral("Essen"));
+    ASSERT_FALSE(save.isNull()) << "the panel was built again";
+    EXPECT_EQ(save->text(), QStringLiteral("Aktuellen Filter speichern"));
+    EXPECT_TRUE(feed()->filtersExpanded());
 }
 
 TEST_F(FeedbackPagesTest, EachFilterKindNarrowsTheFeed)
