@@ -3,10 +3,12 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
+#include "utils/app_error.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -23,8 +25,16 @@ ZColorScheme schemeOf(const QWidget *context)
 
 ZErrorState::ZErrorState(const QString &title, const QString &message, const QString &buttonLabel,
                          std::function<void()> onRetry, QWidget *parent)
-    : QWidget(parent), _icon(new QLabel(this)), _title(new QLabel(title, this)), _message(new QLabel(message, this)),
-      _button(new ZButton(buttonLabel, ZButton::Variant::filled, this)), _onRetry(std::move(onRetry))
+    : ZErrorState([title] { return title; }, [message] { return message; }, [buttonLabel] { return buttonLabel; },
+                  std::move(onRetry), parent)
+{
+}
+
+ZErrorState::ZErrorState(Text title, Text message, Text buttonLabel, std::function<void()> onRetry, QWidget *parent)
+    : QWidget(parent), _titleText(std::move(title)), _messageText(std::move(message)),
+      _buttonText(std::move(buttonLabel)), _icon(new QLabel(this)), _title(new QLabel(this)),
+      _message(new QLabel(this)), _button(new ZButton({}, ZButton::Variant::filled, this)),
+      _onRetry(std::move(onRetry))
 {
     setObjectName(QStringLiteral("errorState"));
     auto *outer = new QVBoxLayout(this);
@@ -63,24 +73,25 @@ ZErrorState::ZErrorState(const QString &title, const QString &message, const QSt
 
     outer->addLayout(column);
     outer->addStretch(1);
-    applyColors();
+    ZLook::bind(this, [this] { applyLook(); });
 }
 
-void ZErrorState::applyColors()
+ZErrorState::Text ZErrorState::loadMessage(std::exception_ptr error)
 {
+    return [error = std::move(error)] { return ZAppError::loadMessage(error, ::tr(ZGeneralStrings::tryAgainInMoment)); };
+}
+
+void ZErrorState::applyLook()
+{
+    _title->setText(_titleText());
+    _message->setText(_messageText());
+    _button->setText(_buttonText());
     const ZColorScheme scheme = schemeOf(this);
     _icon->setPixmap(ZIcons::pixmap(QStringLiteral("error_outline"), scheme.error, kIconSize));
     // Title bold; the message in the scheme's on-surface-variant colour.
     _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     const QColor messageColor = scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
     _message->setStyleSheet(QStringLiteral("color: %1;").arg(messageColor.name(QColor::HexRgb)));
-}
-
-void ZErrorState::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        applyColors();
 }
 
 #include "moc_error_state.cpp"

@@ -459,9 +459,8 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
         QLayout *layout = _restaurantErrorPage->layout();
         // The previous view goes later: its own button may have started this.
         zClearLayout(layout, ZLayoutWidgets::removeLater);
-        auto *error = new ZErrorState(::tr(ZDashboardStrings::couldNotLoadRestaurant),
-                                      ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                                      QStringLiteral("Try Again"), [this] {
+        auto *error = new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadRestaurant); },
+                                      ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); }, [this] {
                                           _container.invalidate(restaurantListProvider);
                                           _container.retry(restaurantNotifierProvider);
                                       });
@@ -525,9 +524,8 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
         _showingStatsError = true;
         QLayout *layout = _statsErrorHost->layout();
         zClearLayout(layout, ZLayoutWidgets::removeLater);
-        auto *error = new ZErrorState(::tr(ZDashboardStrings::couldNotLoadDashboard),
-                                      ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                                      QStringLiteral("Try Again"), [this] {
+        auto *error = new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadDashboard); },
+                                      ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); }, [this] {
                                           _container.readNotifier(dashboardNotifierProvider)->refresh();
                                           _container.retry(dashboardNotifierProvider);
                                       });
