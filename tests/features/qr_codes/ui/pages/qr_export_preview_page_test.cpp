@@ -100,8 +100,8 @@ protected:
         QRExportPreviewPage::Arguments a;
         a.tables = tables;
         a.restaurantName = QStringLiteral("Bistro A");
-        a.title = QStringLiteral("Save all as PDF");
-        a.actionLabel = QStringLiteral("Save");
+        a.title = [] { return QStringLiteral("Save all as PDF"); };
+        a.actionLabel = [] { return QStringLiteral("Save"); };
         a.actionIcon = QStringLiteral("save");
         a.allowCopies = true;
         a.format = QRExportPreviewFormat::pdf;
