@@ -27,14 +27,12 @@ ZErrorState::ZErrorState(const QString &title, const QString &message, const QSt
                          std::function<void()> onRetry, QWidget *parent)
     : ZErrorState([title] { return title; }, [message] { return message; }, [buttonLabel] { return buttonLabel; },
                   std::move(onRetry), parent)
-{
-}
+{}
 
 ZErrorState::ZErrorState(Text title, Text message, Text buttonLabel, std::function<void()> onRetry, QWidget *parent)
     : QWidget(parent), _titleText(std::move(title)), _messageText(std::move(message)),
       _buttonText(std::move(buttonLabel)), _icon(new QLabel(this)), _title(new QLabel(this)),
-      _message(new QLabel(this)), _button(new ZButton({}, ZButton::Variant::filled, this)),
-      _onRetry(std::move(onRetry))
+      _message(new QLabel(this)), _button(new ZButton({}, ZButton::Variant::filled, this)), _onRetry(std::move(onRetry))
 {
     setObjectName(QStringLiteral("errorState"));
     auto *outer = new QVBoxLayout(this);
@@ -78,7 +76,8 @@ ZErrorState::ZErrorState(Text title, Text message, Text buttonLabel, std::functi
 
 ZErrorState::Text ZErrorState::loadMessage(std::exception_ptr error)
 {
-    return [error = std::move(error)] { return ZAppError::loadMessage(error, ::tr(ZGeneralStrings::tryAgainInMoment)); };
+    return
+        [error = std::move(error)] { return ZAppError::loadMessage(error, ::tr(ZGeneralStrings::tryAgainInMoment)); };
 }
 
 void ZErrorState::applyLook()

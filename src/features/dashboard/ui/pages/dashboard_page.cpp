@@ -459,11 +459,13 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
         QLayout *layout = _restaurantErrorPage->layout();
         // The previous view goes later: its own button may have started this.
         zClearLayout(layout, ZLayoutWidgets::removeLater);
-        auto *error = new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadRestaurant); },
-                                      ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); }, [this] {
-                                          _container.invalidate(restaurantListProvider);
-                                          _container.retry(restaurantNotifierProvider);
-                                      });
+        auto *error =
+            new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadRestaurant); },
+                            ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); },
+                            [this] {
+                                _container.invalidate(restaurantListProvider);
+                                _container.retry(restaurantNotifierProvider);
+                            });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
         _pages->setCurrentWidget(_restaurantErrorPage);
         return;
@@ -524,11 +526,13 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
         _showingStatsError = true;
         QLayout *layout = _statsErrorHost->layout();
         zClearLayout(layout, ZLayoutWidgets::removeLater);
-        auto *error = new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadDashboard); },
-                                      ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); }, [this] {
-                                          _container.readNotifier(dashboardNotifierProvider)->refresh();
-                                          _container.retry(dashboardNotifierProvider);
-                                      });
+        auto *error =
+            new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadDashboard); },
+                            ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); },
+                            [this] {
+                                _container.readNotifier(dashboardNotifierProvider)->refresh();
+                                _container.retry(dashboardNotifierProvider);
+                            });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
         _statsStack->setCurrentWidget(_statsErrorHost);
         return;

@@ -402,8 +402,8 @@ void ZQrDesignerPanel::setDesignActions(bool available, bool saving, const QSet<
 
 void ZQrDesignerPanel::_applySaveIcon()
 {
-    _saveButton->setIcon(ZIcons::icon(QStringLiteral("add"), _actionsAvailable ? ZColors::panelSurface(this)
-                                                                               : ZColors::textSecondary(this)));
+    _saveButton->setIcon(ZIcons::icon(QStringLiteral("add"),
+                                      _actionsAvailable ? ZColors::panelSurface(this) : ZColors::textSecondary(this)));
 }
 
 void ZQrDesignerPanel::_applySavedDesignTexts(ZQrDesignerChip *chip, const ZQrCodeDesignRecord &record) const

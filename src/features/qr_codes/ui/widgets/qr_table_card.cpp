@@ -55,8 +55,7 @@ QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &ca
                          std::function<void(QrTableAction)> onAction, std::function<void()> onDelete, QWidget *parent)
     : QFrame(parent), _table(std::move(table)), _onAction(std::move(onAction)), _onDelete(std::move(onDelete)),
       _label(new QLabel), _created(new QLabel), _menuButton(iconButton("qrTableMenuButton")),
-      _deleteButton(iconButton("qrTableDeleteButton")),
-      _preview(new QrTablePreview(_table.qrUrl(), qrSize, cache))
+      _deleteButton(iconButton("qrTableDeleteButton")), _preview(new QrTablePreview(_table.qrUrl(), qrSize, cache))
 {
     setObjectName(QStringLiteral("qrTableCard"));
     ZStyleVariant::set(this, ZStyleVariant::card);

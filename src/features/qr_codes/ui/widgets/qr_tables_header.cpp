@@ -54,8 +54,7 @@ QLabel *headerLabel(const char *objectName, const char *style, const char *tone 
 QrTablesHeader::QrTablesHeader(Actions actions, QWidget *parent)
     : QWidget(parent), _actions(std::move(actions)), _layout(new QBoxLayout(QBoxLayout::LeftToRight, this)),
       _titleBlock(new QWidget), _controls(new QWidget), _exportAll(new QToolButton),
-      _addMultiple(new ZButton({}, ZButton::Variant::outlined)),
-      _addTable(new ZButton({}, ZButton::Variant::filled))
+      _addMultiple(new ZButton({}, ZButton::Variant::outlined)), _addTable(new ZButton({}, ZButton::Variant::filled))
 {
     setObjectName(QStringLiteral("qrTablesHeader"));
     _layout->setContentsMargins(0, 0, 0, 0);

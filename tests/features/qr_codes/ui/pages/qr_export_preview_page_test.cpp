@@ -345,9 +345,10 @@ TEST_F(QrExportPreviewPageTest, ALanguageSwitchRetextsTheOpenDesignerAndKeepsIts
     struct EnglishAgain {
         ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
     } englishAgain;
-    auto saving = app->container()
-                      .readNotifier(qrCodeDesignNotifierProvider)
-                      ->saveDesign(ZQrCodeTemplate::minimalSticker().toDesign().copyWith({.name = QStringLiteral("Terrace")}));
+    auto saving =
+        app->container()
+            .readNotifier(qrCodeDesignNotifierProvider)
+            ->saveDesign(ZQrCodeTemplate::minimalSticker().toDesign().copyWith({.name = QStringLiteral("Terrace")}));
     ASSERT_TRUE(runTask(std::move(saving)).has_value());
     auto outcome = std::make_shared<Outcome>();
     QRExportPreviewPage::Arguments withCatalogueTexts = arguments(restaurantA);

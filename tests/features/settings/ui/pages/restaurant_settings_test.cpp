@@ -247,5 +247,6 @@ TEST_F(RestaurantSettingsTest, TilesFollowAThemeSwitchWhileOpen)
     ASSERT_TRUE(other);
     EXPECT_EQ(background(selected).name(), ZColors::primarySoft(ZBrightness::dark).name());
     for (RestaurantListTile *t : {selected.data(), other.data()})
-        EXPECT_EQ(avatarColor(t).name(), ZColors::primarySoft(ZBrightness::dark).name()) << t->objectName().toStdString();
+        EXPECT_EQ(avatarColor(t).name(), ZColors::primarySoft(ZBrightness::dark).name())
+            << t->objectName().toStdString();
 }
