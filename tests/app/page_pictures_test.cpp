@@ -114,8 +114,8 @@ void openCardDesigner(ZRouterEngine &router, const test_support::LocalBackend &b
                                            ZInstant::parse(QStringLiteral("2026-01-01T00:00:00Z"))));
     arguments.initialOptions = ZQrCodeExportOptions().copyWith(ZQrCodeTemplate::smoothBrand().toDesign());
     arguments.restaurantName = QString::fromStdString(restaurant.at("name").get<std::string>());
-    arguments.title = QStringLiteral("Save all as PDF");
-    arguments.actionLabel = tr(ZGeneralStrings::save);
+    arguments.title = [] { return tr(ZQrCodesStrings::exportPreviewSaveAllPdfTitle); };
+    arguments.actionLabel = [] { return tr(ZGeneralStrings::save); };
     arguments.actionIcon = QStringLiteral("save");
     arguments.allowCopies = true;
     arguments.format = QRExportPreviewFormat::pdf;

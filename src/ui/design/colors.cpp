@@ -37,9 +37,15 @@ bool ZColors::isDark(const QPalette &palette)
 bool ZColors::isDark(const QWidget *context)
 {
     // The window decides rather than the widget itself: a filled button's own palette carries the primary
-    // colour as its background, which says nothing about the theme around it.
-    if (context)
-        return isDark(context->window()->palette());
+    // colour as its background, which says nothing about the theme around it. A widget that is still being
+    // built, in no window that is shown or placed yet, is its own "window", and the palette its style sheet gave
+    // it says as little (an icon button's transparent background reads as black): the application's theme
+    // decides there.
+    if (context) {
+        const QWidget *window = context->window();
+        if (window->isVisible() || window->parentWidget())
+            return isDark(window->palette());
+    }
     return isDark(QApplication::palette());
 }
 

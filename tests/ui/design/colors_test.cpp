@@ -48,6 +48,8 @@ TEST(ZColors, EveryColourFollowsTheBrightnessOfItsContext)
     // A child whose own palette is primary-coloured still follows its window.
     QWidget *darkChild = new QWidget(&darkWindow);
     darkChild->setPalette(windowPalette(0xFF7EADF8, 0xFF1A1B2E));
+    lightWindow.show();
+    darkWindow.show();
 
     for (const ColorCase &c : kColorCases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -187,5 +188,27 @@ TEST_F(ZDesignTest, DisabledFilledButtonShowsThePrimaryAtThirtyPercent)
         EXPECT_NEAR(shown.red(), expected.red(), 2);
         EXPECT_NEAR(shown.green(), expected.green(), 2);
         EXPECT_NEAR(shown.blue(), expected.blue(), 2);
+    }
+}
+
+// A widget tints itself while it is being built, before it is placed in a window: its own style-sheet palette
+// (an icon button's is transparent, which reads as black) must not decide the theme, the application's does.
+TEST_F(ZDesignTest, WidgetsNotYetInAWindowTakeTheApplicationsTheme)
+{
+    for (ZBrightness brightness : {ZBrightness::light, ZBrightness::dark}) {
+        _design.apply(*qApp, brightness);
+        const bool dark = brightness == ZBrightness::dark;
+        auto *button = new QToolButton;
+        ZStyleVariant::set(button, ZStyleVariant::icon);
+        EXPECT_EQ(ZColors::isDark(button), dark);
+        EXPECT_EQ(ZColors::textPrimary(button), ZColors::textPrimary(brightness));
+        // Then in a row that is not placed either, and in the end in a shown window.
+        auto *row = new QFrame;
+        (new QVBoxLayout(row))->addWidget(button);
+        EXPECT_EQ(ZColors::isDark(button), dark);
+        QWidget window;
+        (new QVBoxLayout(&window))->addWidget(row);
+        window.show();
+        EXPECT_EQ(ZColors::isDark(button), dark);
     }
 }

@@ -1,10 +1,13 @@
 #include "ui/design/look.h"
+#include "ui/design/look_list.h"
 
 #include "ui/design/colors.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/error_state.h"
 #include "ui/widgets/time_picker_dialog.h"
 
 #include "../widgets/themed_test.h"
@@ -16,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace {
 
@@ -85,4 +90,52 @@ TEST_F(LookSwitch, StandardButtonsAndBackTooltipsTakeOurTextsInEveryLanguage)
     show("sv-SE");
     EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Avbryt"));
     EXPECT_EQ(back->toolTip(), QStringLiteral("Tillbaka"));
+}
+
+// An error view that is open when the language changes shows its title and its load message in the new language;
+// the texts given as they stand stay as they are.
+TEST_F(LookSwitch, ErrorViewsFollowALanguageSwitch)
+{
+    widget_test::ScopedTheme theme(ZBrightness::light);
+    ZErrorState view([] { return tr(ZGeneralStrings::back); },
+                     ZErrorState::loadMessage(std::make_exception_ptr(std::runtime_error("unknown"))),
+                     [] { return QStringLiteral("Try Again"); }, {});
+    view.show();
+    auto *title = view.findChild<QLabel *>(QStringLiteral("errorStateTitle"));
+    auto *message = view.findChild<QLabel *>(QStringLiteral("errorStateMessage"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Back"));
+    const QString english = message->text();
+    EXPECT_EQ(english, tr(ZGeneralStrings::tryAgainInMoment));
+    show("de-DE");
+    EXPECT_EQ(title->text(), QStringLiteral("Zurück"));
+    EXPECT_EQ(message->text(), tr(ZGeneralStrings::tryAgainInMoment));
+    EXPECT_NE(message->text(), english);
+    EXPECT_EQ(view.retryButton()->text(), QStringLiteral("Try Again"));
+}
+
+// Content built from data keeps the looks of its parts: each is made when it is added and again after every switch,
+// on the same widgets, until the content is built anew (clear).
+TEST_F(LookSwitch, LookListsRedoTheLooksOfBuiltContentUntilCleared)
+{
+    widget_test::ScopedTheme theme(ZBrightness::light);
+    QWidget owner;
+    ZLookList looks(&owner);
+    auto *row = new QLabel(&owner);
+    int made = 0;
+    looks.add([row, &made] {
+        ++made;
+        row->setText(tr(ZGeneralStrings::back) + QLatin1Char(' ') + ZColors::textPrimary(row).name());
+    });
+    EXPECT_EQ(row->text(), QStringLiteral("Back #1a1a1a"));
+    show("de-DE");
+    EXPECT_EQ(row->text(), QStringLiteral("Zurück #1a1a1a"));
+    widget_test::design().apply(*qApp, ZBrightness::dark);
+    EXPECT_EQ(row->text(), QStringLiteral("Zurück #f0f0f5"));
+    EXPECT_EQ(made, 3);
+    looks.clear();
+    delete row;
+    show("en-US");
+    EXPECT_EQ(made, 3);
 }

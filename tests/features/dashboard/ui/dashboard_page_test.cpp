@@ -14,6 +14,9 @@
 #include "platform/router/router_view.h"
 #include "platform/time/instant.h"
 #include "providers/data_providers.h"
+#include "ui/design/colors.h"
+#include "ui/design/design.h"
+#include "ui/locale/locale_state.h"
 #include "utils/number_format.h"
 
 #include "features/dashboard/domain/dashboard_period_notifier.h"
@@ -226,6 +229,54 @@ TEST_F(DashboardPageTest, TheIssueButtonAndTheNewestFeedbacksOpenTheFeed)
     ASSERT_EQ(rows.size(), 5);
     QTest::mouseClick(rows.first(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback/") + newest; }));
+}
+
+// A language or theme switch while the dashboard is open retexts and retints the issue card and the newest
+// feedbacks on the widgets that show them: nothing of either is built anew.
+TEST_F(DashboardPageTest, TheIssueCardAndTheNewestFeedbacksFollowSwitchesOnTheSameWidgets)
+{
+    struct PlainAgain {
+        ~PlainAgain()
+        {
+            ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(ZDesign::platformPalette().value_or(QPalette()));
+        }
+    } plainAgain;
+    const auto design = app->container().read(designProvider);
+    design->apply(*qApp, ZBrightness::light);
+    // Once the issue's theme has come (its arrival builds the card anew, as new data does).
+    ASSERT_TRUE(waitUntil([&] {
+        return page()->recentFeedbacks()->feedbacks().size() == 5 && page()->biggestIssueCard()->isShowingIssue()
+               && page()->biggestIssueCard()->findChild<QWidget *>(QStringLiteral("biggestIssueHeadline"));
+    }));
+    BiggestIssueCard *card = page()->biggestIssueCard();
+    QList<QPointer<QWidget>> kept;
+    for (QWidget *row : page()->recentFeedbacks()->findChildren<QWidget *>(QStringLiteral("recentFeedbackRow")))
+        kept.append(row);
+    for (QWidget *quote : card->findChildren<QWidget *>(QStringLiteral("biggestIssueQuote")))
+        kept.append(quote);
+    QPointer<QPushButton> cta = card->findChild<QPushButton *>(QStringLiteral("biggestIssueCta"));
+    QPointer<ZClampedLabel> title =
+        page()->recentFeedbacks()->findChild<ZClampedLabel *>(QStringLiteral("recentFeedbacksTitle"));
+    ASSERT_EQ(kept.size(), 5 + card->findChildren<QWidget *>(QStringLiteral("biggestIssueQuote")).size());
+    ASSERT_TRUE(cta);
+    ASSERT_TRUE(title);
+    const QString englishCta = cta->text();
+    const QString englishTitle = title->fullText();
+
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("de")));
+    design->apply(*qApp, ZBrightness::dark);
+    QCoreApplication::processEvents();
+    for (const QPointer<QWidget> &widget : kept)
+        EXPECT_TRUE(widget) << "a widget was built anew";
+    ASSERT_TRUE(cta);
+    ASSERT_TRUE(title);
+    EXPECT_NE(cta->text(), englishCta);
+    EXPECT_NE(title->fullText(), englishTitle);
+    for (QWidget *quote : card->findChildren<QWidget *>(QStringLiteral("biggestIssueQuote")))
+        EXPECT_TRUE(quote->styleSheet().contains(ZColors::border(ZBrightness::dark).name(), Qt::CaseInsensitive))
+            << quote->styleSheet().toStdString();
 }
 
 TEST_F(DashboardPageTest, ARestaurantSwitchShowsTheOtherRestaurantsDashboard)

@@ -298,21 +298,6 @@ void DashboardPage::showEvent(QShowEvent *event)
     applyLayout();
 }
 
-void DashboardPage::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // Later: the theme change is still going through the application's widgets, which the cards rebuild.
-    if (event->type() == QEvent::PaletteChange) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (_shown)
-                    showViews(*_shown);
-            },
-            Qt::QueuedConnection);
-    }
-}
-
 void DashboardPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -411,9 +396,10 @@ void DashboardPage::applyTexts()
     for (int i = 0; i < _chips.size(); ++i)
         _chips[i]->setText(periodLabel(kPeriods[i]));
     static_cast<HeaderRow *>(_header)->arrange();
+    // The cards below make their own texts and tints; the app bar's title and icons follow by themselves.
+    applyChips();
     if (_shown)
-        showViews(*_shown);
-    rebuildAppBar();
+        applyMetrics(*_shown);
 }
 
 void DashboardPage::rebuildAppBar()
@@ -459,12 +445,13 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
         QLayout *layout = _restaurantErrorPage->layout();
         // The previous view goes later: its own button may have started this.
         zClearLayout(layout, ZLayoutWidgets::removeLater);
-        auto *error = new ZErrorState(::tr(ZDashboardStrings::couldNotLoadRestaurant),
-                                      ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                                      QStringLiteral("Try Again"), [this] {
-                                          _container.invalidate(restaurantListProvider);
-                                          _container.retry(restaurantNotifierProvider);
-                                      });
+        auto *error =
+            new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadRestaurant); },
+                            ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); },
+                            [this] {
+                                _container.invalidate(restaurantListProvider);
+                                _container.retry(restaurantNotifierProvider);
+                            });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
         _pages->setCurrentWidget(_restaurantErrorPage);
         return;
@@ -525,12 +512,13 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
         _showingStatsError = true;
         QLayout *layout = _statsErrorHost->layout();
         zClearLayout(layout, ZLayoutWidgets::removeLater);
-        auto *error = new ZErrorState(::tr(ZDashboardStrings::couldNotLoadDashboard),
-                                      ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                                      QStringLiteral("Try Again"), [this] {
-                                          _container.readNotifier(dashboardNotifierProvider)->refresh();
-                                          _container.retry(dashboardNotifierProvider);
-                                      });
+        auto *error =
+            new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadDashboard); },
+                            ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); },
+                            [this] {
+                                _container.readNotifier(dashboardNotifierProvider)->refresh();
+                                _container.retry(dashboardNotifierProvider);
+                            });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
         _statsStack->setCurrentWidget(_statsErrorHost);
         return;
@@ -584,13 +572,18 @@ void DashboardPage::showContent(const DashboardStats &stats)
 void DashboardPage::showViews(const DashboardStats &stats)
 {
     applyChips();
+    applyMetrics(stats);
+    _issue->setData(*_restaurantId, stats);
+    _categories->setData(stats, _container.read(dashboardCategoryViewModeProvider));
+}
+
+void DashboardPage::applyMetrics(const DashboardStats &stats)
+{
     _metrics[0]->setMetric({::tr(ZDashboardStrings::totalFeedbackMetric), QString::number(stats.totalFeedbacks),
                             QStringLiteral("feedback"), ZColors::primary(this),
                             ::tr(ZDashboardStrings::acrossSelectedPeriod)});
     _metrics[1]->setMetric({::tr(ZDashboardStrings::averageRatingMetric), formatDecimal(stats.averageRating, 1),
                             QStringLiteral("star_outline"), kStarColor, ::tr(ZDashboardStrings::outOfFiveStars)});
-    _issue->setData(*_restaurantId, stats);
-    _categories->setData(stats, _container.read(dashboardCategoryViewModeProvider));
 }
 
 #include "moc_dashboard_page.cpp"

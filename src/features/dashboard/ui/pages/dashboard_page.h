@@ -60,7 +60,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -72,6 +71,7 @@ private:
     void showStats(const ZAsyncValue<DashboardStats> &state);
     void showContent(const DashboardStats &stats);
     void showViews(const DashboardStats &stats);
+    void applyMetrics(const DashboardStats &stats);
     void rebuildAppBar();
     void applyLayout();
     void applyMetricColumns();

@@ -11,7 +11,6 @@
 #include "ui/design/icons.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
-#include "ui/locale/locale_state.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/layout_clearing.h"
 #include "ui/widgets/spinner.h"
@@ -68,7 +67,8 @@ FeedbackPeriodFilter periodFilterFromStatsPeriod(const QString &period)
 }
 
 BiggestIssueCard::BiggestIssueCard(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
-    : QWidget(parent), _container(container), _router(router), _card(new QFrame(this)), _column(new QVBoxLayout)
+    : QWidget(parent), _container(container), _router(router), _card(new QFrame(this)), _column(new QVBoxLayout),
+      _looks(this)
 {
     setObjectName(QStringLiteral("biggestIssueHost"));
     auto *host = new QVBoxLayout(this);
@@ -81,7 +81,6 @@ BiggestIssueCard::BiggestIssueCard(ZProviderContainer &container, ZRouterEngine 
     host->addWidget(_card);
     host->addStretch(1);
     _card->hide();
-    ZLocaleState::bindTexts(this, [this] { rebuild(); });
 }
 
 bool BiggestIssueCard::isShowingIssue() const { return _stat.has_value(); }
@@ -144,12 +143,15 @@ void BiggestIssueCard::showThemeState(const ZAsyncValue<IssueTheme> &state)
 
 void BiggestIssueCard::rebuild()
 {
+    _looks.clear();
     zClearLayout(_column, ZLayoutWidgets::remove);
     _card->setVisible(_stat.has_value());
     if (!_stat)
         return;
-    const QString label = feedbackCategoryLabel(_stat->category);
-    const ZTextArgs categoryArgs{{QStringLiteral("category"), label}};
+    const FeedbackCategory category = _stat->category;
+    const auto categoryArgs = [category] {
+        return ZTextArgs{{QStringLiteral("category"), feedbackCategoryLabel(category)}};
+    };
 
     // The warning symbol in its red box, then the category badge.
     auto *header = new QHBoxLayout;
@@ -159,8 +161,10 @@ void BiggestIssueCard::rebuild()
     symbol->setPixmap(ZIcons::pixmap(QStringLiteral("warning"), kIssueRed, 20));
     symbol->setStyleSheet(tinted(kIssueRed, 0.12, 10, 8));
     header->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto *badge = textLabel(::trArgs(ZDashboardStrings::biggestIssueCategoryBadge, categoryArgs), "biggestIssueBadge",
-                            "labelLarge", _card);
+    auto *badge = textLabel({}, "biggestIssueBadge", "labelLarge", _card);
+    _looks.add([badge, categoryArgs] {
+        badge->setText(::trArgs(ZDashboardStrings::biggestIssueCategoryBadge, categoryArgs()));
+    });
     ZStyleVariant::setProperty(badge, ZStyleVariant::toneProperty, "secondary");
     badge->setStyleSheet(QStringLiteral("font-weight: 600;"));
     header->addWidget(badge, 1);
@@ -172,22 +176,27 @@ void BiggestIssueCard::rebuild()
         row->setSpacing(10);
         auto *spinner = new ZSpinner(16, 2.0, _card);
         spinner->setObjectName(QStringLiteral("biggestIssueSpinner"));
-        spinner->setColor(ZColors::primary(this));
         row->addWidget(spinner, 0, Qt::AlignVCenter);
-        auto *generating = textLabel(::tr(ZDashboardStrings::biggestIssueGeneratingHeadline), "biggestIssueGenerating",
-                                     "titleMedium", _card);
+        auto *generating = textLabel({}, "biggestIssueGenerating", "titleMedium", _card);
         generating->setStyleSheet(QStringLiteral("font-weight: 700;"));
         row->addWidget(generating, 1);
         _column->addLayout(row);
         _column->addSpacing(6);
-        auto *helper = textLabel(::tr(ZDashboardStrings::biggestIssueGeneratingHelper), "biggestIssueGeneratingHelper",
-                                 "bodySmall", _card);
+        auto *helper = textLabel({}, "biggestIssueGeneratingHelper", "bodySmall", _card);
         ZStyleVariant::setProperty(helper, ZStyleVariant::toneProperty, "secondary");
         _column->addWidget(helper);
+        _looks.add([this, spinner, generating, helper] {
+            spinner->setColor(ZColors::primary(this));
+            generating->setText(::tr(ZDashboardStrings::biggestIssueGeneratingHeadline));
+            helper->setText(::tr(ZDashboardStrings::biggestIssueGeneratingHelper));
+        });
     } else {
-        const QString headline =
-            _theme ? _theme->headline : ::trArgs(ZDashboardStrings::biggestIssueFallbackHeadline, categoryArgs);
-        auto *title = textLabel(headline, "biggestIssueHeadline", "titleLarge", _card);
+        auto *title = textLabel({}, "biggestIssueHeadline", "titleLarge", _card);
+        const std::optional<QString> headline = _theme ? std::optional<QString>(_theme->headline) : std::nullopt;
+        _looks.add([title, headline, categoryArgs] {
+            title->setText(headline ? *headline
+                                    : ::trArgs(ZDashboardStrings::biggestIssueFallbackHeadline, categoryArgs()));
+        });
         title->setStyleSheet(QStringLiteral("font-weight: 700;"));
         _column->addWidget(title);
         if (_theme && !_theme->description.isEmpty()) {
@@ -198,17 +207,17 @@ void BiggestIssueCard::rebuild()
         }
         if (_failed) {
             _column->addSpacing(10);
-            auto *notice =
-                textLabel(::tr(ZDashboardStrings::biggestIssueErrorState), "biggestIssueNotice", "bodySmall", _card);
+            auto *notice = textLabel({}, "biggestIssueNotice", "bodySmall", _card);
             notice->setStyleSheet(tinted(kIssueAmber, 0.10, 8, 10));
+            _looks.add([notice] { notice->setText(::tr(ZDashboardStrings::biggestIssueErrorState)); });
             _column->addWidget(notice);
         }
     }
 
     if (!_stat->evidences.isEmpty()) {
         _column->addSpacing(20);
-        auto *quotesLabel =
-            textLabel(::tr(ZDashboardStrings::biggestIssueQuotesLabel), "biggestIssueQuotesLabel", "titleSmall", _card);
+        auto *quotesLabel = textLabel({}, "biggestIssueQuotesLabel", "titleSmall", _card);
+        _looks.add([quotesLabel] { quotesLabel->setText(::tr(ZDashboardStrings::biggestIssueQuotesLabel)); });
         quotesLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
         _column->addWidget(quotesLabel);
         _column->addSpacing(10);
@@ -216,14 +225,16 @@ void BiggestIssueCard::rebuild()
             const IssueEvidence &evidence = _stat->evidences[i];
             auto *tile = new QFrame(_card);
             tile->setObjectName(QStringLiteral("biggestIssueQuote"));
-            // In the dark theme the tile has the card's own colour: its edge is the theme's border line (in the
-            // light theme a line of the tile's colour, so that both themes lay the tile out alike).
-            const QColor tileColor = ZColors::cardSurface(this);
-            tile->setStyleSheet(
-                QStringLiteral("QFrame#biggestIssueQuote { background-color: %1; border: 1px solid %2; "
-                               "border-radius: 10px; }")
-                    .arg(ZStyleSheet::colorText(tileColor),
-                         ZStyleSheet::colorText(ZColors::isDark(this) ? ZColors::border(this) : tileColor)));
+            _looks.add([this, tile] {
+                // In the dark theme the tile has the card's own colour: its edge is the theme's border line (in the
+                // light theme a line of the tile's colour, so that both themes lay the tile out alike).
+                const QColor tileColor = ZColors::cardSurface(this);
+                tile->setStyleSheet(
+                    QStringLiteral("QFrame#biggestIssueQuote { background-color: %1; border: 1px solid %2; "
+                                   "border-radius: 10px; }")
+                        .arg(ZStyleSheet::colorText(tileColor),
+                             ZStyleSheet::colorText(ZColors::isDark(this) ? ZColors::border(this) : tileColor)));
+            });
             auto *tileColumn = new QVBoxLayout(tile);
             tileColumn->setContentsMargins(12, 12, 12, 12);
             tileColumn->setSpacing(0);
@@ -235,7 +246,8 @@ void BiggestIssueCard::rebuild()
             auto *ratingRow = new QHBoxLayout;
             ratingRow->setSpacing(4);
             auto *star = new QLabel(tile);
-            star->setPixmap(ZIcons::pixmap(QStringLiteral("star"), ZColors::primary(this), 14));
+            _looks.add(
+                [this, star] { star->setPixmap(ZIcons::pixmap(QStringLiteral("star"), ZColors::primary(this), 14)); });
             ratingRow->addWidget(star);
             auto *rating = textLabel(QString::number(evidence.rating) + QStringLiteral("/5"), "biggestIssueQuoteRating",
                                      "labelSmall", tile);
@@ -252,9 +264,11 @@ void BiggestIssueCard::rebuild()
 
     if (_stat->negativeSignalCount > 0) {
         _column->addSpacing(20);
-        const QString text = ::trArgs(ZDashboardStrings::biggestIssueViewFeedbacksCta,
-                                      {{QStringLiteral("count"), _stat->negativeSignalCount}});
-        auto *cta = new ZButton(text, ZButton::Variant::filled, _card);
+        auto *cta = new ZButton({}, ZButton::Variant::filled, _card);
+        const int count = _stat->negativeSignalCount;
+        _looks.add([cta, count] {
+            cta->setText(::trArgs(ZDashboardStrings::biggestIssueViewFeedbacksCta, {{QStringLiteral("count"), count}}));
+        });
         cta->setObjectName(QStringLiteral("biggestIssueCta"));
         cta->setIcon(ZIcons::icon(QStringLiteral("arrow_forward"), Qt::white));
         cta->setIconSize(QSize(18, 18));

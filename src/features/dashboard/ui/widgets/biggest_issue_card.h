@@ -5,6 +5,7 @@
 #include "features/dashboard/domain/issue_theme_request.h"
 #include "features/feedback/ui/feedback_navigation.h"
 #include "platform/state/async_value.h"
+#include "ui/design/look_list.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -63,4 +64,6 @@ private:
     bool _failed = false;
     QFrame *_card;
     QVBoxLayout *_column;
+    // The tints and texts of what rebuild() made, made again after a switch without building the card anew.
+    ZLookList _looks;
 };

@@ -83,7 +83,8 @@ CategoryOverviewCard::CategoryOverviewCard(CategoryViewModeSwitch::ModeAction on
                   onMode(mode);
           },
           this)),
-      _rowsLayout(new QVBoxLayout), _empty(dashboardTextLabel("categoryOverviewEmpty", "bodyMedium", this))
+      _rowsLayout(new QVBoxLayout), _empty(dashboardTextLabel("categoryOverviewEmpty", "bodyMedium", this)),
+      _rowLooks(this)
 {
     setObjectName(QStringLiteral("categoryOverviewCard"));
     ZStyleVariant::set(this, ZStyleVariant::card);
@@ -118,17 +119,21 @@ void CategoryOverviewCard::applyTexts()
 {
     _title->setText(::tr(ZDashboardStrings::categoryOverviewTitle));
     _subtitle->setText(::tr(ZDashboardStrings::guestTagOverviewSubtitle));
-    rebuildRows();
+    _empty->setText(::tr(_mode == DashboardCategoryViewMode::expanded ? ZDashboardStrings::noAiSignalsYet
+                                                                      : ZDashboardStrings::guestTagOverviewEmpty));
 }
 
 void CategoryOverviewCard::rebuildRows()
 {
+    _rowLooks.clear();
     qDeleteAll(_rows);
     _rows.clear();
-    const ZLocalization localization = ZLocalization::of();
-    const auto addRow = [this](FeedbackCategory category, double score, const QString &detail) {
+    const auto addRow = [this](FeedbackCategory category, double score, ZTextMap detail, const ZTextArgs &args) {
         auto *row = new BreakdownRow(this);
-        row->setData(feedbackCategoryLabel(category), score, categoryScoreColor(score), detail);
+        _rowLooks.add([row, category, score, detail, args] {
+            row->setData(feedbackCategoryLabel(category), score, categoryScoreColor(score),
+                         ZLocalization::of().trArgs(detail, args));
+        });
         _rowsLayout->addWidget(row);
         _rows.append(row);
     };
@@ -139,7 +144,7 @@ void CategoryOverviewCard::rebuildRows()
             const ZTextArgs args{{QStringLiteral("positiveCount"), stat.positiveCount},
                                  {QStringLiteral("negativeCount"), stat.negativeCount},
                                  {QStringLiteral("aiCount"), stat.aiCount}};
-            addRow(stat.category, stat.positiveShare, localization.trArgs(kExpandedDetail.map(), args));
+            addRow(stat.category, stat.positiveShare, kExpandedDetail.map(), args);
         }
     } else {
         for (const GuestTagCategoryStat &stat : _stats.guestTagStats) {
@@ -148,12 +153,11 @@ void CategoryOverviewCard::rebuildRows()
             const ZTextArgs args{{QStringLiteral("positiveCount"), stat.positiveCount},
                                  {QStringLiteral("negativeCount"), stat.negativeCount},
                                  {QStringLiteral("share"), formatDecimal(stat.share, 0)}};
-            addRow(stat.category, stat.positiveShare, localization.trArgs(kDirectDetail.map(), args));
+            addRow(stat.category, stat.positiveShare, kDirectDetail.map(), args);
         }
     }
     _empty->setVisible(_rows.isEmpty());
-    _empty->setText(::tr(_mode == DashboardCategoryViewMode::expanded ? ZDashboardStrings::noAiSignalsYet
-                                                                      : ZDashboardStrings::guestTagOverviewEmpty));
+    applyTexts();
 }
 
 #include "moc_category_overview_card.cpp"

@@ -3,6 +3,7 @@
 #include "features/dashboard/domain/dashboard_category_view_mode.h"
 #include "features/dashboard/domain/dashboard_stats.h"
 #include "features/dashboard/ui/widgets/category_view_mode_switch.h"
+#include "ui/design/look_list.h"
 
 #include <QColor>
 #include <QFrame>
@@ -45,4 +46,6 @@ private:
     QVBoxLayout *_rowsLayout;
     QList<BreakdownRow *> _rows;
     QLabel *_empty;
+    // The rows' texts, made again after a language switch without building the rows anew.
+    ZLookList _rowLooks;
 };

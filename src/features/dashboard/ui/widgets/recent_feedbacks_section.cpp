@@ -12,12 +12,10 @@
 #include "ui/design/icons.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
-#include "ui/locale/locale_state.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/layout_clearing.h"
 #include "utils/app_error.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,12 +58,11 @@ QColor ratingColor(qint64 rating)
 }
 
 RecentFeedbacksSection::RecentFeedbacksSection(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
-    : QWidget(parent), _container(container), _router(router), _column(new QVBoxLayout(this))
+    : QWidget(parent), _container(container), _router(router), _column(new QVBoxLayout(this)), _looks(this)
 {
     setObjectName(QStringLiteral("recentFeedbacksSection"));
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
-    ZLocaleState::bindTexts(this, [this] { rebuild(); });
 }
 
 void RecentFeedbacksSection::setWide(bool wide)
@@ -74,15 +71,6 @@ void RecentFeedbacksSection::setWide(bool wide)
         return;
     _wide = wide;
     rebuild();
-}
-
-void RecentFeedbacksSection::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // Later: the theme change is still going through the application's widgets, these rows among them.
-    if (event->type() == QEvent::PaletteChange)
-        QMetaObject::invokeMethod(
-            this, [this] { rebuild(); }, Qt::QueuedConnection);
 }
 
 void RecentFeedbacksSection::load(const QString &restaurantId)
@@ -122,14 +110,17 @@ QCoro::Task<void> RecentFeedbacksSection::read(quint64 generation, QString resta
 
 void RecentFeedbacksSection::rebuild()
 {
+    _looks.clear();
     zClearLayout(_column, ZLayoutWidgets::remove);
     if (_error) {
         auto *card = new QFrame(this);
         ZStyleVariant::set(card, ZStyleVariant::card);
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(16, 16, 16, 16);
-        auto *message =
-            new QLabel(ZAppError::message(_error, ::tr(ZDashboardStrings::recentFeedbackUnavailable)), card);
+        auto *message = new QLabel(card);
+        _looks.add([message, error = _error] {
+            message->setText(ZAppError::message(error, ::tr(ZDashboardStrings::recentFeedbackUnavailable)));
+        });
         message->setObjectName(QStringLiteral("recentFeedbacksMessage"));
         message->setTextFormat(Qt::PlainText);
         message->setWordWrap(true);
@@ -141,12 +132,16 @@ void RecentFeedbacksSection::rebuild()
         return;
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
-    auto *title = new ZClampedLabel(::tr(ZDashboardStrings::recentFeedbackSnippets), 2, this);
+    auto *title = new ZClampedLabel({}, 2, this);
     title->setObjectName(QStringLiteral("recentFeedbacksTitle"));
     ZStyleVariant::setProperty(title, ZStyleVariant::textStyleProperty, "titleMedium");
     title->setStyleSheet(QStringLiteral("font-weight: 700;"));
     heading->addWidget(title, 1);
-    auto *viewAll = new QPushButton(::tr(ZDashboardStrings::viewAllFeedback), this);
+    auto *viewAll = new QPushButton(this);
+    _looks.add([title, viewAll] {
+        title->setFullText(::tr(ZDashboardStrings::recentFeedbackSnippets));
+        viewAll->setText(::tr(ZDashboardStrings::viewAllFeedback));
+    });
     viewAll->setObjectName(QStringLiteral("recentFeedbacksViewAll"));
     ZStyleVariant::set(viewAll, ZStyleVariant::text);
     connect(viewAll, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/feedback")); });
@@ -178,8 +173,10 @@ void RecentFeedbacksSection::rebuild()
         line->addWidget(badge);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        const QString comment = feedback.comment() ? *feedback.comment() : ::tr(ZFeedbackStrings::noCommentYet);
-        auto *commentLabel = new ZClampedLabel(comment, _wide ? 1 : 2, row);
+        auto *commentLabel = new ZClampedLabel({}, _wide ? 1 : 2, row);
+        _looks.add([commentLabel, comment = feedback.comment()] {
+            commentLabel->setFullText(comment ? *comment : ::tr(ZFeedbackStrings::noCommentYet));
+        });
         commentLabel->setObjectName(QStringLiteral("recentFeedbackComment"));
         texts->addWidget(commentLabel);
         // The creation date as stored (UTC for the backend's times), not the local date.
@@ -190,7 +187,9 @@ void RecentFeedbacksSection::rebuild()
         texts->addWidget(date);
         line->addLayout(texts, 1);
         auto *chevron = new QLabel(row);
-        chevron->setPixmap(ZIcons::pixmap(QStringLiteral("chevron_right"), ZColors::textSecondary(this), 20));
+        _looks.add([this, chevron] {
+            chevron->setPixmap(ZIcons::pixmap(QStringLiteral("chevron_right"), ZColors::textSecondary(this), 20));
+        });
         line->addWidget(chevron);
         list->addWidget(row);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/feedback/domain/feedback_model.h"
+#include "ui/design/look_list.h"
 
 #include <QList>
 #include <QString>
@@ -34,9 +35,6 @@ public:
     // Whether a read for the current restaurant has answered.
     bool hasAnswer() const { return _answered; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     QCoro::Task<void> read(quint64 generation, QString restaurantId);
     void rebuild();
@@ -51,4 +49,6 @@ private:
     QList<FeedbackModel> _feedbacks;
     std::exception_ptr _error;
     QVBoxLayout *_column;
+    // The tints and texts of what rebuild() made, made again after a switch without building the rows anew.
+    ZLookList _looks;
 };

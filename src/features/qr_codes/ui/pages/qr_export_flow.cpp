@@ -69,8 +69,8 @@ struct CapturedRestaurant {
 // The kind of export, as the designer and the notices need it.
 struct ExportKind {
     QRExportPreviewFormat format;
-    QString title;
-    QString actionLabel;
+    std::function<QString()> title;
+    std::function<QString()> actionLabel;
     QString actionIcon;
     bool allowCopies;
     bool isPrint;
@@ -353,8 +353,8 @@ QCoro::Task<bool> writePdf(std::shared_ptr<ZQrCodeExportService> service, QList<
 ExportKind imageKind(bool several)
 {
     return {QRExportPreviewFormat::image,
-            ::tr(several ? exportPreviewSaveImagesTitle : exportPreviewSaveImageTitle),
-            ::tr(ZGeneralStrings::save),
+            [several] { return ::tr(several ? exportPreviewSaveImagesTitle : exportPreviewSaveImageTitle); },
+            [] { return ::tr(ZGeneralStrings::save); },
             QStringLiteral("save"),
             false,
             false};
@@ -505,9 +505,10 @@ QCoro::Task<void> QrExportFlow::saveTablesPdf(IsMounted view, QList<TableModel> 
     if (tables.isEmpty())
         co_return;
     const WeakState weak = _state;
+    const bool one = tables.size() == 1;
     const ExportKind kind{QRExportPreviewFormat::pdf,
-                          ::tr(tables.size() == 1 ? exportPreviewSavePdfTitle : exportPreviewSaveAllPdfTitle),
-                          ::tr(ZGeneralStrings::save),
+                          [one] { return ::tr(one ? exportPreviewSavePdfTitle : exportPreviewSaveAllPdfTitle); },
+                          [] { return ::tr(ZGeneralStrings::save); },
                           QStringLiteral("save"),
                           true,
                           false};
@@ -527,9 +528,10 @@ QCoro::Task<void> QrExportFlow::printTables(IsMounted view, QList<TableModel> ta
     if (tables.isEmpty())
         co_return;
     const WeakState weak = _state;
+    const bool one = tables.size() == 1;
     const ExportKind kind{QRExportPreviewFormat::pdf,
-                          ::tr(tables.size() == 1 ? exportPreviewPrintTitle : exportPreviewPrintAllTitle),
-                          ::tr(printExportAction),
+                          [one] { return ::tr(one ? exportPreviewPrintTitle : exportPreviewPrintAllTitle); },
+                          [] { return ::tr(printExportAction); },
                           QStringLiteral("print"),
                           true,
                           true};

@@ -40,8 +40,8 @@ struct QrExportDesignerRequest {
     QList<TableModel> tables;
     QString restaurantName;
     std::optional<QString> restaurantLogoUrl;
-    QString title;
-    QString actionLabel;
+    std::function<QString()> title;
+    std::function<QString()> actionLabel;
     QString actionIcon;
     bool allowCopies = false;
     QRExportPreviewFormat format = QRExportPreviewFormat::image;

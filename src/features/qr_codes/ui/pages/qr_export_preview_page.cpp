@@ -113,7 +113,7 @@ void QRExportPreviewPage::_buildUi()
     _back->setIconSize(QSize(24, 24));
     connect(_back, &QToolButton::clicked, this, &QRExportPreviewPage::_cancel);
     bar->addWidget(_back);
-    _title = new ZElidedLabel(_arguments.title, _appBar);
+    _title = new ZElidedLabel(QString(), _appBar);
     _title->setObjectName(QStringLiteral("qrDesignerTitle"));
     ZStyleVariant::setProperty(_title, ZStyleVariant::textStyleProperty, "titleLarge");
     bar->addWidget(_title, 1);
@@ -174,7 +174,7 @@ void QRExportPreviewPage::_buildUi()
     _cancelButton->setObjectName(QStringLiteral("qrDesignerCancelButton"));
     connect(_cancelButton, &QPushButton::clicked, this, &QRExportPreviewPage::_cancel);
     actions->addWidget(_cancelButton);
-    _actionButton = new ZButton(_arguments.actionLabel, ZButton::Variant::filled, _bottomBar);
+    _actionButton = new ZButton({}, ZButton::Variant::filled, _bottomBar);
     _actionButton->setObjectName(QStringLiteral("qrDesignerActionButton"));
     _actionButton->setIconSize(QSize(18, 18));
     connect(_actionButton, &QPushButton::clicked, this, &QRExportPreviewPage::_submit);
@@ -186,7 +186,9 @@ void QRExportPreviewPage::_buildUi()
 void QRExportPreviewPage::_applyTexts()
 {
     _back->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
+    _title->setFullText(_arguments.title ? _arguments.title() : QString());
     _cancelButton->setText(::tr(ZGeneralStrings::cancel));
+    _actionButton->setText(_arguments.actionLabel ? _arguments.actionLabel() : QString());
     if (!_arguments.actionIcon.isEmpty())
         _actionButton->setIcon(ZIcons::icon(_arguments.actionIcon, ZColors::panelSurface(this)));
 }

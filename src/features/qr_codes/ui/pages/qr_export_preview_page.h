@@ -58,8 +58,9 @@ public:
         // Both present, or both absent while the captured restaurant's designs may not be changed.
         SaveDesign onSaveDesign;
         DeleteDesign onDeleteDesign;
-        QString title;
-        QString actionLabel;
+        // The title and the confirm button's label in the current language (made again after a language switch).
+        std::function<QString()> title;
+        std::function<QString()> actionLabel;
         // A Material icon name ("save", "print").
         QString actionIcon;
         bool allowCopies = false;

@@ -17,8 +17,8 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
-#include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
 #include "ui/widgets/button.h"
@@ -44,22 +44,24 @@ namespace {
 constexpr int kFloatingButtonSize = 56;
 constexpr int kFloatingButtonMargin = 16;
 
-QToolButton *appBarAction(const char *objectName, const char *icon, const QString &tooltip, const QWidget *context)
+QToolButton *appBarAction(const char *objectName, const char *icon, ZQrCodesStrings tooltip)
 {
     auto *button = new QToolButton;
     button->setObjectName(QString::fromLatin1(objectName));
     ZStyleVariant::set(button, ZStyleVariant::icon);
-    button->setIcon(ZIcons::icon(QString::fromLatin1(icon), ZColors::textPrimary(context)));
     button->setIconSize(QSize(24, 24));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
     button->setCursor(Qt::PointingHandCursor);
+    ZLook::bind(button, [button, icon, tooltip] {
+        button->setIcon(ZIcons::icon(QString::fromLatin1(icon), ZColors::textPrimary(button)));
+        button->setToolTip(::tr(tooltip));
+        button->setAccessibleName(::tr(tooltip));
+    });
     return button;
 }
 
-QLabel *plainLabel(const QString &text, const char *style, const char *tone = nullptr)
+QLabel *plainLabel(const char *style, const char *tone = nullptr)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel;
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
@@ -69,7 +71,7 @@ QLabel *plainLabel(const QString &text, const char *style, const char *tone = nu
     return label;
 }
 
-QWidget *emptyCard(const QWidget *context)
+QWidget *emptyCard()
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("qrTablesEmptyCard"));
@@ -78,13 +80,19 @@ QWidget *emptyCard(const QWidget *context)
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(0);
     auto *icon = new QLabel;
-    icon->setPixmap(ZIcons::pixmap(QStringLiteral("qr_code_2"), ZColors::textSecondary(context), 64));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
     layout->addSpacing(16);
-    layout->addWidget(plainLabel(::tr(noTablesYet), "titleMedium"));
+    QLabel *title = plainLabel("titleMedium");
+    layout->addWidget(title);
     layout->addSpacing(8);
-    layout->addWidget(plainLabel(::tr(noTablesEmptyMessage), "bodyMedium", "secondary"));
+    QLabel *message = plainLabel("bodyMedium", "secondary");
+    layout->addWidget(message);
+    ZLook::bind(card, [icon, title, message] {
+        icon->setPixmap(ZIcons::pixmap(QStringLiteral("qr_code_2"), ZColors::textSecondary(icon), 64));
+        title->setText(::tr(noTablesYet));
+        message->setText(::tr(noTablesEmptyMessage));
+    });
     return card;
 }
 
@@ -107,9 +115,8 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
     root->setSpacing(0);
     if (!_wide) {
         ZBrandedAppBarOptions options;
-        QToolButton *add = appBarAction("qrAppBarAddButton", "add", ::tr(addTableDialogTitle), this);
-        _appBarAddMultiple =
-            appBarAction("qrAppBarAddMultipleButton", "playlist_add", ::tr(createMultipleTablesTitle), this);
+        QToolButton *add = appBarAction("qrAppBarAddButton", "add", addTableDialogTitle);
+        _appBarAddMultiple = appBarAction("qrAppBarAddMultipleButton", "playlist_add", createMultipleTablesTitle);
         connect(add, &QToolButton::clicked, this,
                 [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); });
         connect(_appBarAddMultiple, &QToolButton::clicked, this,
@@ -138,16 +145,18 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
     if (!_wide) {
         _floatingAdd = new QToolButton(this);
         _floatingAdd->setObjectName(QStringLiteral("qrAddTableFab"));
-        _floatingAdd->setToolTip(::tr(addTableDialogTitle));
-        _floatingAdd->setAccessibleName(::tr(addTableDialogTitle));
-        const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
-        _floatingAdd->setIcon(ZIcons::icon(QStringLiteral("add"), scheme.onPrimary));
         _floatingAdd->setIconSize(QSize(24, 24));
         _floatingAdd->setFixedSize(kFloatingButtonSize, kFloatingButtonSize);
         _floatingAdd->setCursor(Qt::PointingHandCursor);
-        _floatingAdd->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; "
-                                                   "border-radius: 16px; }")
-                                        .arg(ZColors::primary(this).name()));
+        ZLook::bind(_floatingAdd, [add = _floatingAdd] {
+            add->setToolTip(::tr(addTableDialogTitle));
+            add->setAccessibleName(::tr(addTableDialogTitle));
+            const ZColorScheme scheme = ZColors::isDark(add) ? ZColorScheme::dark() : ZColorScheme::light();
+            add->setIcon(ZIcons::icon(QStringLiteral("add"), scheme.onPrimary));
+            add->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; "
+                                              "border-radius: 16px; }")
+                                   .arg(ZColors::primary(add).name()));
+        });
         connect(_floatingAdd, &QToolButton::clicked, this,
                 [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); });
         _floatingAdd->raise();
@@ -157,7 +166,6 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
     const ZListenOptions later{.fireImmediately = false};
     zWatch(this, _container, qrCodeNotifierProvider, rerender, later);
     zWatch(this, _container, restaurantNotifierProvider, rerender, later);
-    ZLocaleState::bindTexts(this, [this] { _scheduleRender(); });
     _render();
 }
 
@@ -279,16 +287,16 @@ QWidget *QRManagementPage::_buildBody()
     }
     if (!state.isData()) {
         ZProviderContainer &container = _container;
-        return new ZErrorState(::tr(couldNotLoadQrCodes),
-                               ZAppError::loadMessage(state.error(), ::tr(ZGeneralStrings::tryAgainInMoment)),
-                               QStringLiteral("Try Again"), [&container] { container.retry(qrCodeNotifierProvider); });
+        return new ZErrorState([] { return ::tr(couldNotLoadQrCodes); }, ZErrorState::loadMessage(state.error()),
+                               [] { return QStringLiteral("Try Again"); },
+                               [&container] { container.retry(qrCodeNotifierProvider); });
     }
     const QList<TableModel> &tables = state.value();
     if (tables.isEmpty()) {
         auto *box = new QWidget;
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(emptyCard(this));
+        layout->addWidget(emptyCard());
         layout->addStretch(1);
         return box;
     }

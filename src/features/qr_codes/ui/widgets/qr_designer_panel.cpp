@@ -395,10 +395,23 @@ void ZQrDesignerPanel::setDesignActions(bool available, bool saving, const QSet<
     // While a save runs the button shows its spinner and takes no clicks.
     _saveButton->setInteractive(available);
     _saveButton->setBusy(saving);
-    _saveButton->setIcon(
-        ZIcons::icon(QStringLiteral("add"), available ? ZColors::panelSurface(this) : ZColors::textSecondary(this)));
+    _applySaveIcon();
     if (rebuild)
         _rebuildSavedDesigns();
+}
+
+void ZQrDesignerPanel::_applySaveIcon()
+{
+    _saveButton->setIcon(ZIcons::icon(QStringLiteral("add"),
+                                      _actionsAvailable ? ZColors::panelSurface(this) : ZColors::textSecondary(this)));
+}
+
+void ZQrDesignerPanel::_applySavedDesignTexts(ZQrDesignerChip *chip, const ZQrCodeDesignRecord &record) const
+{
+    chip->setText(ZQrDesignerState::savedDesignLabel(record));
+    // The tool tip has no catalogue text: German reads it in its own words, every other language in English.
+    const bool german = ZLocalization::of().locale().languageCode() == QLatin1String("de");
+    chip->setDeletable(_actionsAvailable, german ? QStringLiteral("Design löschen") : QStringLiteral("Delete design"));
 }
 
 void ZQrDesignerPanel::_rebuildSavedDesigns()
@@ -410,11 +423,7 @@ void ZQrDesignerPanel::_rebuildSavedDesigns()
     for (const ZQrCodeDesignRecord &record : _shownSavedDesigns) {
         auto *chip = new ZQrDesignerChip(QStringLiteral("qrDesignerSavedDesignChip"), _savedDesignsBox);
         chip->setProperty("designId", record.id());
-        chip->setText(ZQrDesignerState::savedDesignLabel(record));
-        // The tool tip has no catalogue text: German reads it in its own words, every other language in English.
-        const bool german = ZLocalization::of().locale().languageCode() == QLatin1String("de");
-        chip->setDeletable(_actionsAvailable,
-                           german ? QStringLiteral("Design löschen") : QStringLiteral("Delete design"));
+        _applySavedDesignTexts(chip, record);
         chip->setDeleting(_deletingIds.contains(record.id()));
         connect(chip, &ZQrDesignerChip::clicked, this,
                 [this, record] { _change([record](ZQrDesignerState &s) { s.selectSavedDesign(record); }); });
@@ -547,7 +556,10 @@ void ZQrDesignerPanel::_applyTexts()
     _headlineLabel->setText(::tr(exportTextLabel));
     _headline->setPlaceholderText(_state->context().tableLabel);
     _textPositionLabel->setText(::tr(qrDesignerTextPosition));
-    _savedDesignsShown = false;
+    _applySaveIcon();
+    // The saved designs' chips stay (and with them the keyboard focus); only their texts change.
+    for (int i = 0; i < _savedDesignChips.size() && i < _shownSavedDesigns.size(); ++i)
+        _applySavedDesignTexts(_savedDesignChips[i], _shownSavedDesigns[i]);
     refresh();
 }
 

@@ -58,6 +58,8 @@ private:
     QWidget *_buildCopies();
     void _applyTexts();
     void _rebuildSavedDesigns();
+    void _applySaveIcon();
+    void _applySavedDesignTexts(ZQrDesignerChip *chip, const ZQrCodeDesignRecord &record) const;
     void _refreshValues();
     void _onHeadlineEdited();
     // Runs a change of the state and reports it.

@@ -6,6 +6,7 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 
 #include <QEvent>
@@ -38,13 +39,11 @@ constexpr MenuEntry kMenu[] = {
     {QrTableAction::saveImage, "saveImage", "image", downloadQR},
 };
 
-QToolButton *iconButton(const char *objectName, const QString &tooltip)
+QToolButton *iconButton(const char *objectName)
 {
     auto *button = new QToolButton;
     button->setObjectName(QString::fromLatin1(objectName));
     ZStyleVariant::set(button, ZStyleVariant::icon);
-    button->setToolTip(tooltip);
-    button->setAccessibleName(tooltip);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -55,9 +54,8 @@ QToolButton *iconButton(const char *objectName, const QString &tooltip)
 QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &cache,
                          std::function<void(QrTableAction)> onAction, std::function<void()> onDelete, QWidget *parent)
     : QFrame(parent), _table(std::move(table)), _onAction(std::move(onAction)), _onDelete(std::move(onDelete)),
-      _label(new QLabel), _created(new QLabel), _menuButton(iconButton("qrTableMenuButton", ::tr(qrActionsTooltip))),
-      _deleteButton(iconButton("qrTableDeleteButton", ::tr(deleteTableTooltip))),
-      _preview(new QrTablePreview(_table.qrUrl(), qrSize, cache))
+      _label(new QLabel), _created(new QLabel), _menuButton(iconButton("qrTableMenuButton")),
+      _deleteButton(iconButton("qrTableDeleteButton")), _preview(new QrTablePreview(_table.qrUrl(), qrSize, cache))
 {
     setObjectName(QStringLiteral("qrTableCard"));
     ZStyleVariant::set(this, ZStyleVariant::card);
@@ -80,12 +78,8 @@ QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &ca
     bold.setWeight(QFont::Bold);
     _label->setFont(bold);
     texts->addWidget(_label);
-    const QDate created = _table.createdAt().toDateTime().date();
     _created->setObjectName(QStringLiteral("qrTableCreated"));
     _created->setTextFormat(Qt::PlainText);
-    _created->setText(::trArgs(createdOnShortDate, {{QStringLiteral("day"), QString::number(created.day())},
-                                                    {QStringLiteral("month"), QString::number(created.month())},
-                                                    {QStringLiteral("year"), QString::number(created.year())}}));
     ZStyleVariant::setProperty(_created, ZStyleVariant::textStyleProperty, "bodySmall");
     ZStyleVariant::setProperty(_created, ZStyleVariant::toneProperty, "secondary");
     texts->addWidget(_created);
@@ -104,7 +98,7 @@ QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &ca
         if (_onDelete)
             _onDelete();
     });
-    _applyColors();
+    ZLook::bind(this, [this] { _applyLook(); });
     _refreshLabel();
 }
 
@@ -151,8 +145,6 @@ void QrTableCard::resizeEvent(QResizeEvent *event)
 void QrTableCard::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        _applyColors();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         _refreshLabel();
 }
@@ -164,8 +156,16 @@ void QrTableCard::_refreshLabel()
     _label->setText(twoLineLabel(_table.label(), _label->font(), width));
 }
 
-void QrTableCard::_applyColors()
+void QrTableCard::_applyLook()
 {
+    _menuButton->setToolTip(::tr(qrActionsTooltip));
+    _menuButton->setAccessibleName(::tr(qrActionsTooltip));
+    _deleteButton->setToolTip(::tr(deleteTableTooltip));
+    _deleteButton->setAccessibleName(::tr(deleteTableTooltip));
+    const QDate created = _table.createdAt().toDateTime().date();
+    _created->setText(::trArgs(createdOnShortDate, {{QStringLiteral("day"), QString::number(created.day())},
+                                                    {QStringLiteral("month"), QString::number(created.month())},
+                                                    {QStringLiteral("year"), QString::number(created.year())}}));
     const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
     _menuButton->setIcon(ZIcons::icon(QStringLiteral("more_vert"), ZColors::textPrimary(this)));
     _deleteButton->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), scheme.error));

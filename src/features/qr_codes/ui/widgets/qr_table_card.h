@@ -42,7 +42,8 @@ protected:
 
 private:
     void _openMenu();
-    void _applyColors();
+    // Tints, tool tips and the creation date, made again after every theme or language switch.
+    void _applyLook();
     void _refreshLabel();
 
     TableModel _table;

@@ -4,6 +4,7 @@
 #include "features/qr_codes/ui/widgets/table_qr_image_cache.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/locale/locale_state.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,7 +15,7 @@ QrTablePreview::QrTablePreview(QString url, double qrSize, ZTableQrImageCache &c
     : QWidget(parent), _url(std::move(url)), _qrSize(qrSize), _cache(cache)
 {
     setObjectName(QStringLiteral("qrTablePreview"));
-    setAccessibleName(::tr(ZQrCodesStrings::qrCodePreview));
+    ZLocaleState::bindTexts(this, [this] { setAccessibleName(::tr(ZQrCodesStrings::qrCodePreview)); });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(_qrSize)) + 2 * padding);
 }

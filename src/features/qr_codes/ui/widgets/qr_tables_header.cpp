@@ -5,6 +5,7 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/button.h"
 
@@ -36,9 +37,9 @@ constexpr BulkMenuEntry kBulkMenu[] = {
     {QrBulkAction::saveAllImages, "saveAllImages", "image", downloadAllQRCodes},
 };
 
-QLabel *plainLabel(const char *objectName, const QString &text, const char *style, const char *tone = nullptr)
+QLabel *headerLabel(const char *objectName, const char *style, const char *tone = nullptr)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel;
     label->setObjectName(QString::fromLatin1(objectName));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -53,8 +54,7 @@ QLabel *plainLabel(const char *objectName, const QString &text, const char *styl
 QrTablesHeader::QrTablesHeader(Actions actions, QWidget *parent)
     : QWidget(parent), _actions(std::move(actions)), _layout(new QBoxLayout(QBoxLayout::LeftToRight, this)),
       _titleBlock(new QWidget), _controls(new QWidget), _exportAll(new QToolButton),
-      _addMultiple(new ZButton(::tr(addMultipleAction), ZButton::Variant::outlined)),
-      _addTable(new ZButton(::tr(addTableDialogTitle), ZButton::Variant::filled))
+      _addMultiple(new ZButton({}, ZButton::Variant::outlined)), _addTable(new ZButton({}, ZButton::Variant::filled))
 {
     setObjectName(QStringLiteral("qrTablesHeader"));
     _layout->setContentsMargins(0, 0, 0, 0);
@@ -63,12 +63,13 @@ QrTablesHeader::QrTablesHeader(Actions actions, QWidget *parent)
     auto *titles = new QVBoxLayout(_titleBlock);
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(6);
-    QLabel *title = plainLabel("qrTablesTitle", ::tr(yourTablesHeader), "headlineSmall");
-    QFont bold = title->font();
+    _title = headerLabel("qrTablesTitle", "headlineSmall");
+    QFont bold = _title->font();
     bold.setWeight(QFont::Bold);
-    title->setFont(bold);
-    titles->addWidget(title);
-    titles->addWidget(plainLabel("qrTablesSubtitle", ::tr(yourTablesSubtitle), "bodyMedium", "secondary"));
+    _title->setFont(bold);
+    titles->addWidget(_title);
+    _subtitle = headerLabel("qrTablesSubtitle", "bodyMedium", "secondary");
+    titles->addWidget(_subtitle);
     titles->addStretch(1);
     _titleBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
@@ -77,8 +78,6 @@ QrTablesHeader::QrTablesHeader(Actions actions, QWidget *parent)
     controls->setSpacing(kControlGap);
     _exportAll->setObjectName(QStringLiteral("qrExportAllButton"));
     ZStyleVariant::set(_exportAll, ZStyleVariant::icon);
-    _exportAll->setToolTip(::tr(exportAllTooltip));
-    _exportAll->setAccessibleName(::tr(exportAllTooltip));
     _exportAll->setIconSize(QSize(22, 22));
     _exportAll->setFixedSize(44, 44);
     _exportAll->setCursor(Qt::PointingHandCursor);
@@ -107,8 +106,7 @@ QrTablesHeader::QrTablesHeader(Actions actions, QWidget *parent)
         if (_actions.addTable)
             _actions.addTable();
     });
-    _applyIcons();
-    _arrange(width());
+    ZLook::bind(this, [this] { _applyLook(); });
 }
 
 QMenu *QrTablesHeader::menu() const { return QrActionMenu::shown(this, QStringLiteral("qrExportAllMenu")); }
@@ -133,13 +131,6 @@ void QrTablesHeader::showEvent(QShowEvent *event)
     _arrange(width());
 }
 
-void QrTablesHeader::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        _applyIcons();
-}
-
 void QrTablesHeader::_arrange(int width)
 {
     // Side by side while the controls fit beside a title block of its natural width.
@@ -153,8 +144,14 @@ void QrTablesHeader::_arrange(int width)
     _layout->setAlignment(_controls, sideBySide ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft);
 }
 
-void QrTablesHeader::_applyIcons()
+void QrTablesHeader::_applyLook()
 {
+    _title->setText(::tr(yourTablesHeader));
+    _subtitle->setText(::tr(yourTablesSubtitle));
+    _exportAll->setToolTip(::tr(exportAllTooltip));
+    _exportAll->setAccessibleName(::tr(exportAllTooltip));
+    _addMultiple->setText(::tr(addMultipleAction));
+    _addTable->setText(::tr(addTableDialogTitle));
     const QColor primary = ZColors::primary(this);
     _exportAll->setIcon(ZIcons::icon(QStringLiteral("share"), ZColors::textPrimary(this)));
     _addMultiple->setIcon(ZIcons::icon(QStringLiteral("playlist_add"), primary));
@@ -162,6 +159,8 @@ void QrTablesHeader::_applyIcons()
     const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
     _addTable->setIcon(ZIcons::icon(QStringLiteral("add"), scheme.onPrimary));
     _addTable->setIconSize(QSize(18, 18));
+    // The texts' widths decide whether the controls fit beside the titles.
+    _arrange(width());
 }
 
 void QrTablesHeader::_openMenu()

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QLabel;
 class QMenu;
 class QToolButton;
 class ZButton;
@@ -37,17 +38,19 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void _arrange(int width);
-    void _applyIcons();
+    // Texts and tints, made again after every theme or language switch.
+    void _applyLook();
     void _openMenu();
 
     Actions _actions;
     QBoxLayout *_layout;
     QWidget *_titleBlock;
+    QLabel *_title = nullptr;
+    QLabel *_subtitle = nullptr;
     QWidget *_controls;
     QToolButton *_exportAll;
     ZButton *_addMultiple;

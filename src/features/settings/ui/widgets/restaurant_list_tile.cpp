@@ -4,12 +4,11 @@
 #include "features/settings/ui/locale/settings_strings.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
-#include "ui/locale/locale_state.h"
 #include "ui/widgets/elided_label.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTextBoundaryFinder>
@@ -57,8 +56,7 @@ RestaurantListTile::RestaurantListTile(const RestaurantModel &restaurant, bool s
         connect(_delete, &QToolButton::clicked, this, &RestaurantListTile::deleteRequested);
         row->addWidget(_delete);
     }
-    _refreshColors();
-    ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
+    ZLook::bind(this, [this] { _applyLook(); });
 }
 
 QString RestaurantListTile::avatarLetter(const QString &name)
@@ -70,14 +68,7 @@ QString RestaurantListTile::avatarLetter(const QString &name)
     return name.left(end > 0 ? end : 1).toUpper();
 }
 
-void RestaurantListTile::changeEvent(QEvent *event)
-{
-    SettingsTapSurface::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _refreshColors();
-}
-
-void RestaurantListTile::_applyTexts()
+void RestaurantListTile::_applyLook()
 {
     _edit->setToolTip(::tr(ZSettingsStrings::changeAction));
     _edit->setAccessibleName(::tr(ZSettingsStrings::changeAction));
@@ -85,14 +76,6 @@ void RestaurantListTile::_applyTexts()
         _delete->setToolTip(::tr(ZRestaurantStrings::deleteRestaurant));
         _delete->setAccessibleName(::tr(ZRestaurantStrings::deleteRestaurant));
     }
-}
-
-void RestaurantListTile::_refreshColors()
-{
-    // Setting a style sheet can itself change the palette: one refresh at a time.
-    if (_refreshing)
-        return;
-    _refreshing = true;
     ZStyleVariant::set(this, ZStyleVariant::tile);
     const QColor background = _selected ? ZColors::primarySoft(this) : ZColors::cardSurface(this);
     _avatar->setStyleSheet(
@@ -108,7 +91,6 @@ void RestaurantListTile::_refreshColors()
         setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-radius: 16px; }")
                           .arg(objectName(), ZStyleSheet::colorText(background)));
     }
-    _refreshing = false;
 }
 
 #include "moc_restaurant_list_tile.cpp"

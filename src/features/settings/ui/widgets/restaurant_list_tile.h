@@ -33,12 +33,10 @@ Q_SIGNALS:
     void editRequested();
     void deleteRequested();
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void _refreshColors();
-    void _applyTexts();
+    // The tints, the style sheets with colours and the tool tips: made when the tile is built and again after
+    // every theme or language switch.
+    void _applyLook();
 
     RestaurantModel _restaurant;
     bool _selected;
@@ -46,5 +44,4 @@ private:
     ZElidedLabel *_name;
     QToolButton *_edit;
     QToolButton *_delete = nullptr;
-    bool _refreshing = false;
 };

@@ -13,6 +13,8 @@
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "platform/router/router_view.h"
 #include "platform/state/subscription.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/message_toast.h"
@@ -100,8 +102,8 @@ protected:
         QRExportPreviewPage::Arguments a;
         a.tables = tables;
         a.restaurantName = QStringLiteral("Bistro A");
-        a.title = QStringLiteral("Save all as PDF");
-        a.actionLabel = QStringLiteral("Save");
+        a.title = [] { return QStringLiteral("Save all as PDF"); };
+        a.actionLabel = [] { return QStringLiteral("Save"); };
         a.actionIcon = QStringLiteral("save");
         a.allowCopies = true;
         a.format = QRExportPreviewFormat::pdf;
@@ -334,6 +336,53 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
               2u);
     ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Export")->isSelected(); }));
     EXPECT_EQ(page->designerState().selectedDesign().templateId(), QStringLiteral("minimal-sticker"));
+}
+
+// The designer is open, with a saved design and a typed headline, when the language changes: its title, its
+// buttons and its panel read in the new language, and nothing the owner works with is built anew.
+TEST_F(QrExportPreviewPageTest, ALanguageSwitchRetextsTheOpenDesignerAndKeepsItsState)
+{
+    struct EnglishAgain {
+        ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+    } englishAgain;
+    auto saving =
+        app->container()
+            .readNotifier(qrCodeDesignNotifierProvider)
+            ->saveDesign(ZQrCodeTemplate::minimalSticker().toDesign().copyWith({.name = QStringLiteral("Terrace")}));
+    ASSERT_TRUE(runTask(std::move(saving)).has_value());
+    auto outcome = std::make_shared<Outcome>();
+    QRExportPreviewPage::Arguments withCatalogueTexts = arguments(restaurantA);
+    withCatalogueTexts.title = [] { return tr(ZQrCodesStrings::exportPreviewSaveAllPdfTitle); };
+    withCatalogueTexts.actionLabel = [] { return tr(ZGeneralStrings::save); };
+    task = openAndWait(*router, std::move(withCatalogueTexts), outcome,
+                       [this](QRExportPreviewPage *built) { page = built; });
+    ASSERT_TRUE(page);
+    QPointer<ZQrDesignerChip> saved = chip(QStringLiteral("qrDesignerSavedDesignChip"), QStringLiteral("Terrace"));
+    ASSERT_TRUE(saved);
+    QPointer<ZQrDesignerChip> sticker =
+        chip(QStringLiteral("qrDesignerTemplateChip"), tr(ZQrCodesStrings::qrDesignerTemplateMinimalSticker));
+    ASSERT_TRUE(sticker);
+    expand(QStringLiteral("qrDesignerTextSection"));
+    QPointer<QPlainTextEdit> headline = find<QPlainTextEdit>(QStringLiteral("qrDesignerHeadline"));
+    headline->setFocus();
+    QTest::keyClicks(headline, QStringLiteral("Welcome"));
+    auto *title = find<QLabel>(QStringLiteral("qrDesignerTitle"));
+    auto *action = find<QPushButton>(QStringLiteral("qrDesignerActionButton"));
+    EXPECT_EQ(title->text(), QStringLiteral("Save all as PDF"));
+    EXPECT_EQ(action->text(), QStringLiteral("Save"));
+
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("de")));
+    EXPECT_EQ(title->text(), QStringLiteral("Alle als PDF speichern"));
+    EXPECT_EQ(action->text(), QStringLiteral("Speichern"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("qrDesignerCancelButton"))->text(), QStringLiteral("Abbrechen"));
+    ASSERT_TRUE(sticker);
+    EXPECT_EQ(sticker->text(), QStringLiteral("Minimal-Sticker"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->text(), QStringLiteral("Terrace"));
+    EXPECT_EQ(saved->deleteButton()->toolTip(), QStringLiteral("Design löschen"));
+    ASSERT_TRUE(headline);
+    EXPECT_EQ(headline->toPlainText(), QStringLiteral("Welcome"));
+    EXPECT_TRUE(headline->hasFocus());
 }
 
 TEST(QrExportPreviewPageLayoutTest, PanelWidthAndNarrowPreviewHeightFollowTheContentWidth)

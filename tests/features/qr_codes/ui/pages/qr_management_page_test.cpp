@@ -10,6 +10,7 @@
 #include "features/qr_codes/ui/widgets/qr_tables_header.h"
 #include "features/qr_codes/ui/widgets/table_label_dialog.h"
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
+#include "ui/locale/locale_state.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/error_state.h"
@@ -411,6 +412,39 @@ TEST_F(QRManagementPageTest, ShowsTheEmptyCardLoadingAndFailedListsWithOnlyTheAd
     EXPECT_FALSE(page->header()->addMultipleButton()->isEnabled());
     QTest::mouseClick(error->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return shownLabels() == QStringList{"Table 1"}; }));
+}
+
+// A language switch while the page is open gives every text of it in the new language and keeps what is shown:
+// the same cards, the same header, the same scroll position.
+TEST_F(QRManagementPageTest, ALanguageSwitchRetextsThePageWithoutBuildingItAnew)
+{
+    struct EnglishAgain {
+        ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+    } englishAgain;
+    openWithTables({QStringLiteral("Terrace 1"), QStringLiteral("Terrace 2"), QStringLiteral("Terrace 3")}, 420);
+    QPointer<QrTableCard> first = card(QStringLiteral("Terrace 1"));
+    QPointer<QrTablesHeader> header = page->header();
+    ASSERT_TRUE(first);
+    auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("qrManagementScroll"));
+    ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 100; }));
+    scroll->verticalScrollBar()->setValue(100);
+    auto *created = first->findChild<QLabel *>(QStringLiteral("qrTableCreated"));
+    EXPECT_EQ(created->text(), QStringLiteral("Created 5/3/2025"));
+
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("de")));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(page->header(), header.data());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 100);
+    EXPECT_EQ(created->text(), QStringLiteral("Erstellt am 5.3.2025"));
+    EXPECT_EQ(header->findChild<QLabel *>(QStringLiteral("qrTablesTitle"))->text(), QStringLiteral("Deine Tische"));
+    EXPECT_EQ(header->addTableButton()->text(), QStringLiteral("Tisch hinzufügen"));
+    EXPECT_EQ(page->findChild<QToolButton *>(QStringLiteral("qrAddTableFab"))->toolTip(),
+              QStringLiteral("Tisch hinzufügen"));
+    EXPECT_EQ(page->findChild<QToolButton *>(QStringLiteral("qrAppBarAddButton"))->toolTip(),
+              QStringLiteral("Tisch hinzufügen"));
 }
 
 TEST_F(QRManagementPageTest, MakesOnlyTheCardsInViewOfFiveHundredTablesAndPaintsEachCodeOnce)

@@ -2,7 +2,9 @@
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "features/settings/ui/widgets/edit_restaurant_name_dialog.h"
 #include "features/settings/ui/widgets/restaurant_list_tile.h"
+#include "providers/data_providers.h"
 #include "ui/design/colors.h"
+#include "ui/design/design.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/text_field.h"
@@ -214,3 +216,37 @@ TEST_F(RestaurantSettingsTest, AFailedRenameIsToldAndKeepsTheName)
 }
 
 } // namespace
+
+// A theme switch while the list is open tints the tiles as a list built in the new theme: the selected tile's
+// background and every avatar take the new theme's colours, on the same tiles.
+TEST_F(RestaurantSettingsTest, TilesFollowAThemeSwitchWhileOpen)
+{
+    const QString owner = createOwner(QStringLiteral("owner@example.test"));
+    const QString first = insertRestaurant(owner, QStringLiteral("Erste"));
+    const QString second = insertRestaurant(owner, QStringLiteral("Zweite"));
+    test_support::AppContainer &app = open(QStringLiteral("owner@example.test"));
+    const auto design = app.container().read(designProvider);
+    struct PlainAgain {
+        ~PlainAgain()
+        {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(ZDesign::platformPalette().value_or(QPalette()));
+        }
+    } plainAgain;
+    design->apply(*qApp, ZBrightness::light);
+    show(QStringLiteral("/settings/restaurants"), QStringLiteral("settingsRestaurantsPage"));
+    ASSERT_TRUE(waitUntil([&] { return tile(first) && tile(first)->isSelected() && tile(second); }));
+    QPointer<RestaurantListTile> selected = tile(first);
+    QPointer<RestaurantListTile> other = tile(second);
+    const auto background = [](RestaurantListTile *t) { return t->grab().toImage().pixelColor(t->width() / 2, 4); };
+    EXPECT_EQ(background(selected).name(), ZColors::primarySoft(ZBrightness::light).name());
+
+    design->apply(*qApp, ZBrightness::dark);
+    QApplication::processEvents();
+    ASSERT_TRUE(selected);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(background(selected).name(), ZColors::primarySoft(ZBrightness::dark).name());
+    for (RestaurantListTile *t : {selected.data(), other.data()})
+        EXPECT_EQ(avatarColor(t).name(), ZColors::primarySoft(ZBrightness::dark).name())
+            << t->objectName().toStdString();
+}
