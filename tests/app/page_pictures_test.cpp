@@ -4,7 +4,8 @@
 // after the switch (the pictures of a difference go to build/pictures/switches).
 // The pages come from the application's own router (routerProvider) over state served by the local backend: the
 // account pages signed out, the shell's pages signed in as the seeded demo owner. Add a page by adding its
-// location to pictureTable() below. QUENLAR_PICTURES=<part of a name> renders only the pages whose name has it.
+// location to pictureTable() below. QUENLAR_PICTURES=<part of a name> renders only the pages whose name has it;
+// QUENLAR_PICTURES_ONLY=1 leaves out the switches.
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
@@ -332,11 +333,32 @@ private:
 
 constexpr Layout kLayouts[] = {{"wide", QSize(1280, 800)}, {"narrow", QSize(420, 860)}};
 
-// QUENLAR_PICTURES: a part of the page names to draw only those pages (for instance "dashboard").
-bool wanted(const PagePicture &picture)
+// The pages are drawn in four groups, a test each, so that they run side by side.
+enum class PageGroup {
+    account,
+    dashboard,
+    feedback,
+    others
+};
+
+PageGroup groupOf(const PagePicture &picture)
+{
+    const QString name = QString::fromLatin1(picture.name);
+    if (picture.viewer != Viewer::demoOwner)
+        return PageGroup::account;
+    if (name.startsWith(QStringLiteral("dashboard")))
+        return PageGroup::dashboard;
+    if (name.startsWith(QStringLiteral("feedback")))
+        return PageGroup::feedback;
+    return PageGroup::others;
+}
+
+// The pages of `group`; QUENLAR_PICTURES: a part of the page names to draw only those pages (for instance
+// "dashboard").
+bool wanted(const PagePicture &picture, PageGroup group)
 {
     const QString only = qEnvironmentVariable("QUENLAR_PICTURES");
-    return only.isEmpty() || QString::fromLatin1(picture.name).contains(only);
+    return groupOf(picture) == group && (only.isEmpty() || QString::fromLatin1(picture.name).contains(only));
 }
 
 using PictureVisit = std::function<void(ZProviderContainer &container, const PagePicture &picture, ZDesign &design)>;
@@ -344,7 +366,8 @@ using PictureVisit = std::function<void(ZProviderContainer &container, const Pag
 // Visits every wanted page of the table in a container where its viewer is signed in: first the pages of the demo
 // data (signed out, the new owner, the demo owner), then each of the dashboard's other states in a container
 // whose state holders are set to show it. The light theme is shown again after each container.
-void forEachPicture(test_support::LocalBackend &backend, QApplication &application, const PictureVisit &visit)
+void forEachPicture(test_support::LocalBackend &backend, QApplication &application, PageGroup group,
+                    const PictureVisit &visit)
 {
     {
         test_support::AppContainer app(backend);
@@ -367,7 +390,7 @@ void forEachPicture(test_support::LocalBackend &backend, QApplication &applicati
                     [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; });
             }
             for (const PagePicture &picture : pictureTable()) {
-                if (picture.viewer != viewer || picture.dashboardState || !wanted(picture))
+                if (picture.viewer != viewer || picture.dashboardState || !wanted(picture, group))
                     continue;
                 visit(app.container(), picture, *design);
             }
@@ -375,7 +398,7 @@ void forEachPicture(test_support::LocalBackend &backend, QApplication &applicati
         design->apply(application, ZBrightness::light);
     }
     for (const PagePicture &picture : pictureTable()) {
-        if (!picture.dashboardState || !wanted(picture))
+        if (!picture.dashboardState || !wanted(picture, group))
             continue;
         test_support::AppContainer app(backend,
                                        {.overrides = test_support::dashboardStateOverrides(*picture.dashboardState)});
@@ -574,8 +597,12 @@ int renderPicture(ZProviderContainer &container, const PagePicture &picture, con
     return written;
 }
 
-void renderEveryPicture(bool followSwitches)
+void renderPictures(PageGroup group)
 {
+    const auto pages = pictureTable();
+    if (std::none_of(pages.begin(), pages.end(), [&](const PagePicture &picture) { return wanted(picture, group); }))
+        GTEST_SKIP() << "QUENLAR_PICTURES names no page of this group";
+    const bool followSwitches = !qEnvironmentVariableIsSet("QUENLAR_PICTURES_ONLY");
     test_support::LocalBackend backend({.seedDemo = true});
     ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
     // A caret that blinks would differ between two pictures of the same page.
@@ -585,7 +612,7 @@ void renderEveryPicture(bool followSwitches)
     int expected = 0;
     int unseen = 0;
     forEachPicture(
-        backend, application(), [&](ZProviderContainer &container, const PagePicture &picture, ZDesign &design) {
+        backend, application(), group, [&](ZProviderContainer &container, const PagePicture &picture, ZDesign &design) {
             written += renderPicture(container, picture, backend, design, application(), unseen, followSwitches);
             expected += 4;
         });
@@ -594,11 +621,18 @@ void renderEveryPicture(bool followSwitches)
     EXPECT_GT(written, 0);
 }
 
-TEST(PagePictures, RendersEveryPageWideAndNarrowInBothThemes) { renderEveryPicture(false); }
-
-// The pictures again, each page also switched while open (theme both ways, language en_US to de_DE to ru_RU) and
-// compared with a page built after the switch. Off until the feed's cards and the remaining pages follow a
-// language switch (--gtest_also_run_disabled_tests runs it; QUENLAR_PICTURES narrows it to some pages).
-TEST(PagePictures, DISABLED_OpenPagesFollowThemeAndLanguageSwitchesAsIfBuiltAfterThem) { renderEveryPicture(true); }
+// Every page drawn wide and narrow in both themes, and each also switched while open (theme both ways, language
+// en_US to de_DE to ru_RU) and compared with the page built after the switch. QUENLAR_PICTURES_ONLY=1 only draws
+// the pictures (quicker, while looking at a page).
+TEST(AccountPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch) { renderPictures(PageGroup::account); }
+TEST(DashboardPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch)
+{
+    renderPictures(PageGroup::dashboard);
+}
+TEST(FeedbackPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch)
+{
+    renderPictures(PageGroup::feedback);
+}
+TEST(OtherPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch) { renderPictures(PageGroup::others); }
 
 } // namespace
