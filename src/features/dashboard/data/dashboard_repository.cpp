@@ -2,6 +2,7 @@
 
 #include "data/supabase/supabase_data_source.h"
 #include "features/dashboard/domain/dashboard_stats_accumulator.h"
+#include "features/feedback/domain/feedback_list_reader.h"
 #include "platform/backend/backend_client.h"
 #include "platform/errors/z_exception.h"
 #include "platform/http/abort_trigger.h"
@@ -80,8 +81,7 @@ ZDashboardRepository::ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> 
 {}
 
 QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBackendContext> context,
-                                                           ZPostgrestQueryBuilder query,
-                                                           std::function<void(const nlohmann::json &row)> onRow,
+                                                           ZPostgrestQueryBuilder query, PageReader readPage,
                                                            std::shared_ptr<ZAbortTrigger> cancel)
 {
     // Every page of this read carries its own trigger: it fires with `cancel`, and when the read ends for any
@@ -102,7 +102,7 @@ QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBack
     // A page's rows, decoded only when it is its turn (the pages waiting behind it are held as their raw bodies),
     // and each dropped once it is folded.
     const auto fold = [&](const ZHttpResponse &response, bool countExact) {
-        const std::optional<qint64> rows = ZPostgrestQueryBuilder::readRows(response, onRow);
+        const std::optional<qint64> rows = readPage(response);
         if (!rows)
             throw notAList();
         return std::pair{*rows, countExact ? ZPostgrestQueryBuilder::totalCount(response) : std::nullopt};
@@ -154,11 +154,24 @@ QCoro::Task<DashboardStats> ZDashboardRepository::_stats(std::shared_ptr<ZSupaba
               + QStringLiteral(" period=") + period);
     const DashboardPeriod range = dashboardPeriodFromName(period).value_or(DashboardPeriod::monthly);
     const std::optional<QDateTime> start = DashboardPeriodX::rangeStart(range, QDateTime::currentDateTime());
-    // Each row is folded into the statistics as its page comes in, and dropped.
+    // Each row is folded into the statistics as its page comes in, and dropped. A page of plain rows is read
+    // straight into records; any other page is read row by row as JSON, which also says what is wrong with it.
     DashboardStatsAccumulator statistics;
-    QCoro::Task<void> reading = _fetchFeedbackRows(
-        dataSource->client().context(), periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
-        [&](const nlohmann::json &row) { statistics.add(FeedbackModel::fromJson(row)); }, std::move(cancel));
+    std::vector<FeedbackModel> page;
+    const auto readPage = [&statistics, &page](const ZHttpResponse &response) -> std::optional<qint64> {
+        if (FeedbackListReader::read(response.body, page)) {
+            for (const FeedbackModel &feedback : page)
+                statistics.add(feedback);
+            const qint64 rows = qint64(page.size());
+            page.clear();
+            return rows;
+        }
+        return ZPostgrestQueryBuilder::readRows(
+            response, [&statistics](const nlohmann::json &row) { statistics.add(FeedbackModel::fromJson(row)); });
+    };
+    QCoro::Task<void> reading = _fetchFeedbackRows(dataSource->client().context(),
+                                                   periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
+                                                   readPage, std::move(cancel));
     co_await std::move(reading);
     logger->d(QStringLiteral("ZDashboardRepository.getDashboardStats: total=") + QString::number(statistics.count()));
     co_return statistics.finish(period);
@@ -184,23 +197,23 @@ QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::_trend(std::shared_pt
     };
     QList<Day> days;
     QHash<QString, qsizetype> indexOfDay;
+    const auto addRow = [&](const nlohmann::json &row) {
+        if (!row.is_object())
+            throw ZFormatException(QStringLiteral("ZDashboardRepository.getRatingTrend: a row is no object"));
+        const QString key = localDayKeyOf(row);
+        const qint64 rating = ratingOf(row);
+        auto found = indexOfDay.constFind(key);
+        if (found == indexOfDay.constEnd()) {
+            found = indexOfDay.insert(key, days.size());
+            days.append(Day{key});
+        }
+        Day &day = days[*found];
+        day.sum += double(rating);
+        ++day.count;
+    };
     QCoro::Task<void> reading = _fetchFeedbackRows(
         dataSource->client().context(), periodQuery(*dataSource, kTrendColumns, restaurantId, start),
-        [&](const nlohmann::json &row) {
-            if (!row.is_object())
-                throw ZFormatException(QStringLiteral("ZDashboardRepository.getRatingTrend: a row is no object"));
-            const QString key = localDayKeyOf(row);
-            const qint64 rating = ratingOf(row);
-            auto found = indexOfDay.constFind(key);
-            if (found == indexOfDay.constEnd()) {
-                found = indexOfDay.insert(key, days.size());
-                days.append(Day{key});
-            }
-            Day &day = days[*found];
-            day.sum += double(rating);
-            ++day.count;
-        },
-        {});
+        [&addRow](const ZHttpResponse &response) { return ZPostgrestQueryBuilder::readRows(response, addRow); }, {});
     co_await std::move(reading);
     QList<RatingTrendPoint> points;
     points.reserve(days.size());

@@ -56,12 +56,12 @@ private:
                                                        DashboardPeriod period);
     static QCoro::Task<QList<nlohmann::json>> _recent(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                       std::shared_ptr<QuenlarLogger> logger, QString restaurantId);
-    // Every row of a filtered and ordered query, page by page; `onRow` receives the rows in order, each as its page
-    // is decoded.
-    // `cancel` (optional) aborts the pages in flight.
+    // Reads one page's answer in order and gives its number of rows, or nothing when the body is no list.
+    using PageReader = std::function<std::optional<qint64>(const ZHttpResponse &response)>;
+    // Every row of a filtered and ordered query, page by page; `readPage` takes the pages in order, each when it is
+    // its turn. `cancel` (optional) aborts the pages in flight.
     static QCoro::Task<void> _fetchFeedbackRows(std::shared_ptr<ZBackendContext> context, ZPostgrestQueryBuilder query,
-                                                std::function<void(const nlohmann::json &row)> onRow,
-                                                std::shared_ptr<ZAbortTrigger> cancel);
+                                                PageReader readPage, std::shared_ptr<ZAbortTrigger> cancel);
 
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
     std::shared_ptr<QuenlarLogger> _logger;

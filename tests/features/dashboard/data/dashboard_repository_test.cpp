@@ -1,6 +1,7 @@
 #include "features/dashboard/data/dashboard_repository.h"
 
 #include "platform/errors/postgrest_exception.h"
+#include "platform/errors/z_exception.h"
 #include "platform/time/instant.h"
 #include "providers/data_providers.h"
 
@@ -340,6 +341,27 @@ TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
                     .times = 1});
     EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))), PostgrestException);
     EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))).totalFeedbacks, 2510);
+}
+
+// Rows the table would not send in its own shape are still read, as each row says, and a row that cannot be read
+// fails the read.
+TEST_F(DashboardRepositoryTest, RowsOfAnotherShapeAreReadAsTheySay)
+{
+    const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+    const QByteArray rows = R"([{"id":"a","restaurant_id":"r","rating":4,"created_at":"2026-01-05T12:00:00Z"},)"
+                            R"({"id":"b","restaurant_id":"r","rating":2.9,"created_at":"2026-01-05T13:00:00Z",)"
+                            R"("mood":"fine","tags":["food"]}])";
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .status = 200, .body = rows, .times = 1});
+    const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime")));
+    EXPECT_EQ(stats.totalFeedbacks, 2);
+    EXPECT_EQ(stats.averageRating, 3.0);
+    EXPECT_EQ(stats.totalTagSelections, 1);
+
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                    .status = 200,
+                    .body = R"([{"id":"a","restaurant_id":"r","rating":"4","created_at":"2026-01-05T12:00:00Z"}])",
+                    .times = 1});
+    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime"))), ZFormatException);
 }
 
 } // namespace
