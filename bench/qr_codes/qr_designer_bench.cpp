@@ -36,8 +36,8 @@ std::unique_ptr<QRExportPreviewPage> designer()
     arguments.tables = tables(10);
     arguments.restaurantName = QStringLiteral("Trattoria Lumen");
     arguments.initialOptions = ZQrCodeExportOptions().copyWith(ZQrCodeTemplate::smoothBrand().toDesign());
-    arguments.title = QStringLiteral("Save all as PDF");
-    arguments.actionLabel = QStringLiteral("Save");
+    arguments.title = [] { return QStringLiteral("Save all as PDF"); };
+    arguments.actionLabel = [] { return QStringLiteral("Save"); };
     arguments.allowCopies = true;
     arguments.format = QRExportPreviewFormat::pdf;
     auto page = std::make_unique<QRExportPreviewPage>(arguments, ZPageHandle<ZQrCodeExportOptions>());
