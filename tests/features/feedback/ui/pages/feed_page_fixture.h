@@ -12,7 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QList>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 namespace test_support {
@@ -43,6 +47,34 @@ protected:
         // Cards of a replaced list may still wait for their deletion.
         shown.removeIf([](FeedbackCard *card) { return !card->isVisible(); });
         return shown;
+    }
+    // The shown widget of that type and name in any top-level window, or none.
+    template <typename T>
+    static T *shown(const QString &name)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            for (T *found : top->findChildren<T *>(name)) {
+                if (found->isVisible())
+                    return found;
+            }
+        }
+        return nullptr;
+    }
+    // Presses the shown delete button of that name once it is there; returns the confirmation it opens (or none).
+    static QDialog *askToDelete(const QString &button)
+    {
+        QToolButton *remove = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (remove = shown<QToolButton>(button)) != nullptr; }))
+            << button.toStdString();
+        if (!remove)
+            return nullptr;
+        QTest::mouseClick(remove, Qt::LeftButton);
+        return openDialog<QDialog>(QStringLiteral("confirmDialog"));
+    }
+    static void confirmDeletion(QDialog *confirm)
+    {
+        QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")),
+                          Qt::LeftButton);
     }
     // The visible top-level window of that name, once it is open.
     template <typename T>

@@ -168,18 +168,6 @@ protected:
             ids << feedback.id();
         return ids;
     }
-    // The shown widget of that type and name in any top-level window, or none.
-    template <typename T>
-    T *shown(const QString &name) const
-    {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            for (T *found : top->findChildren<T *>(name)) {
-                if (found->isVisible())
-                    return found;
-            }
-        }
-        return nullptr;
-    }
     static inline const QString feedPage = QStringLiteral("/rest/v1/rpc/feedback_feed_page");
     static inline const QString presetsPath = QStringLiteral("/rest/v1/restaurant_feedback_filter_presets");
 };
@@ -445,13 +433,9 @@ TEST_F(FeedbackPagesTest, TheNarrowFeedOpensTheDetailPageAndDeletionRemovesTheFe
     FeedbackDetailPage *page = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (page = window.findChild<FeedbackDetailPage *>()) && page->view()->hasFeedback(); }));
-    QToolButton *remove = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] { return (remove = page->findChild<QToolButton *>(QStringLiteral("feedbackDetailDeleteAction"))); }));
-    QTest::mouseClick(remove, Qt::LeftButton);
-    auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
+    QDialog *confirm = askToDelete(QStringLiteral("feedbackDetailDeleteAction"));
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")), Qt::LeftButton);
+    confirmDeletion(confirm);
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback"); }));
     ASSERT_TRUE(waitUntil([&] {
         const QList<FeedbackCard *> shown = cards();
@@ -533,14 +517,9 @@ TEST_F(FeedbackPagesTest, DeletingFromTheWidePaneRefreshesWhatCountedTheFeedback
         dashboardNotifierProvider, [&](const auto &, const auto &state) { dashboardLoads += state.isLoading(); },
         ZListenOptions{.fireImmediately = false});
     ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
-    QToolButton *remove = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        return (remove = feed()->detailPane()->findChild<QToolButton *>(QStringLiteral("feedbackDeleteButton")));
-    }));
-    QTest::mouseClick(remove, Qt::LeftButton);
-    auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
+    QDialog *confirm = askToDelete(QStringLiteral("feedbackDeleteButton"));
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")), Qt::LeftButton);
+    confirmDeletion(confirm);
     ASSERT_TRUE(waitUntil([&] { return notice() == QStringLiteral("Feedback deleted"); }));
     ASSERT_TRUE(waitUntil([&] {
         const QList<FeedbackCard *> shown = cards();
@@ -771,14 +750,7 @@ TEST_F(FeedbackPagesTest, ACancelledOrFailedDeletionKeepsTheFeedback)
             found += entry["method"] == "DELETE" ? 1 : 0;
         return found;
     };
-    const auto askToDelete = [&] {
-        QToolButton *remove = nullptr;
-        EXPECT_TRUE(waitUntil(
-            [&] { return (remove = shown<QToolButton>(QStringLiteral("feedbackDeleteButton"))) != nullptr; }));
-        QTest::mouseClick(remove, Qt::LeftButton);
-        return openDialog<QDialog>(QStringLiteral("confirmDialog"));
-    };
-    QDialog *confirm = askToDelete();
+    QDialog *confirm = askToDelete(QStringLiteral("feedbackDeleteButton"));
     ASSERT_NE(confirm, nullptr);
     backend->clearRequestLog();
     QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("confirmDialogCancelButton")), Qt::LeftButton);
@@ -789,9 +761,9 @@ TEST_F(FeedbackPagesTest, ACancelledOrFailedDeletionKeepsTheFeedback)
 
     // Another device deleted it first: the deletion fails and the page stays where it was.
     backend->serviceRest("DELETE", QStringLiteral("/rest/v1/feedbacks?id=eq.") + id);
-    confirm = askToDelete();
+    confirm = askToDelete(QStringLiteral("feedbackDeleteButton"));
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")), Qt::LeftButton);
+    confirmDeletion(confirm);
     EXPECT_TRUE(waitUntil([&] { return notice() == QStringLiteral("Could not delete feedback"); }))
         << notice().toStdString();
     EXPECT_EQ(engine().currentLocation(), QStringLiteral("/feedback"));

@@ -93,14 +93,9 @@ TEST_F(FeedbackRecoveryTest, ADeletionAppliedAlthoughItsAnswerFailedLeavesThePan
                      .body = "<html><body>Bad gateway</body></html>",
                      .contentType = "text/html",
                      .times = 1});
-    QToolButton *remove = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        return (remove = feed()->detailPane()->findChild<QToolButton *>(QStringLiteral("feedbackDeleteButton")));
-    }));
-    QTest::mouseClick(remove, Qt::LeftButton);
-    auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
+    QDialog *confirm = askToDelete(QStringLiteral("feedbackDeleteButton"));
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")), Qt::LeftButton);
+    confirmDeletion(confirm);
     ASSERT_TRUE(waitUntil([&] { return !notice().isEmpty(); }));
 
     clickRefresh();
