@@ -1,6 +1,7 @@
 #include "http_request_parser.h"
 
 #include "text_util.h"
+#include "url_encoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,23 +10,6 @@
 namespace backend {
 
 namespace {
-
-std::string decodedPath(const std::string &target)
-{
-    const std::string raw = target.substr(0, target.find_first_of("?#"));
-    std::string out;
-    out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '%' && i + 2 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1]))
-            && std::isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
-            out += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += raw[i];
-        }
-    }
-    return out;
-}
 
 bool isToken(const std::string &text)
 {
@@ -195,7 +179,8 @@ HttpRequestParser::Progress HttpRequestParser::parseHead(std::string &buffer, st
         _chunked = true;
     }
     _contentLength = contentLength.value_or(0);
-    _request.path = decodedPath(_request.target);
+    _request.path =
+        percentDecode(std::string_view(_request.target).substr(0, _request.target.find_first_of("?#")), false);
     _maxBody = _bodyLimit ? _bodyLimit(_request) : 0;
     if (_contentLength > _maxBody) {
         return fail(413);

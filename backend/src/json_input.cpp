@@ -42,7 +42,8 @@ std::string costProblem(std::string_view text)
 namespace {
 
 // Reads JSON text the way nlohmann's strict parser does, building nothing; every read returns whether the text from
-// `at` on starts with what it reads, and moves `at` past it. Nesting is bounded by costProblem beforehand.
+// `at` on starts with what it reads, and moves `at` past it. Nesting is bounded by costProblem beforehand. (The
+// parser's own accept() takes three times as long over a page of feedback rows.)
 class JsonChecker {
 public:
     explicit JsonChecker(std::string_view text) : _at(text.data()), _end(text.data() + text.size()) {}

@@ -282,8 +282,7 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
 
     long long offset = query.offset.value_or(0);
     std::optional<long long> limit = query.limit;
-    // Row ranges in a Range header. (The HTTP library in front answers 416 itself for ranges that are not
-    // byte ranges, so in practice clients page with limit and offset.)
+    // Row ranges in a Range header, when neither limit nor offset is given (the console pages with those).
     if (!query.offset && !query.limit && !request.range.empty()) {
         const auto range = parseRangeHeader(request.range);
         if (!range) {
@@ -305,14 +304,14 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
                               + std::to_string(*total) + " rows.");
         }
     }
-    std::vector<SqlValue> pageBinds = binds;
-    pageBinds.emplace_back(static_cast<std::int64_t>(effectiveLimit));
-    pageBinds.emplace_back(static_cast<std::int64_t>(offset));
-    const std::string sql = "SELECT " + columnListSql(columns) + from + " ORDER BY " + order + " LIMIT ? OFFSET ?";
     const bool single = wantsSingleObject(request.accept);
     HttpReply reply;
     std::size_t count = 0;
     if (single) {
+        std::vector<SqlValue> pageBinds = binds;
+        pageBinds.emplace_back(static_cast<std::int64_t>(effectiveLimit));
+        pageBinds.emplace_back(static_cast<std::int64_t>(offset));
+        const std::string sql = "SELECT " + columnListSql(columns) + from + " ORDER BY " + order + " LIMIT ? OFFSET ?";
         Json rows = Json::array();
         for (const auto &row : db.query(sql, pageBinds)) {
             rows.push_back(rowToJson(columns, row));

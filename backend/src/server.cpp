@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include "url_encoding.h"
+
 #include "access.h"
 #include "api_error.h"
 #include "auth_service.h"
@@ -32,24 +34,6 @@ std::map<std::string, std::string> headerMap(const HttpRequest &request)
     return headers;
 }
 
-std::string percentDecode(const std::string &text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
-                   && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The query string of the request target, decoded, in its order. (Form bodies never count as parameters.)
 std::vector<std::pair<std::string, std::string>> queryParams(const HttpRequest &request)
 {
@@ -69,8 +53,8 @@ std::vector<std::pair<std::string, std::string>> queryParams(const HttpRequest &
         const std::string part = query.substr(start, end - start);
         if (!part.empty()) {
             const auto eq = part.find('=');
-            params.emplace_back(percentDecode(part.substr(0, eq)),
-                                eq == std::string::npos ? std::string() : percentDecode(part.substr(eq + 1)));
+            params.emplace_back(percentDecode(part.substr(0, eq), true),
+                                eq == std::string::npos ? std::string() : percentDecode(part.substr(eq + 1), true));
         }
         start = end + 1;
     }
@@ -276,11 +260,15 @@ HttpReply Server::dispatch(const HttpRequest &request)
         pause(injection->delayMs);
     }
     HttpReply reply;
-    if (injection && injection->status && !injection->afterHandler) {
+    // The injection's scripted answer, in place of the handler's or after it ran.
+    const auto answerAsScripted = [&] {
         reply.status = *injection->status;
         reply.body = injection->body;
         reply.contentType = injection->contentType;
         reply.headers = injection->headers;
+    };
+    if (injection && injection->status && !injection->afterHandler) {
+        answerAsScripted();
     } else {
         // The test controls reset and inspect everything, so they run alone; all else runs side by side.
         std::shared_lock shared(_context.requestGate, std::defer_lock);
@@ -307,10 +295,7 @@ HttpReply Server::dispatch(const HttpRequest &request)
         }
     }
     if (injection && injection->status && injection->afterHandler) {
-        reply.status = *injection->status;
-        reply.body = injection->body;
-        reply.contentType = injection->contentType;
-        reply.headers = injection->headers;
+        answerAsScripted();
     }
     if (injection && injection->replyDelayMs > 0) {
         pause(injection->replyDelayMs);

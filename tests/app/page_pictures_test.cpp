@@ -178,13 +178,6 @@ struct Theme {
     ZBrightness brightness;
 };
 
-QString picturesDir()
-{
-    const QString dir = QStringLiteral(QUENLAR_BINARY_DIR "/pictures/pages");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 // The location with {summary}, {feedback} or {unseen} filled in from the demo data; `unseen` counts the
 // feedbacks handed out for {unseen}.
 QString resolvedLocation(const char *location, const test_support::LocalBackend &backend, int &unseen)
@@ -529,8 +522,8 @@ void showLocale(ZProviderContainer &container, const char *tag)
 void savePicture(const QImage &image, const PagePicture &picture, const Layout &layout, const Theme &theme)
 {
     const QString file = QStringLiteral("%1/%2-%3-%4.png")
-                             .arg(picturesDir(), QString::fromLatin1(picture.name), QString::fromLatin1(layout.name),
-                                  QString::fromLatin1(theme.name));
+                             .arg(test_support::picturesDir(QStringLiteral("pages")), QString::fromLatin1(picture.name),
+                                  QString::fromLatin1(layout.name), QString::fromLatin1(theme.name));
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     EXPECT_EQ(image.size(), layout.size * image.devicePixelRatio());
 }

@@ -10,6 +10,7 @@
 #include "utils/quenlar_logger.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <deque>
 
@@ -92,8 +93,7 @@ QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBack
             pages->trigger();
         QObject::connect(cancel.get(), &ZAbortTrigger::triggered, pages.get(), &ZAbortTrigger::trigger);
     }
-    const std::unique_ptr<ZAbortTrigger, void (*)(ZAbortTrigger *)> endOfRead(pages.get(),
-                                                                              [](ZAbortTrigger *t) { t->trigger(); });
+    const auto endOfRead = qScopeGuard([&pages] { pages->trigger(); });
     query.abortOn(pages);
     const auto ask = [&context](ZPostgrestQueryBuilder &pageQuery, qint64 offset) {
         pageQuery.range(offset, offset + kPageSize - 1);
@@ -101,11 +101,11 @@ QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBack
     };
     // A page's rows, decoded only when it is its turn (the pages waiting behind it are held as their raw bodies),
     // and each dropped once it is folded.
-    const auto fold = [&](const ZHttpResponse &response, bool countExact) {
+    const auto fold = [&](const ZHttpResponse &response) {
         const std::optional<qint64> rows = readPage(response);
         if (!rows)
             throw notAList();
-        return std::pair{*rows, countExact ? ZPostgrestQueryBuilder::totalCount(response) : std::nullopt};
+        return *rows;
     };
 
     // The first page also says how many rows there are.
@@ -114,28 +114,25 @@ QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBack
     // Requests and their tasks are locals: GCC 12 destroys some temporaries of a co_await expression twice.
     QCoro::Task<ZHttpResponse> first = ask(firstQuery, 0);
     const ZHttpResponse firstResponse = co_await std::move(first);
-    const auto [firstRows, total] = fold(firstResponse, true);
-    if (firstRows < kPageSize)
+    if (fold(firstResponse) < kPageSize)
         co_return;
+    const std::optional<qint64> total = ZPostgrestQueryBuilder::totalCount(firstResponse);
     // The offsets that count still holds rows at, a multiple of 1000 included (its page comes back empty and ends
     // the read). Without a count the pages are asked one after the other.
     const qint64 lastPlanned = total ? *total / kPageSize * kPageSize : 0;
     std::deque<QCoro::Task<ZHttpResponse>> inFlight;
     qint64 next = kPageSize;
     for (;;) {
-        while (qsizetype(inFlight.size()) < kPagesInFlight && next <= lastPlanned) {
-            inFlight.push_back(ask(query, next));
-            next += kPageSize;
-        }
-        // Rows added since the count: the last planned page came back full, so the read goes on page by page.
-        if (inFlight.empty()) {
+        // Past the counted pages (rows added since the count: the last planned page came back full) the read goes
+        // on one page at a time.
+        while (qsizetype(inFlight.size()) < kPagesInFlight && (next <= lastPlanned || inFlight.empty())) {
             inFlight.push_back(ask(query, next));
             next += kPageSize;
         }
         QCoro::Task<ZHttpResponse> page = std::move(inFlight.front());
         inFlight.pop_front();
         const ZHttpResponse response = co_await std::move(page);
-        if (fold(response, false).first < kPageSize)
+        if (fold(response) < kPageSize)
             co_return;
     }
 }

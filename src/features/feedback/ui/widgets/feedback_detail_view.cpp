@@ -53,23 +53,13 @@ QLabel *detailLabel(const QString &text, const char *style, QWidget *parent, con
 }
 
 // Gives `widget` the style sheet that `sheet` makes, now and after every switch.
-void bindStyleSheet(QWidget *widget, std::function<QString()> sheet)
-{
-    ZLook::bind(widget, [widget, sheet = std::move(sheet)] {
-        const QString style = sheet();
-        // Setting a style sheet polishes the widget again: only when it differs.
-        if (widget->styleSheet() != style)
-            widget->setStyleSheet(style);
-    });
-}
-
 // A label whose text comes from `text`, in the colour `color` makes when one is given.
 QLabel *detailLabel(Text text, const char *style, QWidget *parent, const QString &name = {}, Fill color = {})
 {
     QLabel *label = detailLabel(QString(), style, parent, name);
     ZLocaleState::bindTexts(label, [label, text = std::move(text)] { label->setText(text()); });
     if (color)
-        bindStyleSheet(label, [label, color = std::move(color)] {
+        ZLook::bindStyleSheet(label, [label, color = std::move(color)](const QWidget *) {
             return QStringLiteral("color: %1;").arg(color(label).name(QColor::HexArgb));
         });
     return label;
@@ -90,7 +80,7 @@ QFrame *box(QWidget *parent, const QString &name, Fill fill, int radius, int pad
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    bindStyleSheet(frame, [frame, name, radius, fill = std::move(fill)] {
+    ZLook::bindStyleSheet(frame, [frame, name, radius, fill = std::move(fill)](const QWidget *) {
         return QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
             .arg(name, fill(frame).name(QColor::HexArgb))
             .arg(radius);
@@ -134,7 +124,7 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
     auto *pill = detailLabel([polarity] { return feedbackPolarityLabel(polarity); }, "bodySmall", frame,
                              QStringLiteral("feedbackCategorySignalPolarity"));
     pill->setWordWrap(false);
-    bindStyleSheet(pill, [pill, color] {
+    ZLook::bindStyleSheet(pill, [pill, color](const QWidget *) {
         const QColor tone = color(pill);
         return QStringLiteral("font-weight: 700; color: %1; background: %2; border-radius: 12px; "
                               "padding: 6px 10px;")
@@ -349,7 +339,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         } else {
             // The page's own pill: the label large and semibold on the card surface.
             pill = detailLabel(*table, "bodyLarge", holder);
-            bindStyleSheet(pill, [pill] {
+            ZLook::bindStyleSheet(pill, [pill](const QWidget *) {
                 return QStringLiteral("QLabel { background: %1; border-radius: 20px; padding: 8px 12px; "
                                       "font-weight: 600; }")
                     .arg(ZColors::cardSurface(pill).name(QColor::HexArgb));

@@ -39,21 +39,11 @@ QLabel *headerLabel(Text text, const char *style, QWidget *parent)
 }
 
 // Gives `widget` the style sheet that `sheet` makes, now and after every switch.
-void bindStyleSheet(QWidget *widget, std::function<QString(const QWidget *)> sheet)
-{
-    ZLook::bind(widget, [widget, sheet = std::move(sheet)] {
-        const QString style = sheet(widget);
-        // Setting a style sheet polishes the widget again: only when it differs.
-        if (widget->styleSheet() != style)
-            widget->setStyleSheet(style);
-    });
-}
-
 // A label in the colour `tint` makes.
 QLabel *tintedLabel(Text text, const char *style, QWidget *parent, Tint tint, const char *extra = "")
 {
     QLabel *label = headerLabel(std::move(text), style, parent);
-    bindStyleSheet(label, [tint = std::move(tint), extra](const QWidget *context) {
+    ZLook::bindStyleSheet(label, [tint = std::move(tint), extra](const QWidget *context) {
         return QString::fromLatin1(extra) + QStringLiteral("color: %1;").arg(tint(context).name(QColor::HexArgb));
     });
     return label;
@@ -77,7 +67,7 @@ QWidget *savedFilterChip(const FeedbackFilterPreset &preset, const FeedbackFilte
     auto *chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("savedFeedbackFilterChip"));
     chip->setProperty("presetId", preset.id());
-    bindStyleSheet(chip, [](const QWidget *context) {
+    ZLook::bindStyleSheet(chip, [](const QWidget *context) {
         return QStringLiteral("QFrame#savedFeedbackFilterChip { border: 1px solid %1; border-radius: 8px; }")
             .arg(ZColors::border(context).name(QColor::HexArgb));
     });
@@ -238,7 +228,7 @@ void FeedbackFilterHeader::present(const State &state)
         ZButton *refresh =
             outlinedButton([] { return ::tr(ZGeneralStrings::refresh); }, QStringLiteral("refresh"), _content);
         refresh->setObjectName(QStringLiteral("feedbackRefreshButton"));
-        bindStyleSheet(refresh, [](const QWidget *context) {
+        ZLook::bindStyleSheet(refresh, [](const QWidget *context) {
             return QStringLiteral("QPushButton { border-radius: 18px; color: %1; background: %2; "
                                   "border: 1px solid %3; padding: 8px 16px; }")
                 .arg(ZColors::primary(context).name(), ZColors::primarySoft(context).name(QColor::HexArgb),
@@ -255,7 +245,7 @@ void FeedbackFilterHeader::present(const State &state)
 
     auto *panel = new QFrame(_content);
     panel->setObjectName(QStringLiteral("feedbackFilterPanel"));
-    bindStyleSheet(panel, [](const QWidget *context) {
+    ZLook::bindStyleSheet(panel, [](const QWidget *context) {
         return QStringLiteral("QFrame#feedbackFilterPanel { background: %1; border: 1px solid %2; "
                               "border-radius: 14px; }")
             .arg(ZColors::panelSurface(context).name(QColor::HexArgb), ZColors::border(context).name(QColor::HexArgb));
