@@ -227,6 +227,7 @@ void Server::stop()
         std::lock_guard lock(_pauseMutex);
     }
     _pauseWake.notify_all();
+    _controls.endHolds();
     _http->stop();
 }
 
@@ -258,6 +259,9 @@ HttpReply Server::dispatch(const HttpRequest &request)
     }
     if (injection && injection->delayMs > 0) {
         pause(injection->delayMs);
+    }
+    if (injection && injection->held) {
+        _controls.hold(injection->id);
     }
     HttpReply reply;
     // The injection's scripted answer, in place of the handler's or after it ran.

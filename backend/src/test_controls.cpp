@@ -5,6 +5,9 @@
 #include "seed.h"
 #include "time_util.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace backend {
 
 namespace {
@@ -51,8 +54,39 @@ std::int64_t ControlState::addInjection(Injection injection)
 
 void ControlState::clearInjections()
 {
-    std::lock_guard lock(_mutex);
-    _injections.clear();
+    {
+        std::lock_guard lock(_mutex);
+        _injections.clear();
+        _releasedBelow = std::max(_releasedBelow, _nextInjectionId);
+        _released.clear();
+    }
+    _holdWake.notify_all();
+}
+
+bool ControlState::released(std::int64_t id) const { return id < _releasedBelow || _released.contains(id); }
+
+void ControlState::hold(std::int64_t id)
+{
+    std::unique_lock lock(_mutex);
+    _holdWake.wait(lock, [&] { return released(id); });
+}
+
+void ControlState::release(std::int64_t id)
+{
+    {
+        std::lock_guard lock(_mutex);
+        _released.insert(id);
+    }
+    _holdWake.notify_all();
+}
+
+void ControlState::endHolds()
+{
+    {
+        std::lock_guard lock(_mutex);
+        _releasedBelow = std::numeric_limits<std::int64_t>::max();
+    }
+    _holdWake.notify_all();
 }
 
 namespace {
@@ -122,6 +156,7 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         injection.delayMs = input.value("delay_ms", std::int64_t{0});
         injection.replyDelayMs = input.value("reply_delay_ms", std::int64_t{0});
         injection.afterHandler = input.value("after_handler", false);
+        injection.held = input.value("held", false);
         if (input.contains("status") && input["status"].is_number_integer()) {
             injection.status = input["status"].get<int>();
         }
@@ -139,6 +174,14 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
             return badRequest("times must be positive or -1");
         }
         return HttpReply::json(200, Json{{"id", controls.addInjection(std::move(injection))}});
+    }
+    if (path == "/__test/release" && method == "POST") {
+        const std::int64_t id = input.value("id", std::int64_t{0});
+        if (id <= 0) {
+            return badRequest("release needs {\"id\": <injection id>}");
+        }
+        controls.release(id);
+        return HttpReply::empty(204);
     }
     if (path == "/__test/config" && method == "POST") {
         RuntimeConfig &config = context.config;

@@ -4,10 +4,12 @@
 #include "http_reply.h"
 #include "request_log.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct Injection {
     std::string contentType = "application/json; charset=utf-8";
     std::map<std::string, std::string> headers;
     std::int64_t remaining = -1; // -1: every matching request
+    // Waits (before the handler, after any delay) until the injection is released, cleared or the server stops:
+    // a request that stays in flight exactly as long as a test needs.
+    bool held = false;
 };
 
 // What the test controls keep beside the context.
@@ -38,12 +43,24 @@ struct ControlState {
     std::optional<Injection> take(const std::string &method, const std::string &path, const std::string &query);
     // Adds an injection and returns its id.
     std::int64_t addInjection(Injection injection);
+    // Clearing also releases every request held so far.
     void clearInjections();
 
+    // Blocks a request held by injection `id` until release(id), clearInjections() or endHolds().
+    void hold(std::int64_t id);
+    void release(std::int64_t id);
+    // Releases every hold, now and later (the server stops).
+    void endHolds();
+
 private:
+    bool released(std::int64_t id) const;
+
     std::mutex _mutex; // injections are taken while other requests run
     std::vector<Injection> _injections;
     std::int64_t _nextInjectionId = 1;
+    std::set<std::int64_t> _released; // guarded by _mutex
+    std::int64_t _releasedBelow = 0; // ids below it are released
+    std::condition_variable _holdWake;
 };
 
 // Serves /__test/... (only when the server runs with --test-controls).

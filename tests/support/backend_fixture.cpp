@@ -284,7 +284,8 @@ int LocalBackend::inject(const RouteInjection &injection) const
               {"query_contains", injection.queryContains.toStdString()},
               {"delay_ms", injection.delayMs},
               {"reply_delay_ms", injection.replyDelayMs},
-              {"times", injection.times}};
+              {"times", injection.times},
+              {"held", injection.held}};
     if (injection.status) {
         body["status"] = *injection.status;
         body["body"] = injection.body.toStdString();
@@ -301,6 +302,8 @@ int LocalBackend::inject(const RouteInjection &injection) const
 }
 
 void LocalBackend::clearInjections() const { control("DELETE", "/__test/inject"); }
+
+void LocalBackend::release(int injectionId) const { control("POST", "/__test/release", Json{{"id", injectionId}}); }
 
 void LocalBackend::setConfirmationRequired(bool required) const
 {

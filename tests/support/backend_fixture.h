@@ -58,6 +58,9 @@ struct RouteInjection {
     QByteArray contentType = "application/json; charset=utf-8";
     QMap<QString, QString> headers;
     int times = -1; // how many requests it applies to; -1 = all
+    // The request waits (after any delay, before being answered) until LocalBackend::release(id) or clearInjections():
+    // "still in flight" for exactly as long as the test needs, however slow the machine.
+    bool held = false;
 };
 
 class LocalBackend {
@@ -116,7 +119,8 @@ public:
     Json requestLog(const QString &path = {}) const; // [{id, method, path, query, params, headers, body, received_at}]
     void clearRequestLog() const;
     int inject(const RouteInjection &injection) const; // returns the injection id
-    void clearInjections() const;
+    void clearInjections() const; // also lets every held request go on
+    void release(int injectionId) const; // lets the requests held by this injection go on, now and later
     void setConfirmationRequired(bool required) const;
     // Seconds; a negative value leaves the setting alone. session = how long a session may be refreshed (0 = no limit),
     // reuse = how long a spent refresh token is still honoured.

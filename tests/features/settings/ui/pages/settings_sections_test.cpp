@@ -66,6 +66,14 @@ protected:
         FAIL() << "no row " << label.toStdString();
     }
 
+    // Opens the console for the owner once its own start-up write (the restaurant it selected) is stored: a scripted
+    // answer for the next settings write then meets the write the test makes.
+    void openSettled()
+    {
+        open(QStringLiteral("owner@example.test"));
+        ASSERT_TRUE(waitUntil([&] { return settingsRow(ownerId)["selected_restaurant_id"].is_string(); }));
+    }
+
     QCheckBox *toggle(const char *name) { return shown<QCheckBox>(QString::fromLatin1(name)); }
     QString tileValue(const char *name)
     {
@@ -306,7 +314,7 @@ TEST_F(SettingsSectionsTest, TheThemeLabelsFitTheirSegmentsInEveryLanguage)
 // Every action of the settings pages when its call fails: the notice of that action, and nothing changed.
 TEST_F(SettingsSectionsTest, AFailedActionShowsItsNoticeAndChangesNothing)
 {
-    open(QStringLiteral("owner@example.test"));
+    openSettled();
     show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
     ASSERT_TRUE(waitUntil([&] { return toggle("newsletterSwitch") && toggle("newsletterSwitch")->isEnabled(); }));
     const Json before = settingsRow(ownerId);
@@ -415,7 +423,7 @@ TEST_F(SettingsSectionsTest, AFailedActionShowsItsNoticeAndChangesNothing)
 // An action whose page was left while its call waited completes that call and shows nothing.
 TEST_F(SettingsSectionsTest, LeavingAPageWhileItsActionWaitsShowsNothingAndStaysWhereTheOwnerWent)
 {
-    open(QStringLiteral("owner@example.test"));
+    openSettled();
     struct Waiting {
         const char *action;
         const char *location;
@@ -431,10 +439,10 @@ TEST_F(SettingsSectionsTest, LeavingAPageWhileItsActionWaitsShowsNothingAndStays
          "settingsNotificationsPage",
          {.path = QStringLiteral("/rest/v1/user_settings"),
           .method = QStringLiteral("POST"),
-          .delayMs = 800,
           .status = 500,
           .body = kBackendFailure,
-          .times = 1},
+          .times = 1,
+          .held = true},
          "newsletterSwitch",
          [&] {
              QCheckBox *box = toggle("newsletterSwitch");
@@ -445,10 +453,10 @@ TEST_F(SettingsSectionsTest, LeavingAPageWhileItsActionWaitsShowsNothingAndStays
          "/settings/account",
          "settingsAccountPage",
          {.path = QStringLiteral("/functions/v1/account-request-email-change"),
-          .delayMs = 800,
           .status = 500,
           .body = R"({"error":"boom"})",
-          .times = 1},
+          .times = 1,
+          .held = true},
          "settingsChangeEmailButton",
          [&] {
              clickNamed("settingsChangeEmailButton");
@@ -458,7 +466,7 @@ TEST_F(SettingsSectionsTest, LeavingAPageWhileItsActionWaitsShowsNothingAndStays
         {"password",
          "/settings/account",
          "settingsAccountPage",
-         {.path = QStringLiteral("/auth/v1/recover"), .delayMs = 800, .status = 500, .body = "{}", .times = 1},
+         {.path = QStringLiteral("/auth/v1/recover"), .status = 500, .body = "{}", .times = 1, .held = true},
          "settingsChangePasswordButton",
          [&] {
              clickNamed("settingsChangePasswordButton");
@@ -476,12 +484,13 @@ TEST_F(SettingsSectionsTest, LeavingAPageWhileItsActionWaitsShowsNothingAndStays
         })) << c.ready;
         backend.clearRequestLog();
         backend.clearInjections();
-        backend.inject(c.slow);
+        const int held = backend.inject(c.slow);
         const qsizetype shownBefore = notices().size();
         c.act();
         ASSERT_TRUE(waitUntil([&] { return !backend.requestLog(c.slow.path).empty(); }));
         engine().go(QStringLiteral("/settings"));
         ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == "/settings"; }));
+        backend.release(held);
         // The call still runs to its end.
         EXPECT_TRUE(waitUntil([&] { return apps.back()->logged(QString::fromLatin1(c.logged)); }));
         EXPECT_TRUE(waitUntil([&] { return !apps.back()->container().read(settingsMutationPendingProvider); }));
@@ -518,7 +527,7 @@ TEST_F(SettingsSectionsTest, AnAccountWithoutAnAddressCannotAskForAddressOrPassw
 
 TEST_F(SettingsSectionsTest, WhileAChangeIsPendingOnlyTheSettingsControlsWait)
 {
-    open(QStringLiteral("owner@example.test"));
+    openSettled();
     show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
     QCheckBox *newsletter = toggle("newsletterSwitch");
     ASSERT_TRUE(waitUntil([&] { return newsletter->isEnabled(); }));
