@@ -25,9 +25,21 @@ bool WorkerLane::tryPost(std::function<void()> job)
             return false;
         }
         _jobs.push_back(std::move(job));
+        if (!_idle.empty()) {
+            // Under the lock: an idle thread leaves (and its Idle goes) only after taking the lock.
+            Idle *latest = _idle.back();
+            _idle.pop_back();
+            latest->woken = true;
+            latest->wake.notify_one();
+        }
     }
-    _wake.notify_one();
     return true;
+}
+
+std::size_t WorkerLane::idleThreads() const
+{
+    std::lock_guard lock(_mutex);
+    return _idle.size();
 }
 
 void WorkerLane::stop()
@@ -39,8 +51,12 @@ void WorkerLane::stop()
         _stopping = true;
         dropped.swap(_jobs);
         threads.swap(_threads);
+        for (Idle *idle : _idle) {
+            idle->woken = true;
+            idle->wake.notify_one();
+        }
+        _idle.clear();
     }
-    _wake.notify_all();
     for (std::thread &thread : threads) {
         thread.join();
     }
@@ -52,11 +68,17 @@ void WorkerLane::work(int niceness)
         // Linux keeps a nice value per thread.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), niceness);
     }
+    Idle self;
     std::unique_lock lock(_mutex);
     for (;;) {
-        _wake.wait(lock, [this] { return !_jobs.empty() || _stopping; });
         if (_stopping) {
             return;
+        }
+        if (_jobs.empty()) {
+            self.woken = false;
+            _idle.push_back(&self);
+            self.wake.wait(lock, [&] { return self.woken; });
+            continue;
         }
         std::function<void()> job = std::move(_jobs.front());
         _jobs.pop_front();

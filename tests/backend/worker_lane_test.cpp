@@ -1,0 +1,148 @@
+// A lane runs every job it accepts, in order, and keeps light work on the thread that is warm.
+#include "worker_lane.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using backend::WorkerLane;
+
+// Waits until every thread of the lane waits for a job (the lane's threads start, and end their jobs, on their own).
+void untilAllIdle(const WorkerLane &lane, std::size_t threads)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (lane.idleThreads() < threads && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(lane.idleThreads(), threads);
+}
+
+// Runs `job` on the lane and waits for it to end.
+template <typename Job>
+void runOn(WorkerLane &lane, Job job)
+{
+    std::promise<void> done;
+    ASSERT_TRUE(lane.tryPost([&] {
+        job();
+        done.set_value();
+    }));
+    done.get_future().wait();
+}
+
+TEST(WorkerLane, JobsThatComeOneAtATimeStayOnOneThread)
+{
+    WorkerLane lane(16, 64);
+    std::set<std::thread::id> threads;
+    for (int i = 0; i < 64; ++i) {
+        untilAllIdle(lane, 16);
+        runOn(lane, [&] { threads.insert(std::this_thread::get_id()); });
+    }
+    // Round the lane it would be every one of its threads.
+    EXPECT_EQ(threads.size(), 1U);
+}
+
+TEST(WorkerLane, FourJobsAtATimeUseFourThreads)
+{
+    WorkerLane lane(48, 64);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    for (int round = 0; round < 50; ++round) {
+        untilAllIdle(lane, 48);
+        std::vector<std::promise<void>> done(4);
+        std::promise<void> go; // the four are in flight together
+        std::shared_future<void> going = go.get_future().share();
+        for (auto &promise : done) {
+            ASSERT_TRUE(lane.tryPost([&, going] {
+                going.wait();
+                {
+                    std::lock_guard lock(mutex);
+                    threads.insert(std::this_thread::get_id());
+                }
+                promise.set_value();
+            }));
+        }
+        go.set_value();
+        for (auto &promise : done) {
+            promise.get_future().wait();
+        }
+    }
+    EXPECT_EQ(threads.size(), 4U);
+}
+
+TEST(WorkerLane, EveryAcceptedJobRunsOnceAndOneThreadKeepsTheirOrder)
+{
+    {
+        WorkerLane lane(1, 1000);
+        std::vector<int> order;
+        std::promise<void> last;
+        for (int i = 0; i < 500; ++i) {
+            ASSERT_TRUE(lane.tryPost([&order, i] { order.push_back(i); }));
+        }
+        ASSERT_TRUE(lane.tryPost([&] { last.set_value(); }));
+        last.get_future().wait();
+        ASSERT_EQ(order.size(), 500U);
+        for (int i = 0; i < 500; ++i) {
+            EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+        }
+    }
+    // Many posting threads, many workers: no job is lost between a worker going idle and a job coming.
+    WorkerLane lane(8, 100000);
+    std::atomic<int> ran{0};
+    std::vector<std::thread> posters;
+    std::atomic<int> accepted{0};
+    for (int p = 0; p < 4; ++p) {
+        posters.emplace_back([&] {
+            for (int i = 0; i < 5000; ++i) {
+                if (lane.tryPost([&] { ++ran; })) {
+                    ++accepted;
+                }
+                if (i % 64 == 0) {
+                    std::this_thread::yield();
+                }
+            }
+        });
+    }
+    for (std::thread &poster : posters) {
+        poster.join();
+    }
+    ASSERT_EQ(accepted.load(), 20000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ran.load() < accepted.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(ran.load(), accepted.load());
+}
+
+TEST(WorkerLane, AFullQueueRefusesAtOnceAndAStoppedLaneTakesNothing)
+{
+    WorkerLane lane(1, 2);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> started;
+    ASSERT_TRUE(lane.tryPost([&] {
+        started.set_value();
+        released.wait();
+    }));
+    started.get_future().wait();
+    std::atomic<int> ran{0};
+    EXPECT_TRUE(lane.tryPost([&] { ++ran; }));
+    EXPECT_TRUE(lane.tryPost([&] { ++ran; }));
+    EXPECT_FALSE(lane.tryPost([&] { ++ran; }));
+    release.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ran.load() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(ran.load(), 2);
+    lane.stop();
+    EXPECT_FALSE(lane.tryPost([&] { ++ran; }));
+}
+
+} // namespace
