@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThreadPool>
 
 namespace test_support {
 
@@ -120,6 +121,8 @@ AppContainer::~AppContainer()
     // loop's next turns and release what they hold.
     if (transport)
         waitUntil([&] { return transport->inFlightCount() == 0; }, std::chrono::seconds(10));
+    // So do the coroutines that wait for work on the thread pool, once that work ends.
+    QThreadPool::globalInstance()->waitForDone(10000);
     for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);

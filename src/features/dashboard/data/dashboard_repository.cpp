@@ -3,6 +3,7 @@
 #include "data/supabase/supabase_data_source.h"
 #include "features/dashboard/domain/dashboard_stats_accumulator.h"
 #include "features/feedback/domain/feedback_list_reader.h"
+#include "platform/async/worker_thread.h"
 #include "platform/backend/backend_client.h"
 #include "platform/errors/z_exception.h"
 #include "platform/http/abort_trigger.h"
@@ -13,6 +14,7 @@
 #include <QScopeGuard>
 
 #include <deque>
+#include <type_traits>
 
 namespace {
 
@@ -74,17 +76,44 @@ QString localDayKeyOf(const nlohmann::json &row)
         .arg(day.day(), 2, 10, QLatin1Char('0'));
 }
 
-} // namespace
+// What a page whose body is read where it is folded is read into beforehand.
+struct Unread {};
 
-ZDashboardRepository::ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                           std::shared_ptr<QuenlarLogger> logger)
-    : _dataSource(std::move(dataSource)), _logger(std::move(logger))
-{}
+// A page's answer and what its body was read into off the calling thread.
+template <typename Decoded>
+struct DecodedPage {
+    ZHttpResponse response;
+    Decoded decoded;
+};
 
-QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBackendContext> context,
-                                                           ZPostgrestQueryBuilder query, PageReader readPage,
-                                                           std::shared_ptr<ZAbortTrigger> cancel)
+// A page's request, its body then read by `decode` on a worker thread: pages come in and are read side by side,
+// while the calling thread folds the ones before them. A page that needs no reading (Unread) stays here.
+template <typename Decode>
+QCoro::Task<DecodedPage<std::invoke_result_t<Decode &, const ZHttpResponse &>>>
+decodedPage(QCoro::Task<ZHttpResponse> request, Decode decode)
 {
+    using Decoded = std::invoke_result_t<Decode &, const ZHttpResponse &>;
+    ZHttpResponse response = co_await std::move(request);
+    if constexpr (std::is_same_v<Decoded, Unread>) {
+        co_return DecodedPage<Decoded>{std::move(response), {}};
+    } else {
+        auto work = [decode, response] { return decode(response); };
+        QCoro::Task<Decoded> reading = onWorkerThread(std::move(work));
+        Decoded decoded = co_await std::move(reading);
+        co_return DecodedPage<Decoded>{std::move(response), std::move(decoded)};
+    }
+}
+
+// Every row of a filtered and ordered query, page by page. Each page's answer is read by `decode` on a worker
+// thread (safe there: it owns its copy of the answer) and then given with what it read to `fold` on the calling
+// thread, strictly in page order; `fold` gives the page's number of rows, or nothing when the body is no list.
+// `cancel` (optional) aborts the pages in flight.
+template <typename Decode, typename Fold>
+QCoro::Task<void> fetchFeedbackRows(std::shared_ptr<ZBackendContext> context, ZPostgrestQueryBuilder query,
+                                    Decode decode, Fold fold, std::shared_ptr<ZAbortTrigger> cancel)
+{
+    using Decoded = std::invoke_result_t<Decode &, const ZHttpResponse &>;
+    constexpr qint64 kPageSize = ZDashboardRepository::kPageSize;
     // Every page of this read carries its own trigger: it fires with `cancel`, and when the read ends for any
     // reason, so that no page is left running once the read is over.
     const auto pages = std::make_shared<ZAbortTrigger>();
@@ -95,14 +124,15 @@ QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBack
     }
     const auto endOfRead = qScopeGuard([&pages] { pages->trigger(); });
     query.abortOn(pages);
-    const auto ask = [&context](ZPostgrestQueryBuilder &pageQuery, qint64 offset) {
+    const auto ask = [&context, &decode](ZPostgrestQueryBuilder &pageQuery, qint64 offset) {
         pageQuery.range(offset, offset + kPageSize - 1);
-        return ZPostgrestQueryBuilder::send(context, pageQuery.buildRequest(ZPostgrestQueryBuilder::Cardinality::list));
+        return decodedPage(
+            ZPostgrestQueryBuilder::send(context, pageQuery.buildRequest(ZPostgrestQueryBuilder::Cardinality::list)),
+            decode);
     };
-    // A page's rows, decoded only when it is its turn (the pages waiting behind it are held as their raw bodies),
-    // and each dropped once it is folded.
-    const auto fold = [&](const ZHttpResponse &response) {
-        const std::optional<qint64> rows = readPage(response);
+    // A page is folded when it is its turn and dropped then: at most the pages in flight are held besides.
+    const auto foldPage = [&fold](DecodedPage<Decoded> &page) {
+        const std::optional<qint64> rows = fold(page.response, page.decoded);
         if (!rows)
             throw notAList();
         return *rows;
@@ -112,30 +142,39 @@ QCoro::Task<void> ZDashboardRepository::_fetchFeedbackRows(std::shared_ptr<ZBack
     ZPostgrestQueryBuilder firstQuery = query;
     firstQuery.countExact();
     // Requests and their tasks are locals: GCC 12 destroys some temporaries of a co_await expression twice.
-    QCoro::Task<ZHttpResponse> first = ask(firstQuery, 0);
-    const ZHttpResponse firstResponse = co_await std::move(first);
-    if (fold(firstResponse) < kPageSize)
+    QCoro::Task<DecodedPage<Decoded>> first = ask(firstQuery, 0);
+    DecodedPage<Decoded> firstPage = co_await std::move(first);
+    if (foldPage(firstPage) < kPageSize)
         co_return;
-    const std::optional<qint64> total = ZPostgrestQueryBuilder::totalCount(firstResponse);
+    const std::optional<qint64> total = ZPostgrestQueryBuilder::totalCount(firstPage.response);
+    firstPage = {};
     // The offsets that count still holds rows at, a multiple of 1000 included (its page comes back empty and ends
     // the read). Without a count the pages are asked one after the other.
     const qint64 lastPlanned = total ? *total / kPageSize * kPageSize : 0;
-    std::deque<QCoro::Task<ZHttpResponse>> inFlight;
+    std::deque<QCoro::Task<DecodedPage<Decoded>>> inFlight;
     qint64 next = kPageSize;
     for (;;) {
         // Past the counted pages (rows added since the count: the last planned page came back full) the read goes
         // on one page at a time.
-        while (qsizetype(inFlight.size()) < kPagesInFlight && (next <= lastPlanned || inFlight.empty())) {
+        while (qsizetype(inFlight.size()) < ZDashboardRepository::kPagesInFlight
+               && (next <= lastPlanned || inFlight.empty())) {
             inFlight.push_back(ask(query, next));
             next += kPageSize;
         }
-        QCoro::Task<ZHttpResponse> page = std::move(inFlight.front());
+        QCoro::Task<DecodedPage<Decoded>> waiting = std::move(inFlight.front());
         inFlight.pop_front();
-        const ZHttpResponse response = co_await std::move(page);
-        if (fold(response) < kPageSize)
+        DecodedPage<Decoded> page = co_await std::move(waiting);
+        if (foldPage(page) < kPageSize)
             co_return;
     }
 }
+
+} // namespace
+
+ZDashboardRepository::ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                           std::shared_ptr<QuenlarLogger> logger)
+    : _dataSource(std::move(dataSource)), _logger(std::move(logger))
+{}
 
 QCoro::Task<DashboardStats> ZDashboardRepository::getDashboardStats(const QString &restaurantId, const QString &period,
                                                                     std::shared_ptr<ZAbortTrigger> cancel) const
@@ -152,23 +191,30 @@ QCoro::Task<DashboardStats> ZDashboardRepository::_stats(std::shared_ptr<ZSupaba
     const DashboardPeriod range = dashboardPeriodFromName(period).value_or(DashboardPeriod::monthly);
     const std::optional<QDateTime> start = DashboardPeriodX::rangeStart(range, QDateTime::currentDateTime());
     // Each row is folded into the statistics as its page comes in, and dropped. A page of plain rows is read
-    // straight into records; any other page is read row by row as JSON, which also says what is wrong with it.
+    // straight into records on a worker thread; any other page is read row by row as JSON on this one, which also
+    // says what is wrong with it.
+    struct Records {
+        std::vector<FeedbackModel> rows;
+        bool plain = false;
+    };
+    const auto decode = [](const ZHttpResponse &response) {
+        Records records;
+        records.plain = FeedbackListReader::read(response.body, records.rows);
+        return records;
+    };
     DashboardStatsAccumulator statistics;
-    std::vector<FeedbackModel> page;
-    const auto readPage = [&statistics, &page](const ZHttpResponse &response) -> std::optional<qint64> {
-        if (FeedbackListReader::read(response.body, page)) {
-            for (const FeedbackModel &feedback : page)
+    const auto fold = [&statistics](const ZHttpResponse &response, Records &records) -> std::optional<qint64> {
+        if (records.plain) {
+            for (const FeedbackModel &feedback : records.rows)
                 statistics.add(feedback);
-            const qint64 rows = qint64(page.size());
-            page.clear();
-            return rows;
+            return qint64(records.rows.size());
         }
         return ZPostgrestQueryBuilder::readRows(
             response, [&statistics](const nlohmann::json &row) { statistics.add(FeedbackModel::fromJson(row)); });
     };
-    QCoro::Task<void> reading = _fetchFeedbackRows(dataSource->client().context(),
-                                                   periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
-                                                   readPage, std::move(cancel));
+    QCoro::Task<void> reading = fetchFeedbackRows(dataSource->client().context(),
+                                                  periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
+                                                  decode, fold, std::move(cancel));
     co_await std::move(reading);
     logger->d(QStringLiteral("ZDashboardRepository.getDashboardStats: total=") + QString::number(statistics.count()));
     co_return statistics.finish(period);
@@ -208,9 +254,13 @@ QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::_trend(std::shared_pt
         day.sum += double(rating);
         ++day.count;
     };
-    QCoro::Task<void> reading = _fetchFeedbackRows(
-        dataSource->client().context(), periodQuery(*dataSource, kTrendColumns, restaurantId, start),
-        [&addRow](const ZHttpResponse &response) { return ZPostgrestQueryBuilder::readRows(response, addRow); }, {});
+    // The rows are few columns; they are read where they are folded.
+    const auto decode = [](const ZHttpResponse &) { return Unread(); };
+    const auto fold = [&addRow](const ZHttpResponse &response, Unread) {
+        return ZPostgrestQueryBuilder::readRows(response, addRow);
+    };
+    QCoro::Task<void> reading = fetchFeedbackRows(
+        dataSource->client().context(), periodQuery(*dataSource, kTrendColumns, restaurantId, start), decode, fold, {});
     co_await std::move(reading);
     QList<RatingTrendPoint> points;
     points.reserve(days.size());

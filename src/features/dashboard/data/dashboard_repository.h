@@ -22,9 +22,10 @@ class ZSupabaseDataSource;
 // The dashboard's reads of a restaurant's feedback (backend table `feedbacks`). The statistics are computed here
 // from plain rows: every row of the period is read, 1000 at a time, until a page comes back short. The first page
 // also asks how many rows there are; the pages that count says are left are then asked up to four at a time,
-// and folded strictly in their order as they arrive, so no more than those four pages and the statistics so far
-// are ever held. Nothing is caught: a failed page or a row FeedbackModel::fromJson rejects fails the whole call
-// (the pages still in flight are aborted). The repository keeps no state, so calls may overlap.
+// each read into records on a worker thread as it arrives, and folded strictly in their order, so no more than
+// those four pages and the statistics so far are ever held. Nothing is caught: a failed page or a row
+// FeedbackModel::fromJson rejects fails the whole call (the pages still in flight are aborted). The repository keeps no
+// state, so calls may overlap.
 class ZDashboardRepository {
 public:
     static constexpr qint64 kPageSize = 1000;
@@ -56,12 +57,6 @@ private:
                                                        DashboardPeriod period);
     static QCoro::Task<QList<nlohmann::json>> _recent(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                       std::shared_ptr<QuenlarLogger> logger, QString restaurantId);
-    // Reads one page's answer in order and gives its number of rows, or nothing when the body is no list.
-    using PageReader = std::function<std::optional<qint64>(const ZHttpResponse &response)>;
-    // Every row of a filtered and ordered query, page by page; `readPage` takes the pages in order, each when it is
-    // its turn. `cancel` (optional) aborts the pages in flight.
-    static QCoro::Task<void> _fetchFeedbackRows(std::shared_ptr<ZBackendContext> context, ZPostgrestQueryBuilder query,
-                                                PageReader readPage, std::shared_ptr<ZAbortTrigger> cancel);
 
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
     std::shared_ptr<QuenlarLogger> _logger;
