@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,7 +37,10 @@ protected:
         QWidget::paintEvent(event);
         // The children paint in the same pass, before the timer fires.
         QTimer::singleShot(0, this, [this] {
-            std::printf("painted_ms=%.1f\n", _clock.nsecsElapsed() / 1e6);
+            std::printf("painted_ms=%.1f painted_at_ns=%lld\n", _clock.nsecsElapsed() / 1e6,
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                   std::chrono::steady_clock::now().time_since_epoch())
+                                                   .count()));
             std::fflush(stdout);
             std::_Exit(0);
         });

@@ -1,10 +1,12 @@
 // quenlar_bench_measure: runs a program several times and reports the medians of its wall time (start of the
-// process to its exit), of the "painted_ms=" it prints and of its peak resident memory (the child's maxrss).
+// process to its exit), of the time from the start of the process to its first paint (the program prints the
+// moment as "painted_at_ns=", on the steady clock that this program reads too), of the "painted_ms=" it prints
+// (from its main()) and of its peak resident memory (the child's maxrss).
 //
 //     quenlar_bench_measure [--runs N] -- PROGRAM [ARGUMENTS...]
 //
-// Prints one line: "wall_ms=<ms> painted_ms=<ms> peak_rss_mb=<MiB> runs=<N>", or "failed=<exit status>" (and
-// exits 1) when a run did not exit with status 0; the program's own error output is shown only then.
+// Prints one line: "wall_ms=<ms> start_to_paint_ms=<ms> painted_ms=<ms> peak_rss_mb=<MiB> runs=<N>", or "failed=<exit
+// status>" (and exits 1) when a run did not exit with status 0; the program's own error output is shown only then.
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -32,6 +34,7 @@ struct Run {
     int status = -1;
     double wallMs = 0;
     double paintedMs = -1;
+    double startToPaintMs = -1;
     double peakRssMb = 0;
 };
 
@@ -75,6 +78,13 @@ Run runOnce(char **command, int errors)
     const std::size_t at = output.find("painted_ms=");
     if (at != std::string::npos)
         run.paintedMs = std::atof(output.c_str() + at + std::strlen("painted_ms="));
+    const std::size_t moment = output.find("painted_at_ns=");
+    if (moment != std::string::npos) {
+        const long long paintedAt = std::atoll(output.c_str() + moment + std::strlen("painted_at_ns="));
+        const long long startedAt =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count();
+        run.startToPaintMs = double(paintedAt - startedAt) / 1e6;
+    }
     return run;
 }
 
@@ -94,6 +104,7 @@ int main(int argc, char **argv)
     }
     std::vector<double> wall;
     std::vector<double> painted;
+    std::vector<double> toPaint;
     std::vector<double> rss;
     std::FILE *errors = std::tmpfile();
     if (!errors)
@@ -113,9 +124,10 @@ int main(int argc, char **argv)
         }
         wall.push_back(run.wallMs);
         painted.push_back(run.paintedMs);
+        toPaint.push_back(run.startToPaintMs);
         rss.push_back(run.peakRssMb);
     }
-    std::printf("wall_ms=%.1f painted_ms=%.1f peak_rss_mb=%.1f runs=%d\n", median(wall), median(painted), median(rss),
-                runs);
+    std::printf("wall_ms=%.1f start_to_paint_ms=%.1f painted_ms=%.1f peak_rss_mb=%.1f runs=%d\n", median(wall),
+                median(toPaint), median(painted), median(rss), runs);
     return 0;
 }

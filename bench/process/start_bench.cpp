@@ -43,6 +43,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -105,7 +106,10 @@ protected:
         if (event->type() == QEvent::Paint && !_painted && watched->isWidgetType() && ready()) {
             _painted = true;
             QTimer::singleShot(0, this, [this] {
-                std::printf("painted_ms=%.1f\n", _clock.nsecsElapsed() / 1e6);
+                std::printf("painted_ms=%.1f painted_at_ns=%lld\n", _clock.nsecsElapsed() / 1e6,
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                       std::chrono::steady_clock::now().time_since_epoch())
+                                                       .count()));
                 finish(0);
             });
         }

@@ -8,6 +8,10 @@
 
 #include <QtDebug>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Where the failure happened, in place of a stack trace (the throwing frames are gone once it is caught).
@@ -19,9 +23,21 @@ QString deliveryText(QObject *receiver, QEvent *event)
     return QStringLiteral("while delivering %1 to %2").arg(type.isEmpty() ? QStringLiteral("an event") : type, target);
 }
 
+// The console's large blocks come and go by the dozen: an answer of the backend is read into buffers of up to a
+// megabyte, a page of records is decoded and dropped. Left to itself, glibc serves each block that large from a
+// fresh mapping and returns it when freed, and every page of a fresh mapping costs a fault when first written
+// (about a fifth of a dashboard's start on a virtual machine). Kept in the heap, the freed blocks are used again.
+void keepLargeBlocksInTheHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
+}
+
 } // namespace
 
-ZApplication::ZApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ZApplication::ZApplication(int &argc, char **argv) : QApplication(argc, argv) { keepLargeBlocksInTheHeap(); }
 
 bool ZApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -212,3 +212,28 @@ TEST_F(ZDesignTest, WidgetsNotYetInAWindowTakeTheApplicationsTheme)
         EXPECT_EQ(ZColors::isDark(button), dark);
     }
 }
+
+// A variant takes effect whether it is set before the widget is first polished or while it is shown, and setting
+// the one it has changes nothing.
+TEST_F(ZDesignTest, AVariantShowsWhenSetBeforeTheFirstPolishOrWhileShown)
+{
+    _design.apply(*qApp, ZBrightness::light);
+    const ZTheme &theme = _design.theme(ZBrightness::light);
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *button = new QPushButton(QStringLiteral("Delete"));
+    ZStyleVariant::set(button, ZStyleVariant::filled);
+    ZStyleVariant::set(button, ZStyleVariant::danger);
+    layout->addWidget(button);
+    host.resize(240, 100);
+    host.show();
+    QApplication::processEvents();
+    const auto top = [&] { return pixelAt(*button, {button->width() / 2, 3}); };
+    EXPECT_EQ(top(), theme.scheme.error);
+    ZStyleVariant::set(button, ZStyleVariant::filled);
+    EXPECT_EQ(top(), theme.scheme.primary);
+    ZStyleVariant::set(button, ZStyleVariant::filled);
+    EXPECT_EQ(top(), theme.scheme.primary);
+    ZStyleVariant::set(button, ZStyleVariant::danger);
+    EXPECT_EQ(top(), theme.scheme.error);
+}
