@@ -16,9 +16,10 @@ QCoro::Task<void> ZConnection::initialize(QuenlarLogger &logger)
 {
     _logger = &logger;
     logger.d(QStringLiteral("ZConnection.initialize: start"));
-    // Loading the platform's reachability checker loads its plugins and connects to the system bus; nothing waits
-    // for the answer (the machine counts as connected until then), so the first window need not either.
-    QTimer::singleShot(0, this, &ZConnection::watch);
+    // Loading the platform's reachability checker loads its plugins and connects to the system bus (milliseconds of
+    // the GUI thread); nothing waits for the answer (the machine counts as connected until then), so it is loaded
+    // once the first pages have been built and shown with their data.
+    QTimer::singleShot(kWatchDelay, this, &ZConnection::watch);
     co_return;
 }
 

@@ -3,6 +3,8 @@
 #include <QNetworkInformation>
 #include <QObject>
 
+#include <chrono>
+
 #include <QCoroTask>
 
 class QuenlarLogger;
@@ -14,10 +16,13 @@ class ZConnection : public QObject {
     Q_OBJECT
 
 public:
+    // How long after initialize() the reachability is first read.
+    static constexpr std::chrono::milliseconds kWatchDelay{1000};
+
     explicit ZConnection(QObject *parent = nullptr);
 
-    // Reads the current reachability and follows its changes for the rest of the monitor's life, from the event
-    // loop's next turn on (`watching` then; until then it counts as connected). `logger` must outlive the monitor.
+    // Reads the current reachability and follows its changes for the rest of the monitor's life, from kWatchDelay
+    // on (`watching` then; until then it counts as connected). `logger` must outlive the monitor.
     QCoro::Task<void> initialize(QuenlarLogger &logger);
     bool watching() const { return _watching; }
 

@@ -17,7 +17,7 @@ TEST(ZConnection, StartsWhateverTheMachineOffersAndFollowsChanges)
     ZConnection connection;
     EXPECT_TRUE(connection.isConnected());
     EXPECT_NO_THROW(test_support::runTask(connection.initialize(logger)));
-    // The checker is read on the event loop's next turn.
+    // The checker is read a moment after.
     QTRY_VERIFY_WITH_TIMEOUT(connection.watching(), 5000);
     const QString expected = QStringLiteral("ZConnection.initialize: isConnected=")
                              + (connection.isConnected() ? QStringLiteral("true") : QStringLiteral("false"));

@@ -5,6 +5,8 @@
 
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -110,12 +112,12 @@ std::optional<char32_t> ZIcons::codepoint(const QString &name)
 
 bool ZIcons::hasIcon(const QString &name) { return !glyphText(name).isEmpty(); }
 
-QString ZIcons::glyphText(const QString &name)
+namespace {
+
+// The text for `name` if the icon font draws it as exactly one real glyph, else nothing.
+QString shapedGlyph(const QString &family, const QString &name)
 {
-    const QString family = ZFonts::iconFamily();
-    if (family.isEmpty() || name.isEmpty())
-        return {};
-    const auto known = codepoint(name);
+    const auto known = ZIcons::codepoint(name);
     const QString text = known ? fromCodepoint(*known) : name;
     // Shape the text: a known ligature or code point comes out as exactly one real glyph.
     QFont font(family);
@@ -137,6 +139,29 @@ QString ZIcons::glyphText(const QString &name)
     }
     if (glyphs != 1 || missing)
         return {};
+    return text;
+}
+
+} // namespace
+
+QString ZIcons::glyphText(const QString &name)
+{
+    const QString family = ZFonts::iconFamily();
+    if (family.isEmpty() || name.isEmpty())
+        return {};
+    // Shaping is the costly part of drawing an icon, and its answer for a name never changes once the icon font is
+    // loaded. Icons are also drawn on the card renderer's thread.
+    static QMutex lock;
+    static QHash<QString, QString> shaped;
+    const QString key = family + QLatin1Char('\n') + name;
+    {
+        const QMutexLocker locked(&lock);
+        if (const auto found = shaped.constFind(key); found != shaped.constEnd())
+            return *found;
+    }
+    const QString text = shapedGlyph(family, name);
+    const QMutexLocker locked(&lock);
+    shaped.insert(key, text);
     return text;
 }
 

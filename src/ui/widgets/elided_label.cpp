@@ -34,8 +34,11 @@ void ZElidedLabel::changeEvent(QEvent *event)
 
 void ZElidedLabel::refresh()
 {
-    const int available = contentsRect().width();
-    const QString shown = fontMetrics().elidedText(_fullText, Qt::ElideRight, qMax(0, available));
+    const int available = qMax(0, contentsRect().width());
+    if (_elidedFor && _elidedFor->width == available && _elidedFor->text == _fullText && _elidedFor->font == font())
+        return;
+    _elidedFor = Elision{_fullText, available, font()};
+    const QString shown = fontMetrics().elidedText(_fullText, Qt::ElideRight, available);
     _elided = shown != _fullText;
     setToolTip(_elided ? _fullText : QString());
     if (shown != QLabel::text())

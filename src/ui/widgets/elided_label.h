@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QFont>
+
+#include <optional>
+
 #include <QLabel>
 
 // A one-line plain-text label that cuts its text with an ellipsis when it is wider than the space it gets. text()
@@ -24,4 +28,11 @@ private:
 
     QString _fullText;
     bool _elided = false;
+    // What the shown text was elided for: a resize or style change that leaves all three alone changes nothing.
+    struct Elision {
+        QString text;
+        int width = -1;
+        QFont font;
+    };
+    std::optional<Elision> _elidedFor;
 };

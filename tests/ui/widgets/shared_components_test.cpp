@@ -272,6 +272,39 @@ TEST(BrandedAppBar, ALongTitleIsCutOnOneLine)
     EXPECT_EQ(title->text(), QStringLiteral("<b>A very long restaurant name that will not fit</b>"));
 }
 
+// The label elides again whenever what it was elided for changes: its text, its width or its font.
+TEST(ElidedLabel, ElidesAgainForANewTextWidthOrFont)
+{
+    QWidget host;
+    auto *label = new ZElidedLabel(QStringLiteral("A restaurant name far too long for the space it has"), &host);
+    QFont font = label->font();
+    font.setPixelSize(16);
+    label->setFont(font);
+    label->setGeometry(0, 0, 120, 30);
+    host.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(label->isElided());
+    const QString elided = label->text();
+
+    // The same width and font: nothing changes.
+    label->resize(120, 40);
+    EXPECT_EQ(label->text(), elided);
+    // A smaller font at the same width fits more.
+    font.setPixelSize(4);
+    label->setFont(font);
+    EXPECT_FALSE(label->isElided());
+    font.setPixelSize(16);
+    label->setFont(font);
+    EXPECT_EQ(label->text(), elided);
+    // Wider, then a new text at the same width.
+    label->resize(2000, 40);
+    EXPECT_FALSE(label->isElided());
+    label->resize(120, 40);
+    label->setFullText(QStringLiteral("Bistro"));
+    EXPECT_FALSE(label->isElided());
+    EXPECT_EQ(label->text(), QStringLiteral("Bistro"));
+}
+
 TEST(AppLogo, DrawsTheAssetClippedToRoundedCorners)
 {
     ZAppLogo logo(96, 20);

@@ -87,7 +87,8 @@ struct DecodedPage {
 };
 
 // A page's request, its body then read by `decode` on a worker thread: pages come in and are read side by side,
-// while the calling thread folds the ones before them. A page that needs no reading (Unread) stays here.
+// while the calling thread folds the ones before them. A page that needs no reading (Unread) stays here; one
+// that `decode` read in full (`complete`) is kept without its body.
 template <typename Decode>
 QCoro::Task<DecodedPage<std::invoke_result_t<Decode &, const ZHttpResponse &>>>
 decodedPage(QCoro::Task<ZHttpResponse> request, Decode decode)
@@ -100,6 +101,9 @@ decodedPage(QCoro::Task<ZHttpResponse> request, Decode decode)
         auto work = [decode, response] { return decode(response); };
         QCoro::Task<Decoded> reading = onWorkerThread(std::move(work));
         Decoded decoded = co_await std::move(reading);
+        // What was read in full needs its body no longer; the page may wait for its turn a while.
+        if (decoded.complete)
+            response.body = QByteArray();
         co_return DecodedPage<Decoded>{std::move(response), std::move(decoded)};
     }
 }
@@ -195,16 +199,16 @@ QCoro::Task<DashboardStats> ZDashboardRepository::_stats(std::shared_ptr<ZSupaba
     // says what is wrong with it.
     struct Records {
         std::vector<FeedbackModel> rows;
-        bool plain = false;
+        bool complete = false; // the body was a list of plain rows, all of them read
     };
     const auto decode = [](const ZHttpResponse &response) {
         Records records;
-        records.plain = FeedbackListReader::read(response.body, records.rows);
+        records.complete = FeedbackListReader::read(response.body, records.rows);
         return records;
     };
     DashboardStatsAccumulator statistics;
     const auto fold = [&statistics](const ZHttpResponse &response, Records &records) -> std::optional<qint64> {
-        if (records.plain) {
+        if (records.complete) {
             for (const FeedbackModel &feedback : records.rows)
                 statistics.add(feedback);
             return qint64(records.rows.size());
