@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -14,15 +16,41 @@ namespace {
 
 using backend::WorkerLane;
 
-// Waits until every thread of the lane waits for a job (the lane's threads start, and end their jobs, on their own).
+// Waits until every thread of the lane waits for a job (the lane's threads start, and end their jobs, on their own;
+// the lane tells nobody when one goes idle, so this asks it again until it does, at most a minute).
 void untilAllIdle(const WorkerLane &lane, std::size_t threads)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (lane.idleThreads() < threads && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::yield();
     }
     ASSERT_EQ(lane.idleThreads(), threads);
 }
+
+// A count that jobs raise and the test waits on.
+class Count {
+public:
+    void raise()
+    {
+        {
+            std::lock_guard lock(_mutex);
+            ++_value;
+        }
+        _changed.notify_all();
+    }
+    // Waits until the count reaches `target` (at most a minute) and gives the count then.
+    int reach(int target)
+    {
+        std::unique_lock lock(_mutex);
+        _changed.wait_for(lock, std::chrono::seconds(60), [&] { return _value >= target; });
+        return _value;
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    int _value = 0;
+};
 
 // Runs `job` on the lane and waits for it to end.
 template <typename Job>
@@ -94,13 +122,13 @@ TEST(WorkerLane, EveryAcceptedJobRunsOnceAndOneThreadKeepsTheirOrder)
     }
     // Many posting threads, many workers: no job is lost between a worker going idle and a job coming.
     WorkerLane lane(8, 100000);
-    std::atomic<int> ran{0};
+    Count ran;
     std::vector<std::thread> posters;
     std::atomic<int> accepted{0};
     for (int p = 0; p < 4; ++p) {
         posters.emplace_back([&] {
             for (int i = 0; i < 5000; ++i) {
-                if (lane.tryPost([&] { ++ran; })) {
+                if (lane.tryPost([&] { ran.raise(); })) {
                     ++accepted;
                 }
                 if (i % 64 == 0) {
@@ -113,11 +141,7 @@ TEST(WorkerLane, EveryAcceptedJobRunsOnceAndOneThreadKeepsTheirOrder)
         poster.join();
     }
     ASSERT_EQ(accepted.load(), 20000);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ran.load() < accepted.load() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(ran.load(), accepted.load());
+    EXPECT_EQ(ran.reach(accepted.load()), accepted.load());
 }
 
 TEST(WorkerLane, AFullQueueRefusesAtOnceAndAStoppedLaneTakesNothing)
@@ -131,18 +155,14 @@ TEST(WorkerLane, AFullQueueRefusesAtOnceAndAStoppedLaneTakesNothing)
         released.wait();
     }));
     started.get_future().wait();
-    std::atomic<int> ran{0};
-    EXPECT_TRUE(lane.tryPost([&] { ++ran; }));
-    EXPECT_TRUE(lane.tryPost([&] { ++ran; }));
-    EXPECT_FALSE(lane.tryPost([&] { ++ran; }));
+    Count ran;
+    EXPECT_TRUE(lane.tryPost([&] { ran.raise(); }));
+    EXPECT_TRUE(lane.tryPost([&] { ran.raise(); }));
+    EXPECT_FALSE(lane.tryPost([&] { ran.raise(); }));
     release.set_value();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ran.load() < 2 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(ran.load(), 2);
+    EXPECT_EQ(ran.reach(2), 2);
     lane.stop();
-    EXPECT_FALSE(lane.tryPost([&] { ++ran; }));
+    EXPECT_FALSE(lane.tryPost([&] { ran.raise(); }));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QLabel>
 
 #include <optional>
-
-#include <QLabel>
 
 // A one-line plain-text label that cuts its text with an ellipsis when it is wider than the space it gets. text()
 // keeps the full text; the tool tip shows it while it is cut.

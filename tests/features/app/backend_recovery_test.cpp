@@ -229,9 +229,7 @@ TEST_F(BackendRecoveryTest, AWriteWhoseAnswerFailedAfterItWasAppliedIsReadAgain)
     ASSERT_NE(weekly, nullptr);
     ASSERT_TRUE(waitUntil([&] { return weekly->isEnabled(); }));
     const bool before = weekly->isChecked();
-    // The console's own start-up write (the restaurant it selected) is stored first: the scripted failure is for
-    // the owner's write.
-    ASSERT_TRUE(waitUntil([&] { return settingsRow(ownerId)["selected_restaurant_id"].is_string(); }));
+    ASSERT_TRUE(startUpWriteStored(ownerId));
     RouteInjection lost =
         failing(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("POST"), 502, kHtmlFailure, "text/html", 1);
     lost.afterHandler = true;

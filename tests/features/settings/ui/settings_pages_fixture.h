@@ -166,6 +166,12 @@ protected:
         const Json found = rows(QStringLiteral("/rest/v1/user_settings?select=*&user_id=eq.") + userId);
         return found.empty() ? Json() : found[0];
     }
+    // Waits until the console's own start-up write (the restaurant it selected) is stored: a scripted answer for the
+    // next settings write then meets the write the test makes.
+    bool startUpWriteStored(const QString &userId) const
+    {
+        return waitUntil([&] { return settingsRow(userId)["selected_restaurant_id"].is_string(); });
+    }
 
     std::shared_ptr<ZRouter> router;
     std::unique_ptr<QWidget> window;

@@ -66,12 +66,11 @@ protected:
         FAIL() << "no row " << label.toStdString();
     }
 
-    // Opens the console for the owner once its own start-up write (the restaurant it selected) is stored: a scripted
-    // answer for the next settings write then meets the write the test makes.
+    // Opens the console for the owner once its own start-up write is stored.
     void openSettled()
     {
         open(QStringLiteral("owner@example.test"));
-        ASSERT_TRUE(waitUntil([&] { return settingsRow(ownerId)["selected_restaurant_id"].is_string(); }));
+        ASSERT_TRUE(startUpWriteStored(ownerId));
     }
 
     QCheckBox *toggle(const char *name) { return shown<QCheckBox>(QString::fromLatin1(name)); }
