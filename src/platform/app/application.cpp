@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QMetaEnum>
+#include <QThread>
+#include <QThreadPool>
 
 #include <QtDebug>
 
@@ -37,7 +39,14 @@ void keepLargeBlocksInTheHeap()
 
 } // namespace
 
-ZApplication::ZApplication(int &argc, char **argv) : QApplication(argc, argv) { keepLargeBlocksInTheHeap(); }
+ZApplication::ZApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    keepLargeBlocksInTheHeap();
+    // Work sent off the GUI thread (a dashboard's pages read into records) runs on two threads: each thread keeps a
+    // heap arena of its own that stays as large as the most it ever held, and two read the pages faster than the
+    // backend sends them.
+    QThreadPool::globalInstance()->setMaxThreadCount(qMin(2, QThread::idealThreadCount()));
+}
 
 bool ZApplication::notify(QObject *receiver, QEvent *event)
 {

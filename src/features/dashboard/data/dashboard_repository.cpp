@@ -14,6 +14,8 @@
 #include <QScopeGuard>
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -86,15 +88,14 @@ struct DecodedPage {
     Decoded decoded;
 };
 
-// A page's request, its body then read by `decode` on a worker thread: pages come in and are read side by side,
+// A page's answer, its body then read by `decode` on a worker thread: pages come in and are read side by side,
 // while the calling thread folds the ones before them. A page that needs no reading (Unread) stays here; one
 // that `decode` read in full (`complete`) is kept without its body.
 template <typename Decode>
-QCoro::Task<DecodedPage<std::invoke_result_t<Decode &, const ZHttpResponse &>>>
-decodedPage(QCoro::Task<ZHttpResponse> request, Decode decode)
+QCoro::Task<DecodedPage<std::invoke_result_t<Decode &, const ZHttpResponse &>>> decodedAnswer(ZHttpResponse response,
+                                                                                              Decode decode)
 {
     using Decoded = std::invoke_result_t<Decode &, const ZHttpResponse &>;
-    ZHttpResponse response = co_await std::move(request);
     if constexpr (std::is_same_v<Decoded, Unread>) {
         co_return DecodedPage<Decoded>{std::move(response), {}};
     } else {
@@ -107,6 +108,88 @@ decodedPage(QCoro::Task<ZHttpResponse> request, Decode decode)
         co_return DecodedPage<Decoded>{std::move(response), std::move(decoded)};
     }
 }
+
+// The pages of a read after the first, in order. At most `kPagesInFlight` requests are out at a time, and the
+// next one is asked as soon as an answer is in, while the answers before it are read and folded; at most
+// `kPagesHeld` pages wait behind the one being folded, so that a late page holds up only so much. A page holds the
+// window weakly: one that ends after the read is over touches nothing of it.
+template <typename Decoded>
+class PageWindow : public std::enable_shared_from_this<PageWindow<Decoded>> {
+public:
+    using Ask = std::function<QCoro::Task<ZHttpResponse>(qint64 offset)>;
+    using Read = std::function<QCoro::Task<DecodedPage<Decoded>>(ZHttpResponse)>;
+    static constexpr qsizetype kPagesHeld = ZDashboardRepository::kPagesInFlight;
+
+    // `lastPlanned`: the last offset that is asked without waiting for the pages before it.
+    PageWindow(Ask ask, Read read, qint64 next, qint64 lastPlanned)
+        : _ask(std::move(ask)), _read(std::move(read)), _next(next), _lastPlanned(lastPlanned)
+    {}
+
+    // Asks the planned pages there is room for.
+    void fill()
+    {
+        // A page that ends while it is being asked (its request failed at once) does not ask again from inside.
+        if (_filling)
+            return;
+        _filling = true;
+        while (_requestsOut < ZDashboardRepository::kPagesInFlight && qsizetype(_pages.size()) < kPagesHeld
+               && _next <= _lastPlanned)
+            askNext();
+        _filling = false;
+    }
+
+    // The next page; past the planned ones (rows added since the count) it is asked now, one at a time.
+    QCoro::Task<DecodedPage<Decoded>> take()
+    {
+        fill();
+        if (_pages.empty())
+            askNext();
+        QCoro::Task<DecodedPage<Decoded>> page = std::move(_pages.front());
+        _pages.pop_front();
+        return page;
+    }
+
+private:
+    void askNext()
+    {
+        ++_requestsOut;
+        _pages.push_back(page(this->weak_from_this(), _ask(_next)));
+        _next += ZDashboardRepository::kPageSize;
+    }
+
+    static QCoro::Task<DecodedPage<Decoded>> page(std::weak_ptr<PageWindow> window, QCoro::Task<ZHttpResponse> request)
+    {
+        std::optional<ZHttpResponse> response;
+        std::exception_ptr failure;
+        try {
+            response = co_await std::move(request);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        Read read;
+        if (const std::shared_ptr<PageWindow> self = window.lock()) {
+            --self->_requestsOut;
+            read = self->_read;
+            // A failed page ends the read at its turn: nothing more is asked for it.
+            if (!failure)
+                self->fill();
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        if (!read)
+            co_return DecodedPage<Decoded>{};
+        QCoro::Task<DecodedPage<Decoded>> reading = read(std::move(*response));
+        co_return co_await std::move(reading);
+    }
+
+    Ask _ask;
+    Read _read;
+    qint64 _next;
+    qint64 _lastPlanned;
+    int _requestsOut = 0;
+    bool _filling = false;
+    std::deque<QCoro::Task<DecodedPage<Decoded>>> _pages;
+};
 
 // Every row of a filtered and ordered query, page by page. Each page's answer is read by `decode` on a worker
 // thread (safe there: it owns its copy of the answer) and then given with what it read to `fold` on the calling
@@ -128,13 +211,12 @@ QCoro::Task<void> fetchFeedbackRows(std::shared_ptr<ZBackendContext> context, ZP
     }
     const auto endOfRead = qScopeGuard([&pages] { pages->trigger(); });
     query.abortOn(pages);
-    const auto ask = [&context, &decode](ZPostgrestQueryBuilder &pageQuery, qint64 offset) {
+    const auto request = [context](ZPostgrestQueryBuilder pageQuery, qint64 offset) {
         pageQuery.range(offset, offset + kPageSize - 1);
-        return decodedPage(
-            ZPostgrestQueryBuilder::send(context, pageQuery.buildRequest(ZPostgrestQueryBuilder::Cardinality::list)),
-            decode);
+        return ZPostgrestQueryBuilder::send(context, pageQuery.buildRequest(ZPostgrestQueryBuilder::Cardinality::list));
     };
-    // A page is folded when it is its turn and dropped then: at most the pages in flight are held besides.
+    const auto read = [decode](ZHttpResponse response) { return decodedAnswer(std::move(response), decode); };
+    // A page is folded when it is its turn and dropped then: at most the pages of the window are held besides.
     const auto foldPage = [&fold](DecodedPage<Decoded> &page) {
         const std::optional<qint64> rows = fold(page.response, page.decoded);
         if (!rows)
@@ -142,31 +224,28 @@ QCoro::Task<void> fetchFeedbackRows(std::shared_ptr<ZBackendContext> context, ZP
         return *rows;
     };
 
-    // The first page also says how many rows there are.
+    // The first page also says how many rows there are: the pages after it are asked as soon as its answer is
+    // in, while it is read.
     ZPostgrestQueryBuilder firstQuery = query;
     firstQuery.countExact();
     // Requests and their tasks are locals: GCC 12 destroys some temporaries of a co_await expression twice.
-    QCoro::Task<DecodedPage<Decoded>> first = ask(firstQuery, 0);
-    DecodedPage<Decoded> firstPage = co_await std::move(first);
-    if (foldPage(firstPage) < kPageSize)
-        co_return;
-    const std::optional<qint64> total = ZPostgrestQueryBuilder::totalCount(firstPage.response);
-    firstPage = {};
+    QCoro::Task<ZHttpResponse> firstRequest = request(firstQuery, 0);
+    ZHttpResponse firstResponse = co_await std::move(firstRequest);
+    const std::optional<qint64> total = ZPostgrestQueryBuilder::totalCount(firstResponse);
     // The offsets that count still holds rows at, a multiple of 1000 included (its page comes back empty and ends
     // the read). Without a count the pages are asked one after the other.
     const qint64 lastPlanned = total ? *total / kPageSize * kPageSize : 0;
-    std::deque<QCoro::Task<DecodedPage<Decoded>>> inFlight;
-    qint64 next = kPageSize;
+    const auto window = std::make_shared<PageWindow<Decoded>>(
+        [request, query](qint64 offset) { return request(query, offset); }, read, kPageSize, lastPlanned);
+    window->fill();
+    QCoro::Task<DecodedPage<Decoded>> firstReading = read(std::move(firstResponse));
+    DecodedPage<Decoded> firstPage = co_await std::move(firstReading);
+    // A short first page ends the read, whatever the count said; the pages asked beside it are dropped.
+    if (foldPage(firstPage) < kPageSize)
+        co_return;
+    firstPage = {};
     for (;;) {
-        // Past the counted pages (rows added since the count: the last planned page came back full) the read goes
-        // on one page at a time.
-        while (qsizetype(inFlight.size()) < ZDashboardRepository::kPagesInFlight
-               && (next <= lastPlanned || inFlight.empty())) {
-            inFlight.push_back(ask(query, next));
-            next += kPageSize;
-        }
-        QCoro::Task<DecodedPage<Decoded>> waiting = std::move(inFlight.front());
-        inFlight.pop_front();
+        QCoro::Task<DecodedPage<Decoded>> waiting = window->take();
         DecodedPage<Decoded> page = co_await std::move(waiting);
         if (foldPage(page) < kPageSize)
             co_return;

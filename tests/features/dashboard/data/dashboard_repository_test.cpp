@@ -1,10 +1,13 @@
 #include "features/dashboard/data/dashboard_repository.h"
 
+#include "data/supabase/supabase_data_source.h"
+#include "platform/backend/backend_client.h"
 #include "platform/errors/postgrest_exception.h"
 #include "platform/errors/z_exception.h"
 #include "platform/time/instant.h"
 #include "providers/data_providers.h"
 
+#include "support/app/counting_http_client.h"
 #include "support/app/owner_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +18,10 @@
 
 #include <ctime>
 
+using test_support::CountingHttpClient;
 using test_support::Json;
 using test_support::runTask;
+using test_support::waitUntil;
 
 namespace {
 
@@ -318,6 +323,49 @@ TEST_F(DashboardRepositoryTest, PagesAfterTheFirstAreAskedTogetherAndFoldedInThe
     backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .delayMs = 1500, .times = 1});
     EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime"))),
               onePass(restaurant, QStringLiteral("allTime")));
+}
+
+// A late page holds up no request: the pages after it are asked as the answers beside it come in, up to four
+// pages behind the one the fold waits for.
+TEST_F(DashboardRepositoryTest, ALatePageHoldsUpTheFoldButNotTheRequestsAfterIt)
+{
+    const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+    const ZInstant newest = ZInstant::parse(QStringLiteral("2025-03-01T08:00:00Z"));
+    Json rows = Json::array();
+    for (int i = 0; i < 9500; ++i) {
+        rows.push_back(Json{{"restaurant_id", restaurant.toStdString()},
+                            {"rating", 1 + i % 5},
+                            {"created_at", newest.addMicroseconds(-qint64(i) * 1000).toIso8601String().toStdString()}});
+    }
+    insertFeedbacks(rows);
+    const auto askedOffsets = [&] {
+        QList<int> offsets;
+        for (const QUrlQuery &query : feedbackQueries())
+            offsets.append(query.queryItemValue(QStringLiteral("offset")).toInt());
+        std::sort(offsets.begin(), offsets.end());
+        return offsets;
+    };
+    const DashboardStats expected = onePass(restaurant, QStringLiteral("allTime"));
+    backend.clearRequestLog();
+    const int late = backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                                     .queryContains = QStringLiteral("offset=1000&"),
+                                     .times = 1,
+                                     .held = true});
+    const auto context = app->dataSource().client().context();
+    const auto counting = std::make_shared<CountingHttpClient>(context->transport);
+    context->transport = counting;
+    QCoro::Task<DashboardStats> reading = repository->getDashboardStats(restaurant, QStringLiteral("allTime"));
+    // The second page waits; the third comes in and asks the sixth, and then four pages wait behind the second.
+    const QList<int> window{0, 1000, 2000, 3000, 4000, 5000};
+    ASSERT_TRUE(waitUntil([&] { return askedOffsets() == window && counting->counts().waiting == 1; }))
+        << "asked " << ::testing::PrintToString(askedOffsets()) << ", waiting " << counting->counts().waiting;
+    // The answers that came in ask for no more while the second page holds the fold up.
+    for (int turn = 0; turn < 50; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(askedOffsets(), window);
+    backend.release(late);
+    EXPECT_EQ(runTask(std::move(reading)), expected);
+    EXPECT_EQ(askedOffsets(), (QList<int>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
 }
 
 TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
