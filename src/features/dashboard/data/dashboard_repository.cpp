@@ -120,16 +120,17 @@ public:
     using Read = std::function<QCoro::Task<DecodedPage<Decoded>>(ZHttpResponse)>;
     static constexpr qsizetype kPagesHeld = ZDashboardRepository::kPagesInFlight;
 
-    // `lastPlanned`: the last offset that is asked without waiting for the pages before it.
-    PageWindow(Ask ask, Read read, qint64 next, qint64 lastPlanned)
-        : _ask(std::move(ask)), _read(std::move(read)), _next(next), _lastPlanned(lastPlanned)
+    // `lastPlanned`: the last offset that is asked without waiting for the pages before it; once `stop` fired (the
+    // read was cancelled or is over) nothing more is asked.
+    PageWindow(Ask ask, Read read, qint64 next, qint64 lastPlanned, std::shared_ptr<ZAbortTrigger> stop)
+        : _ask(std::move(ask)), _read(std::move(read)), _next(next), _lastPlanned(lastPlanned), _stop(std::move(stop))
     {}
 
     // Asks the planned pages there is room for.
     void fill()
     {
         // A page that ends while it is being asked (its request failed at once) does not ask again from inside.
-        if (_filling)
+        if (_filling || _stop->isTriggered())
             return;
         _filling = true;
         while (_requestsOut < ZDashboardRepository::kPagesInFlight && qsizetype(_pages.size()) < kPagesHeld
@@ -146,6 +147,8 @@ public:
             askNext();
         QCoro::Task<DecodedPage<Decoded>> page = std::move(_pages.front());
         _pages.pop_front();
+        // The room the page leaves: the answers behind it may all be in already, and none would ask again.
+        fill();
         return page;
     }
 
@@ -186,6 +189,7 @@ private:
     Read _read;
     qint64 _next;
     qint64 _lastPlanned;
+    std::shared_ptr<ZAbortTrigger> _stop;
     int _requestsOut = 0;
     bool _filling = false;
     std::deque<QCoro::Task<DecodedPage<Decoded>>> _pages;
@@ -236,7 +240,7 @@ QCoro::Task<void> fetchFeedbackRows(std::shared_ptr<ZBackendContext> context, ZP
     // the read). Without a count the pages are asked one after the other.
     const qint64 lastPlanned = total ? *total / kPageSize * kPageSize : 0;
     const auto window = std::make_shared<PageWindow<Decoded>>(
-        [request, query](qint64 offset) { return request(query, offset); }, read, kPageSize, lastPlanned);
+        [request, query](qint64 offset) { return request(query, offset); }, read, kPageSize, lastPlanned, pages);
     window->fill();
     QCoro::Task<DecodedPage<Decoded>> firstReading = read(std::move(firstResponse));
     DecodedPage<Decoded> firstPage = co_await std::move(firstReading);

@@ -132,7 +132,9 @@ TEST_F(DashboardNotifierTest, AnotherPeriodOrRestaurantAbortsEveryPageInFlight)
         EXPECT_EQ(feedbackReads(), 5u);
         backend.clearInjections();
         c.moveOn(app);
-        ASSERT_TRUE(waitUntil([&] { return counting->counts().aborted == 4; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(waitUntil([&] { return counting->counts().aborted == 4; }, std::chrono::seconds(10)))
+            << "aborted " << counting->counts().aborted << ", waiting " << counting->counts().waiting << ", reads "
+            << feedbackReads();
         ASSERT_TRUE(
             waitUntil([&] { return shown(app) && shown(app)->totalFeedbacks == c.total; }, std::chrono::seconds(20)));
         EXPECT_EQ(counting->counts().waiting, 0);

@@ -603,10 +603,12 @@ TEST_F(DashboardPageFlowTest, AFailedSectionReadShowsItsMessageAndTheFiguresStay
                          .status = 503,
                          .body = R"({"message":"unavailable"})"});
         QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return shows(c.message); }));
+        // The other section's read of this refresh succeeds, maybe after this one failed.
+        const bool trendFails = std::string(c.message) == "ratingTrendMessage";
+        ASSERT_TRUE(waitUntil([&] {
+            return shows("ratingTrendMessage") == trendFails && shows("recentFeedbacksMessage") == !trendFails;
+        }));
         EXPECT_TRUE(showsStats(weekly));
-        EXPECT_EQ(shows("ratingTrendMessage"), std::string(c.message) == "ratingTrendMessage");
-        EXPECT_EQ(shows("recentFeedbacksMessage"), std::string(c.message) == "recentFeedbacksMessage");
         EXPECT_FALSE(page()->findChild<QLabel *>(QString::fromLatin1(c.message))->text().isEmpty());
     }
 }
