@@ -129,7 +129,7 @@ public:
     // Asks the planned pages there is room for.
     void fill()
     {
-        // A page that ends while it is being asked (its request failed at once) does not ask again from inside.
+        // A page answered while it is being asked (by a transport that answers at once) does not ask from inside.
         if (_filling || _stop->isTriggered())
             return;
         _filling = true;
@@ -142,7 +142,7 @@ public:
     // The next page; past the planned ones (rows added since the count) it is asked now, one at a time.
     QCoro::Task<DecodedPage<Decoded>> take()
     {
-        fill();
+        // Every answer and every take fills the window, so it is empty only past the planned pages.
         if (_pages.empty())
             askNext();
         QCoro::Task<DecodedPage<Decoded>> page = std::move(_pages.front());

@@ -21,11 +21,11 @@ class ZSupabaseDataSource;
 
 // The dashboard's reads of a restaurant's feedback (backend table `feedbacks`). The statistics are computed here
 // from plain rows: every row of the period is read, 1000 at a time, until a page comes back short. The first page
-// also asks how many rows there are; the pages that count says are left are then asked up to four at a time,
-// each read into records on a worker thread as it arrives, and folded strictly in their order, so no more than
-// those four pages and the statistics so far are ever held. Nothing is caught: a failed page or a row
-// FeedbackModel::fromJson rejects fails the whole call (the pages still in flight are aborted). The repository keeps no
-// state, so calls may overlap.
+// also asks how many rows there are; the pages that count says are left are then asked up to four at a time (the
+// next as soon as an answer is in), each read into records on a worker thread as it arrives, and folded strictly
+// in their order, so no more than the page being folded, the four behind it and the statistics so far are ever
+// held. Nothing is caught: a failed page or a row FeedbackModel::fromJson rejects fails the whole call (the pages
+// still in flight are aborted). The repository keeps no state, so calls may overlap.
 class ZDashboardRepository {
 public:
     static constexpr qint64 kPageSize = 1000;
