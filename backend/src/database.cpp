@@ -114,8 +114,11 @@ bool Statement::isReadOnly() const { return sqlite3_stmt_readonly(_stmt) != 0; }
 Database::Database(const std::string &path, FairWriteLock *writeLock) : _writeLock(writeLock)
 {
     // SQLite creates files with the process's default mode; create it private first (its -wal and -shm files take
-    // the database file's mode).
-    if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+    // the database file's mode). Only a file that did not exist is made and closed here: closing any descriptor of a
+    // file drops every lock this process holds on it, the locks of the connections already open included (an
+    // outside reader would then find the file unused and remove its write-ahead log). A file made here is new, so
+    // no connection holds a lock on it; when the file exists, the open fails and there is nothing to close.
+    if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
         ::close(fd);
     }
     if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)

@@ -2,6 +2,7 @@
 // public storage and the crash-report intake), for development and tests.
 
 #include "context.h"
+#include "instance_lock.h"
 #include "seed.h"
 #include "server.h"
 #include "settings.h"
@@ -46,6 +47,8 @@ int main(int argc, char **argv)
 
     try {
         backend::resolveSettings(settings);
+        // Before the database is opened (or removed by a reset): a second server on it stops here.
+        const backend::InstanceLock claim(settings.dbPath);
         backend::BackendContext context(settings);
         if (settings.reset) {
             context.resetDatabase();

@@ -92,6 +92,8 @@ void LocalBackend::start(const Options &options)
                 _crashKey = value("crash_key");
             } else if (line.startsWith("service_key=")) {
                 _serviceKey = value("service_key");
+            } else if (line.startsWith("db=")) {
+                _databasePath = value("db");
             } else if (line.startsWith("storage=")) {
                 _storageDir = value("storage");
             } else if (line.startsWith("demo_email=")) {

@@ -86,6 +86,8 @@ public:
     QString serviceKey() const { return _serviceKey; } // bypasses row security
     QString crashKey() const { return _crashKey; } // the project key crash reports must name
     QString storageDir() const { return _storageDir; }
+    QString databasePath() const { return _databasePath; } // the server's SQLite file
+    qint64 processId() const { return _process ? _process->processId() : 0; }
     QString demoEmail() const { return _demoEmail; } // set when seeded
     QString demoPassword() const { return _demoPassword; } // set when seeded
     // The crash-report DSN that points at this server.
@@ -145,6 +147,7 @@ private:
     QString _serviceKey;
     QString _crashKey;
     QString _storageDir;
+    QString _databasePath;
     QString _demoEmail;
     QString _demoPassword;
 };
