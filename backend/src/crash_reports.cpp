@@ -39,6 +39,13 @@ std::optional<std::string> envelopeText(const Json &object, const char *name)
     return it->get<std::string>();
 }
 
+// A member that is only used when it is text: its text, or empty when it is absent, null or of another type.
+std::string textIfText(const Json &object, const char *name)
+{
+    const auto it = object.find(name);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 HttpReply bad(const std::string &detail) { return HttpReply::json(400, Json{{"detail", detail}}); }
 
 } // namespace
@@ -60,11 +67,13 @@ HttpReply handleEnvelope(BackendContext &context, const std::string &projectId,
         return bad("invalid envelope header");
     }
     const Json &envelopeHeader = *envelopeInput.value;
-    if (!envelopeText(envelopeHeader, "event_id") || !envelopeText(envelopeHeader, "dsn")) {
+    // The event id names the answer, so it must be text when it is given; the DSN only stands in for a key that
+    // came no other way.
+    if (!envelopeText(envelopeHeader, "event_id")) {
         return bad("invalid envelope header");
     }
-    if (key.empty() && envelopeHeader.contains("dsn")) {
-        const std::string dsn = envelopeHeader["dsn"].get<std::string>();
+    if (key.empty()) {
+        const std::string dsn = textIfText(envelopeHeader, "dsn");
         const auto scheme = dsn.find("://");
         const auto at = dsn.find('@');
         if (scheme != std::string::npos && at != std::string::npos && at > scheme) {

@@ -290,7 +290,8 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
         }
         offset = range->first;
         if (range->second) {
-            limit = *range->second - range->first + 1;
+            // The row count of a range to the largest number there is does not fit; no more than the cap is read.
+            limit = std::min(*range->second - range->first, kMaxRows - 1) + 1;
         }
     }
     const long long effectiveLimit = std::min(limit.value_or(kMaxRows), kMaxRows);

@@ -228,6 +228,7 @@ void Server::stop()
     }
     _pauseWake.notify_all();
     _controls.endHolds();
+    _bodies.stop();
     _http->stop();
 }
 
@@ -241,6 +242,14 @@ HttpReply Server::dispatch(const HttpRequest &request)
 {
     std::optional<Injection> injection;
     const bool control = startsWith(request.path, "/__test/");
+    // Before anything reads the body (the request log does): a large body waits for room, or is turned away.
+    const std::optional<BodyBudget::Claim> room =
+        control ? BodyBudget::Claim::none() : _bodies.claim(request.body.size());
+    if (!room) {
+        HttpReply busy = HttpReply::json(503, Json{{"message", "The server is busy; try again in a moment"}});
+        busy.headers["Retry-After"] = "1";
+        return busy;
+    }
     if (_context.settings.testControls && !control) {
         RequestLog::Request entry;
         entry.method = request.method;

@@ -156,6 +156,81 @@ TEST_F(RequestBounds, AByteRangeIsAnsweredAloneAndSeveralRangesAreRefused)
     EXPECT_EQ(server().request("GET", path, {}, {{"Range", "bytes=5000-"}}).status, 416);
 }
 
+TEST_F(RequestBounds, ARangeHeaderCannotLiftTheRowCap)
+{
+    const BackendSession owner = newOwner("range@x.test");
+    const std::string restaurant = createRestaurant(owner, "Ranged").toStdString();
+    Json rows = Json::array();
+    for (int i = 0; i < 1100; ++i) {
+        rows.push_back(Json{{"restaurant_id", restaurant}, {"rating", 1 + i % 5}});
+    }
+    ASSERT_EQ(server().insertRows("feedbacks", rows).size(), 1100u);
+    const struct {
+        QByteArray range;
+        std::size_t rows;
+    } cases[] = {
+        {"0-9223372036854775807", 1000}, // its row count does not fit in a number
+        {"1-9223372036854775807", 1000},
+        {"1050-9223372036854775807", 50},
+        {"0-9", 10},
+    };
+    for (const auto &c : cases) {
+        const BackendResponse reply = server().rest("GET", "/rest/v1/feedbacks?select=id&order=id", nullptr,
+                                                    owner.accessToken, {{"Range", c.range}});
+        EXPECT_EQ(reply.status, 200) << c.range.toStdString() << ": " << reply.body.left(200).toStdString();
+        EXPECT_EQ(reply.json().size(), c.rows) << c.range.toStdString();
+    }
+}
+
+TEST_F(RequestBounds, LargeBodiesAreReadOnlyAFewAtATime)
+{
+    // 249,000 rows in 13 MB: within the bounds of a body and of its JSON elements, and many times that in memory
+    // once read. While one is handled (here held before it is read), another waits for it and then gets a 503.
+    const BackendSession owner = newOwner("bodies@x.test");
+    std::string large = "[";
+    for (int i = 0; i < 249000; ++i) {
+        large += std::string(i ? "," : "") + R"({"comment":")" + std::string(40, 'x') + R"("})";
+    }
+    large += "]";
+    const httplib::Headers headers{{"apikey", server().anonKey().toStdString()},
+                                   {"Authorization", "Bearer " + owner.accessToken.toStdString()}};
+    test_support::RouteInjection hold;
+    hold.path = "/rest/v1/restaurants";
+    hold.method = "POST";
+    hold.held = true;
+    hold.times = 1;
+    const int held = server().inject(hold);
+    int first = 0;
+    std::thread firstBody([&] {
+        httplib::Client client("127.0.0.1", server().port());
+        client.set_read_timeout(120, 0);
+        const auto reply = client.Post("/rest/v1/restaurants", headers, large, "application/json");
+        first = reply ? reply->status : 0;
+    });
+    QDeadlineTimer deadline(60000);
+    while (server().requestLog("/rest/v1/restaurants").empty() && !deadline.hasExpired()) {
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(server().requestLog("/rest/v1/restaurants").size(), 1u);
+
+    httplib::Client client("127.0.0.1", server().port());
+    client.set_read_timeout(120, 0);
+    const auto second = client.Post("/rest/v1/feedbacks", headers, large, "application/json");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->status, 503) << second->body.substr(0, 200);
+    EXPECT_TRUE(second->has_header("Retry-After"));
+    // Small bodies are not held up by the large ones.
+    EXPECT_EQ(server().rest("GET", "/rest/v1/restaurants?select=id", nullptr, owner.accessToken).status, 200);
+
+    server().release(held);
+    firstBody.join();
+    EXPECT_NE(first, 503);
+    EXPECT_NE(first, 0);
+    const auto again = client.Post("/rest/v1/feedbacks", headers, large, "application/json");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->status, 503);
+}
+
 class CrashIntake : public BackendTest {
 protected:
     BackendResponse envelope(const std::string &eventId, const QByteArray &key, std::size_t padding = 0)
@@ -181,6 +256,40 @@ TEST_F(CrashIntake, OnlyTheProjectKeyIsTakenAndKeptEventsAreBoundedInBytes)
     ASSERT_FALSE(events.empty());
     EXPECT_LT(events.size(), 10u);
     EXPECT_EQ(events.back()["event"]["event_id"], "event-9");
+}
+
+TEST_F(CrashIntake, OptionalEnvelopeFieldsOfAnotherTypeAreIgnored)
+{
+    const QByteArray event = R"({"event_id":"9ec79c33ec9942ab8353589fcb2e04dc","level":"error"})";
+    const QByteArray item = R"({"type":"event","length":)" + QByteArray::number(event.size()) + "}\n" + event + "\n";
+    const QByteArray key = "Sentry sentry_key=" + server().crashKey().toUtf8();
+    const struct {
+        const char *what;
+        QByteArray header;
+        QByteArray auth; // empty: the key comes from the envelope's DSN or nowhere
+        int status;
+    } cases[] = {
+        {"a null DSN", R"({"dsn":null})", key, 200},
+        {"a numeric DSN", R"({"dsn":5})", key, 200},
+        {"a DSN that is an object", R"({"dsn":{"key":"k"}})", key, 200},
+        // With no key in the headers, the DSN is what names it: one of another type names none.
+        {"a null DSN and no key", R"({"dsn":null})", {}, 403},
+        {"an array as DSN and no key", R"({"dsn":["http://k@h/1"]})", {}, 403},
+        {"the key in the DSN",
+         QByteArray(R"({"dsn":"http://)") + server().crashKey().toUtf8() + R"(@127.0.0.1/1"})",
+         {},
+         200},
+    };
+    for (const auto &c : cases) {
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!c.auth.isEmpty()) {
+            headers.append({"X-Sentry-Auth", c.auth});
+        }
+        const BackendResponse reply = server().request("POST", "/api/1/envelope/", c.header + "\n" + item, headers);
+        EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.body.toStdString();
+        EXPECT_FALSE(reply.json().is_discarded()) << c.what;
+    }
+    EXPECT_EQ(server().crashEvents().size(), 4u);
 }
 
 TEST(ServerLog, NothingFromOutsideStartsALineOfItsOwn)
