@@ -170,9 +170,7 @@ TEST_F(RequestBounds, ARangeHeaderCannotLiftTheRowCap)
         std::size_t rows;
     } cases[] = {
         {"0-9223372036854775807", 1000}, // its row count does not fit in a number
-        {"1-9223372036854775807", 1000},
-        {"1050-9223372036854775807", 50},
-        {"0-9", 10},
+        {"1-9223372036854775807", 1000}, {"1050-9223372036854775807", 50}, {"0-9", 10}, {"9223372036854775807-", 0},
     };
     for (const auto &c : cases) {
         const BackendResponse reply = server().rest("GET", "/rest/v1/feedbacks?select=id&order=id", nullptr,
