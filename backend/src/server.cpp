@@ -154,6 +154,7 @@ EventHttpServer::Limits httpLimits(const Settings &settings)
     EventHttpServer::Limits limits;
     limits.readTime = std::chrono::milliseconds(settings.readTimeoutMs);
     limits.idleTime = std::chrono::milliseconds(settings.readTimeoutMs);
+    limits.maxConnections = static_cast<std::size_t>(settings.maxConnections);
     return limits;
 }
 
