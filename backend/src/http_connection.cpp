@@ -24,6 +24,9 @@ using ErrorCode = boost::system::error_code;
 namespace {
 
 constexpr std::size_t kReadSize = 16 * 1024;
+// What the read buffer may hold beyond a whole head: a read's worth of a body, or of the requests behind one. What
+// the parser has to see at once (a head, a chunk-size line, the trailer) can never be larger.
+constexpr std::size_t kBufferSlack = 64 * 1024 + kReadSize;
 // After an answer that ends the connection, what the client still sends is read and dropped for this long, so that
 // closing with unread bytes cannot reset the connection before the client has the answer.
 constexpr std::chrono::milliseconds kLingerTime{2000};
@@ -36,7 +39,7 @@ bool parseFailure(const ErrorCode &error)
 
 int refusalStatus(const ErrorCode &error)
 {
-    if (error == http::error::header_limit) {
+    if (error == http::error::header_limit || error == http::error::buffer_overflow) {
         return 431;
     }
     if (error == http::error::body_limit) {
@@ -54,13 +57,14 @@ bool plainLength(beast::string_view text)
 } // namespace
 
 HttpConnection::HttpConnection(HttpServer &server, net::ip::tcp::socket socket)
-    : _server(server), _socket(std::move(socket)), _deadline(_socket.get_executor())
+    : _server(server), _socket(std::move(socket)), _deadline(_socket.get_executor()),
+      _buffer(server.limits().head.headerBytes + kBufferSlack)
 {}
 
 HttpConnection::~HttpConnection()
 {
     if (_slot != 0) {
-        _server.slots().release(_slot);
+        _server.connectionSlots().release(_slot);
     }
 }
 
@@ -121,7 +125,12 @@ void HttpConnection::readHead()
             return;
         }
     }
-    _socket.async_read_some(_buffer.prepare(kReadSize),
+    const std::size_t room = std::min(kReadSize, _buffer.max_size() - _buffer.size());
+    if (room == 0) {
+        refuse(431);
+        return;
+    }
+    _socket.async_read_some(_buffer.prepare(room),
                             [self = shared_from_this()](const ErrorCode &error, std::size_t bytes) {
                                 if (self->proceed(error)) {
                                     self->_buffer.commit(bytes);
@@ -229,7 +238,7 @@ void HttpConnection::dispatch()
 {
     _phase = Phase::serving;
     _deadline.cancel();
-    _server.slots().serving(_slot);
+    _server.connectionSlots().serving(_slot);
     _request.body = std::move(_parser->release().body());
     const bool keepAlive = _request.keepAlive() && _served + 1 < _server.limits().requestsPerConnection;
     const auto request = std::make_shared<HttpRequest>(std::move(_request));
@@ -238,13 +247,12 @@ void HttpConnection::dispatch()
     const HttpServer::Lane lane = routes.lane ? routes.lane(*request) : HttpServer::Lane::quick;
     const auto strand = _socket.get_executor();
     const bool posted = _server.run(lane, [self = shared_from_this(), strand, request, keepAlive] {
-        HttpReply reply;
+        auto response = std::make_shared<HttpResponse>();
         try {
-            reply = self->_server.routes().handle(*request);
+            *response = makeResponse(*request, self->_server.routes().handle(*request), keepAlive);
         } catch (...) {
-            reply = statusReply(500, "internal error");
+            *response = makeResponse(*request, statusReply(500, "internal error"), keepAlive);
         }
-        auto response = std::make_shared<HttpResponse>(makeResponse(*request, std::move(reply), keepAlive));
         net::post(strand, [self, response, keepAlive] { self->write(response, keepAlive); });
     });
     if (!posted) {
@@ -269,7 +277,7 @@ void HttpConnection::write(std::shared_ptr<HttpResponse> response, bool keepAliv
                               self->linger();
                               return;
                           }
-                          self->_server.slots().waiting(self->_slot);
+                          self->_server.connectionSlots().waiting(self->_slot);
                           self->awaitRequest();
                       });
 }
@@ -346,7 +354,7 @@ void HttpConnection::close()
     _socket.shutdown(net::ip::tcp::socket::shutdown_both, ignored);
     _socket.close(ignored);
     if (_slot != 0) {
-        _server.slots().release(_slot);
+        _server.connectionSlots().release(_slot);
         _slot = 0;
     }
 }

@@ -72,7 +72,7 @@ public:
 
     const Limits &limits() const { return _limits; }
     const Routes &routes() const { return _routes; }
-    ConnectionSlots &slots() { return _slots; }
+    ConnectionSlots &connectionSlots() { return _slots; }
     // Runs `job` on the lane; false when its queue is full.
     bool run(Lane lane, std::function<void()> job);
 

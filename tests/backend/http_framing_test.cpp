@@ -96,6 +96,12 @@ TEST_F(HttpFraming, ChunkedBodiesAreReadAsClientsSendThem)
                   + "Transfer-Encoding: chunked\r\n\r\n" + chunkedBody(QByteArray(100 * 1024, ' '), 16 * 1024));
     ASSERT_EQ(large.size(), 1);
     EXPECT_EQ(large[0].status, 413);
+    // The trailer after the last chunk is bounded as a head is.
+    const QList<RawAnswer> trailer = answersTo(
+        "POST /health HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\nX-Trailer: "
+        + QByteArray(200 * 1024, 't') + "\r\n\r\n");
+    ASSERT_EQ(trailer.size(), 1);
+    EXPECT_EQ(trailer[0].status, 431);
     EXPECT_EQ(server().request("GET", "/health").status, 200);
 }
 
