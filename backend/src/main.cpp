@@ -24,7 +24,7 @@ void printUsage()
         "usage: quenlar-backend [--port N] [--db PATH] [--data-dir DIR] [--storage DIR] [--settings PATH]\n"
         "                       [--site-url URL] [--seed demo|bench:N] [--demo-password TEXT]\n"
         "                       [--reset] [--test-controls] [--password-iterations N] [--allow-redirect URL]...\n"
-        "                       [--read-timeout-ms N]\n");
+        "                       [--read-timeout-ms N] [--max-connections N]\n");
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "api_error.h"
 #include "auth_service.h"
 #include "crash_reports.h"
-#include "event_http_server.h"
 #include "functions.h"
+#include "http_server.h"
 #include "procedures.h"
 #include "rest_service.h"
 #include "storage.h"
@@ -149,11 +149,12 @@ Caller restCaller(BackendContext &context, const std::string &apikey, const std:
 
 bool startsWith(const std::string &text, const std::string &prefix) { return text.rfind(prefix, 0) == 0; }
 
-EventHttpServer::Limits httpLimits(const Settings &settings)
+HttpServer::Limits httpLimits(const Settings &settings)
 {
-    EventHttpServer::Limits limits;
+    HttpServer::Limits limits;
     limits.readTime = std::chrono::milliseconds(settings.readTimeoutMs);
     limits.idleTime = std::chrono::milliseconds(settings.readTimeoutMs);
+    limits.maxConnections = static_cast<std::size_t>(settings.maxConnections);
     return limits;
 }
 
@@ -180,13 +181,13 @@ std::size_t bodyLimitFor(const HttpRequest &request)
 }
 
 // Requests that hash a password run on a lane of their own.
-EventHttpServer::Lane laneFor(const HttpRequest &request)
+HttpServer::Lane laneFor(const HttpRequest &request)
 {
     const std::string &path = request.path;
     const bool hashes =
         (request.method == "POST" && (path == "/auth/v1/token" || path == "/auth/v1/signup" || path == "/__test/users"))
         || (request.method == "PUT" && path == "/auth/v1/user");
-    return hashes ? EventHttpServer::Lane::hashing : EventHttpServer::Lane::quick;
+    return hashes ? HttpServer::Lane::hashing : HttpServer::Lane::quick;
 }
 
 // Paths and query parameters arrive percent-decoded and may hold any bytes.
@@ -207,11 +208,11 @@ bool utf8Request(const HttpRequest &request)
 
 Server::Server(BackendContext &context) : _context(context)
 {
-    EventHttpServer::Routes routes;
+    HttpServer::Routes routes;
     routes.handle = [this](const HttpRequest &request) { return dispatch(request); };
     routes.bodyLimit = bodyLimitFor;
     routes.lane = laneFor;
-    _http = std::make_unique<EventHttpServer>(httpLimits(context.settings), std::move(routes));
+    _http = std::make_unique<HttpServer>(httpLimits(context.settings), std::move(routes));
 }
 
 Server::~Server() = default;

@@ -10,12 +10,12 @@
 
 namespace backend {
 
-class EventHttpServer;
+class HttpServer;
 struct HttpRequest;
 
 // The HTTP front: binds 127.0.0.1, logs and scripts requests when test controls are on, checks keys and
 // hands each path to its service. Requests are served side by side (see BackendContext for what that asks of a
-// handler); how connections are read and bounded is EventHttpServer's part, and the body each route accepts, the
+// handler); how connections are read and bounded is HttpServer's part, and the body each route accepts, the
 // lane it runs on and how many bytes of large bodies are handled at once (BodyBudget) are decided here.
 class Server {
 public:
@@ -37,7 +37,7 @@ private:
     BackendContext &_context;
     ControlState _controls;
     BodyBudget _bodies;
-    std::unique_ptr<EventHttpServer> _http;
+    std::unique_ptr<HttpServer> _http;
     std::mutex _pauseMutex;
     std::condition_variable _pauseWake;
     std::atomic<bool> _stopping{false};

@@ -140,6 +140,10 @@ bool parseArguments(const std::vector<std::string> &args, Settings &settings, st
             if (!nextCount(settings.readTimeoutMs, 100)) {
                 return false;
             }
+        } else if (arg == "--max-connections") {
+            if (!nextCount(settings.maxConnections, 8)) {
+                return false;
+            }
         } else if (arg == "--reset") {
             settings.reset = true;
         } else if (arg == "--test-controls") {

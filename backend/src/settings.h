@@ -32,6 +32,8 @@ struct Settings {
     int passwordIterations = 120000;
     // How long the headers and body of one request may take to arrive, and a connection may wait for its next one.
     int readTimeoutMs = 10000;
+    // How many connections are held at once; past it, a new one takes the slot of the one that waited longest.
+    int maxConnections = 1024;
 };
 
 // Parses the command line; prints usage and returns false on a bad argument.

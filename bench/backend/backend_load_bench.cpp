@@ -6,7 +6,8 @@
 //     quenlar_backend_bench
 //
 // Goals: at least 1000 mixed requests per second with 50 clients; /health p99 under 50 ms during 300 parallel
-// sign-ins and while 300 connections are held idle.
+// sign-ins and while 300 connections are held idle; at least 90 % of /health probes (one each 100 ms, each on a
+// connection of its own) answered while 1,100 connections send their heads one byte a second.
 
 #include "context.h"
 #include "server.h"
@@ -18,6 +19,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -262,6 +265,21 @@ void BM_BackendHealthDuringSignIns(benchmark::State &state)
 }
 BENCHMARK(BM_BackendHealthDuringSignIns)->Arg(0)->Arg(300)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A plain connection to the backend; -1 when it could not be made.
+int connectTo(const LoadedBackend &backend)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(backend.port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
 // Connections that were opened and then say nothing, as one client may hold them.
 void BM_BackendHealthWhileConnectionsIdle(benchmark::State &state)
 {
@@ -272,15 +290,9 @@ void BM_BackendHealthWhileConnectionsIdle(benchmark::State &state)
     for (auto _ : state) {
         std::vector<int> sockets;
         for (int i = 0; i < held; ++i) {
-            const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<std::uint16_t>(backend.port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            const int socket = connectTo(backend);
+            if (socket >= 0) {
                 sockets.push_back(socket);
-            } else {
-                ::close(socket);
             }
         }
         timeHealth(backend, kHealthRequests, latencies);
@@ -292,5 +304,86 @@ void BM_BackendHealthWhileConnectionsIdle(benchmark::State &state)
     reportLatencies(state, latencies);
 }
 BENCHMARK(BM_BackendHealthWhileConnectionsIdle)->Arg(300)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Connections that send the start of a head and then one byte a second, more of them than the server holds; one
+// that the server closes comes back at once. Meanwhile another client asks /health every 100 ms, each time on a new
+// connection, and waits at most a second for the answer.
+void BM_BackendHealthDuringSlowHeads(benchmark::State &state)
+{
+    LoadedBackend &backend = loadedBackend();
+    const int attackers = static_cast<int>(state.range(0));
+    // Two descriptors for each connection (both ends are in this process), and some to spare.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, 4 * attackers + 1024));
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    constexpr int kProbes = 110;
+    constexpr const char *kStart = "GET /health HTTP/1.1\r\nX-a: ";
+    const auto open = [&] {
+        const int socket = connectTo(backend);
+        if (socket >= 0) {
+            ::send(socket, kStart, std::strlen(kStart), MSG_NOSIGNAL);
+        }
+        return socket;
+    };
+    std::vector<double> latencies;
+    int probes = 0;
+    int answered = 0;
+    long reconnects = 0;
+    for (auto _ : state) {
+        std::vector<int> sockets;
+        for (int i = 0; i < attackers; ++i) {
+            sockets.push_back(open());
+        }
+        std::atomic<bool> stop{false};
+        std::thread attack([&] {
+            while (!stop) {
+                for (int &socket : sockets) {
+                    char byte = 0;
+                    const bool closed = socket < 0 || ::recv(socket, &byte, 1, MSG_DONTWAIT) == 0
+                                        || ::send(socket, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0;
+                    if (closed) {
+                        if (socket >= 0) {
+                            ::close(socket);
+                        }
+                        socket = open();
+                        ++reconnects;
+                    }
+                }
+                const auto until = Clock::now() + std::chrono::seconds(1);
+                while (!stop && Clock::now() < until) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+        });
+        auto next = Clock::now();
+        for (int i = 0; i < kProbes; ++i) {
+            next += std::chrono::milliseconds(100);
+            httplib::Client client("127.0.0.1", backend.port);
+            client.set_connection_timeout(1, 0);
+            client.set_read_timeout(1, 0);
+            const auto before = Clock::now();
+            const auto answer = client.Get("/health");
+            ++probes;
+            if (answer && answer->status == 200) {
+                ++answered;
+                latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            }
+            std::this_thread::sleep_until(std::max(next, Clock::now()));
+        }
+        stop = true;
+        attack.join();
+        for (const int socket : sockets) {
+            if (socket >= 0) {
+                ::close(socket);
+            }
+        }
+    }
+    reportLatencies(state, latencies);
+    state.counters["probes"] = probes;
+    state.counters["answered_pct"] = probes > 0 ? 100.0 * answered / probes : 0.0;
+    state.counters["reconnects"] = static_cast<double>(reconnects);
+}
+BENCHMARK(BM_BackendHealthDuringSlowHeads)->Arg(1100)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -55,4 +55,32 @@ bool RawConnection::closedWithin(int ms) const
     return ::recv(_socket, &byte, 1, MSG_DONTWAIT) <= 0;
 }
 
+QList<RawAnswer> splitAnswers(const QByteArray &received)
+{
+    QList<RawAnswer> answers;
+    qsizetype pos = 0;
+    while (received.indexOf("HTTP/1.1 ", pos) == pos) {
+        const qsizetype headEnd = received.indexOf("\r\n\r\n", pos);
+        if (headEnd < 0) {
+            break;
+        }
+        RawAnswer answer;
+        answer.head = received.mid(pos, headEnd - pos);
+        answer.status = answer.head.mid(9, 3).toInt();
+        qsizetype length = 0;
+        for (const QByteArray &line : answer.head.split('\n')) {
+            if (line.toLower().startsWith("content-length:")) {
+                length = line.mid(15).trimmed().toLongLong();
+            }
+        }
+        if (received.size() < headEnd + 4 + length) {
+            break;
+        }
+        answer.body = received.mid(headEnd + 4, length);
+        answers.append(answer);
+        pos = headEnd + 4 + length;
+    }
+    return answers;
+}
+
 } // namespace backend_tests

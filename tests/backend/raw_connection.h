@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 namespace backend_tests {
@@ -25,5 +26,15 @@ private:
     int _socket;
     bool _connected = false;
 };
+
+// One answer of those a raw connection received.
+struct RawAnswer {
+    int status = 0;
+    QByteArray head; // the status line and the headers
+    QByteArray body;
+};
+
+// The answers in `received`, in their order; an answer cut short ends the list.
+QList<RawAnswer> splitAnswers(const QByteArray &received);
 
 } // namespace backend_tests

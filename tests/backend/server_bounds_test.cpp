@@ -35,6 +35,34 @@ TEST(ServerBounds, IdleConnectionsHoldNoWorker)
     EXPECT_EQ(std::count_if(idle.begin(), idle.end(), [](const auto &c) { return c->closedWithin(0); }), 0);
 }
 
+TEST(ServerBounds, IdleAndKeptAliveConnectionsAreClosedAfterTheirBounds)
+{
+    LocalBackend server(LocalBackend::Options{false, {"--read-timeout-ms", "500"}});
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    RawConnection idle(server.port());
+    RawConnection kept(server.port());
+    ASSERT_TRUE(idle.connected() && kept.connected());
+    ASSERT_TRUE(kept.send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    const QList<RawAnswer> answers = splitAnswers(kept.receive(20000));
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0].status, 200);
+    EXPECT_FALSE(answers[0].head.toLower().contains("connection: close"));
+    EXPECT_TRUE(kept.closedWithin(0));
+    EXPECT_TRUE(idle.closedWithin(20000));
+
+    // One connection serves at most 1000 requests: the last of them is answered with "Connection: close".
+    QByteArray requests;
+    for (int i = 0; i < 1001; ++i) {
+        requests += "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    }
+    RawConnection many(server.port());
+    ASSERT_TRUE(many.send(requests));
+    const QList<RawAnswer> served = splitAnswers(many.receive(60000));
+    ASSERT_EQ(served.size(), 1000);
+    EXPECT_FALSE(served[998].head.toLower().contains("connection: close"));
+    EXPECT_TRUE(served[999].head.toLower().contains("connection: close"));
+}
+
 TEST(ServerBounds, SignInsPastTheirBoundAreAnsweredAtOnceWith503)
 {
     LocalBackend server;

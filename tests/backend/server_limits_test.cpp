@@ -70,6 +70,32 @@ TEST(ServerLimits, ARequestMustArriveWithinTheReadTimeHoweverSlowlyItTrickles)
     EXPECT_EQ(server.request("GET", "/health").status, 200);
 }
 
+TEST(ServerLimits, WhenEverySlotIsTakenANewConnectionTakesTheSlotOfTheOneThatWaitedLongest)
+{
+    // Slow heads are let go after ten minutes only: what ends them here is that newer connections need their slots.
+    LocalBackend server(LocalBackend::Options{false, {"--read-timeout-ms", "600000", "--max-connections", "16"}});
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 48; ++i) {
+        slow.push_back(slowClient(server.port()));
+        ASSERT_TRUE(slow.back()->connected());
+    }
+    // The 32 that came first gave their slots up to the 32 after them, without an answer.
+    for (std::size_t i = 0; i < 32; ++i) {
+        EXPECT_TRUE(slow[i]->closedWithin(20000)) << i;
+    }
+    for (std::size_t i = 32; i < slow.size(); ++i) {
+        EXPECT_FALSE(slow[i]->closedWithin(0)) << i;
+    }
+    // While the rest go on sending a byte at a time, every other client is served.
+    for (int probe = 0; probe < 20; ++probe) {
+        for (const auto &client : slow) {
+            client->send("a");
+        }
+        EXPECT_EQ(server.request("GET", "/health").status, 200) << probe;
+    }
+}
+
 class ServerUnderLoad : public BackendTest {};
 
 TEST_F(ServerUnderLoad, ParallelSignInsReadsAndWritesAllAnswerCorrectly)
