@@ -457,9 +457,10 @@ QCoro::Task<void> ZAuthClient::discardSession(ZAuthSession session)
     try {
         co_await authRequest(context, "POST", QStringLiteral("/logout?scope=local"), std::nullopt, session.accessToken);
     } catch (...) {
-        // The session runs out by itself; it was never stored here.
-        context->log(ZBackendLogLevel::info, QStringLiteral("A link's session could not be ended at the backend (%1)")
-                                                 .arg(errorTypeName(std::current_exception())));
+        // It is not the current session, so nothing here changes; at the backend it runs out by itself.
+        context->log(ZBackendLogLevel::info,
+                     QStringLiteral("A session no longer in use could not be ended at the backend (%1)")
+                         .arg(errorTypeName(std::current_exception())));
     }
 }
 
