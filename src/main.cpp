@@ -24,8 +24,16 @@ int main(int argc, char **argv)
     // A link opened while the console runs goes to the running instance, which follows it.
     const std::optional<QUrl> initialLink = ZAppLinkSource::linkFromArguments(QCoreApplication::arguments());
     const QString channelName = ZSingleInstanceChannel::defaultServerName();
-    if (initialLink && ZSingleInstanceChannel::sendToRunningInstance(channelName, initialLink->toEncoded()))
-        return 0;
+    if (initialLink) {
+        const auto delivery = ZSingleInstanceChannel::sendToRunningInstance(channelName, initialLink->toEncoded());
+        if (delivery == ZSingleInstanceChannel::Delivery::taken)
+            return 0;
+        if (delivery == ZSingleInstanceChannel::Delivery::otherUser)
+            std::fprintf(stderr,
+                         "quenlar: the link channel %s is held by a process of another user; the link was not "
+                         "handed over and opens in this window\n",
+                         qPrintable(channelName));
+    }
     ZSingleInstanceChannel channel(channelName);
     if (!channel.listen())
         std::fprintf(stderr, "quenlar: links from other starts are not received: %s\n",

@@ -193,8 +193,11 @@ private:
         requireUser();
         Transaction transaction(_db);
         const std::string token = issueToken(_caller.userId, "account_deletion", "");
-        _context.sendMail("account_deletion", emailOf(_caller.userId), "Confirm the deletion of your account",
-                          portal("/verify-delete-account", token), token, crypto::sha256Hex(token), _caller.userId);
+        // The link names the account it deletes, so that the page can say whose account it is before it acts.
+        const std::string email = emailOf(_caller.userId);
+        _context.sendMail("account_deletion", email, "Confirm the deletion of your account",
+                          portal("/verify-delete-account", token) + "&email=" + percentEncode(email), token,
+                          crypto::sha256Hex(token), _caller.userId);
         transaction.commit();
         return HttpReply::json(200, Json{{"success", true}});
     }

@@ -130,6 +130,8 @@ std::vector<PagePicture> pictureTable()
         {"register", "/register", Viewer::signedOut},
         {"verify-email", "/verify-email?email=owner%40example.test", Viewer::signedOut},
         {"password-reset", "/password-reset", Viewer::signedOut},
+        {"link-sign-in-unavailable", "/link-sign-in?next=%2Fverify-email%3Fcode%3Dspent", Viewer::signedOut},
+        {"verify-delete-account", "/verify-delete-account?token=t&email=owner%40example.test", Viewer::signedOut},
         {"onboarding", "/onboarding", Viewer::newOwner},
         {"dashboard", "/", Viewer::demoOwner},
         {"dashboard-restaurant-loading", "/", Viewer::demoOwner, Answer::real, nullptr, false, nullptr,
@@ -162,6 +164,9 @@ std::vector<PagePicture> pictureTable()
         {"settings-notifications", "/settings/notifications", Viewer::demoOwner},
         {"settings-preferences", "/settings/preferences", Viewer::demoOwner},
         {"settings-account", "/settings/account", Viewer::demoOwner},
+        // A recovery link of another account than the signed-in one, waiting for the owner's answer.
+        {"password-update-other-account", "/password-reset/update?type=recovery&token_hash={recovery}",
+         Viewer::demoOwner},
         {"settings-help", "/settings/help", Viewer::demoOwner},
         {"settings-app-info", "/settings/help/app-info", Viewer::demoOwner},
         {"page-not-found", "/no-such-page", Viewer::demoOwner},
@@ -178,11 +183,21 @@ struct Theme {
     ZBrightness brightness;
 };
 
-// The location with {summary}, {feedback} or {unseen} filled in from the demo data; `unseen` counts the
-// feedbacks handed out for {unseen}.
+// The account that a recovery link of another account belongs to (made by forEachPicture).
+constexpr const char *kNewOwnerEmail = "new-owner@example.test";
+
+// The location with {summary}, {feedback} or {unseen} filled in from the demo data, and {recovery} with the token
+// hash of a fresh recovery link of the new owner's account, asked for without a code challenge; `unseen` counts
+// the feedbacks handed out for {unseen}.
 QString resolvedLocation(const char *location, const test_support::LocalBackend &backend, int &unseen)
 {
     QString text = QString::fromLatin1(location);
+    if (text.contains(QLatin1String("{recovery}"))) {
+        backend.rest("POST", QStringLiteral("/auth/v1/recover"), test_support::Json{{"email", kNewOwnerEmail}});
+        const auto mails = backend.outbox(QString::fromLatin1(kNewOwnerEmail));
+        return text.replace(QLatin1String("{recovery}"),
+                            QString::fromStdString(mails.back().at("token_hash").get<std::string>()));
+    }
     const bool newest = text.contains(QLatin1String("{feedback}"));
     const bool fresh = text.contains(QLatin1String("{unseen}"));
     if (!text.contains(QLatin1String("{summary}")) && !newest && !fresh)
@@ -366,7 +381,7 @@ void forEachPicture(test_support::LocalBackend &backend, QApplication &applicati
         test_support::AppContainer app(backend);
         auto design = app.container().read(designProvider);
 
-        const QString newOwnerEmail = QStringLiteral("new-owner@example.test");
+        const QString newOwnerEmail = QString::fromLatin1(kNewOwnerEmail);
         const QString newOwnerPassword = QStringLiteral("new-owner-pass-1");
         backend.createUser(newOwnerEmail, newOwnerPassword);
         for (const Viewer viewer : {Viewer::signedOut, Viewer::newOwner, Viewer::demoOwner}) {

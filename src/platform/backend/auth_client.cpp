@@ -289,6 +289,24 @@ QCoro::Task<void> ZAuthClient::resetPasswordForEmail(QString email, QString redi
 QCoro::Task<ZAuthResponse> ZAuthClient::verifyOtp(ZOtpType type, QString tokenHash)
 {
     QPointer<ZAuthClient> self(this);
+    ZAuthResponse response = co_await redeemTokenHash(type, tokenHash);
+    if (!self)
+        throwClosed();
+    if (response.session)
+        co_await applySession(response.session, type == ZOtpType::recovery ? ZAuthChangeEvent::passwordRecovery
+                                                                           : ZAuthChangeEvent::signedIn);
+    co_return response;
+}
+
+QCoro::Task<ZAuthSession> ZAuthClient::verifyLinkToken(ZOtpType type, QString tokenHash)
+{
+    const ZAuthResponse response = co_await redeemTokenHash(type, tokenHash);
+    co_return requireSession(response, "link verification");
+}
+
+QCoro::Task<ZAuthResponse> ZAuthClient::redeemTokenHash(ZOtpType type, QString tokenHash)
+{
+    QPointer<ZAuthClient> self(this);
     ordered_json body = {{"type", otpTypeName(type).toStdString()}, {"token_hash", tokenHash.toStdString()}};
     // A link of a flow that began with a code challenge is redeemed with its verifier, so the link alone opens
     // no session.
@@ -302,11 +320,7 @@ QCoro::Task<ZAuthResponse> ZAuthClient::verifyOtp(ZOtpType type, QString tokenHa
     const auto json = co_await authRequest(_context, "POST", QStringLiteral("/verify"), std::move(body), {});
     if (!self)
         throwClosed();
-    ZAuthResponse response = parseAuthResponse(json, _context->nowSeconds());
-    if (response.session)
-        co_await applySession(response.session, type == ZOtpType::recovery ? ZAuthChangeEvent::passwordRecovery
-                                                                           : ZAuthChangeEvent::signedIn);
-    co_return response;
+    co_return parseAuthResponse(json, _context->nowSeconds());
 }
 
 QCoro::Task<void> ZAuthClient::resend(ZOtpType type, QString email, QString redirectTo)
@@ -425,6 +439,34 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
 QCoro::Task<ZAuthSession> ZAuthClient::exchangeCodeForSession(QString code)
 {
     QPointer<ZAuthClient> self(this);
+    ZAuthSession session = co_await exchangeLinkCode(code);
+    if (!self)
+        throwClosed();
+    co_await applySession(session, ZAuthChangeEvent::signedIn);
+    co_return session;
+}
+
+QCoro::Task<void> ZAuthClient::installLinkSession(ZAuthSession session, ZAuthChangeEvent event)
+{
+    co_await applySession(std::move(session), event);
+}
+
+QCoro::Task<void> ZAuthClient::discardSession(ZAuthSession session)
+{
+    const std::shared_ptr<ZBackendContext> context = _context;
+    try {
+        co_await authRequest(context, "POST", QStringLiteral("/logout?scope=local"), std::nullopt, session.accessToken);
+    } catch (...) {
+        // It is not the current session, so nothing here changes; at the backend it runs out by itself.
+        context->log(ZBackendLogLevel::info,
+                     QStringLiteral("A session no longer in use could not be ended at the backend (%1)")
+                         .arg(errorTypeName(std::current_exception())));
+    }
+}
+
+QCoro::Task<ZAuthSession> ZAuthClient::exchangeLinkCode(QString code)
+{
+    QPointer<ZAuthClient> self(this);
     const QByteArray verifier = co_await takeCodeVerifier();
     if (!self)
         throwClosed();
@@ -443,7 +485,6 @@ QCoro::Task<ZAuthSession> ZAuthClient::exchangeCodeForSession(QString code)
         if (!self)
             throwClosed();
     }
-    co_await applySession(session, ZAuthChangeEvent::signedIn);
     co_return session;
 }
 

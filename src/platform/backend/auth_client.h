@@ -68,6 +68,16 @@ public:
     // Verifies a one-time token by its hash. A session in the answer is stored; recovery announces
     // passwordRecovery, the other types signedIn.
     QCoro::Task<ZAuthResponse> verifyOtp(ZOtpType type, QString tokenHash);
+    // Links from e-mails may belong to another account than the signed-in one, so their session can be held
+    // aside until the owner has seen whose it is: verifyLinkToken and exchangeLinkCode redeem a link as
+    // verifyOtp and exchangeCodeForSession do, but return the session without storing or announcing it (an
+    // answer without a session fails); installLinkSession then stores and announces it. discardSession ends a
+    // session that is not the current one (a held one, or the one a link's session replaced) at the backend;
+    // failures are logged, never thrown.
+    QCoro::Task<ZAuthSession> verifyLinkToken(ZOtpType type, QString tokenHash);
+    QCoro::Task<ZAuthSession> exchangeLinkCode(QString code);
+    QCoro::Task<void> installLinkSession(ZAuthSession session, ZAuthChangeEvent event);
+    QCoro::Task<void> discardSession(ZAuthSession session);
     QCoro::Task<void> resend(ZOtpType type, QString email, QString redirectTo = {});
     // Changes the signed-in user (an expired session is refreshed first) and announces userUpdated.
     QCoro::Task<ZAuthUser> updateUser(ZUserAttributes attributes);
@@ -105,6 +115,7 @@ private:
     QCoro::Task<void> persistSession();
     QCoro::Task<QByteArray> createCodeChallenge();
     QCoro::Task<QByteArray> takeCodeVerifier();
+    QCoro::Task<ZAuthResponse> redeemTokenHash(ZOtpType type, QString tokenHash);
     void setSession(std::optional<ZAuthSession> session);
     void announce(ZAuthChangeEvent event, bool sessionEnded = false);
     void noteStoreFailure(const QString &what, const QString &reason);

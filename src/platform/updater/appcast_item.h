@@ -16,7 +16,6 @@ struct ZAppcastItem {
     QString os; // enclosure sparkle:os; empty when the enclosure names none
     std::optional<qint64> length; // enclosure length in bytes, when given and positive
     QByteArray edSignature; // enclosure sparkle:edSignature (base64), empty when absent
-    QString installerArguments; // enclosure sparkle:installerArguments
 
     QString displayVersion() const { return shortVersion.isEmpty() ? version : shortVersion; }
 };

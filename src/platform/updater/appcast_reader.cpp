@@ -17,7 +17,6 @@ struct Enclosure {
     QString os;
     std::optional<qint64> length;
     QByteArray edSignature;
-    QString installerArguments;
     QString version;
     QString shortVersion;
 };
@@ -47,7 +46,7 @@ Enclosure readEnclosure(const QXmlStreamAttributes &attributes)
     if (ok && length > 0)
         enclosure.length = length;
     enclosure.edSignature = sparkleAttribute(attributes, "edSignature").toLatin1();
-    enclosure.installerArguments = sparkleAttribute(attributes, "installerArguments");
+    // sparkle:installerArguments is not read: the signature does not cover it, the build fixes the arguments.
     enclosure.version = sparkleAttribute(attributes, "version");
     enclosure.shortVersion = sparkleAttribute(attributes, "shortVersionString");
     return enclosure;
@@ -134,7 +133,6 @@ std::vector<ZAppcastItem> ZAppcastReader::read(const QByteArray &feed, const QSt
         item.os = enclosure->os;
         item.length = enclosure->length;
         item.edSignature = enclosure->edSignature;
-        item.installerArguments = enclosure->installerArguments;
         if (item.version.isEmpty() || !item.installerUrl.isValid() || item.installerUrl.isEmpty())
             continue;
         items.push_back(std::move(item));

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -199,10 +198,7 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
     const QString path = _saveInstaller(item, installer);
     if (path.isEmpty())
         co_return Outcome::failed;
-    QStringList arguments;
-    if (!item.installerArguments.isEmpty())
-        arguments = QProcess::splitCommand(item.installerArguments);
-    if (!_options.launcher->launch(path, arguments)) {
+    if (!_options.launcher->launch(path, _options.installerArguments)) {
         _fail(ZUpdateFailure::notStarted, QStringLiteral("The installer could not be started."), true);
         co_return Outcome::failed;
     }

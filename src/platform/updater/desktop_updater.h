@@ -29,6 +29,9 @@ struct ZDesktopUpdaterOptions {
     std::shared_ptr<ZInstallerLauncher> launcher;
     std::shared_ptr<ZScheduler> scheduler; // empty: real timers
     QString downloadFolder; // empty: "updates" in the per-user cache folder
+    // What the installer is started with: the silent-install flag of the setup program this project builds. The
+    // feed's signature covers the installer's bytes only, so arguments the feed lists are never used.
+    QStringList installerArguments{QStringLiteral("/SILENT")};
     std::function<void(const QString &)> warn; // log sink for failures nobody is shown
 };
 
@@ -36,10 +39,11 @@ struct ZDesktopUpdaterOptions {
 // than the installed one, downloads its installer, checks length and Ed25519 signature and only then starts it.
 //
 // Nothing unchecked runs: the feed and the installer must come over https (plain http only from a loopback
-// host), an item that is not newer than the installed build is never installed, and an installer without a
-// valid signature by the built-in key is refused. A check the user asked for reports every failure; a scheduled
-// check reports failures from the moment it offered an update (before that it only logs, so an offline machine
-// is not interrupted every hour).
+// host), an item that is not newer than the installed build is never installed, an installer without a valid
+// signature by the built-in key is refused, and a checked installer runs with this build's arguments only. The
+// feed's version numbers are taken as served: a signed older installer listed as newer is offered. A check the user
+// asked for reports every failure; a scheduled check reports failures from the moment it offered an update (before that
+// it only logs, so an offline machine is not interrupted every hour).
 class ZDesktopUpdater : public QObject {
     Q_OBJECT
 public:

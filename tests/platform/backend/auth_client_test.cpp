@@ -539,4 +539,36 @@ TEST_F(AuthClientTest, LogLinesCarryNoSecrets)
     }
 }
 
+// A link's session waits beside the current one until it is installed; ending it leaves the current one alone.
+TEST_F(AuthClientTest, aLinkSessionIsHeldAsideUntilInstalledAndEndingItKeepsTheCurrentOne)
+{
+    const QByteArray current = makeJwt(startSeconds + 3600);
+    signIn(current);
+    const auto before = events.size();
+    const QByteArray held = makeJwt(startSeconds + 3600, "user-2", "other@example.com");
+    http->replyJson(200, sessionJson(held, "refresh-link"));
+    const ZAuthSession session = runTask(auth().verifyLinkToken(ZOtpType::recovery, "hash-9"));
+    EXPECT_EQ(http->requests.last().body, R"({"type":"recovery","token_hash":"hash-9"})");
+    EXPECT_EQ(session.accessToken, held);
+    EXPECT_EQ(auth().currentSession()->accessToken, current);
+    EXPECT_EQ(storedSession()["access_token"], current.toStdString());
+    EXPECT_EQ(events.size(), before);
+
+    // Ended with its own token; a failure to end it is only logged.
+    http->reply(204);
+    runTask(auth().discardSession(session));
+    EXPECT_EQ(http->requests.last().url.toString(), "https://abcd.example.co/auth/v1/logout?scope=local");
+    EXPECT_EQ(http->requests.last().header("Authorization"), "Bearer " + held);
+    http->replyJson(500, R"({"code":500,"msg":"Internal error"})");
+    runTask(auth().discardSession(session));
+    EXPECT_EQ(auth().currentSession()->accessToken, current);
+    EXPECT_EQ(events.size(), before);
+
+    // Installed: stored and announced as the link's kind.
+    runTask(auth().installLinkSession(session, ZAuthChangeEvent::passwordRecovery));
+    EXPECT_EQ(auth().currentSession()->accessToken, held);
+    EXPECT_EQ(storedSession()["access_token"], held.toStdString());
+    EXPECT_EQ(eventNames().last(), "passwordRecovery");
+}
+
 } // namespace

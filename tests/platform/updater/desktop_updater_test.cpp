@@ -44,14 +44,16 @@ const QUrl kFeedUrl(
     QStringLiteral("https://backend.example/storage/v1/object/public/quenlar_public/downloads/appcast-windows.xml"));
 const QUrl kInstallerUrl(QStringLiteral("https://backend.example/downloads/Quenlar-1.3.0-setup.exe"));
 
-QByteArray feedWith(const QString &version, const QUrl &installer, qint64 length, const QByteArray &signature)
+QByteArray feedWith(const QString &version, const QUrl &installer, qint64 length, const QByteArray &signature,
+                    const QString &installerArguments = QStringLiteral("/SILENT"))
 {
     return QStringLiteral(R"(<?xml version="1.0"?>
 <rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>
 <item><sparkle:version>%1</sparkle:version>
-<enclosure url="%2" sparkle:os="windows" length="%3" sparkle:edSignature="%4" sparkle:installerArguments="/SILENT"/></item>
+<enclosure url="%2" sparkle:os="windows" length="%3" sparkle:edSignature="%4" sparkle:installerArguments="%5"/></item>
 </channel></rss>)")
-        .arg(version, installer.toString(), QString::number(length), QString::fromLatin1(signature))
+        .arg(version, installer.toString(), QString::number(length), QString::fromLatin1(signature),
+             installerArguments.toHtmlEscaped())
         .toUtf8();
 }
 
@@ -101,6 +103,28 @@ TEST_F(DesktopUpdaterTest, aNewerSignedBuildIsDownloadedCheckedAndStarted)
     EXPECT_EQ(launcher->startedBytes, QList<QByteArray>{installer});
     EXPECT_EQ(launcher->arguments, QStringList{QStringLiteral("/SILENT")});
     EXPECT_TRUE(ui->failures.isEmpty());
+}
+
+TEST_F(DesktopUpdaterTest, theInstallerRunsWithTheBuildsArgumentsWhateverTheFeedLists)
+{
+    // The signature covers the installer's bytes only: arguments listed in the feed are nobody's word.
+    const QString feedArguments[] = {
+        QStringLiteral("/SILENT"),
+        QStringLiteral("/VERYSILENT /DIR=\"C:\\Users\\Public\\Quenlar\" /LOADINF=\\\\host\\share\\x.inf"),
+        QStringLiteral("/TASKS=\"desktopicon\" /LOG=C:\\Windows\\x.log"),
+        QString(),
+    };
+    for (const QString &listed : feedArguments) {
+        transport->files[kFeedUrl] =
+            feedWith(QStringLiteral("1.3.0.7"), kInstallerUrl, installer.size(), key.signBase64(installer), listed);
+        transport->files[kInstallerUrl] = installer;
+        launcher->arguments = {QStringLiteral("unset")};
+        auto updater = makeUpdater(key.publicKeyBase64());
+        EXPECT_EQ(test_support::runTask(updater->checkForUpdates(false)), Outcome::installerStarted)
+            << listed.toStdString();
+        // The silent-install flag of the setup program this project builds.
+        EXPECT_EQ(launcher->arguments, QStringList{QStringLiteral("/SILENT")}) << listed.toStdString();
+    }
 }
 
 TEST_F(DesktopUpdaterTest, aTamperedOrUnverifiableInstallerIsRefusedAndReported)

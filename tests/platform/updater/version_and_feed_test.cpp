@@ -81,7 +81,6 @@ TEST(AppcastReader, readsItemsForThisMachineAcrossPlatformsAndVersions)
     EXPECT_EQ(items[0].installerUrl, QUrl(QStringLiteral("https://cdn.example/Quenlar-1.3.0-x64.exe")));
     EXPECT_EQ(items[0].length, 12);
     EXPECT_EQ(items[0].edSignature, QByteArray("X64"));
-    EXPECT_EQ(items[0].installerArguments, QStringLiteral("/SILENT"));
     EXPECT_EQ(items[1].version, QStringLiteral("1.4.0.9"));
     EXPECT_EQ(items[1].shortVersion, QStringLiteral("1.4.0"));
     EXPECT_EQ(items[2].os, QString());

@@ -127,12 +127,11 @@ void AppLinkNotifier::handleIncomingLink(const QUrl &link)
                 self->_lastRoute.reset();
         });
         const auto navigate = ref().read(appLinkNavigatorProvider);
-        if (const std::optional<QString> code = authCallbackCode(route)) {
-            // A confirmation or sign-in link of the code flow: the session comes first, then the route, where the
-            // redirect takes the now signed-in owner on.
-            fireAndForget(_followAuthCallback(weak_from_this(), ref().read(supabaseDataSourceProvider), logger,
-                                              navigate, *code, route),
-                          QStringLiteral("AppLinkNotifier auth callback"));
+        if (authCallbackCode(route)) {
+            // A confirmation or sign-in link of the code flow may belong to another account than the signed-in
+            // one: the owner sees whose it is before it signs in, then goes on to its route.
+            logger->d(QStringLiteral("Navigating from app link to the sign-in confirmation for ") + logPath);
+            navigate(linkSignInLocation(route));
             return;
         }
         logger->d(QStringLiteral("Navigating from app link to ") + logPath);
@@ -143,29 +142,4 @@ void AppLinkNotifier::handleIncomingLink(const QUrl &link)
             logger->e(QStringLiteral("Failed to handle app link (") + errorTypeName(error) + QStringLiteral(")"),
                       error);
     }
-}
-
-QCoro::Task<void> AppLinkNotifier::_followAuthCallback(std::weak_ptr<ZNotifierBase> weakSelf,
-                                                       std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                       std::shared_ptr<QuenlarLogger> logger,
-                                                       std::function<void(const QString &)> navigate, QString code,
-                                                       QString route)
-{
-    std::exception_ptr failure;
-    try {
-        co_await dataSource->auth().exchangeCodeForSession(code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const auto self = _aliveNotifier(weakSelf);
-    if (!self)
-        co_return;
-    if (failure) {
-        // A code that does not exchange (used, expired, or started on another machine): the link is not followed.
-        logger->e(QStringLiteral("Failed to handle app link (") + errorTypeName(failure) + QStringLiteral(")"),
-                  failure);
-        co_return;
-    }
-    logger->d(QStringLiteral("Navigating from app link to ") + appLinkPathForLogging(route));
-    navigate(route);
 }

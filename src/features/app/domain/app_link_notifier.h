@@ -15,14 +15,13 @@
 #include <optional>
 #include <variant>
 
-class QuenlarLogger;
 class ZAppLinkSource;
-class ZSupabaseDataSource;
 
 // Follows the links the operating system hands to the program: the link it was started with (after the next
 // frame) and every link that arrives while it runs, each turned into a route and handed to the router. The same
 // route arriving again within kDuplicateWindow is followed once. A route that carries the code of an
-// authentication callback is followed only once the backend exchanged that code for a session. Has no state value.
+// authentication callback (a link that signs in) goes to the page where the owner sees whose account it opens and
+// chooses whether to sign in with it; nothing is signed in here. Has no state value.
 class AppLinkNotifier : public ZNotifier<std::monostate> {
 public:
     static constexpr std::chrono::milliseconds kDuplicateWindow{2000};
@@ -40,13 +39,6 @@ private:
     static std::shared_ptr<AppLinkNotifier> _aliveNotifier(const std::weak_ptr<ZNotifierBase> &weakSelf);
     static QCoro::Task<void> _handleInitialLink(std::weak_ptr<ZNotifierBase> weakSelf,
                                                 std::shared_ptr<ZAppLinkSource> source);
-    // Exchanges the code of an authentication callback for a session, then follows the route; a failed exchange
-    // is logged once and the link is not followed.
-    static QCoro::Task<void> _followAuthCallback(std::weak_ptr<ZNotifierBase> weakSelf,
-                                                 std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                 std::shared_ptr<QuenlarLogger> logger,
-                                                 std::function<void(const QString &)> navigate, QString code,
-                                                 QString route);
     void _cancel();
 
     std::shared_ptr<ZAppLinkSource> _source;

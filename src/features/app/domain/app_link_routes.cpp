@@ -83,3 +83,8 @@ std::optional<QString> authCallbackCode(const QString &route)
         return std::nullopt;
     return code;
 }
+
+QString linkSignInLocation(const QString &route)
+{
+    return QStringLiteral("/link-sign-in?next=") + QString::fromLatin1(QUrl::toPercentEncoding(route));
+}

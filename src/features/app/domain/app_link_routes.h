@@ -19,3 +19,7 @@ QString appLinkPathForLogging(const QString &route);
 // sign-in link of the backend's code flow leads to ("/verify-email?tryApp=true&code=..."). None when the route's
 // query carries no non-empty "code".
 std::optional<QString> authCallbackCode(const QString &route);
+
+// Where a route that carries such a code waits for the owner before it signs in: "/link-sign-in" with the route,
+// percent-encoded, as its "next" query value.
+QString linkSignInLocation(const QString &route);

@@ -93,6 +93,41 @@ QCoro::Task<void> ZAuthenticationRepository::verifyPasswordRecoveryToken(const Q
         _shared->dataSource->auth().verifyOtp(ZOtpType::recovery, tokenHash).then([](const ZAuthResponse &) {}));
 }
 
+QCoro::Task<ZAuthSession> ZAuthenticationRepository::checkPasswordRecoveryLink(const QString &tokenHash) const
+{
+    _shared->logger->d(QStringLiteral("ZAuthenticationRepository.checkPasswordRecoveryLink: start"));
+    return _shared->dataSource->auth().verifyLinkToken(ZOtpType::recovery, tokenHash);
+}
+
+QCoro::Task<ZAuthSession> ZAuthenticationRepository::checkSignInLinkCode(const QString &code) const
+{
+    _shared->logger->d(QStringLiteral("ZAuthenticationRepository.checkSignInLinkCode: start"));
+    return _shared->dataSource->auth().exchangeLinkCode(code);
+}
+
+QCoro::Task<void> ZAuthenticationRepository::installLinkSession(const ZAuthSession &session, bool recovery) const
+{
+    _shared->logger->d(QStringLiteral("ZAuthenticationRepository.installLinkSession: start"));
+    return _logged(_shared, QStringLiteral("installLinkSession"), _installLinkSession(_shared, session, recovery));
+}
+
+QCoro::Task<void> ZAuthenticationRepository::_installLinkSession(Shared shared, ZAuthSession session, bool recovery)
+{
+    ZAuthClient &auth = shared->dataSource->auth();
+    const std::optional<ZAuthSession> replaced = auth.currentSession();
+    co_await auth.installLinkSession(session,
+                                     recovery ? ZAuthChangeEvent::passwordRecovery : ZAuthChangeEvent::signedIn);
+    // The owner chose the link's account: the session it replaced is signed out, not left open at the backend.
+    if (replaced && replaced->accessToken != session.accessToken)
+        co_await auth.discardSession(*replaced);
+}
+
+QCoro::Task<void> ZAuthenticationRepository::discardSession(const ZAuthSession &session) const
+{
+    _shared->logger->d(QStringLiteral("ZAuthenticationRepository.discardSession: start"));
+    return _logged(_shared, QStringLiteral("discardSession"), _shared->dataSource->auth().discardSession(session));
+}
+
 QCoro::Task<void> ZAuthenticationRepository::updatePassword(const QString &newPassword) const
 {
     _shared->logger->d(QStringLiteral("ZAuthenticationRepository.updatePassword: start"));

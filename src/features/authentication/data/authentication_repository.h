@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/backend/auth_session.h"
 #include "platform/backend/auth_state_change.h"
 #include "platform/backend/auth_user.h"
 #include "platform/http/http_response.h"
@@ -48,6 +49,14 @@ public:
     // Verifies the token hash of a recovery link; the backend client stores the session and announces
     // passwordRecovery.
     QCoro::Task<void> verifyPasswordRecoveryToken(const QString &tokenHash) const;
+    // A link from an e-mail may belong to another account: these redeem a recovery link's token hash or a sign-in
+    // link's code and return the session it opens without signing in with it. installLinkSession signs in with
+    // it (recovery: announced as passwordRecovery, else as signedIn) and ends the session it replaces at the
+    // backend; discardSession ends a held session at the backend and never fails.
+    QCoro::Task<ZAuthSession> checkPasswordRecoveryLink(const QString &tokenHash) const;
+    QCoro::Task<ZAuthSession> checkSignInLinkCode(const QString &code) const;
+    QCoro::Task<void> installLinkSession(const ZAuthSession &session, bool recovery) const;
+    QCoro::Task<void> discardSession(const ZAuthSession &session) const;
     QCoro::Task<void> updatePassword(const QString &newPassword) const;
     // Signs this device out: the stored session is removed and signedOut announced.
     QCoro::Task<void> signOut() const;
@@ -94,6 +103,7 @@ private:
     // The coroutines hold the collaborators, so a call may outlive the repository object.
     static QCoro::Task<void> _logged(Shared shared, QString operation, QCoro::Task<void> work);
     static QCoro::Task<void> _clearLocalSession(Shared shared);
+    static QCoro::Task<void> _installLinkSession(Shared shared, ZAuthSession session, bool recovery);
     static QCoro::Task<void> _requestForUser(Shared shared, QString function, nlohmann::ordered_json body);
     static QCoro::Task<void> _postIgnoringReply(Shared shared, QString function, nlohmann::ordered_json body);
     static QCoro::Task<QString> _completeAccountDeletion(Shared shared, nlohmann::ordered_json body);

@@ -398,6 +398,48 @@ QCoro::Task<void> AuthNotifier::verifyPasswordRecoveryToken(QString tokenHash)
     _setStateIfAlive(ZAuthState::passwordRecovery);
 }
 
+QCoro::Task<ZAuthSession> AuthNotifier::checkPasswordRecoveryLink(QString tokenHash)
+{
+    _log()->d(QStringLiteral("AuthNotifier.checkPasswordRecoveryLink: start"));
+    return _reportedLinkCheck(QStringLiteral("AuthNotifier.checkPasswordRecoveryLink failed"),
+                              _repository()->checkPasswordRecoveryLink(tokenHash));
+}
+
+QCoro::Task<ZAuthSession> AuthNotifier::checkSignInLinkCode(QString code)
+{
+    _log()->d(QStringLiteral("AuthNotifier.checkSignInLinkCode: start"));
+    return _reportedLinkCheck(QStringLiteral("AuthNotifier.checkSignInLinkCode failed"),
+                              _repository()->checkSignInLinkCode(code));
+}
+
+QCoro::Task<ZAuthSession> AuthNotifier::_reportedLinkCheck(QString context, QCoro::Task<ZAuthSession> check)
+{
+    const auto keep = keepAlive();
+    auto session = std::make_shared<std::optional<ZAuthSession>>();
+    QCoro::Task<void> work = std::move(check).then([session](ZAuthSession checked) { *session = std::move(checked); });
+    QCoro::Task<void> reported = _reported(std::move(context), std::move(work));
+    co_await std::move(reported);
+    co_return std::move(session->value());
+}
+
+QCoro::Task<void> AuthNotifier::acceptLinkSession(ZAuthSession session, bool recovery)
+{
+    const auto keep = keepAlive();
+    const auto repository = _repository();
+    _log()->d(QStringLiteral("AuthNotifier.acceptLinkSession: start"));
+    QCoro::Task<void> work = repository->installLinkSession(session, recovery);
+    QCoro::Task<void> reported = _reported(QStringLiteral("AuthNotifier.acceptLinkSession failed"), std::move(work));
+    co_await std::move(reported);
+    _setStateIfAlive(recovery ? ZAuthState::passwordRecovery : _bySession(repository));
+}
+
+QCoro::Task<void> AuthNotifier::declineLinkSession(ZAuthSession session)
+{
+    const auto keep = keepAlive();
+    _log()->d(QStringLiteral("AuthNotifier.declineLinkSession: start"));
+    co_await _repository()->discardSession(session);
+}
+
 QCoro::Task<void> AuthNotifier::requestEmailChange(QString localeTag)
 {
     const auto keep = keepAlive();

@@ -2,6 +2,7 @@
 
 #include "features/authentication/domain/auth_state.h"
 #include "platform/async/completion.h"
+#include "platform/backend/auth_session.h"
 #include "platform/backend/auth_state_change.h"
 #include "platform/backend/auth_user.h"
 #include "platform/state/notifier.h"
@@ -47,6 +48,15 @@ public:
     QCoro::Task<void> resetPassword(QString email);
     QCoro::Task<void> updatePassword(QString newPassword);
     QCoro::Task<void> verifyPasswordRecoveryToken(QString tokenHash);
+    // A link from an e-mail may belong to another account than the signed-in one, so it is redeemed first and
+    // signed in with only once the owner has seen whose it is. The checks return the session that the recovery
+    // link's token hash or the sign-in link's code opens and leave the state unchanged. acceptLinkSession signs
+    // in with it and ends the session it replaces: passwordRecovery for a recovery link, else by session.
+    // declineLinkSession ends it at the backend and never fails.
+    QCoro::Task<ZAuthSession> checkPasswordRecoveryLink(QString tokenHash);
+    QCoro::Task<ZAuthSession> checkSignInLinkCode(QString code);
+    QCoro::Task<void> acceptLinkSession(ZAuthSession session, bool recovery);
+    QCoro::Task<void> declineLinkSession(ZAuthSession session);
     QCoro::Task<void> requestEmailChange(QString localeTag);
     QCoro::Task<void> requestEmailChangeVerification(QString token, QString newEmail, QString localeTag);
     QCoro::Task<void> completeEmailChange(QString token, QString localeTag);
@@ -89,6 +99,7 @@ private:
                                                     std::shared_ptr<ZAbortTrigger> abandon, ZCompletion<void> ended);
     // Awaits `work`, reports its failure under `context` and rethrows it.
     QCoro::Task<void> _reported(QString context, QCoro::Task<void> work);
+    QCoro::Task<ZAuthSession> _reportedLinkCheck(QString context, QCoro::Task<ZAuthSession> check);
     std::shared_ptr<ZAuthenticationRepository> _repository();
     std::shared_ptr<QuenlarLogger> _log();
     ZAuthState _bySession(const std::shared_ptr<ZAuthenticationRepository> &repository) const;

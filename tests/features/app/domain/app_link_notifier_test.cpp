@@ -101,6 +101,16 @@ TEST_F(AppLinkNotifierTest, onlyThePathOfALinkIsLogged)
     EXPECT_FALSE(logged(QStringLiteral("SECRET123")));
 }
 
+TEST_F(AppLinkNotifierTest, aLinkThatSignsInGoesToTheOwnersConfirmationAndRedeemsNothing)
+{
+    // No backend here: a link that tried to redeem its code would fail and not be followed.
+    start();
+    source->deliver(QStringLiteral("quenlar:///verify-email?tryApp=true&code=SECRETCODE"));
+    EXPECT_EQ(*routes,
+              QStringList{QStringLiteral("/link-sign-in?next=%2Fverify-email%3FtryApp%3Dtrue%26code%3DSECRETCODE")});
+    EXPECT_FALSE(logged(QStringLiteral("SECRETCODE")));
+}
+
 TEST_F(AppLinkNotifierTest, aFailingNavigationIsLoggedAndTheNextLinkIsHandled)
 {
     auto routes = this->routes;

@@ -1,5 +1,6 @@
-// Confirmation links of the backend's code flow reach the console as app links: the code they carry is exchanged
-// for a session with the verifier the sign-up kept, and the redirect then takes the new owner on.
+// Confirmation links of the backend's code flow reach the console as app links: the page they lead to exchanges
+// the code they carry with the verifier the sign-up kept, names the account and signs in once the owner goes on;
+// the redirect then takes the new owner on.
 #include "data/supabase/supabase_data_source.h"
 #include "features/app/domain/app_link_notifier.h"
 #include "features/app/ui/router/router.h"
@@ -13,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
 #include <QUrlQuery>
 
 using test_support::Json;
@@ -71,6 +75,24 @@ protected:
     }
 
     ZAuthState state() { return app->container().read(authNotifierProvider); }
+    // The shown widget of this name on the current page, once there is one.
+    template <typename T>
+    T *shown(const char *name) const
+    {
+        T *found = nullptr;
+        waitUntil([&] {
+            QWidget *page = view->currentPage();
+            found = page ? page->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+            return found && found->isVisibleTo(page);
+        });
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString cardText(const char *card) const
+    {
+        QWidget *widget = shown<QWidget>(card);
+        return widget ? widget->findChild<QLabel *>(QStringLiteral("authStatusMessage"))->text() : QString();
+    }
     QString location() const { return engine().currentLocation(); }
     std::size_t tokenRequests() const { return backend->requestLog(QStringLiteral("/auth/v1/token")).size(); }
     int failures() const
@@ -90,6 +112,17 @@ TEST_F(AppLinkSignInTest, AConfirmationLinkWithACodeSignsTheNewOwnerInAndLeadsTo
     ASSERT_TRUE(link.isValid());
     ASSERT_EQ(location(), QStringLiteral("/login"));
     source->deliver(link);
+    // Nothing is signed in before the owner has seen whose account the link opens.
+    EXPECT_EQ(cardText("linkAccountCard"), QStringLiteral("This link belongs to new-owner@example.test."));
+    EXPECT_TRUE(location().startsWith(QLatin1String("/link-sign-in?"))) << location().toStdString();
+    EXPECT_EQ(state(), ZAuthState::unauthenticated);
+    // Signed out: nobody is signed out by going on.
+    QWidget *switchCard = view->currentPage()->findChild<QWidget *>(QStringLiteral("linkAccountSwitchCard"));
+    ASSERT_NE(switchCard, nullptr);
+    EXPECT_FALSE(switchCard->isVisible());
+    QAbstractButton *proceed = shown<QAbstractButton>("linkAccountContinueButton");
+    ASSERT_NE(proceed, nullptr);
+    QTest::mouseClick(proceed, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/onboarding"); })) << location().toStdString();
     EXPECT_EQ(state(), ZAuthState::authenticated);
     ASSERT_TRUE(app->dataSource().currentUser().has_value());
@@ -101,7 +134,7 @@ TEST_F(AppLinkSignInTest, AConfirmationLinkWithACodeSignsTheNewOwnerInAndLeadsTo
         EXPECT_FALSE(entry.contains(code)) << entry.toStdString();
 }
 
-TEST_F(AppLinkSignInTest, ACodeThatDoesNotExchangeIsReportedOnceAndTheLinkIsNotFollowed)
+TEST_F(AppLinkSignInTest, ACodeThatDoesNotExchangeIsReportedOnceAndExplained)
 {
     QUrl link = signUpAndConfirm(QStringLiteral("unknown-code@example.test"));
     ASSERT_TRUE(link.isValid());
@@ -113,15 +146,21 @@ TEST_F(AppLinkSignInTest, ACodeThatDoesNotExchangeIsReportedOnceAndTheLinkIsNotF
     backend->clearRequestLog();
 
     source->deliver(link);
-    ASSERT_TRUE(waitUntil([&] { return failures() > 0; }));
-    EXPECT_TRUE(app->logged(QStringLiteral("Failed to handle app link (AuthApiException)")));
+    EXPECT_TRUE(waitUntil([&] {
+        return cardText("linkSignInCard") == QLatin1String("This link is invalid, has expired or was already used.");
+    }));
+    EXPECT_TRUE(app->logged(QStringLiteral("AuthNotifier.checkSignInLinkCode failed")));
     // The same link again at once is the duplicate that app links skip: no second exchange, no second report.
     source->deliver(link);
     EXPECT_TRUE(app->logged(QStringLiteral("Skipping duplicate app link: /verify-email")));
-    EXPECT_EQ(failures(), 1);
+    EXPECT_EQ(failures(), 0);
     EXPECT_EQ(tokenRequests(), 1u);
     EXPECT_EQ(state(), ZAuthState::unauthenticated);
-    EXPECT_EQ(location(), QStringLiteral("/login"));
+    // Nothing is followed; the back arrow leads to the sign-in page.
+    QAbstractButton *back = shown<QAbstractButton>("authBackButton");
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/login"); })) << location().toStdString();
 }
 
 } // namespace

@@ -14,7 +14,7 @@ bool isAccountRoute(const QString &location)
 bool isEmailActionRoute(const QString &location)
 {
     return location.startsWith(QLatin1String("/verify-delete-account"))
-           || location.startsWith(QLatin1String("/email-change"))
+           || location.startsWith(QLatin1String("/link-sign-in")) || location.startsWith(QLatin1String("/email-change"))
            || location.startsWith(QLatin1String("/complete-email-change"));
 }
 

@@ -1318,6 +1318,142 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Сортируйте отзывы по столу, периоду и категории, чтобы команда быстрее понимала, чему уделить внимание.",
             "Ordena las opiniones por mesa, periodo y categoría para que tu equipo sepa antes qué necesita atención.",
             "Sortera feedback efter bord, period och kategori så att ditt team snabbare vet vad som behöver åtgärdas."};
+    case linkAccountTitle:
+        return ZLocalizedTexts{
+            "Potvrďte účet",
+            "Bekræft kontoen",
+            "Bevestig het account",
+            "Confirm the account",
+            "Confirm the account",
+            "Confirmez le compte",
+            "Konto bestätigen",
+            "Επιβεβαιώστε τον λογαριασμό",
+            "Conferma l'account",
+            "Potwierdź konto",
+            "Confirme a conta",
+            "Confirme a conta",
+            "Подтвердите аккаунт",
+            "Confirma la cuenta",
+            "Bekräfta kontot"};
+    case linkAccountSubtitle:
+        return ZLocalizedTexts{
+            "Pokračujte, jen pokud je tento účet váš.",
+            "Fortsæt kun, hvis denne konto er din.",
+            "Ga alleen verder als dit account van jou is.",
+            "Continue only if this account is yours.",
+            "Continue only if this account is yours.",
+            "Continuez uniquement si ce compte est le vôtre.",
+            "Fahren Sie nur fort, wenn dieses Konto Ihnen gehört.",
+            "Συνεχίστε μόνο αν αυτός ο λογαριασμός είναι δικός σας.",
+            "Continua solo se questo account è tuo.",
+            "Kontynuuj tylko wtedy, gdy to konto należy do Ciebie.",
+            "Continue apenas se esta conta for sua.",
+            "Continue somente se esta conta for sua.",
+            "Продолжайте, только если это ваш аккаунт.",
+            "Continúa solo si esta cuenta es tuya.",
+            "Fortsätt bara om det här kontot är ditt."};
+    case linkAccountBody:
+        return ZLocalizedTexts{
+            "Tento odkaz patří k účtu {email}.",
+            "Dette link hører til kontoen {email}.",
+            "Deze link hoort bij het account {email}.",
+            "This link belongs to {email}.",
+            "This link belongs to {email}.",
+            "Ce lien appartient au compte {email}.",
+            "Dieser Link gehört zum Konto {email}.",
+            "Αυτός ο σύνδεσμος ανήκει στον λογαριασμό {email}.",
+            "Questo link appartiene all'account {email}.",
+            "Ten link należy do konta {email}.",
+            "Esta ligação pertence à conta {email}.",
+            "Este link pertence à conta {email}.",
+            "Эта ссылка относится к аккаунту {email}.",
+            "Este enlace pertenece a la cuenta {email}.",
+            "Den här länken hör till kontot {email}."};
+    case linkAccountSignedInOther:
+        return ZLocalizedTexts{
+            "Jste přihlášeni jako {current}. Pokud budete pokračovat, účet {current} bude v této konzoli odhlášen.",
+            "Du er logget ind som {current}. Hvis du fortsætter, logges {current} ud af denne konsol.",
+            "Je bent ingelogd als {current}. Als je doorgaat, wordt {current} op deze console afgemeld.",
+            "You are signed in as {current}. If you continue, {current} is signed out of this console.",
+            "You are signed in as {current}. If you continue, {current} is signed out of this console.",
+            "Vous êtes connecté en tant que {current}. Si vous continuez, {current} sera déconnecté de cette console.",
+            "Sie sind als {current} angemeldet. Wenn Sie fortfahren, wird {current} auf dieser Konsole abgemeldet.",
+            "Έχετε συνδεθεί ως {current}. Αν συνεχίσετε, ο λογαριασμός {current} θα αποσυνδεθεί από αυτή την κονσόλα.",
+            "Hai effettuato l'accesso come {current}. Se continui, {current} verrà disconnesso da questa console.",
+            "Jesteś zalogowany jako {current}. Jeśli kontynuujesz, konto {current} zostanie wylogowane z tej konsoli.",
+            "Tem sessão iniciada como {current}. Se continuar, a sessão de {current} será terminada nesta consola.",
+            "Você está conectado como {current}. Se continuar, {current} será desconectado deste console.",
+            "Вы вошли как {current}. Если вы продолжите, аккаунт {current} выйдет из этой консоли.",
+            "Has iniciado sesión como {current}. Si continúas, se cerrará la sesión de {current} en esta consola.",
+            "Du är inloggad som {current}. Om du fortsätter loggas {current} ut från den här konsolen."};
+    case linkAccountContinue:
+        return ZLocalizedTexts{
+            "Pokračovat s tímto účtem",
+            "Fortsæt med denne konto",
+            "Doorgaan met dit account",
+            "Continue with this account",
+            "Continue with this account",
+            "Continuer avec ce compte",
+            "Mit diesem Konto fortfahren",
+            "Συνέχεια με αυτόν τον λογαριασμό",
+            "Continua con questo account",
+            "Kontynuuj z tym kontem",
+            "Continuar com esta conta",
+            "Continuar com esta conta",
+            "Продолжить с этим аккаунтом",
+            "Continuar con esta cuenta",
+            "Fortsätt med det här kontot"};
+    case linkSignInUnavailableTitle:
+        return ZLocalizedTexts{
+            "Odkaz není platný",
+            "Linket er ikke gyldigt",
+            "Link niet geldig",
+            "Link not valid",
+            "Link not valid",
+            "Lien non valide",
+            "Link ungültig",
+            "Μη έγκυρος σύνδεσμος",
+            "Link non valido",
+            "Link jest nieprawidłowy",
+            "Ligação inválida",
+            "Link inválido",
+            "Ссылка недействительна",
+            "Enlace no válido",
+            "Länken är ogiltig"};
+    case linkSignInUnavailableBody:
+        return ZLocalizedTexts{
+            "Tento odkaz je neplatný, vypršel nebo už byl použit.",
+            "Linket er ugyldigt, udløbet eller allerede brugt.",
+            "Deze link is ongeldig, verlopen of al gebruikt.",
+            "This link is invalid, has expired or was already used.",
+            "This link is invalid, has expired or was already used.",
+            "Ce lien n'est pas valide, a expiré ou a déjà été utilisé.",
+            "Dieser Link ist ungültig, abgelaufen oder wurde bereits verwendet.",
+            "Αυτός ο σύνδεσμος δεν είναι έγκυρος, έχει λήξει ή έχει ήδη χρησιμοποιηθεί.",
+            "Questo link non è valido, è scaduto o è già stato usato.",
+            "Ten link jest nieprawidłowy, wygasł lub został już użyty.",
+            "Esta ligação é inválida, expirou ou já foi utilizada.",
+            "Este link é inválido, expirou ou já foi usado.",
+            "Эта ссылка недействительна, устарела или уже использована.",
+            "Este enlace no es válido, ha caducado o ya se ha usado.",
+            "Länken är ogiltig, har gått ut eller har redan använts."};
+    case deleteAccountForEmail:
+        return ZLocalizedTexts{
+            "Tento odkaz smaže účet {email}.",
+            "Dette link sletter kontoen {email}.",
+            "Deze link verwijdert het account {email}.",
+            "This link deletes the account {email}.",
+            "This link deletes the account {email}.",
+            "Ce lien supprime le compte {email}.",
+            "Dieser Link löscht das Konto {email}.",
+            "Αυτός ο σύνδεσμος διαγράφει τον λογαριασμό {email}.",
+            "Questo link elimina l'account {email}.",
+            "Ten link usuwa konto {email}.",
+            "Esta ligação elimina a conta {email}.",
+            "Este link exclui a conta {email}.",
+            "Эта ссылка удаляет аккаунт {email}.",
+            "Este enlace elimina la cuenta {email}.",
+            "Den här länken raderar kontot {email}."};
     }
     return std::nullopt;
 }

@@ -86,6 +86,14 @@ enum class ZAuthenticationStrings {
     heroLiveFeedbackSubtitle,
     heroOperationalClarityTitle,
     heroOperationalClaritySubtitle,
+    linkAccountTitle, // the page that asks before a link from an e-mail signs in
+    linkAccountSubtitle,
+    linkAccountBody, // {email}: the address of the account the link signs in to
+    linkAccountSignedInOther, // {current}: the address of the signed-in account that the link's would replace
+    linkAccountContinue,
+    linkSignInUnavailableTitle,
+    linkSignInUnavailableBody,
+    deleteAccountForEmail, // {email}: the address the account-deletion link names
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key);

@@ -1,6 +1,7 @@
 #include "features/authentication/ui/pages/account_link_routes.h"
 
 #include "features/authentication/ui/pages/complete_email_change_page.h"
+#include "features/authentication/ui/pages/link_sign_in_page.h"
 #include "features/authentication/ui/pages/password_reset_page.h"
 #include "features/authentication/ui/pages/verify_account_deletion_page.h"
 #include "features/authentication/ui/pages/verify_email_change_page.h"
@@ -30,5 +31,7 @@ std::vector<ZRoute> accountLinkRoutes(ZProviderContainer &container, std::functi
     routes.push_back(
         ZRoute{QStringLiteral("/verify-delete-account"),
                build([](ZProviderContainer &pc, ZRouterEngine &r) { return new VerifyAccountDeletionPage(pc, r); })});
+    routes.push_back(ZRoute{QStringLiteral("/link-sign-in"),
+                            build([](ZProviderContainer &pc, ZRouterEngine &r) { return new LinkSignInPage(pc, r); })});
     return routes;
 }

@@ -6,6 +6,7 @@
 #include "features/authentication/ui/widgets/account_field_rules.h"
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "features/authentication/ui/widgets/auth_status_card.h"
+#include "features/authentication/ui/widgets/link_account_prompt.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/errors/auth_exceptions.h"
 #include "platform/router/router_engine.h"
@@ -86,9 +87,10 @@ PasswordResetPage::PasswordResetPage(ZProviderContainer &container, ZRouterEngin
       _requestForm(new QWidget), _emailField(new ZTextField), _securityNote(new QLabel),
       _sendButton(new ZButton({}, ZButton::Variant::filled)), _sentView(new QWidget), _sentCard(new AuthStatusCard),
       _sentBackButton(new ZButton({}, ZButton::Variant::filled)), _checkingView(new QWidget),
-      _checkingSpinner(new ZSpinner(36, 3.0)), _updateForm(new QWidget), _passwordField(new ZTextField),
-      _confirmPasswordField(new ZTextField), _updateButton(new ZButton({}, ZButton::Variant::filled)),
-      _linkButtons(new QWidget), _retryButton(new ZButton({}, ZButton::Variant::filled)),
+      _checkingSpinner(new ZSpinner(36, 3.0)), _accountPrompt(new LinkAccountPrompt(container)),
+      _updateForm(new QWidget), _passwordField(new ZTextField), _confirmPasswordField(new ZTextField),
+      _updateButton(new ZButton({}, ZButton::Variant::filled)), _linkButtons(new QWidget),
+      _retryButton(new ZButton({}, ZButton::Variant::filled)),
       _requestLinkButton(new ZButton({}, ZButton::Variant::outlined)), _completeView(new QWidget),
       _completeCard(new AuthStatusCard), _continueButton(new ZButton({}, ZButton::Variant::filled))
 {
@@ -100,7 +102,8 @@ PasswordResetPage::PasswordResetPage(ZProviderContainer &container, ZRouterEngin
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("passwordResetContent"));
     QVBoxLayout *views = column(content);
-    for (QWidget *view : {_requestForm, _sentView, _checkingView, _updateForm, _linkButtons, _completeView}) {
+    for (QWidget *view : {_requestForm, _sentView, _checkingView, static_cast<QWidget *>(_accountPrompt), _updateForm,
+                          _linkButtons, _completeView}) {
         views->addWidget(view);
         view->hide();
     }
@@ -153,6 +156,16 @@ PasswordResetPage::PasswordResetPage(ZProviderContainer &container, ZRouterEngin
     checking->setContentsMargins(0, 24, 0, 24);
     _checkingSpinner->setObjectName(QStringLiteral("passwordResetCheckingSpinner"));
     checking->addWidget(_checkingSpinner, 0, Qt::AlignHCenter);
+
+    // Update: whose account the link opens, before it is signed in with.
+    _accountPrompt->setObjectName(QStringLiteral("passwordResetAccountPrompt"));
+    connect(_accountPrompt, &LinkAccountPrompt::accepted, this, [this] {
+        _verifiedTokenHash = _verifyingTokenHash;
+        _render();
+    });
+    // Nothing changed here: the owner goes back as from any account action.
+    connect(_accountPrompt, &LinkAccountPrompt::declined, this,
+            [this] { exitAccountAction(_router, _container.read(authNotifierProvider)); });
 
     // Update: the new password.
     _updateForm->setObjectName(QStringLiteral("passwordResetUpdateForm"));
@@ -273,6 +286,7 @@ void PasswordResetPage::_renderUpdate()
     const ZAuthState state = _container.read(authNotifierProvider);
     enum class View {
         complete,
+        account,
         checking,
         form,
         expired,
@@ -281,6 +295,8 @@ void PasswordResetPage::_renderUpdate()
     View view = View::required;
     if (_isComplete) {
         view = View::complete;
+    } else if (_accountPrompt->isHolding()) {
+        view = View::account;
     } else if (_isVerifyingToken || (tokenHash && tokenHash != _verifiedTokenHash && !_tokenVerificationFailed)) {
         view = View::checking;
     } else if (state == ZAuthState::passwordRecovery || state == ZAuthState::authenticated) {
@@ -298,6 +314,10 @@ void PasswordResetPage::_renderUpdate()
     case View::complete:
         _frame->setTitle(::tr(passwordUpdatedTitle));
         _frame->setSubtitle(::tr(passwordUpdatedSubtitle));
+        break;
+    case View::account:
+        _frame->setTitle(::tr(linkAccountTitle));
+        _frame->setSubtitle(::tr(linkAccountSubtitle));
         break;
     case View::checking:
         _frame->setTitle(::tr(resetPassword));
@@ -318,6 +338,7 @@ void PasswordResetPage::_renderUpdate()
     }
     _completeView->setVisible(view == View::complete);
     _checkingView->setVisible(view == View::checking);
+    _accountPrompt->setVisible(view == View::account);
     _updateForm->setVisible(view == View::form);
     _linkButtons->setVisible(view == View::expired || view == View::required);
     _retryButton->setVisible(tokenHash.has_value() && _tokenVerificationFailed);
@@ -372,6 +393,7 @@ void PasswordResetPage::_verifyRecoveryTokenFromUrl()
 
 void PasswordResetPage::_beginRecoveryTokenVerification(const QString &tokenHash)
 {
+    _accountPrompt->drop();
     _verifyingTokenHash = tokenHash;
     _tokenVerificationFailed = false;
     _isVerifyingToken = true;
@@ -382,26 +404,32 @@ QCoro::Task<void> PasswordResetPage::_verifyRecoveryToken(QString tokenHash)
     QPointer<PasswordResetPage> self(this);
     ZProviderContainer &container = _container;
     const auto usedTokens = container.read(usedLinkTokensProvider);
+    const auto notifier = container.readNotifier(authNotifierProvider);
     bool verified = false;
+    std::optional<ZAuthSession> held;
     if (usedTokens->isUsed(ZUsedLinkTokens::Kind::passwordRecovery, tokenHash)) {
         // A link is good for one verification. Opened again, it counts as verified only while the session it
         // opened is still there; nothing is sent.
         const ZAuthState state = container.read(authNotifierProvider);
         verified = state == ZAuthState::passwordRecovery || state == ZAuthState::authenticated;
     } else {
-        const auto notifier = container.readNotifier(authNotifierProvider);
         try {
-            QCoro::Task<void> work = notifier->verifyPasswordRecoveryToken(tokenHash);
-            co_await std::move(work);
+            QCoro::Task<ZAuthSession> check = notifier->checkPasswordRecoveryLink(tokenHash);
+            held = co_await std::move(check);
             usedTokens->markUsed(ZUsedLinkTokens::Kind::passwordRecovery, tokenHash);
-            verified = true;
         } catch (...) {
             // The state holder has reported it; the expired view explains it.
         }
     }
-    if (!self)
+    if (!self) {
+        if (held)
+            fireAndForget(notifier->declineLinkSession(*held), QStringLiteral("PasswordResetPage.declineLinkSession"));
         co_return;
-    if (verified) {
+    }
+    if (held) {
+        // Signed in with only once the owner has seen whose account it is.
+        _accountPrompt->hold(std::move(*held), true);
+    } else if (verified) {
         _verifiedTokenHash = tokenHash;
     } else {
         if (_verifyingTokenHash == tokenHash)
@@ -452,6 +480,10 @@ QCoro::Task<void> PasswordResetPage::_updatePassword()
 
 QCoro::Task<void> PasswordResetPage::_leavePasswordRecoveryDeepLink()
 {
+    if (_accountPrompt->isHolding()) {
+        _accountPrompt->decline();
+        co_return;
+    }
     QPointer<PasswordResetPage> self(this);
     ZProviderContainer &container = _container;
     ZRouterEngine &router = _router;

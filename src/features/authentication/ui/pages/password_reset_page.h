@@ -12,6 +12,7 @@
 #include <optional>
 
 class AuthFrame;
+class LinkAccountPrompt;
 class AuthStatusCard;
 class QLabel;
 class ZButton;
@@ -41,6 +42,11 @@ QString passwordUpdateErrorMessage(const std::exception_ptr &error);
 // explained, with a retry of a failed verification and the way back to a new request. Leaving a recovery session
 // with the back arrow signs it out.
 //
+// A recovery link may belong to another account than the signed-in one: the session it opens is held aside
+// until the owner, shown whose account it is (and that the signed-in one would be signed out), continues with
+// it. Cancelling, the back arrow or leaving the page ends the held session at the backend and changes nothing
+// here.
+//
 // The token is verified when the page is created and when the router's location changes, never on a resize or a
 // theme change. A token that this run has already verified is not sent again.
 class PasswordResetPage : public QWidget {
@@ -60,6 +66,7 @@ private:
     QCoro::Task<void> _verifyRecoveryToken(QString tokenHash);
     void _retryRecoveryTokenVerification();
     QCoro::Task<void> _leavePasswordRecoveryDeepLink();
+
     std::optional<QString> _currentTokenHash() const;
     void _render();
     void _renderRequest();
@@ -80,6 +87,7 @@ private:
     // Update mode.
     QWidget *_checkingView;
     ZSpinner *_checkingSpinner;
+    LinkAccountPrompt *_accountPrompt;
     QWidget *_updateForm;
     ZTextField *_passwordField;
     ZTextField *_confirmPasswordField;

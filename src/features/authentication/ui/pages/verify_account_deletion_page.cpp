@@ -74,7 +74,13 @@ void VerifyAccountDeletionPage::_render()
     } else {
         _frame->setTitle(::tr(deleteAccount));
         _card->setIcon(QStringLiteral("warning"), AuthStatusCard::Tone::primary);
-        _card->setText(::tr(deleteAccountConfirmMessage));
+        // The link names the account it deletes, which need not be the signed-in one.
+        const QString email = _router.currentState().queryParameters.value(QStringLiteral("email")).trimmed();
+        const QString named = email.isEmpty() ? QString()
+                                              : ::trArgs(ZAuthenticationStrings::deleteAccountForEmail,
+                                                         {{QStringLiteral("email"), email}})
+                                                    + QStringLiteral("\n\n");
+        _card->setText(named + ::tr(deleteAccountConfirmMessage));
     }
 }
 

@@ -19,7 +19,7 @@ TEST_F(AuthenticationStrings, BritishEnglishMatchesAmericanEnglishForEveryKey)
     const int enUs = ZLocalization::indexOfSupportedLocale(ZLocalization::defaultLocale());
     ASSERT_GE(enGb, 0);
     const int count = ZTranslatableMixin<ZAuthenticationStrings>::keyCount();
-    EXPECT_EQ(count, 77);
+    EXPECT_EQ(count, 85);
     for (int key = 0; key < count; ++key) {
         const auto texts = zCatalogueTexts(static_cast<ZAuthenticationStrings>(key));
         ASSERT_TRUE(texts);

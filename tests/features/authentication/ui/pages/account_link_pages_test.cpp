@@ -1,3 +1,5 @@
+#include "features/app/domain/app_link_routes.h"
+#include "features/authentication/data/authentication_repository.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/authentication/ui/pages/account_link_routes.h"
 #include "features/authentication/ui/pages/email_verification_page.h"
@@ -8,6 +10,7 @@
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
+#include "providers/data_providers.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/text_field.h"
 
@@ -146,6 +149,46 @@ protected:
         }
         return false;
     }
+    QString currentEmail() const
+    {
+        const auto user = app->container().read(authenticationRepositoryProvider)->getCurrentUser();
+        return user ? user->email : QString();
+    }
+    // Waits until the page asks whose account a link opens, checks that it names `account` (and `signedIn` as the
+    // account that would be signed out, when given), then continues with it.
+    void continueWithLinkAccount(const QString &account, const QString &signedIn = {})
+    {
+        ASSERT_TRUE(test_support::waitUntil([&] { return showing("linkAccountContinueButton"); }));
+        EXPECT_EQ(title(), "Confirm the account");
+        EXPECT_EQ(cardText("linkAccountCard"), QStringLiteral("This link belongs to %1.").arg(account));
+        EXPECT_EQ(showing("linkAccountSwitchCard"), !signedIn.isEmpty());
+        if (!signedIn.isEmpty()) {
+            EXPECT_EQ(cardText("linkAccountSwitchCard"),
+                      QStringLiteral("You are signed in as %1. If you continue, %1 is signed out of this console.")
+                          .arg(signedIn));
+        }
+        click("linkAccountContinueButton");
+    }
+    // A recovery link for `email` asked for without a code challenge: the link alone opens a session.
+    QString recoveryLinkWithoutChallenge(const QString &email)
+    {
+        const QString redirect = QString::fromLatin1(QUrl::toPercentEncoding(
+            app->container().read(authenticationRepositoryProvider)->_passwordResetRedirectUrl()));
+        const auto sent = backend.rest("POST", QStringLiteral("/auth/v1/recover?redirect_to=") + redirect,
+                                       Json{{"email", email.toStdString()}});
+        EXPECT_EQ(sent.status, 200);
+        return appLocation(backend.outbox(email).back());
+    }
+    // The route a sign-in link of the code flow leads to: its mail's link as the browser would follow it.
+    QString codeRouteOf(const QString &email)
+    {
+        const QUrl mailed(text(backend.outbox(email).back()["link"]));
+        const auto followed = backend.request("GET", mailed.path() + u'?' + mailed.query(QUrl::FullyEncoded));
+        EXPECT_EQ(followed.status, 303);
+        Json mail = Json::object();
+        mail["link"] = followed.header("Location").toStdString();
+        return appLocation(mail);
+    }
     void signInAs(const QString &email, const QString &password)
     {
         test_support::runTask(app->container().readNotifier(authNotifierProvider)->signIn(email, password));
@@ -269,6 +312,7 @@ TEST_F(AccountFlows, PasswordRecoveryFromRequestToNewPassword)
     const QString link = appLocation(mails[0]);
     ASSERT_TRUE(link.startsWith("/password-reset/update?")) << link.toStdString();
     go(link);
+    continueWithLinkAccount(QStringLiteral("owner@example.test"));
     ASSERT_TRUE(test_support::waitUntil([&] { return showing("passwordResetUpdateForm"); }));
     EXPECT_EQ(title(), "Choose a new password");
     EXPECT_EQ(authState(), ZAuthState::passwordRecovery);
@@ -310,6 +354,7 @@ TEST_F(AccountFlows, ReusedAndExpiredRecoveryLinksShowTheExpiredViewOnce)
         app->container().readNotifier(authNotifierProvider)->resetPassword(QStringLiteral("owner@example.test")));
     const QString link = appLocation(backend.outbox(QStringLiteral("owner@example.test"))[0]);
     go(link);
+    continueWithLinkAccount(QStringLiteral("owner@example.test"));
     ASSERT_TRUE(test_support::waitUntil([&] { return showing("passwordResetUpdateForm"); }));
     test_support::runTask(app->container().readNotifier(authNotifierProvider)->signOut());
 
@@ -364,12 +409,95 @@ TEST_F(AccountFlows, ReusedAndExpiredRecoveryLinksShowTheExpiredViewOnce)
     EXPECT_EQ(router->currentLocation(), "/password-reset");
 }
 
+TEST_F(AccountFlows, ARecoveryLinkOfAnotherAccountSignsInOnlyWhenTheOwnerContinues)
+{
+    ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass")).isEmpty());
+    ASSERT_FALSE(backend.createUser(QStringLiteral("other@example.test"), QStringLiteral("other-pass")).isEmpty());
+    signInAs(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass"));
+
+    // The page names the link's account and says that the owner would be signed out; nothing has changed yet.
+    go(recoveryLinkWithoutChallenge(QStringLiteral("other@example.test")));
+    ASSERT_TRUE(test_support::waitUntil([&] { return showing("linkAccountCancelButton"); }));
+    EXPECT_EQ(title(), "Confirm the account");
+    EXPECT_EQ(cardText("linkAccountCard"), "This link belongs to other@example.test.");
+    EXPECT_EQ(cardText("linkAccountSwitchCard"), "You are signed in as owner@example.test. If you continue, "
+                                                 "owner@example.test is signed out of this console.");
+    EXPECT_FALSE(showing("passwordResetUpdateForm"));
+    EXPECT_EQ(authState(), ZAuthState::authenticated);
+    EXPECT_EQ(currentEmail(), "owner@example.test");
+
+    // Cancelled: the owner stays signed in, also after a restart, and the link's session is ended.
+    backend.clearRequestLog();
+    click("linkAccountCancelButton");
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/settings/account")));
+    EXPECT_EQ(authState(), ZAuthState::authenticated);
+    EXPECT_EQ(currentEmail(), "owner@example.test");
+    EXPECT_TRUE(test_support::waitUntil([&] { return requests("/auth/v1/logout") == 1u; }));
+    restart();
+    EXPECT_EQ(authState(), ZAuthState::authenticated);
+    EXPECT_EQ(currentEmail(), "owner@example.test");
+
+    // Continued: the other account's recovery replaces the owner's session, which is signed out as well.
+    backend.clearRequestLog();
+    go(recoveryLinkWithoutChallenge(QStringLiteral("other@example.test")));
+    continueWithLinkAccount(QStringLiteral("other@example.test"), QStringLiteral("owner@example.test"));
+    ASSERT_TRUE(test_support::waitUntil([&] { return showing("passwordResetUpdateForm"); }));
+    EXPECT_EQ(authState(), ZAuthState::passwordRecovery);
+    EXPECT_EQ(currentEmail(), "other@example.test");
+    EXPECT_TRUE(test_support::waitUntil([&] { return requests("/auth/v1/logout") == 1u; }));
+}
+
+TEST_F(AccountFlows, ASignInLinkWaitsForTheOwnerOnAPageThatNamesItsAccount)
+{
+    ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass")).isEmpty());
+    signInAs(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass"));
+    backend.setConfirmationRequired(true);
+    const auto signUp = [&](const QString &email) {
+        test_support::runTask(app->container()
+                                  .readNotifier(authNotifierProvider)
+                                  ->signUp(email, QStringLiteral("new-secret"), QStringLiteral("New Owner"),
+                                           QStringLiteral("en-US"), false));
+        return codeRouteOf(email);
+    };
+
+    // A confirmation link of the code flow: nothing is signed in until the owner continues.
+    const QString first = signUp(QStringLiteral("first@example.test"));
+    ASSERT_TRUE(first.startsWith("/verify-email?")) << first.toStdString();
+    go(linkSignInLocation(first));
+    ASSERT_TRUE(test_support::waitUntil([&] { return showing("linkAccountCancelButton"); }));
+    EXPECT_EQ(cardText("linkAccountCard"), "This link belongs to first@example.test.");
+    EXPECT_TRUE(showing("linkAccountSwitchCard"));
+    EXPECT_EQ(currentEmail(), "owner@example.test");
+    backend.clearRequestLog();
+    click("authBackButton");
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/settings/account")));
+    EXPECT_EQ(currentEmail(), "owner@example.test");
+    EXPECT_TRUE(test_support::waitUntil([&] { return requests("/auth/v1/logout") == 1u; }));
+
+    // The same code again cannot be used: said so, with the way back.
+    go(linkSignInLocation(first));
+    ASSERT_TRUE(test_support::waitUntil([&] { return title() == "Link not valid"; }));
+    EXPECT_EQ(cardText("linkSignInCard"), "This link is invalid, has expired or was already used.");
+    EXPECT_FALSE(showing("linkAccountContinueButton"));
+    click("authBackButton");
+    ASSERT_TRUE(waitForLocation(QStringLiteral("/settings/account")));
+
+    // Continued: signed in with the link's account, then on to the link's route.
+    const QString second = signUp(QStringLiteral("second@example.test"));
+    go(linkSignInLocation(second));
+    continueWithLinkAccount(QStringLiteral("second@example.test"), QStringLiteral("owner@example.test"));
+    ASSERT_TRUE(waitForLocation(second));
+    EXPECT_EQ(authState(), ZAuthState::authenticated);
+    EXPECT_EQ(currentEmail(), "second@example.test");
+}
+
 TEST_F(AccountFlows, LeavingARecoveryKeepsTheOwnerSignedOutAfterARestart)
 {
     ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("old-secret")).isEmpty());
     test_support::runTask(
         app->container().readNotifier(authNotifierProvider)->resetPassword(QStringLiteral("owner@example.test")));
     go(appLocation(backend.outbox(QStringLiteral("owner@example.test"))[0]));
+    continueWithLinkAccount(QStringLiteral("owner@example.test"));
     ASSERT_TRUE(test_support::waitUntil([&] { return showing("passwordResetUpdateForm"); }));
     ASSERT_EQ(authState(), ZAuthState::passwordRecovery);
     click("authBackButton");
@@ -489,8 +617,9 @@ TEST_F(AccountFlows, AccountDeletionOnlyOnConfirmation)
     go(link);
     QTest::qWait(50);
     EXPECT_EQ(title(), "Delete account");
-    EXPECT_EQ(cardText("accountDeletionCard"),
-              "Are you sure you want to delete your account? This action cannot be undone.");
+    // The link names the account it deletes.
+    EXPECT_EQ(cardText("accountDeletionCard"), "This link deletes the account gone@example.test.\n\nAre you sure you "
+                                               "want to delete your account? This action cannot be undone.");
     EXPECT_EQ(requests("/functions/v1/account-complete-account-deletion"), 0u);
     // Before the deletion the back arrow would lead a signed-in owner to the settings; press twice, one request.
     auto *confirm = find<QPushButton>("accountDeletionConfirmButton");

@@ -41,7 +41,8 @@ TEST(AccountLinkPictures, RendersEveryLinkPageWideAndNarrowInBothThemes)
                                 {"password-update", "/password-reset/update"},
                                 {"email-change", "/email-change?token=t"},
                                 {"complete-email-change", "/complete-email-change"},
-                                {"delete-account", "/verify-delete-account?token=t"}};
+                                {"delete-account", "/verify-delete-account?token=t&email=owner%40example.test"},
+                                {"link-sign-in", "/link-sign-in?next=%2Fverify-email%3Fcode%3Dspent"}};
     int written = 0;
     for (const auto &[themeName, brightness] :
          {std::pair{"light", ZBrightness::light}, std::pair{"dark", ZBrightness::dark}}) {
@@ -74,7 +75,7 @@ TEST(AccountLinkPictures, RendersEveryLinkPageWideAndNarrowInBothThemes)
         }
     }
     design->apply(*application, ZBrightness::light);
-    EXPECT_EQ(written, 20);
+    EXPECT_EQ(written, 24);
 }
 
 } // namespace
