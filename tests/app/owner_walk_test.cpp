@@ -26,8 +26,7 @@
 #include "ui/widgets/text_field.h"
 
 #include "features/qr_codes/domain/fake_qr_export_dialogs.h"
-#include "support/app/app_container_fixture.h"
-#include "support/backend_fixture.h"
+#include "support/app/routed_app_fixture.h"
 #include "support/pdf_raster.h"
 #include "support/qr_decoder.h"
 #include "support/run_task.h"
@@ -56,37 +55,32 @@ using test_support::waitUntil;
 const QString kEmail = QStringLiteral("new.owner@example.test");
 const QString kPassword = QStringLiteral("a-good-passphrase");
 
-class OwnerWalk : public testing::Test {
+class OwnerWalk : public test_support::RoutedAppTest {
 protected:
-    void SetUp() override
+    // The file dialogs answer as the test says; everything else is the application's own.
+    test_support::AppContainer::Options containerOptions() override
     {
-        ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
-        backend.setConfirmationRequired(true);
-        resetAppContainerForTesting();
-        // The file dialogs answer as the test says; everything else is the application's own.
         const std::shared_ptr<FakeQrExportDialogs> fake = dialogs;
         test_support::AppContainer::Options options;
         options.overrides.push_back(qrExportDialogsFactoryProvider.overrideWithValue(
             QrExportDialogsFactory([fake](QWidget *) -> std::shared_ptr<ZQrExportDialogs> { return fake; })));
-        app = std::make_unique<test_support::AppContainer>(backend, std::move(options));
-        router = app->container().read(routerProvider);
-        window.resize(1280, 800);
-        view = new ZRouterView(&router->router(), &window);
-        view->resize(1280, 800);
-        window.show();
-        router->start();
+        return options;
+    }
+    bool demoData() const override { return false; }
+
+    void SetUp() override
+    {
+        RoutedAppTest::SetUp();
+        backend->setConfirmationRequired(true);
     }
     void TearDown() override
     {
         delete ZMessageToast::current(view->currentPage());
-        delete view;
-        router.reset();
-        app.reset();
-        resetAppContainerForTesting();
+        RoutedAppTest::TearDown();
         ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
     }
 
-    QString location() const { return router->router().currentLocation(); }
+    QString location() const { return engine().currentLocation(); }
     bool reaches(const QString &expected)
     {
         return waitUntil([&] { return location() == expected; });
@@ -140,15 +134,10 @@ protected:
             texts << label->text();
         return texts.join(u' ').trimmed();
     }
-    Json rows(const QString &pathAndQuery) { return backend.serviceRest("GET", pathAndQuery).json(); }
+    Json rows(const QString &pathAndQuery) { return backend->serviceRest("GET", pathAndQuery).json(); }
 
-    test_support::LocalBackend backend;
     std::shared_ptr<FakeQrExportDialogs> dialogs = std::make_shared<FakeQrExportDialogs>();
     QTemporaryDir files;
-    std::unique_ptr<test_support::AppContainer> app;
-    std::shared_ptr<ZRouter> router;
-    QWidget window;
-    ZRouterView *view = nullptr;
 };
 
 TEST_F(OwnerWalk, FromRegistrationToSigningOut)
@@ -167,10 +156,10 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
         << location().toStdString();
 
     // The mailed link confirms the address; then the owner signs in.
-    const Json mails = backend.outbox(kEmail);
+    const Json mails = backend->outbox(kEmail);
     ASSERT_EQ(mails.size(), 1u) << mails.dump();
     const QUrl link(QString::fromStdString(mails[0]["link"].get<std::string>()));
-    const auto confirmed = backend.request("GET", link.path() + u'?' + link.query(QUrl::FullyEncoded));
+    const auto confirmed = backend->request("GET", link.path() + u'?' + link.query(QUrl::FullyEncoded));
     EXPECT_TRUE(confirmed.status == 200 || confirmed.status == 302 || confirmed.status == 303) << confirmed.status;
     click(QStringLiteral("emailVerificationBackButton"));
     ASSERT_TRUE(reaches(QStringLiteral("/login")));
@@ -196,7 +185,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     ASSERT_EQ(tables.size(), 3u) << tables.dump();
 
     // Guests leave feedback at two of the tables.
-    backend.insertRows(
+    backend->insertRows(
         QStringLiteral("feedbacks"),
         Json::array({Json{{"restaurant_id", restaurantId},
                           {"table_id", tables[0]["id"]},

@@ -1,7 +1,7 @@
 #include "platform/async/completion.h"
-#include "platform/async/manual_scheduler.h"
 #include "platform/async/with_timeout.h"
 #include "platform/errors/timeout_exception.h"
+#include "support/platform/manual_scheduler.h"
 
 #include "support/run_task.h"
 

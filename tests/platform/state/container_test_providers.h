@@ -7,7 +7,7 @@
 #include "platform/state/future_provider.h"
 #include "platform/state/notifier_provider.h"
 #include "platform/state/provider.h"
-#include "platform/state/provider_family.h"
+#include "support/platform/provider_family.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "container_test_providers.h"
 
-#include "platform/async/manual_scheduler.h"
 #include "platform/async/next_turn.h"
 #include "platform/errors/z_exception.h"
 #include "platform/state/provider_container.h"
+#include "support/platform/manual_scheduler.h"
 
 #include "support/run_task.h"
 

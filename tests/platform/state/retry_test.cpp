@@ -1,8 +1,8 @@
 #include "container_test_providers.h"
 
-#include "platform/async/manual_scheduler.h"
 #include "platform/errors/z_exception.h"
 #include "platform/state/provider_container.h"
+#include "support/platform/manual_scheduler.h"
 
 #include <gtest/gtest.h>
 

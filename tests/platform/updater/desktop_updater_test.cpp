@@ -1,9 +1,9 @@
-#include "platform/async/manual_scheduler.h"
 #include "platform/errors/http_exceptions.h"
 #include "platform/updater/desktop_updater.h"
 #include "platform/updater/installer_launcher.h"
 #include "platform/updater/update_transport.h"
 #include "platform/updater/update_user_interface.h"
+#include "support/platform/manual_scheduler.h"
 
 #include "support/run_task.h"
 #include "support/update_fakes.h"

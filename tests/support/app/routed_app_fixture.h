@@ -17,7 +17,8 @@
 namespace test_support {
 
 // The application's router over a container wired to the local backend (demo data, reset before every test), shown
-// in a 1280 x 800 window and started. A suite adds overrides through containerOptions().
+// in a 1280 x 800 window and started. A suite adds overrides through containerOptions(); one that starts from an
+// empty database says so through demoData().
 class RoutedAppTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { backend = new LocalBackend({.seedDemo = true}); }
@@ -28,11 +29,12 @@ protected:
     }
 
     virtual AppContainer::Options containerOptions() { return {}; }
+    virtual bool demoData() const { return true; }
 
     void SetUp() override
     {
         ASSERT_TRUE(backend->isRunning()) << backend->errorText().toStdString();
-        backend->reset(true);
+        backend->reset(demoData());
         resetAppContainerForTesting();
         app = std::make_unique<AppContainer>(*backend, containerOptions());
         router = app->container().read(routerProvider);

@@ -1,6 +1,6 @@
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "features/settings/ui/locale/settings_strings.h"
-#include "ui/locale/catalogue_registry.h"
+#include "support/app/catalogue_registry.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
 #include "ui/locale/plural_rules.h"

@@ -1,6 +1,7 @@
 #include "features/ai_insights/domain/ai_insights_notifier.h"
 
 #include "features/ai_insights/data/ai_insights_repository.h"
+#include "features/feedback/domain/feedback_deletions_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/settings/domain/settings_notifier.h"
 #include "features/settings/domain/weekly_summary_schedule.h"
@@ -15,6 +16,8 @@ QCoro::Task<QList<AISummaryModel>> AIInsightsNotifier::build()
     ZRef ref = this->ref();
     const auto logger = ref.read(loggerProvider);
     logger->d(QStringLiteral("AIInsightsNotifier.build"));
+    // Every feedback deletion builds the list again.
+    ref.watch(feedbackDeletionsProvider);
     QCoro::Task<std::optional<RestaurantModel>> restaurantTask = ref.watchFuture(restaurantNotifierProvider);
     const std::optional<RestaurantModel> restaurant = co_await std::move(restaurantTask);
     if (!restaurant) {

@@ -2,6 +2,7 @@
 
 #include "features/dashboard/data/dashboard_repository.h"
 #include "features/dashboard/domain/dashboard_period_notifier.h"
+#include "features/feedback/domain/feedback_deletions_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/http/abort_trigger.h"
 #include "providers/data_providers.h"
@@ -12,6 +13,8 @@ const ZAsyncNotifierProvider<DashboardNotifier> dashboardNotifierProvider{QStrin
 QCoro::Task<DashboardStats> DashboardNotifier::build()
 {
     const DashboardPeriod period = ref().watch(dashboardPeriodProvider);
+    // Every feedback deletion builds the statistics again.
+    ref().watch(feedbackDeletionsProvider);
     const QString periodName = dashboardPeriodName(period);
     const auto logger = ref().read(loggerProvider);
     logger->d(QStringLiteral("DashboardNotifier.build: period=") + periodName);

@@ -1,8 +1,7 @@
 #include "features/feedback/ui/feedback_deletion.h"
 
-#include "features/ai_insights/domain/ai_insights_notifier.h"
-#include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/feedback/data/feedback_repository.h"
+#include "features/feedback/domain/feedback_deletions_notifier.h"
 #include "features/feedback/domain/feedback_detail_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
@@ -19,8 +18,7 @@
 void invalidateAfterFeedbackDeletion(ZProviderContainer &container)
 {
     container.invalidate(feedbackNotifierProvider);
-    container.invalidate(dashboardNotifierProvider);
-    container.invalidate(aiInsightsNotifierProvider);
+    container.readNotifier(feedbackDeletionsProvider)->recordDeletion();
 }
 
 QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderContainer &container, ZRouterEngine &router,

@@ -8,8 +8,8 @@ class QWidget;
 class ZProviderContainer;
 class ZRouterEngine;
 
-// Everything that counted a feedback loads again once it was deleted: the feed, and the dashboard's statistics
-// and the AI insights. The one list of those holders.
+// Everything that counted a feedback loads again once it was deleted: the feed, and whatever watches
+// feedbackDeletionsProvider (the dashboard's statistics, the AI insights).
 void invalidateAfterFeedbackDeletion(ZProviderContainer &container);
 
 // Asks "Delete feedback?"; confirmed, deletes the feedback, invalidates what counted it (also when `caller` is

@@ -1,9 +1,9 @@
 #include "features/app/domain/app_link_notifier.h"
 
-#include "platform/async/manual_scheduler.h"
 #include "platform/links/app_link_source.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
+#include "support/platform/manual_scheduler.h"
 #include "utils/quenlar_logger.h"
 
 #include <QTest>

@@ -4,6 +4,7 @@
 #include "features/authentication/ui/widgets/auth_hero_panel.h"
 #include "ui/design/colors.h"
 #include "ui/widgets/content_constraint.h"
+#include "ui/widgets/window_width_watcher.h"
 
 #include <algorithm>
 
@@ -51,6 +52,7 @@ AuthFrame::AuthFrame(QWidget *parent)
         new ZContentConstraint(_row, kMaxContentWidth, Qt::AlignTop | Qt::AlignHCenter, scrolled));
     scrolledLayout->addStretch(1);
 
+    new ZWindowWidthWatcher(this, [this] { updateLayoutMode(); });
     updateLayoutMode();
 }
 
@@ -88,7 +90,6 @@ bool AuthFrame::event(QEvent *event)
     switch (event->type()) {
     case QEvent::ParentChange:
     case QEvent::Show:
-        watchWindow();
         updateLayoutMode();
         break;
     case QEvent::PaletteChange:
@@ -106,34 +107,15 @@ void AuthFrame::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), ZColors::pageBackground(this));
 }
 
-bool AuthFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == _watchedWindow && event->type() == QEvent::Resize)
-        updateLayoutMode();
-    return QWidget::eventFilter(watched, event);
-}
-
 void AuthFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateLayoutMode();
 }
 
-void AuthFrame::watchWindow()
-{
-    QWidget *top = window();
-    if (top == _watchedWindow)
-        return;
-    if (_watchedWindow)
-        _watchedWindow->removeEventFilter(this);
-    _watchedWindow = top;
-    if (top != this)
-        top->installEventFilter(this);
-}
-
 void AuthFrame::updateLayoutMode()
 {
-    const bool wide = window()->width() >= kWideBreakpoint;
+    const bool wide = ZWindowWidthWatcher::isWide(this);
     if (wide) {
         _formPanel->setFixedWidth(kFormPanelWidth);
     } else {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -22,7 +21,6 @@ class QScrollArea;
 class AuthFrame : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWideBreakpoint = 960;
     static constexpr int kFormPanelWidth = 460;
     static constexpr int kPanelGap = 24;
     static constexpr int kMaxContentWidth = 1240;
@@ -51,7 +49,7 @@ public:
     void setContent(QWidget *content);
     QWidget *content() const;
 
-    // Whether the hero panel is shown (the window is at least kWideBreakpoint wide).
+    // Whether the hero panel is shown (the window is wide, see ZWindowWidthWatcher).
     bool isWide() const { return _wide; }
 
     AuthHeroPanel *heroPanel() const { return _heroPanel; }
@@ -62,12 +60,10 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void watchWindow();
     void updateLayoutMode();
 
     QScrollArea *_scrollArea;
@@ -75,6 +71,5 @@ private:
     QHBoxLayout *_rowLayout;
     AuthHeroPanel *_heroPanel;
     AuthFormPanel *_formPanel;
-    QPointer<QWidget> _watchedWindow;
     bool _wide = false;
 };

@@ -28,6 +28,7 @@
 #include "ui/widgets/layout_clearing.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/window_width_watcher.h"
 #include "utils/app_error.h"
 #include "utils/number_format.h"
 
@@ -215,6 +216,7 @@ DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &route
     connect(shortcut, &QShortcut::activated, this, [this] { startRefresh(); });
     // The metric cards' columns follow the width left for the content, which a scroll bar changes as well.
     _content->installEventFilter(this);
+    new ZWindowWidthWatcher(this, [this] { applyLayout(); });
 
     ZLocaleState::bindTexts(this, [this] { applyTexts(); });
     zWatch(this, _container, restaurantNotifierProvider,
@@ -277,8 +279,6 @@ void DashboardPage::buildContent()
 
 bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _window && event->type() == QEvent::Resize)
-        applyLayout();
     if (watched == _content && event->type() == QEvent::Resize)
         applyMetricColumns();
     return QWidget::eventFilter(watched, event);
@@ -287,14 +287,6 @@ bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
 void DashboardPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    QWidget *window = this->window();
-    if (window != _window) {
-        if (_window)
-            _window->removeEventFilter(this);
-        _window = window;
-        if (window != this)
-            window->installEventFilter(this);
-    }
     applyLayout();
 }
 
@@ -307,7 +299,7 @@ void DashboardPage::resizeEvent(QResizeEvent *event)
 
 void DashboardPage::applyLayout()
 {
-    const bool wide = window()->width() >= kWideFrom;
+    const bool wide = ZWindowWidthWatcher::isWide(this);
     if (wide == _wide && _layoutBuilt)
         return;
     _layoutBuilt = true;

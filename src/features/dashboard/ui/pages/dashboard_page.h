@@ -54,7 +54,6 @@ public:
     CategoryOverviewCard *categoryCard() const { return _categories; }
     RecentFeedbacksSection *recentFeedbacks() const { return _recent; }
 
-    static constexpr int kWideFrom = 960;
     static constexpr int kTwoMetricColumnsFrom = 340;
 
 protected:
@@ -83,7 +82,6 @@ private:
     ZRouterEngine &_router;
     bool _wide = false;
     bool _layoutBuilt = false;
-    QPointer<QWidget> _window;
     std::optional<QString> _restaurantId;
     std::optional<DashboardStats> _shown;
     std::optional<ZAsyncValue<DashboardStats>> _stats;

@@ -6,6 +6,7 @@
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/soft_shadow.h"
+#include "ui/widgets/window_width_watcher.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -126,6 +127,7 @@ SetupFrame::SetupFrame(int currentStep, int totalSteps, const QString &title, co
 
     setStep(currentStep, totalSteps, title, subtitle, std::move(onBack));
     applyColors();
+    new ZWindowWidthWatcher(this, [this] { updateLayoutMode(); });
     updateLayoutMode();
 }
 
@@ -354,8 +356,7 @@ void SetupFrame::applyColors()
 
 void SetupFrame::updateLayoutMode()
 {
-    const QWidget *top = window();
-    const bool wide = top && top->width() >= wideWindowWidth;
+    const bool wide = ZWindowWidthWatcher::isWide(this);
     _wide = wide;
     _sidePanel->setVisible(wide);
     if (wide)
@@ -368,25 +369,6 @@ void SetupFrame::updateLayoutMode()
     _content->setMinimumHeight(std::max(0, _scroll->viewport()->height()));
 }
 
-void SetupFrame::watchWindow()
-{
-    QWidget *top = window();
-    if (top == _watchedWindow)
-        return;
-    if (_watchedWindow)
-        _watchedWindow->removeEventFilter(this);
-    _watchedWindow = top;
-    if (top && top != this)
-        top->installEventFilter(this);
-}
-
-bool SetupFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == _watchedWindow && event->type() == QEvent::Resize)
-        updateLayoutMode();
-    return QWidget::eventFilter(watched, event);
-}
-
 void SetupFrame::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -397,7 +379,6 @@ void SetupFrame::changeEvent(QEvent *event)
             _inApplyColors = false;
         }
     } else if (event->type() == QEvent::ParentChange) {
-        watchWindow();
         updateLayoutMode();
     }
 }
@@ -405,7 +386,6 @@ void SetupFrame::changeEvent(QEvent *event)
 void SetupFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    watchWindow();
     applyColors();
     updateLayoutMode();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/window_width_watcher.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -41,14 +43,13 @@ public:
     // True while the side panel shows (the window is at least wideWindowWidth wide).
     bool isWide() const { return _wide; }
 
-    static constexpr int wideWindowWidth = 960;
+    static constexpr int wideWindowWidth = ZWindowWidthWatcher::kWideFrom;
     static constexpr int cardWidth = 520;
 
     // The application logo at `size` logical pixels with corners of `radius`.
     static QLabel *logo(int size, int radius, QWidget *parent);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -61,7 +62,6 @@ private:
     void refreshStepRows();
     void applyColors();
     void updateLayoutMode();
-    void watchWindow();
 
     int _currentStep = 0;
     int _totalSteps = 1;
@@ -71,7 +71,6 @@ private:
     bool _wide = false;
     bool _inApplyColors = false;
 
-    QPointer<QWidget> _watchedWindow;
     QScrollArea *_scroll = nullptr;
     QWidget *_content = nullptr;
     QHBoxLayout *_row = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/navigation_actions.h"
+#include "ui/widgets/window_width_watcher.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -77,6 +78,7 @@ SettingsScaffold::SettingsScaffold(ZRouterEngine &router, bool showBackButton, Q
     _scroll->setWidget(_scrolled);
     _outer->addWidget(_scroll, 1);
     _rebuildAppBar();
+    new ZWindowWidthWatcher(this, [this] { _applyLayout(); });
     _applyLayout();
 }
 
@@ -104,42 +106,21 @@ void SettingsScaffold::goBack()
         popOrGo(*_router, QStringLiteral("/settings"));
 }
 
-bool SettingsScaffold::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == _watchedWindow && event->type() == QEvent::Resize)
-        _applyLayout();
-    return QWidget::eventFilter(watched, event);
-}
-
 void SettingsScaffold::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    _watchWindow();
     _applyLayout();
 }
 
 void SettingsScaffold::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    _watchWindow();
     _applyLayout();
-}
-
-void SettingsScaffold::_watchWindow()
-{
-    QWidget *top = window();
-    if (top == _watchedWindow)
-        return;
-    if (_watchedWindow)
-        _watchedWindow->removeEventFilter(this);
-    _watchedWindow = top;
-    if (top != this)
-        top->installEventFilter(this);
 }
 
 void SettingsScaffold::_applyLayout()
 {
-    const bool wide = window()->width() >= kWideMinWidth;
+    const bool wide = ZWindowWidthWatcher::isWide(this);
     const bool changed = wide != _wide || !_laidOut;
     _wide = wide;
     _laidOut = true;

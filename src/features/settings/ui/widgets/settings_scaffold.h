@@ -22,8 +22,6 @@ class ZRouterEngine;
 class SettingsScaffold : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWideMinWidth = 960;
-
     SettingsScaffold(ZRouterEngine &router, bool showBackButton, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
@@ -42,12 +40,10 @@ Q_SIGNALS:
     void wideChanged(bool wide);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void _watchWindow();
     void _applyLayout();
     void _rebuildAppBar();
 
@@ -66,5 +62,4 @@ private:
     QWidget *_scrolled;
     QVBoxLayout *_column;
     QWidget *_body = nullptr;
-    QPointer<QWidget> _watchedWindow;
 };

@@ -1,4 +1,4 @@
-#include "platform/async/manual_scheduler.h"
+#include "support/platform/manual_scheduler.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/locale/catalogue_registry.h"
+#include "support/app/catalogue_registry.h"
 
 #include "features/authentication/ui/locale/authentication_strings.h"
 #include "features/dashboard/ui/locale/dashboard_strings.h"

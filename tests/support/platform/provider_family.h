@@ -3,7 +3,7 @@
 #include "platform/state/family.h"
 #include "platform/state/provider.h"
 
-// A family of plain providers: build(ref, arg).
+// A family of plain providers: build(ref, arg). The program has none; the container tests exercise ZFamily with it.
 template <typename T, typename Arg>
 class ZProviderFamily final : public ZFamily<ZProvider<T>, Arg> {
 public:
