@@ -9,7 +9,9 @@ namespace backend {
 
 bool DbError::isUniqueViolation() const
 {
-    return _code == SQLITE_CONSTRAINT_UNIQUE || _code == SQLITE_CONSTRAINT_PRIMARYKEY;
+    // A trigger refuses the id of a deleted restaurant whose rows are still being purged as taken.
+    return _code == SQLITE_CONSTRAINT_UNIQUE || _code == SQLITE_CONSTRAINT_PRIMARYKEY
+           || (_code == SQLITE_CONSTRAINT_TRIGGER && std::string_view(what()).starts_with("UNIQUE constraint failed"));
 }
 
 bool DbError::isForeignKeyViolation() const { return _code == SQLITE_CONSTRAINT_FOREIGNKEY; }
@@ -194,42 +196,58 @@ ReadTransaction::~ReadTransaction()
     } catch (...) {}
 }
 
-Transaction::Transaction(Database &db)
+namespace {
+
+thread_local std::function<void()> holdBeforeCommit;
+
+} // namespace
+
+Transaction::Transaction(Database &db, ForeignKeys foreignKeys)
     : _db(db), _writeLock(db.writeLock() ? std::unique_lock(*db.writeLock()) : std::unique_lock<FairWriteLock>()),
-      _began(std::chrono::steady_clock::now())
+      _foreignKeys(foreignKeys)
 {
-    _db.exec("BEGIN IMMEDIATE");
+    // The setting is taken at BEGIN; inside a transaction it would not change.
+    if (_foreignKeys == ForeignKeys::off) {
+        _db.exec("PRAGMA foreign_keys=OFF");
+    }
+    try {
+        _db.exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        if (_foreignKeys == ForeignKeys::off) {
+            _db.exec("PRAGMA foreign_keys=ON");
+        }
+        throw;
+    }
 }
 
 Transaction::~Transaction()
 {
     if (!_done) {
         try {
-            _db.exec("ROLLBACK");
+            end("ROLLBACK");
         } catch (...) {}
     }
 }
 
 void Transaction::commit()
 {
-    _db.exec("COMMIT");
-    _done = true;
+    if (holdBeforeCommit) {
+        const std::function<void()> hold = std::move(holdBeforeCommit);
+        holdBeforeCommit = nullptr;
+        hold();
+    }
+    end("COMMIT");
 }
 
-void Transaction::breathe()
+void Transaction::holdBeforeNextCommit(std::function<void()> hold) { holdBeforeCommit = std::move(hold); }
+
+void Transaction::end(const char *sql)
 {
-    if (_done || !_writeLock.owns_lock() || std::chrono::steady_clock::now() - _began < kSlice
-        || !_writeLock.mutex()->contended()) {
-        return;
-    }
-    _db.exec("COMMIT");
+    _db.exec(sql);
     _done = true;
-    // Unlocking queues this thread behind every writer that already waits.
-    _writeLock.unlock();
-    _writeLock.lock();
-    _db.exec("BEGIN IMMEDIATE");
-    _done = false;
-    _began = std::chrono::steady_clock::now();
+    if (_foreignKeys == ForeignKeys::off) {
+        _db.exec("PRAGMA foreign_keys=ON");
+    }
 }
 
 } // namespace backend
