@@ -148,6 +148,8 @@ void Database::exec(const std::string &sql)
     }
 }
 
+std::int64_t Database::lastInsertRowid() const { return sqlite3_last_insert_rowid(_db); }
+
 std::unique_lock<FairWriteLock> Database::lockForWrite(const Statement &statement) const
 {
     if (_writeLock && sqlite3_get_autocommit(_db) && !statement.isReadOnly()) {
@@ -218,6 +220,7 @@ Transaction::Transaction(Database &db, ForeignKeys foreignKeys)
         }
         throw;
     }
+    _db.exec("PRAGMA cache_size=-" + std::to_string(kWriteCacheKiB));
 }
 
 Transaction::~Transaction()
@@ -245,6 +248,8 @@ void Transaction::end(const char *sql)
 {
     _db.exec(sql);
     _done = true;
+    _db.exec("PRAGMA cache_size=-2000"); // SQLite's default
+    sqlite3_db_release_memory(_db.handle());
     if (_foreignKeys == ForeignKeys::off) {
         _db.exec("PRAGMA foreign_keys=ON");
     }

@@ -85,6 +85,8 @@ public:
     std::vector<std::vector<SqlValue>> query(const std::string &sql, const std::vector<SqlValue> &values = {});
     // Runs a statement with bound values and returns the number of changed rows.
     int run(const std::string &sql, const std::vector<SqlValue> &values = {});
+    // The row id of the last row this connection inserted.
+    std::int64_t lastInsertRowid() const;
     sqlite3 *handle() const { return _db; }
     FairWriteLock *writeLock() const { return _writeLock; }
 
@@ -113,6 +115,10 @@ private:
 // transaction from its first write to its answer: all of it is kept or none, and no other writer comes in between.
 class Transaction {
 public:
+    // Pages a transaction keeps in memory: a large write (the largest body, a purge step) keeps the pages it changes
+    // instead of writing them out and reading them back while it runs. Given back at its end.
+    static constexpr int kWriteCacheKiB = 64 * 1024;
+
     // Whether the database acts on foreign keys (cascades, checks) while the transaction runs. A deletion that leaves
     // rows for RestaurantPurge turns them off and does by hand what they would do.
     enum class ForeignKeys {

@@ -275,6 +275,7 @@ HttpReply createTablesBulk(BackendContext &context, const Caller &caller, const 
         insert.reset();
         insert.bindAll(table);
         insert.step();
+        insert.reset();
         ids.push_back(std::get<std::string>(table[0]));
     }
     Json rows = Json::array();

@@ -181,6 +181,7 @@ void fillDefaults(BackendContext &context, const Table &table, std::map<std::str
 }
 
 // Inserts rows through one prepared statement for each set of columns that rows hold.
+// Inserts rows through one prepared statement for each set of columns that rows hold.
 class RowInserter {
 public:
     RowInserter(Database &db, const Table &table) : _db(db), _table(table) {}
@@ -188,39 +189,42 @@ public:
     // The new row's id.
     std::int64_t insert(const std::map<std::string, SqlValue> &values)
     {
-        std::string names;
-        for (const Column &column : _table.columns) {
-            if (values.count(column.name)) {
-                names += (names.empty() ? "" : ", ") + quoteIdentifier(column.name);
+        // The row's values in table order, and which columns they are.
+        _row.clear();
+        std::vector<bool> present(_table.columns.size(), false);
+        for (std::size_t i = 0; i < _table.columns.size(); ++i) {
+            if (const auto it = values.find(_table.columns[i].name); it != values.end()) {
+                present[i] = true;
+                _row.push_back(&it->second);
             }
         }
-        std::unique_ptr<Statement> &statement = _statements[names];
+        std::unique_ptr<Statement> &statement = _statements[present];
         if (!statement) {
+            std::string names;
             std::string marks;
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                marks += i == 0 ? "?" : ", ?";
+            for (std::size_t i = 0; i < present.size(); ++i) {
+                if (present[i]) {
+                    names += (names.empty() ? "" : ", ") + quoteIdentifier(_table.columns[i].name);
+                    marks += marks.empty() ? "?" : ", ?";
+                }
             }
-            statement =
-                std::make_unique<Statement>(_db.handle(), "INSERT INTO " + quoteIdentifier(_table.name) + " (" + names
-                                                              + ") VALUES (" + marks + ") RETURNING rowid");
+            statement = std::make_unique<Statement>(_db.handle(), "INSERT INTO " + quoteIdentifier(_table.name) + " ("
+                                                                      + names + ") VALUES (" + marks + ")");
         }
-        statement->reset();
-        int index = 1;
-        for (const Column &column : _table.columns) {
-            if (const auto it = values.find(column.name); it != values.end()) {
-                statement->bind(index++, it->second);
-            }
+        for (std::size_t i = 0; i < _row.size(); ++i) {
+            statement->bind(static_cast<int>(i + 1), *_row[i]);
         }
         statement->step();
-        const std::int64_t rowid = statement->columnInt(0);
+        // A written statement keeps the transaction from committing until it is reset.
         statement->reset();
-        return rowid;
+        return _db.lastInsertRowid();
     }
 
 private:
     Database &_db;
     const Table &_table;
-    std::map<std::string, std::unique_ptr<Statement>> _statements;
+    std::map<std::vector<bool>, std::unique_ptr<Statement>> _statements;
+    std::vector<const SqlValue *> _row;
 };
 
 // "SET a = ?, b = ?" for the values, in table order, their values appended to `binds`.
