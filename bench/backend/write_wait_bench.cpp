@@ -6,10 +6,8 @@
 //
 // Goal: the single-row insert waits at most 1 s (p99 and max).
 
-#include "context.h"
 #include "json_input.h"
-#include "server.h"
-#include "settings.h"
+#include "served_backend.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -18,7 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,54 +37,20 @@ struct Owner {
 
 class WriteBackend {
 public:
-    WriteBackend()
-    {
-        char folder[] = "/tmp/quenlar-write-bench-XXXXXX";
-        _folder = ::mkdtemp(folder) ? folder : "";
-        backend::Settings settings;
-        settings.dataDir = _folder;
-        settings.port = 0;
-        settings.passwordIterations = 1000;
-        backend::resolveSettings(settings);
-        _context = std::make_unique<backend::BackendContext>(settings);
-        _context->resetDatabase();
-        _server = std::make_unique<backend::Server>(*_context);
-        _port = _server->bind(0);
-        _context->baseUrl = "http://127.0.0.1:" + std::to_string(_port);
-        _thread = std::thread([this] { _server->serve(); });
-    }
+    WriteBackend() : _served(1000) {}
 
-    ~WriteBackend()
-    {
-        _server->stop();
-        _thread.join();
-        _server.reset();
-        _context.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
-
-    std::unique_ptr<httplib::Client> client() const
-    {
-        auto c = std::make_unique<httplib::Client>("127.0.0.1", _port);
-        c->set_connection_timeout(5, 0);
-        c->set_read_timeout(300, 0);
-        c->set_write_timeout(300, 0);
-        c->set_keep_alive(true);
-        c->set_tcp_nodelay(true);
-        return c;
-    }
+    std::unique_ptr<httplib::Client> client() const { return _served.client(300); }
 
     httplib::Headers headers(const Owner &owner) const
     {
-        return {{"apikey", _context->settings.anonKey}, {"Authorization", "Bearer " + owner.token}};
+        return {{"apikey", _served.context().settings.anonKey}, {"Authorization", "Bearer " + owner.token}};
     }
 
     // A new owner, signed in, with a restaurant.
     Owner owner(const std::string &email) const
     {
         auto c = client();
-        const httplib::Headers anon{{"apikey", _context->settings.anonKey}};
+        const httplib::Headers anon{{"apikey", _served.context().settings.anonKey}};
         const std::string credentials = Json{{"email", email}, {"password", "bench-password-1"}}.dump();
         c->Post("/auth/v1/signup", anon, credentials, "application/json");
         const auto session = c->Post("/auth/v1/token?grant_type=password", anon, credentials, "application/json");
@@ -107,15 +70,14 @@ public:
     std::int64_t storedFeedbacks(const std::string &restaurantId) const
     {
         return std::get<std::int64_t>(
-            _context->db->query("SELECT COUNT(*) FROM feedbacks WHERE restaurant_id = ?", {restaurantId}).at(0).at(0));
+            _served.context()
+                .db->query("SELECT COUNT(*) FROM feedbacks WHERE restaurant_id = ?", {restaurantId})
+                .at(0)
+                .at(0));
     }
 
 private:
-    std::string _folder;
-    int _port = 0;
-    std::unique_ptr<backend::BackendContext> _context;
-    std::unique_ptr<backend::Server> _server;
-    std::thread _thread;
+    ServedBackend _served;
 };
 
 // Bodies of `count` rows like `row`, each as large as the body limits let through (its bytes, and the elements
