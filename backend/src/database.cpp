@@ -202,6 +202,18 @@ namespace {
 
 thread_local std::function<void()> holdBeforeCommit;
 
+// The pages in the write-ahead log after the last commit on this thread's connection.
+thread_local int walPages = 0;
+
+// As many pages as SQLite's own automatic checkpoint lets the log grow to.
+constexpr int kCheckpointPages = 1000;
+
+int noteWalPages(void *, sqlite3 *, const char *, int pages)
+{
+    walPages = pages;
+    return SQLITE_OK;
+}
+
 } // namespace
 
 Transaction::Transaction(Database &db, ForeignKeys foreignKeys)
@@ -212,15 +224,15 @@ Transaction::Transaction(Database &db, ForeignKeys foreignKeys)
     if (_foreignKeys == ForeignKeys::off) {
         _db.exec("PRAGMA foreign_keys=OFF");
     }
+    // The log is copied back into the database after the write lock is let go (see end()), not by the commit.
+    sqlite3_wal_hook(_db.handle(), noteWalPages, nullptr);
     try {
+        _db.exec("PRAGMA cache_size=-" + std::to_string(kWriteCacheKiB));
         _db.exec("BEGIN IMMEDIATE");
     } catch (...) {
-        if (_foreignKeys == ForeignKeys::off) {
-            _db.exec("PRAGMA foreign_keys=ON");
-        }
+        end(nullptr);
         throw;
     }
-    _db.exec("PRAGMA cache_size=-" + std::to_string(kWriteCacheKiB));
 }
 
 Transaction::~Transaction()
@@ -246,12 +258,22 @@ void Transaction::holdBeforeNextCommit(std::function<void()> hold) { holdBeforeC
 
 void Transaction::end(const char *sql)
 {
-    _db.exec(sql);
+    if (sql) {
+        _db.exec(sql);
+    }
     _done = true;
     _db.exec("PRAGMA cache_size=-2000"); // SQLite's default
     sqlite3_db_release_memory(_db.handle());
     if (_foreignKeys == ForeignKeys::off) {
         _db.exec("PRAGMA foreign_keys=ON");
+    }
+    // Other writers go on while the log is copied back (a passive checkpoint does not stop them).
+    if (walPages >= kCheckpointPages) {
+        walPages = 0;
+        if (_writeLock.owns_lock()) {
+            _writeLock.unlock();
+        }
+        sqlite3_wal_checkpoint_v2(_db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 }
 

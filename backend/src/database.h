@@ -135,6 +135,7 @@ public:
     static void holdBeforeNextCommit(std::function<void()> hold);
 
 private:
+    // Runs COMMIT or ROLLBACK (nothing: BEGIN failed) and puts the connection's settings back.
     void end(const char *sql);
 
     Database &_db;
