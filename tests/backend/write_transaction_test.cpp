@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -215,44 +216,88 @@ TEST_F(OwnerWrites, AnInsertWithOneRefusedRowKeepsNoneOfItsRows)
     EXPECT_TRUE(serviceRows("/rest/v1/feedbacks?select=id&restaurant_id=eq." + aliceRestaurant).empty());
 }
 
-// A server killed while a bulk insert was being written (the insert never answered) keeps none of its rows.
-TEST(WriteAfterCrash, ABulkInsertThatWasNeverAnsweredLeavesNoRowsAfterAKill)
+// A server killed while a write was being done (written, not yet committed, never answered) keeps none of it.
+TEST(WriteAfterCrash, AWriteThatWasNeverAnsweredLeavesNothingAfterAKill)
 {
-    QTemporaryDir data;
-    const QStringList onData{"--data-dir", data.path()};
-    Json restaurant;
-    BackendSession owner;
-    {
-        LocalBackend first(LocalBackend::Options{false, onData, {}});
-        ASSERT_TRUE(first.isRunning()) << first.errorText().toStdString();
-        first.createUser("owner@example.test", "secret-pass-1");
-        owner = first.signIn("owner@example.test", "secret-pass-1");
-        restaurant =
-            first
-                .insertRows("restaurants",
-                            Json::array({Json{{"owner_id", owner.userId.toStdString()}, {"name", "Crashing"}}}))
-                .at(0);
-        const QString restaurantId = QString::fromStdString(restaurant["id"].get<std::string>());
-        test_support::RouteInjection bulkHold;
-        bulkHold.path = "/rest/v1/feedbacks";
-        bulkHold.method = "POST";
-        bulkHold.heldBeforeCommit = true;
-        bulkHold.times = 1;
-        first.inject(bulkHold);
-        WriteQueue queue(first, owner, restaurantId);
-        Call &bulk = queue.add("POST", "/rest/v1/feedbacks", feedbackRows(restaurantId, 3000), owner);
-        queue.add("POST", "/rest/v1/restaurant_tables",
-                  Json{{"restaurant_id", restaurantId.toStdString()}, {"label", "T1"}}, owner);
-        queue.release();
-        // The bulk insert is written and waits just before its commit.
-        ASSERT_TRUE(eventually([&] { return first.writerQueue().held == 1; }));
-        first.kill();
-        EXPECT_EQ(bulk.answer().status, 0);
+    struct Write {
+        const char *what;
+        std::string method;
+        std::string path;
+        std::function<Json(const std::string &restaurant, const Json &stored)> body;
+        httplib::Headers headers;
+    };
+    const Write writes[] = {
+        {"a bulk insert", "POST", "/rest/v1/feedbacks",
+         [](const std::string &restaurant, const Json &) {
+             return feedbackRows(QString::fromStdString(restaurant), 3000);
+         },
+         {}},
+        {"an update of every row", "PATCH", "/rest/v1/feedbacks?rating=eq.3",
+         [](const std::string &, const Json &) { return Json{{"comment", "changed"}}; }, {}},
+        {"an upsert", "POST", "/rest/v1/feedbacks?on_conflict=id",
+         [](const std::string &restaurant, const Json &stored) {
+             Json rows = feedbackRows(QString::fromStdString(restaurant), 100);
+             for (const Json &row : stored) {
+                 rows.push_back(
+                     Json{{"id", row["id"]}, {"restaurant_id", restaurant}, {"rating", 3}, {"comment", "changed"}});
+             }
+             return rows;
+         },
+         {{"Prefer", "resolution=merge-duplicates"}}},
+        {"a deletion", "DELETE", "/rest/v1/feedbacks?rating=eq.3", [](const std::string &, const Json &) {
+             return Json();
+         },
+         {}},
+        {"a procedure", "POST", "/rest/v1/rpc/create_restaurant_tables_bulk",
+         [](const std::string &restaurant, const Json &) {
+             Json labels = Json::array();
+             for (int i = 0; i < 100; ++i) {
+                 labels.push_back("T" + std::to_string(i));
+             }
+             return Json{{"p_restaurant_id", restaurant}, {"p_labels", labels}};
+         },
+         {}},
+    };
+    for (const Write &write : writes) {
+        SCOPED_TRACE(write.what);
+        QTemporaryDir data;
+        const QStringList onData{"--data-dir", data.path()};
+        Json stored;
+        {
+            LocalBackend first(LocalBackend::Options{false, onData, {}});
+            ASSERT_TRUE(first.isRunning()) << first.errorText().toStdString();
+            first.createUser("owner@example.test", "secret-pass-1");
+            const BackendSession owner = first.signIn("owner@example.test", "secret-pass-1");
+            const std::string restaurant =
+                first
+                    .insertRows("restaurants",
+                                Json::array({Json{{"owner_id", owner.userId.toStdString()}, {"name", "Crashing"}}}))
+                    .at(0)["id"];
+            stored = first.insertRows("feedbacks", feedbackRows(QString::fromStdString(restaurant), 900));
+            ASSERT_EQ(stored.size(), 900u);
+            test_support::RouteInjection hold;
+            hold.path = QString::fromStdString(write.path.substr(0, write.path.find('?')));
+            hold.method = QString::fromStdString(write.method);
+            hold.heldBeforeCommit = true;
+            hold.times = 1;
+            first.inject(hold);
+            WriteQueue queue(first, owner, QString::fromStdString(restaurant));
+            Call &held = queue.add(write.method, write.path, write.body(restaurant, stored), owner, write.headers);
+            queue.add("POST", "/rest/v1/restaurant_feedback_filter_presets", Json{{"restaurant_id", restaurant}}, owner);
+            queue.release();
+            // The write is done and waits just before its commit.
+            ASSERT_TRUE(eventually([&] { return first.writerQueue().held == 1; }));
+            first.kill();
+            EXPECT_EQ(held.answer().status, 0);
+        }
+        LocalBackend second(LocalBackend::Options{false, onData, {}});
+        ASSERT_TRUE(second.isRunning()) << second.errorText().toStdString();
+        const Json rows = second.serviceRest("GET", "/rest/v1/feedbacks?select=id,comment").json();
+        EXPECT_EQ(rows.size(), 900u);
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const Json &row) { return !row["comment"].is_null(); }),
+                  0);
+        EXPECT_TRUE(second.serviceRest("GET", "/rest/v1/restaurant_tables?select=id").json().empty());
     }
-    LocalBackend second(LocalBackend::Options{false, onData, {}});
-    ASSERT_TRUE(second.isRunning()) << second.errorText().toStdString();
-    EXPECT_EQ(second.serviceRest("GET", "/rest/v1/feedbacks?select=id").json().size(), 0u);
-    EXPECT_EQ(second.serviceRest("GET", "/rest/v1/restaurants?select=id").json().size(), 1u);
 }
 
 // A deleted restaurant is gone at once for every reader and writer, while its rows are removed behind it.
