@@ -181,7 +181,6 @@ void fillDefaults(BackendContext &context, const Table &table, std::map<std::str
 }
 
 // Inserts rows through one prepared statement for each set of columns that rows hold.
-// Inserts rows through one prepared statement for each set of columns that rows hold.
 class RowInserter {
 public:
     RowInserter(Database &db, const Table &table) : _db(db), _table(table) {}

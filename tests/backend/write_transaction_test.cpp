@@ -227,14 +227,23 @@ TEST(WriteAfterCrash, AWriteThatWasNeverAnsweredLeavesNothingAfterAKill)
         httplib::Headers headers;
     };
     const Write writes[] = {
-        {"a bulk insert", "POST", "/rest/v1/feedbacks",
+        {"a bulk insert",
+         "POST",
+         "/rest/v1/feedbacks",
          [](const std::string &restaurant, const Json &) {
              return feedbackRows(QString::fromStdString(restaurant), 3000);
          },
          {}},
-        {"an update of every row", "PATCH", "/rest/v1/feedbacks?rating=eq.3",
-         [](const std::string &, const Json &) { return Json{{"comment", "changed"}}; }, {}},
-        {"an upsert", "POST", "/rest/v1/feedbacks?on_conflict=id",
+        {"an update of every row",
+         "PATCH",
+         "/rest/v1/feedbacks?rating=eq.3",
+         [](const std::string &, const Json &) {
+             return Json{{"comment", "changed"}};
+         },
+         {}},
+        {"an upsert",
+         "POST",
+         "/rest/v1/feedbacks?on_conflict=id",
          [](const std::string &restaurant, const Json &stored) {
              Json rows = feedbackRows(QString::fromStdString(restaurant), 100);
              for (const Json &row : stored) {
@@ -244,11 +253,14 @@ TEST(WriteAfterCrash, AWriteThatWasNeverAnsweredLeavesNothingAfterAKill)
              return rows;
          },
          {{"Prefer", "resolution=merge-duplicates"}}},
-        {"a deletion", "DELETE", "/rest/v1/feedbacks?rating=eq.3", [](const std::string &, const Json &) {
-             return Json();
-         },
+        {"a deletion",
+         "DELETE",
+         "/rest/v1/feedbacks?rating=eq.3",
+         [](const std::string &, const Json &) { return Json(); },
          {}},
-        {"a procedure", "POST", "/rest/v1/rpc/create_restaurant_tables_bulk",
+        {"a procedure",
+         "POST",
+         "/rest/v1/rpc/create_restaurant_tables_bulk",
          [](const std::string &restaurant, const Json &) {
              Json labels = Json::array();
              for (int i = 0; i < 100; ++i) {
@@ -283,7 +295,8 @@ TEST(WriteAfterCrash, AWriteThatWasNeverAnsweredLeavesNothingAfterAKill)
             first.inject(hold);
             WriteQueue queue(first, owner, QString::fromStdString(restaurant));
             Call &held = queue.add(write.method, write.path, write.body(restaurant, stored), owner, write.headers);
-            queue.add("POST", "/rest/v1/restaurant_feedback_filter_presets", Json{{"restaurant_id", restaurant}}, owner);
+            queue.add("POST", "/rest/v1/restaurant_feedback_filter_presets", Json{{"restaurant_id", restaurant}},
+                      owner);
             queue.release();
             // The write is done and waits just before its commit.
             ASSERT_TRUE(eventually([&] { return first.writerQueue().held == 1; }));
