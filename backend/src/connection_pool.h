@@ -36,6 +36,8 @@ public:
     // Nothing when that cannot be told (the connection is inside a transaction, which may have written, or the
     // database changed meanwhile).
     std::optional<std::uint64_t> beginRead(std::optional<ReadTransaction> &reading);
+    // How many writers wait for the write lock.
+    int writersWaiting() const { return _writeLock.waiting(); }
     Database *operator->() { return &current(); }
     Database &operator*() { return current(); }
 

@@ -20,6 +20,7 @@ void RuntimeConfig::restoreDefaults()
     sessionLifetime = defaults.sessionLifetime.load();
     refreshReuseInterval = defaults.refreshReuseInterval.load();
     linkLifetime = defaults.linkLifetime.load();
+    purgePaused = defaults.purgePaused.load();
 }
 
 Json CrashEventRecord::toJson() const

@@ -2,6 +2,7 @@
 
 #include "connection_pool.h"
 #include "page_anchors.h"
+#include "restaurant_purge.h"
 #include "settings.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ struct RuntimeConfig {
     std::atomic<std::int64_t> sessionLifetime{0}; // seconds a session may be refreshed; 0 = no limit
     std::atomic<std::int64_t> refreshReuseInterval{10}; // seconds a spent refresh token is still honoured
     std::atomic<std::int64_t> linkLifetime{3600}; // seconds a mailed link stays valid
+    std::atomic<bool> purgePaused{false}; // the rows of deleted restaurants stay until it is false again
 
     void restoreDefaults();
 };
@@ -62,6 +64,8 @@ public:
     ConnectionPool db;
     PageAnchors pageAnchors;
     RuntimeConfig config;
+    // Removes the rows of deleted restaurants behind the deletion (started and stopped by the server).
+    RestaurantPurge purge{*this};
     std::atomic<std::int64_t> clockOffsetMicros{0};
     std::string baseUrl; // http://127.0.0.1:<port>
     // Read by the test controls (which run alone); written only through sendMail and recordCrashEvents.

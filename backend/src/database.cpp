@@ -9,7 +9,9 @@ namespace backend {
 
 bool DbError::isUniqueViolation() const
 {
-    return _code == SQLITE_CONSTRAINT_UNIQUE || _code == SQLITE_CONSTRAINT_PRIMARYKEY;
+    // A trigger refuses the id of a deleted restaurant whose rows are still being purged as taken.
+    return _code == SQLITE_CONSTRAINT_UNIQUE || _code == SQLITE_CONSTRAINT_PRIMARYKEY
+           || (_code == SQLITE_CONSTRAINT_TRIGGER && std::string_view(what()).starts_with("UNIQUE constraint failed"));
 }
 
 bool DbError::isForeignKeyViolation() const { return _code == SQLITE_CONSTRAINT_FOREIGNKEY; }
@@ -149,6 +151,8 @@ void Database::exec(const std::string &sql)
     }
 }
 
+std::int64_t Database::lastInsertRowid() const { return sqlite3_last_insert_rowid(_db); }
+
 std::unique_lock<FairWriteLock> Database::lockForWrite(const Statement &statement) const
 {
     if (_writeLock && sqlite3_get_autocommit(_db) && !statement.isReadOnly()) {
@@ -197,42 +201,83 @@ ReadTransaction::~ReadTransaction()
     } catch (...) {}
 }
 
-Transaction::Transaction(Database &db)
-    : _db(db), _writeLock(db.writeLock() ? std::unique_lock(*db.writeLock()) : std::unique_lock<FairWriteLock>()),
-      _began(std::chrono::steady_clock::now())
+namespace {
+
+thread_local std::function<void()> holdBeforeCommit;
+
+// The pages in the write-ahead log after the last commit on this thread's connection.
+thread_local int walPages = 0;
+
+// As many pages as SQLite's own automatic checkpoint lets the log grow to.
+constexpr int kCheckpointPages = 1000;
+
+int noteWalPages(void *, sqlite3 *, const char *, int pages)
 {
-    _db.exec("BEGIN IMMEDIATE");
+    walPages = pages;
+    return SQLITE_OK;
+}
+
+} // namespace
+
+Transaction::Transaction(Database &db, ForeignKeys foreignKeys)
+    : _db(db), _writeLock(db.writeLock() ? std::unique_lock(*db.writeLock()) : std::unique_lock<FairWriteLock>()),
+      _foreignKeys(foreignKeys)
+{
+    // The setting is taken at BEGIN; inside a transaction it would not change.
+    if (_foreignKeys == ForeignKeys::off) {
+        _db.exec("PRAGMA foreign_keys=OFF");
+    }
+    // The log is copied back into the database after the write lock is let go (see end()), not by the commit.
+    sqlite3_wal_hook(_db.handle(), noteWalPages, nullptr);
+    try {
+        _db.exec("PRAGMA cache_size=-" + std::to_string(kWriteCacheKiB));
+        _db.exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        end(nullptr);
+        throw;
+    }
 }
 
 Transaction::~Transaction()
 {
     if (!_done) {
         try {
-            _db.exec("ROLLBACK");
+            end("ROLLBACK");
         } catch (...) {}
     }
 }
 
 void Transaction::commit()
 {
-    _db.exec("COMMIT");
-    _done = true;
+    if (holdBeforeCommit) {
+        const std::function<void()> hold = std::move(holdBeforeCommit);
+        holdBeforeCommit = nullptr;
+        hold();
+    }
+    end("COMMIT");
 }
 
-void Transaction::breathe()
+void Transaction::holdBeforeNextCommit(std::function<void()> hold) { holdBeforeCommit = std::move(hold); }
+
+void Transaction::end(const char *sql)
 {
-    if (_done || !_writeLock.owns_lock() || std::chrono::steady_clock::now() - _began < kSlice
-        || !_writeLock.mutex()->contended()) {
-        return;
+    if (sql) {
+        _db.exec(sql);
     }
-    _db.exec("COMMIT");
     _done = true;
-    // Unlocking queues this thread behind every writer that already waits.
-    _writeLock.unlock();
-    _writeLock.lock();
-    _db.exec("BEGIN IMMEDIATE");
-    _done = false;
-    _began = std::chrono::steady_clock::now();
+    _db.exec("PRAGMA cache_size=-2000"); // SQLite's default
+    sqlite3_db_release_memory(_db.handle());
+    if (_foreignKeys == ForeignKeys::off) {
+        _db.exec("PRAGMA foreign_keys=ON");
+    }
+    // Other writers go on while the log is copied back (a passive checkpoint does not stop them).
+    if (walPages >= kCheckpointPages) {
+        walPages = 0;
+        if (_writeLock.owns_lock()) {
+            _writeLock.unlock();
+        }
+        sqlite3_wal_checkpoint_v2(_db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
 }
 
 } // namespace backend

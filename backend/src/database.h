@@ -2,8 +2,8 @@
 
 #include "fair_write_lock.h"
 
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -85,6 +85,8 @@ public:
     std::vector<std::vector<SqlValue>> query(const std::string &sql, const std::vector<SqlValue> &values = {});
     // Runs a statement with bound values and returns the number of changed rows.
     int run(const std::string &sql, const std::vector<SqlValue> &values = {});
+    // The row id of the last row this connection inserted.
+    std::int64_t lastInsertRowid() const;
     sqlite3 *handle() const { return _db; }
     FairWriteLock *writeLock() const { return _writeLock; }
 
@@ -109,24 +111,36 @@ private:
     Database &_db;
 };
 
-// BEGIN IMMEDIATE under the connection's write lock; rolls back unless committed.
+// BEGIN IMMEDIATE under the connection's write lock; rolls back unless committed. A request's writes are one
+// transaction from its first write to its answer: all of it is kept or none, and no other writer comes in between.
 class Transaction {
 public:
-    // How long a write that can be cut into parts holds the write lock while others wait for it.
-    static constexpr std::chrono::milliseconds kSlice{25};
+    // Pages a transaction keeps in memory: a large write (the largest body, a purge step) keeps the pages it changes
+    // instead of writing them out and reading them back while it runs. Given back at its end.
+    static constexpr int kWriteCacheKiB = 64 * 1024;
 
-    explicit Transaction(Database &db);
+    // Whether the database acts on foreign keys (cascades, checks) while the transaction runs. A deletion that leaves
+    // rows for RestaurantPurge turns them off and does by hand what they would do.
+    enum class ForeignKeys {
+        on,
+        off
+    };
+
+    explicit Transaction(Database &db, ForeignKeys foreignKeys = ForeignKeys::on);
     ~Transaction();
     void commit();
-    // Between two parts of a long write: when the transaction has run for more than kSlice and another writer
-    // waits, commits what was written so far, lets the others write, and begins anew. What was committed stays
-    // even if a later part fails.
-    void breathe();
+
+    // Runs `hold` once, on the calling thread, just before its next transaction commits (the writes done, the write
+    // lock held): the test controls keep a write in flight there. Empty: no hold.
+    static void holdBeforeNextCommit(std::function<void()> hold);
 
 private:
+    // Runs COMMIT or ROLLBACK (nothing: BEGIN failed) and puts the connection's settings back.
+    void end(const char *sql);
+
     Database &_db;
     std::unique_lock<FairWriteLock> _writeLock;
-    std::chrono::steady_clock::time_point _began;
+    ForeignKeys _foreignKeys;
     bool _done = false;
 };
 

@@ -28,10 +28,11 @@ void FairWriteLock::unlock()
     _turn.notify_all();
 }
 
-bool FairWriteLock::contended() const
+int FairWriteLock::waiting() const
 {
     std::lock_guard lock(_mutex);
-    return _nextTicket - _serving > 1;
+    const std::uint64_t asked = _nextTicket - _serving;
+    return static_cast<int>(_depth > 0 ? asked - 1 : asked);
 }
 
 } // namespace backend

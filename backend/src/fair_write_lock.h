@@ -7,15 +7,15 @@
 
 namespace backend {
 
-// The database's write lock: recursive, and handed over in the order it was asked for, so that a long write that
-// gives the lock up between its parts lets every writer that waited meanwhile go first (std::mutex may hand it
-// straight back to the thread that just released it).
+// The database's write lock: recursive, and handed over in the order it was asked for, so that a writer waits at
+// most behind the writers that came before it (std::mutex may hand it straight back to the thread that just
+// released it).
 class FairWriteLock {
 public:
     void lock();
     void unlock();
-    // True when another thread waits for the lock (the caller holds it).
-    bool contended() const;
+    // How many threads wait for the lock (the one holding it not counted).
+    int waiting() const;
 
 private:
     mutable std::mutex _mutex;

@@ -5,6 +5,7 @@
 #include "crypto.h"
 #include "feedback_rules.h"
 #include "json_input.h"
+#include "restaurant_purge.h"
 #include "summaries.h"
 #include "text_util.h"
 #include "time_util.h"
@@ -204,10 +205,19 @@ private:
 
     HttpReply completeAccountDeletion()
     {
-        Transaction transaction(_db);
+        // The user's restaurants go at once and their rows behind them (see RestaurantPurge). Foreign keys are off
+        // for that, so what they would remove with the user goes here by name.
+        Transaction transaction(_db, Transaction::ForeignKeys::off);
         const Spent spent = spendToken(text(_body, "token"), "account_deletion");
+        RestaurantPurge::removeRestaurants(_db, "owner_id = ?", {spent.userId});
+        _db.run("DELETE FROM refresh_tokens WHERE session_id IN (SELECT id FROM sessions WHERE user_id = ?)",
+                {spent.userId});
+        for (const char *table : {"sessions", "one_time_tokens", "flow_states", "user_settings"}) {
+            _db.run(std::string("DELETE FROM ") + table + " WHERE user_id = ?", {spent.userId});
+        }
         _db.run("DELETE FROM users WHERE id = ?", {spent.userId});
         transaction.commit();
+        _context.purge.wake();
         return HttpReply::json(200, Json{{"deletedUserId", spent.userId}});
     }
 

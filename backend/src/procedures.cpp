@@ -6,6 +6,7 @@
 #include "json_input.h"
 #include "rest_service.h"
 #include "rest_sql.h"
+#include "restaurant_purge.h"
 #include "schema.h"
 #include "time_util.h"
 
@@ -225,23 +226,17 @@ HttpReply deleteRestaurant(BackendContext &context, const Caller &caller, const 
 {
     Database &db = *context.db;
     const std::string restaurantId = requiredUuid(body, "p_restaurant_id");
-    Transaction transaction(db);
+    // No billing exists here; reconciling it is a no-op. The restaurant goes at once; its tables, feedback, presets,
+    // summaries and designs are purged behind it (see RestaurantPurge), and a selection pointing at it is cleared.
+    Transaction transaction(db, Transaction::ForeignKeys::off);
     requireOwnership(db, caller, restaurantId);
-    // No billing exists here; reconciling it is a no-op. Tables, feedback, presets, summaries and designs
-    // go with the restaurant; a selection pointing at it is cleared. The rows that go with it are deleted in parts
-    // first, so that a restaurant with much feedback does not keep every other writer waiting until all is gone.
-    for (const char *child : {"feedbacks", "restaurant_tables", "restaurant_feedback_filter_presets", "ai_summaries",
-                              "restaurant_qr_designs", "issue_theme_cache"}) {
-        const std::string table = quoteIdentifier(child);
-        while (db.run("DELETE FROM " + table + " WHERE rowid IN (SELECT rowid FROM " + table
-                          + " WHERE restaurant_id = ? LIMIT 1000)",
-                      {restaurantId})
-               > 0) {
-            transaction.breathe();
-        }
+    if (caller.isService()) {
+        RestaurantPurge::removeRestaurants(db, "id = ?", {restaurantId});
+    } else {
+        RestaurantPurge::removeRestaurants(db, "id = ? AND owner_id = ?", {restaurantId, caller.userId});
     }
-    db.run("DELETE FROM restaurants WHERE id = ?", {restaurantId});
     transaction.commit();
+    context.purge.wake();
     return HttpReply::empty(204);
 }
 
@@ -267,15 +262,21 @@ HttpReply createTablesBulk(BackendContext &context, const Caller &caller, const 
         }
         values.push_back(jsonToSql(tables, *tables.column("label"), label));
     }
+    std::vector<std::vector<SqlValue>> newTables;
+    for (const SqlValue &label : values) {
+        newTables.push_back({crypto::uuidV4(), restaurantId, label, crypto::uuidV4(), context.nextTimestamp()});
+    }
     Transaction transaction(db);
     requireOwnership(db, caller, restaurantId);
     std::vector<std::string> ids;
-    for (const SqlValue &label : values) {
-        const std::string id = crypto::uuidV4();
-        db.run("INSERT INTO restaurant_tables (id, restaurant_id, label, qr_code_token, created_at) VALUES (?, ?, ?, "
-               "?, ?)",
-               {id, restaurantId, label, crypto::uuidV4(), context.nextTimestamp()});
-        ids.push_back(id);
+    Statement insert(db.handle(), "INSERT INTO restaurant_tables (id, restaurant_id, label, qr_code_token, created_at) "
+                                  "VALUES (?, ?, ?, ?, ?)");
+    for (const auto &table : newTables) {
+        insert.reset();
+        insert.bindAll(table);
+        insert.step();
+        insert.reset();
+        ids.push_back(std::get<std::string>(table[0]));
     }
     Json rows = Json::array();
     for (const std::string &id : ids) {
@@ -334,8 +335,8 @@ HttpReply upsertQrDesign(BackendContext &context, const Caller &caller, const Js
     if (designId) {
         db.run("UPDATE restaurant_qr_designs SET name = ?, design = ?, is_default = CASE WHEN ? THEN 1 ELSE is_default "
                "END, "
-               "updated_at = ? WHERE id = ?",
-               {storedName, storedDesign, std::int64_t{makeDefault ? 1 : 0}, now, *designId});
+               "updated_at = ? WHERE id = ? AND restaurant_id = ?",
+               {storedName, storedDesign, std::int64_t{makeDefault ? 1 : 0}, now, *designId, restaurantId});
     } else {
         designId = crypto::uuidV4();
         db.run(

@@ -4,11 +4,13 @@
 #include "crypto.h"
 #include "json_input.h"
 #include "rest_sql.h"
+#include "restaurant_purge.h"
 #include "schema.h"
 #include "time_util.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace backend {
@@ -56,16 +58,39 @@ std::string contentRange(long long offset, std::size_t count, std::optional<long
     return std::to_string(offset) + "-" + std::to_string(offset + static_cast<long long>(count) - 1) + "/" + totalText;
 }
 
+// The rows with these row ids, in the order of the ids.
 Json readRowsByRowid(Database &db, const Table &table, const OutputColumns &columns,
                      const std::vector<std::int64_t> &rowids)
 {
     Json rows = Json::array();
-    const std::string sql =
-        "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name) + " WHERE rowid = ?";
+    Statement statement(db.handle(), "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name)
+                                         + " WHERE rowid = ?");
+    const std::size_t count = columns.size();
     for (std::int64_t rowid : rowids) {
-        for (const auto &row : db.query(sql, {rowid})) {
-            rows.push_back(rowToJson(columns, row));
+        statement.reset();
+        statement.bind(1, rowid);
+        if (!statement.step()) {
+            continue;
         }
+        std::vector<SqlValue> row;
+        row.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            row.push_back(statement.column(static_cast<int>(i)));
+        }
+        rows.push_back(rowToJson(columns, row));
+    }
+    return rows;
+}
+
+// The rows that `condition` selects, in `order`.
+Json readRows(Database &db, const Table &table, const OutputColumns &columns, const std::string &condition,
+              const std::string &order, const std::vector<SqlValue> &binds)
+{
+    Json rows = Json::array();
+    for (const auto &row : db.query("SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name)
+                                        + " WHERE " + condition + " ORDER BY " + order,
+                                    binds)) {
+        rows.push_back(rowToJson(columns, row));
     }
     return rows;
 }
@@ -155,64 +180,115 @@ void fillDefaults(BackendContext &context, const Table &table, std::map<std::str
     (void)context;
 }
 
-std::int64_t insertRow(Database &db, const Table &table, const std::map<std::string, SqlValue> &values)
-{
-    std::string names;
-    std::string marks;
-    std::vector<SqlValue> binds;
-    for (const Column &column : table.columns) {
-        const auto it = values.find(column.name);
-        if (it == values.end()) {
-            continue;
-        }
-        names += (names.empty() ? "" : ", ") + quoteIdentifier(column.name);
-        marks += marks.empty() ? "?" : ", ?";
-        binds.push_back(it->second);
-    }
-    db.run("INSERT INTO " + quoteIdentifier(table.name) + " (" + names + ") VALUES (" + marks + ")", binds);
-    return std::get<std::int64_t>(db.query("SELECT last_insert_rowid()").at(0).at(0));
-}
+// Inserts rows through one prepared statement for each set of columns that rows hold.
+class RowInserter {
+public:
+    RowInserter(Database &db, const Table &table) : _db(db), _table(table) {}
 
-void updateRow(Database &db, const Table &table, std::int64_t rowid, const std::map<std::string, SqlValue> &values)
-{
-    if (values.empty()) {
-        return;
+    // The new row's id.
+    std::int64_t insert(const std::map<std::string, SqlValue> &values)
+    {
+        // The row's values in table order, and which columns they are.
+        _row.clear();
+        std::vector<bool> present(_table.columns.size(), false);
+        for (std::size_t i = 0; i < _table.columns.size(); ++i) {
+            if (const auto it = values.find(_table.columns[i].name); it != values.end()) {
+                present[i] = true;
+                _row.push_back(&it->second);
+            }
+        }
+        std::unique_ptr<Statement> &statement = _statements[present];
+        if (!statement) {
+            std::string names;
+            std::string marks;
+            for (std::size_t i = 0; i < present.size(); ++i) {
+                if (present[i]) {
+                    names += (names.empty() ? "" : ", ") + quoteIdentifier(_table.columns[i].name);
+                    marks += marks.empty() ? "?" : ", ?";
+                }
+            }
+            statement = std::make_unique<Statement>(_db.handle(), "INSERT INTO " + quoteIdentifier(_table.name) + " ("
+                                                                      + names + ") VALUES (" + marks + ")");
+        }
+        for (std::size_t i = 0; i < _row.size(); ++i) {
+            statement->bind(static_cast<int>(i + 1), *_row[i]);
+        }
+        statement->step();
+        // A written statement keeps the transaction from committing until it is reset.
+        statement->reset();
+        return _db.lastInsertRowid();
     }
+
+private:
+    Database &_db;
+    const Table &_table;
+    std::map<std::vector<bool>, std::unique_ptr<Statement>> _statements;
+    std::vector<const SqlValue *> _row;
+};
+
+// "SET a = ?, b = ?" for the values, in table order, their values appended to `binds`.
+std::string setSql(const Table &table, const std::map<std::string, SqlValue> &values, std::vector<SqlValue> &binds)
+{
     std::string sets;
-    std::vector<SqlValue> binds;
     for (const Column &column : table.columns) {
-        const auto it = values.find(column.name);
-        if (it == values.end()) {
-            continue;
+        if (const auto it = values.find(column.name); it != values.end()) {
+            sets += (sets.empty() ? "" : ", ") + quoteIdentifier(column.name) + " = ?";
+            binds.push_back(it->second);
         }
-        sets += (sets.empty() ? "" : ", ") + quoteIdentifier(column.name) + " = ?";
-        binds.push_back(it->second);
     }
-    binds.emplace_back(rowid);
-    db.run("UPDATE " + quoteIdentifier(table.name) + " SET " + sets + " WHERE rowid = ?", binds);
+    return " SET " + sets;
 }
 
-SqlValue policyValueOf(Database &db, const Table &table, std::int64_t rowid)
+// The ids of the rows a statement with "RETURNING rowid" wrote.
+std::vector<std::int64_t> writtenRowids(Database &db, const std::string &sql, const std::vector<SqlValue> &binds)
 {
-    const auto rows = db.query("SELECT " + quoteIdentifier(table.policyColumn) + " FROM " + quoteIdentifier(table.name)
-                                   + " WHERE rowid = ?",
-                               {rowid});
-    return rows.empty() ? SqlValue(nullptr) : rows[0][0];
-}
-
-std::vector<std::int64_t> matchingRowids(Database &db, const Table &table, const Caller &caller, const RestQuery &query)
-{
-    std::vector<SqlValue> binds;
-    const std::string visible = visibilitySql(table, caller, binds);
-    const std::string where = filtersSql(table, query.filters, binds);
-    std::string sql =
-        "SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE (" + visible + ") AND (" + where + ")";
-    sql += " ORDER BY " + orderSql(table, query.order);
+    Statement statement(db.handle(), sql);
+    statement.bindAll(binds);
     std::vector<std::int64_t> rowids;
-    for (const auto &row : db.query(sql, binds)) {
-        rowids.push_back(std::get<std::int64_t>(row[0]));
+    while (statement.step()) {
+        rowids.push_back(statement.columnInt(0));
     }
     return rowids;
+}
+
+// Every row of a write: checked that the caller may write it and that it names only rows the caller can see, each
+// value once, inside the write's transaction.
+void checkRowsAllowed(Database &db, const Table &table, const Caller &caller,
+                      const std::vector<std::map<std::string, SqlValue>> &rows)
+{
+    // Values by their text (a value that is not text names no row and may be written by the service role only).
+    std::set<std::string> policyValues;
+    bool otherPolicyValue = false;
+    std::map<std::string, std::set<std::string>> references;
+    for (const auto &values : rows) {
+        for (const auto &[name, value] : values) {
+            const Column *column = table.column(name);
+            const auto *text = std::get_if<std::string>(&value);
+            if (column && !column->references.empty() && text) {
+                references[name].insert(*text);
+            }
+        }
+        if (!table.policyColumn.empty()) {
+            const auto it = values.find(table.policyColumn);
+            const auto *text = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
+            if (text) {
+                policyValues.insert(*text);
+            } else {
+                otherPolicyValue = true;
+            }
+        }
+    }
+    for (const auto &[name, values] : references) {
+        for (const std::string &value : values) {
+            checkReferences(db, table, caller, {{name, value}});
+        }
+    }
+    const bool allowed = std::all_of(policyValues.begin(), policyValues.end(),
+                                     [&](const std::string &value) { return rowAllowed(db, table, caller, value); })
+                         && (!otherPolicyValue || rowAllowed(db, table, caller, nullptr));
+    if (!allowed) {
+        throw permissionDenied(caller, table, true);
+    }
 }
 
 // The row ids of a page of a read ("... FROM ... WHERE ..." and its order), in order.
@@ -358,11 +434,13 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
     return reply;
 }
 
-HttpReply writeReply(int status, const Json &rows, const RestRequest &request, const Preferences &prefs)
+// The answer to a write of `count` rows; `rows` are read only when the answer shows them.
+HttpReply writeReply(int status, const Json &rows, std::size_t count, const RestRequest &request,
+                     const Preferences &prefs)
 {
     const bool single = wantsSingleObject(request.accept);
-    if (single && rows.size() != 1) {
-        throw notSingle(rows.size());
+    if (single && count != 1) {
+        throw notSingle(count);
     }
     HttpReply reply;
     if (prefs.returning == ReturnPreference::representation) {
@@ -370,7 +448,7 @@ HttpReply writeReply(int status, const Json &rows, const RestRequest &request, c
     } else {
         reply = HttpReply::empty(request.method == "POST" ? status : 204);
     }
-    reply.headers["Content-Range"] = rows.empty() ? "*/*" : "0-" + std::to_string(rows.size() - 1) + "/*";
+    reply.headers["Content-Range"] = count == 0 ? "*/*" : "0-" + std::to_string(count - 1) + "/*";
     if (!prefs.applied.empty()) {
         std::string applied;
         for (const auto &p : prefs.applied) {
@@ -381,6 +459,12 @@ HttpReply writeReply(int status, const Json &rows, const RestRequest &request, c
     return reply;
 }
 
+// Whether the answer to a write shows its rows.
+bool showsRows(const RestRequest &request, const Preferences &prefs)
+{
+    return prefs.returning == ReturnPreference::representation || wantsSingleObject(request.accept);
+}
+
 HttpReply handleInsert(BackendContext &context, const Caller &caller, const Table &table, const RestQuery &query,
                        const RestRequest &request, const Preferences &prefs)
 {
@@ -389,14 +473,6 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
         throw permissionDenied(caller, table, false);
     }
     const Json body = parseBody(request.body);
-    std::vector<Json> objects;
-    if (body.is_array()) {
-        for (const auto &item : body) {
-            objects.push_back(item);
-        }
-    } else {
-        objects.push_back(body);
-    }
     const bool upsert = prefs.resolution != ResolutionPreference::none;
     std::vector<std::string> conflictColumns = query.onConflict;
     if (upsert && conflictColumns.empty()) {
@@ -406,73 +482,98 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
         throw pgError(400, "42P10", "there is no unique or exclusion constraint matching the ON CONFLICT columns");
     }
     const OutputColumns columns = resolveSelect(table, query.select);
-    // One object asked for: anything but one row is refused before a write. Otherwise a long write lets other
-    // writers in between its rows (see Transaction::breathe).
-    const bool single = wantsSingleObject(request.accept);
-    if (single && objects.size() != 1) {
-        throw notSingle(objects.size());
+    const std::size_t objects = body.is_array() ? body.size() : 1;
+    // One object asked for: anything but one row is refused before a write.
+    if (wantsSingleObject(request.accept) && objects != 1) {
+        throw notSingle(objects);
     }
+    // Every row is read, checked and completed before the write begins, so that the write is short.
+    const std::int64_t now = context.nextTimestamp();
+    std::vector<std::map<std::string, SqlValue>> rows;
+    rows.reserve(objects);
+    const auto addRow = [&](const Json &object) {
+        rows.push_back(bodyValues(table, object, query.columns));
+        if (!upsert) {
+            fillDefaults(context, table, rows.back(), now);
+        }
+    };
+    if (body.is_array()) {
+        for (const Json &object : body) {
+            addRow(object);
+        }
+    } else {
+        addRow(body);
+    }
+
     Transaction transaction(db);
     std::vector<std::int64_t> rowids;
+    rowids.reserve(rows.size());
     bool inserted = false;
-    const std::int64_t now = context.nextTimestamp();
-    for (const Json &object : objects) {
-        if (!single) {
-            transaction.breathe();
-        }
-        std::map<std::string, SqlValue> values = bodyValues(table, object, query.columns);
-        checkReferences(db, table, caller, values);
-        if (upsert) {
-            std::string where;
-            std::vector<SqlValue> binds;
-            bool complete = true;
-            for (const std::string &name : conflictColumns) {
-                const auto it = values.find(name);
-                if (it == values.end() || std::holds_alternative<std::nullptr_t>(it->second)) {
-                    complete = false;
-                    break;
-                }
-                where += (where.empty() ? "" : " AND ") + quoteIdentifier(name) + " = ?";
-                binds.push_back(it->second);
+    RowInserter inserter(db, table);
+    try {
+        if (!upsert) {
+            checkRowsAllowed(db, table, caller, rows);
+            for (const auto &values : rows) {
+                rowids.push_back(inserter.insert(values));
             }
-            if (complete) {
-                const auto existing =
-                    db.query("SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE " + where, binds);
-                if (!existing.empty()) {
-                    const std::int64_t rowid = std::get<std::int64_t>(existing[0][0]);
-                    if (!rowAllowed(db, table, caller, policyValueOf(db, table, rowid))) {
-                        throw permissionDenied(caller, table, true);
+            inserted = !rows.empty();
+        } else {
+            for (auto &values : rows) {
+                checkReferences(db, table, caller, values);
+                std::string where;
+                std::vector<SqlValue> binds;
+                const std::string visible = visibilitySql(table, caller, binds);
+                bool complete = true;
+                for (const std::string &name : conflictColumns) {
+                    const auto it = values.find(name);
+                    if (it == values.end() || std::holds_alternative<std::nullptr_t>(it->second)) {
+                        complete = false;
+                        break;
                     }
-                    if (prefs.resolution == ResolutionPreference::ignoreDuplicates) {
-                        continue;
-                    }
-                    if (!table.policyColumn.empty() && values.count(table.policyColumn)
-                        && !rowAllowed(db, table, caller, values[table.policyColumn])) {
-                        throw permissionDenied(caller, table, true);
-                    }
-                    try {
-                        updateRow(db, table, rowid, values);
-                    } catch (const DbError &error) {
-                        throw mapDbError(error, table.name);
-                    }
-                    rowids.push_back(rowid);
+                    where += " AND " + quoteIdentifier(name) + " = ?";
+                    binds.push_back(it->second);
+                }
+                const auto existing = complete ? db.query("SELECT rowid, (" + visible + ") FROM "
+                                                              + quoteIdentifier(table.name) + " WHERE 1" + where,
+                                                          binds)
+                                               : std::vector<std::vector<SqlValue>>();
+                if (existing.empty()) {
+                    fillDefaults(context, table, values, now);
+                    checkRowsAllowed(db, table, caller, {values});
+                    rowids.push_back(inserter.insert(values));
+                    inserted = true;
                     continue;
                 }
+                // A conflicting row of someone else is refused, not overwritten.
+                if (existing[0][1] != SqlValue(std::int64_t{1})) {
+                    throw permissionDenied(caller, table, true);
+                }
+                if (prefs.resolution == ResolutionPreference::ignoreDuplicates) {
+                    continue;
+                }
+                if (!table.policyColumn.empty() && values.count(table.policyColumn)) {
+                    checkRowsAllowed(db, table, caller, {values});
+                }
+                const std::int64_t rowid = std::get<std::int64_t>(existing[0][0]);
+                if (!values.empty()) {
+                    std::vector<SqlValue> updateBinds;
+                    const std::string sets = setSql(table, values, updateBinds);
+                    // The owner condition holds where the row is written.
+                    const std::string stillVisible = visibilitySql(table, caller, updateBinds);
+                    updateBinds.emplace_back(rowid);
+                    db.run("UPDATE " + quoteIdentifier(table.name) + sets + " WHERE (" + stillVisible
+                               + ") AND rowid = ?",
+                           updateBinds);
+                }
+                rowids.push_back(rowid);
             }
         }
-        fillDefaults(context, table, values, now);
-        if (!table.policyColumn.empty() && !rowAllowed(db, table, caller, values[table.policyColumn])) {
-            throw permissionDenied(caller, table, true);
-        }
-        try {
-            rowids.push_back(insertRow(db, table, values));
-        } catch (const DbError &error) {
-            throw mapDbError(error, table.name);
-        }
-        inserted = true;
+    } catch (const DbError &error) {
+        throw mapDbError(error, table.name);
     }
-    const Json rows = readRowsByRowid(db, table, columns, rowids);
-    HttpReply reply = writeReply(upsert && !inserted && !rowids.empty() ? 200 : 201, rows, request, prefs);
+    const Json written = showsRows(request, prefs) ? readRowsByRowid(db, table, columns, rowids) : Json::array();
+    HttpReply reply =
+        writeReply(upsert && !inserted && !rowids.empty() ? 200 : 201, written, rowids.size(), request, prefs);
     transaction.commit();
     return reply;
 }
@@ -489,30 +590,41 @@ HttpReply handleUpdate(BackendContext &context, const Caller &caller, const Tabl
         throw pgError(400, "PGRST102", "Empty or invalid json", "A PATCH body must be one object");
     }
     const std::map<std::string, SqlValue> values = bodyValues(table, body, query.columns);
-    checkReferences(db, table, caller, values);
     const OutputColumns columns = resolveSelect(table, query.select);
+    const std::string order = orderSql(table, query.order);
+    std::vector<SqlValue> binds;
+    const std::string sets = values.empty() ? std::string() : setSql(table, values, binds);
+    // The owner condition is part of the statement that writes: rows are chosen where they are written.
+    const std::string visible = visibilitySql(table, caller, binds);
+    const std::string where = filtersSql(table, query.filters, binds);
+    const std::string condition = "(" + visible + ") AND (" + where + ")";
+
     Transaction transaction(db);
-    const std::vector<std::int64_t> rowids = matchingRowids(db, table, caller, query);
-    const bool single = wantsSingleObject(request.accept);
-    if (single && rowids.size() != 1) {
-        throw notSingle(rowids.size());
+    std::vector<std::int64_t> rowids;
+    try {
+        checkReferences(db, table, caller, values);
+        rowids =
+            values.empty()
+                ? writtenRowids(db, "SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE " + condition, binds)
+                : writtenRowids(
+                    db, "UPDATE " + quoteIdentifier(table.name) + sets + " WHERE " + condition + " RETURNING rowid",
+                    binds);
+    } catch (const DbError &error) {
+        throw mapDbError(error, table.name);
     }
-    for (std::int64_t rowid : rowids) {
-        if (!single) {
-            transaction.breathe();
-        }
-        try {
-            updateRow(db, table, rowid, values);
-        } catch (const DbError &error) {
-            throw mapDbError(error, table.name);
-        }
-        if (!table.policyColumn.empty() && values.count(table.policyColumn)
-            && !rowAllowed(db, table, caller, policyValueOf(db, table, rowid))) {
-            throw permissionDenied(caller, table, true);
-        }
+    // Rows moved to a restaurant the caller may not write to are refused (the whole write goes back).
+    if (!rowids.empty() && !table.policyColumn.empty() && values.count(table.policyColumn)) {
+        checkRowsAllowed(db, table, caller, {values});
     }
-    const Json rows = readRowsByRowid(db, table, columns, rowids);
-    HttpReply reply = writeReply(200, rows, request, prefs);
+    Json rows = Json::array();
+    if (showsRows(request, prefs) && !rowids.empty()) {
+        Json ids = Json::array();
+        for (const std::int64_t rowid : rowids) {
+            ids.push_back(rowid);
+        }
+        rows = readRows(db, table, columns, "rowid IN (SELECT value FROM json_each(?))", order, {ids.dump()});
+    }
+    HttpReply reply = writeReply(200, rows, rowids.size(), request, prefs);
     transaction.commit();
     return reply;
 }
@@ -525,20 +637,31 @@ HttpReply handleDelete(BackendContext &context, const Caller &caller, const Tabl
         throw permissionDenied(caller, table, false);
     }
     const OutputColumns columns = resolveSelect(table, query.select);
-    Transaction transaction(db);
-    const std::vector<std::int64_t> rowids = matchingRowids(db, table, caller, query);
-    const Json rows = readRowsByRowid(db, table, columns, rowids);
-    // Answered (or refused) before the first row goes; a long delete lets other writers in between its rows.
-    HttpReply reply = writeReply(200, rows, request, prefs);
-    for (std::int64_t rowid : rowids) {
-        transaction.breathe();
-        try {
-            db.run("DELETE FROM " + quoteIdentifier(table.name) + " WHERE rowid = ?", {rowid});
-        } catch (const DbError &error) {
-            throw mapDbError(error, table.name);
+    std::vector<SqlValue> binds;
+    // The owner condition is part of the statement that deletes.
+    const std::string visible = visibilitySql(table, caller, binds);
+    const std::string where = filtersSql(table, query.filters, binds);
+    const std::string condition = "(" + visible + ") AND (" + where + ")";
+    // A restaurant goes at once and its rows behind it (see RestaurantPurge).
+    const bool restaurants = table.name == "restaurants";
+    Transaction transaction(db, restaurants ? Transaction::ForeignKeys::off : Transaction::ForeignKeys::on);
+    std::size_t count = 0;
+    Json rows = Json::array();
+    try {
+        if (showsRows(request, prefs)) {
+            rows = readRows(db, table, columns, condition, orderSql(table, query.order), binds);
         }
+        count = static_cast<std::size_t>(
+            restaurants ? RestaurantPurge::removeRestaurants(db, condition, binds)
+                        : db.run("DELETE FROM " + quoteIdentifier(table.name) + " WHERE " + condition, binds));
+    } catch (const DbError &error) {
+        throw mapDbError(error, table.name);
     }
+    HttpReply reply = writeReply(200, rows, count, request, prefs);
     transaction.commit();
+    if (restaurants && count > 0) {
+        context.purge.wake();
+    }
     return reply;
 }
 

@@ -178,6 +178,10 @@ void RowJsonWriter::append(std::string &out, const Statement &statement) const
 
 std::string visibilitySql(const Table &table, const Caller &caller, std::vector<SqlValue> &binds)
 {
+    if (caller.isService() && table.policy == Policy::viaRestaurant) {
+        // The rows of a deleted restaurant that are still being purged.
+        return quoteIdentifier(table.policyColumn) + " NOT IN (SELECT \"id\" FROM \"restaurant_purges\")";
+    }
     if (caller.isService() || table.policy == Policy::publicRead) {
         return "1";
     }

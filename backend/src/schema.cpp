@@ -550,6 +550,15 @@ CREATE TABLE IF NOT EXISTS restaurant_qr_designs (
   updated_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS qr_designs_restaurant ON restaurant_qr_designs(restaurant_id);
+CREATE TABLE IF NOT EXISTS restaurant_purges (
+  id TEXT PRIMARY KEY NOT NULL
+);
+CREATE TRIGGER IF NOT EXISTS restaurants_insert_purged_id BEFORE INSERT ON restaurants
+  WHEN EXISTS (SELECT 1 FROM restaurant_purges WHERE id = NEW.id)
+  BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: restaurants.id'); END;
+CREATE TRIGGER IF NOT EXISTS restaurants_update_purged_id BEFORE UPDATE OF id ON restaurants
+  WHEN EXISTS (SELECT 1 FROM restaurant_purges WHERE id = NEW.id)
+  BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: restaurants.id'); END;
 CREATE TABLE IF NOT EXISTS issue_theme_cache (
   restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
   period TEXT NOT NULL,

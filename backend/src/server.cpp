@@ -213,9 +213,11 @@ Server::Server(BackendContext &context) : _context(context)
     routes.bodyLimit = bodyLimitFor;
     routes.lane = laneFor;
     _http = std::make_unique<HttpServer>(httpLimits(context.settings), std::move(routes));
+    // Goes on with what a deletion before a restart left.
+    _context.purge.start();
 }
 
-Server::~Server() = default;
+Server::~Server() { _context.purge.stop(); }
 
 int Server::bind(int port) { return _http->bind(port); }
 
@@ -230,6 +232,7 @@ void Server::stop()
     _pauseWake.notify_all();
     _controls.endHolds();
     _bodies.stop();
+    _context.purge.stop();
     _http->stop();
 }
 
@@ -273,6 +276,9 @@ HttpReply Server::dispatch(const HttpRequest &request)
     if (injection && injection->held) {
         _controls.hold(injection->id);
     }
+    if (injection && injection->heldBeforeCommit) {
+        Transaction::holdBeforeNextCommit([this, id = injection->id] { _controls.hold(id); });
+    }
     HttpReply reply;
     // The injection's scripted answer, in place of the handler's or after it ran.
     const auto answerAsScripted = [&] {
@@ -287,9 +293,9 @@ HttpReply Server::dispatch(const HttpRequest &request)
         // The test controls reset and inspect everything, so they run alone; all else runs side by side.
         std::shared_lock shared(_context.requestGate, std::defer_lock);
         std::unique_lock exclusive(_context.requestGate, std::defer_lock);
-        if (control) {
+        if (control && !testControlRunsBesideRequests(request.method, request.path)) {
             exclusive.lock();
-        } else {
+        } else if (!control) {
             shared.lock();
         }
         try {
@@ -308,6 +314,7 @@ HttpReply Server::dispatch(const HttpRequest &request)
             reply = HttpReply::json(500, Json{{"message", "internal error"}});
         }
     }
+    Transaction::holdBeforeNextCommit(nullptr);
     if (injection && injection->status && injection->afterHandler) {
         answerAsScripted();
     }

@@ -68,7 +68,15 @@ bool ControlState::released(std::int64_t id) const { return id < _releasedBelow 
 void ControlState::hold(std::int64_t id)
 {
     std::unique_lock lock(_mutex);
+    ++_holding;
     _holdWake.wait(lock, [&] { return released(id); });
+    --_holding;
+}
+
+int ControlState::holding() const
+{
+    std::lock_guard lock(_mutex);
+    return _holding;
 }
 
 void ControlState::release(std::int64_t id)
@@ -87,6 +95,11 @@ void ControlState::endHolds()
         _releasedBelow = std::numeric_limits<std::int64_t>::max();
     }
     _holdWake.notify_all();
+}
+
+bool testControlRunsBesideRequests(const std::string &method, const std::string &path)
+{
+    return (method == "POST" && path == "/__test/release") || (method == "GET" && path == "/__test/writers");
 }
 
 namespace {
@@ -157,6 +170,7 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         injection.replyDelayMs = input.value("reply_delay_ms", std::int64_t{0});
         injection.afterHandler = input.value("after_handler", false);
         injection.held = input.value("held", false);
+        injection.heldBeforeCommit = input.value("held_before_commit", false);
         if (input.contains("status") && input["status"].is_number_integer()) {
             injection.status = input["status"].get<int>();
         }
@@ -183,6 +197,13 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         controls.release(id);
         return HttpReply::empty(204);
     }
+    if (path == "/__test/writers" && method == "GET") {
+        return HttpReply::json(200, Json{{"waiting", context.db.writersWaiting()}, {"held", controls.holding()}});
+    }
+    if (path == "/__test/purges" && method == "GET") {
+        const RestaurantPurge::Pending pending = RestaurantPurge::pending(*context.db);
+        return HttpReply::json(200, Json{{"restaurants", pending.restaurants}, {"rows", pending.rows}});
+    }
     if (path == "/__test/config" && method == "POST") {
         RuntimeConfig &config = context.config;
         config.confirmationRequired = input.value("confirmation_required", config.confirmationRequired.load());
@@ -190,11 +211,13 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         config.sessionLifetime = input.value("session_lifetime", config.sessionLifetime.load());
         config.refreshReuseInterval = input.value("refresh_reuse_interval", config.refreshReuseInterval.load());
         config.linkLifetime = input.value("link_lifetime", config.linkLifetime.load());
+        config.purgePaused = input.value("purge_paused", config.purgePaused.load());
         return HttpReply::json(200, Json{{"confirmation_required", config.confirmationRequired.load()},
                                          {"access_token_lifetime", config.accessTokenLifetime.load()},
                                          {"session_lifetime", config.sessionLifetime.load()},
                                          {"refresh_reuse_interval", config.refreshReuseInterval.load()},
-                                         {"link_lifetime", config.linkLifetime.load()}});
+                                         {"link_lifetime", config.linkLifetime.load()},
+                                         {"purge_paused", config.purgePaused.load()}});
     }
     if (path == "/__test/clock") {
         if (method == "POST") {

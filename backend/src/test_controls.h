@@ -33,6 +33,9 @@ struct Injection {
     // Waits (before the handler, after any delay) until the injection is released, cleared or the server stops:
     // a request that stays in flight exactly as long as a test needs.
     bool held = false;
+    // Holds the request inside its write, just before it commits (its writes done, the write lock held), until
+    // released as above.
+    bool heldBeforeCommit = false;
 };
 
 // What the test controls keep beside the context.
@@ -51,17 +54,24 @@ struct ControlState {
     void release(std::int64_t id);
     // Releases every hold, now and later (the server stops).
     void endHolds();
+    // How many requests are held right now.
+    int holding() const;
 
 private:
     bool released(std::int64_t id) const;
 
-    std::mutex _mutex; // injections are taken while other requests run
+    mutable std::mutex _mutex; // injections are taken while other requests run
     std::vector<Injection> _injections;
     std::int64_t _nextInjectionId = 1;
     std::set<std::int64_t> _released; // guarded by _mutex
     std::int64_t _releasedBelow = 0; // ids below it are released
+    int _holding = 0; // guarded by _mutex
     std::condition_variable _holdWake;
 };
+
+// Whether a test control only touches the holds and the write lock's queue, and so may run beside requests that are
+// held (the other test controls run alone).
+bool testControlRunsBesideRequests(const std::string &method, const std::string &path);
 
 // Serves /__test/... (only when the server runs with --test-controls).
 HttpReply handleTestControl(BackendContext &context, ControlState &controls, const std::string &method,

@@ -9,9 +9,7 @@
 // sign-ins and while 300 connections are held idle; at least 90 % of /health probes (one each 100 ms, each on a
 // connection of its own) answered while 1,100 connections send their heads one byte a second.
 
-#include "context.h"
-#include "server.h"
-#include "settings.h"
+#include "served_backend.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -45,48 +43,16 @@ constexpr const char *kOwnerPassword = "bench-password-1";
 // One server in this process on a fresh database, with one owner, a restaurant and a few hundred feedbacks.
 class LoadedBackend {
 public:
-    LoadedBackend()
-    {
-        char folder[] = "/tmp/quenlar-bench-XXXXXX";
-        _folder = ::mkdtemp(folder) ? folder : "";
-        backend::Settings settings;
-        settings.dataDir = _folder;
-        settings.port = 0;
-        backend::resolveSettings(settings);
-        _context = std::make_unique<backend::BackendContext>(settings);
-        _context->resetDatabase();
-        _server = std::make_unique<backend::Server>(*_context);
-        port = _server->bind(0);
-        _context->baseUrl = "http://127.0.0.1:" + std::to_string(port);
-        _context->settings.siteUrl = _context->baseUrl + "/portal";
-        _thread = std::thread([this] { _server->serve(); });
-        anonKey = _context->settings.anonKey;
-        seed();
-    }
+    LoadedBackend() : port(_served.port()), anonKey(_served.context().settings.anonKey) { seed(); }
 
-    ~LoadedBackend()
-    {
-        _server->stop();
-        _thread.join();
-        _server.reset();
-        _context.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
-
-    std::unique_ptr<httplib::Client> client() const
-    {
-        auto c = std::make_unique<httplib::Client>("127.0.0.1", port);
-        c->set_connection_timeout(5, 0);
-        c->set_read_timeout(30, 0);
-        c->set_write_timeout(30, 0);
-        c->set_keep_alive(true);
-        c->set_tcp_nodelay(true);
-        return c;
-    }
+    std::unique_ptr<httplib::Client> client() const { return _served.client(); }
 
     httplib::Headers userHeaders() const { return {{"apikey", anonKey}, {"Authorization", "Bearer " + accessToken}}; }
 
+private:
+    ServedBackend _served;
+
+public:
     int port = 0;
     std::string anonKey;
     std::string accessToken;
@@ -122,11 +88,6 @@ private:
         c->Post("/rest/v1/feedbacks", userHeaders(), feedbacks.dump(), "application/json");
         c->Post("/rest/v1/user_settings", userHeaders(), Json{{"user_id", userId}}.dump(), "application/json");
     }
-
-    std::string _folder;
-    std::unique_ptr<backend::BackendContext> _context;
-    std::unique_ptr<backend::Server> _server;
-    std::thread _thread;
 };
 
 LoadedBackend &loadedBackend()

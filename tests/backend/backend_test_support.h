@@ -56,4 +56,26 @@ private:
     static inline LocalBackend *_server = nullptr;
 };
 
+// Two signed-in owners, Alice and Bob, with a restaurant each.
+class TwoOwnersTest : public BackendTest {
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        arrangeOwners();
+    }
+    void arrangeOwners()
+    {
+        alice = newOwner("alice@example.test");
+        bob = newOwner("bob@example.test");
+        aliceRestaurant = createRestaurant(alice, "Alice's");
+        bobRestaurant = createRestaurant(bob, "Bob's");
+    }
+
+    BackendSession alice;
+    BackendSession bob;
+    QString aliceRestaurant;
+    QString bobRestaurant;
+};
+
 } // namespace backend_tests

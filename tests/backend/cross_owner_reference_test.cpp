@@ -7,15 +7,11 @@ namespace {
 
 // A row may name another row only when the caller may see that row; another owner's row is answered exactly like
 // one that does not exist.
-class CrossOwnerReferences : public BackendTest {
+class CrossOwnerReferences : public TwoOwnersTest {
 protected:
     void SetUp() override
     {
-        BackendTest::SetUp();
-        alice = newOwner("alice@example.test");
-        bob = newOwner("bob@example.test");
-        aliceRestaurant = createRestaurant(alice, "Alice's");
-        bobRestaurant = createRestaurant(bob, "Bob's");
+        TwoOwnersTest::SetUp();
         aliceTable = table(alice, aliceRestaurant);
         bobTable = table(bob, bobRestaurant);
         ASSERT_EQ(
@@ -35,10 +31,6 @@ protected:
         return QString::fromStdString(reply.json()[0]["id"].get<std::string>());
     }
 
-    BackendSession alice;
-    BackendSession bob;
-    QString aliceRestaurant;
-    QString bobRestaurant;
     QString aliceTable;
     QString bobTable;
 };

@@ -158,51 +158,40 @@ TEST_F(WriteBounds, DeletingARestaurantTakesEverythingThatBelongsToIt)
     }
 }
 
-// A long write gives the write lock up between its parts to writers that waited, in the order they came.
-TEST(WriteLock, ALongWriteLetsAWaitingWriterInBetweenItsParts)
+// Writers that wait for the write lock get it in the order they asked for it.
+TEST(WriteLock, WaitingWritersGetTheLockInTheOrderTheyAskedForIt)
 {
     QTemporaryDir folder;
     backend::ConnectionPool pool;
     pool.open(folder.filePath("lock.sqlite3").toStdString());
     pool->exec("CREATE TABLE marks (who TEXT)");
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool longWriteBegan = false;
-    std::atomic<bool> otherWrote{false};
-    std::thread longWrite([&] {
-        backend::Transaction transaction(*pool);
-        pool->run("INSERT INTO marks VALUES ('long')");
-        {
-            std::lock_guard lock(mutex);
-            longWriteBegan = true;
-        }
-        changed.notify_all();
-        // Until the other writer waits for the lock, and a part's time has passed.
-        while (!pool->writeLock()->contended()) {
-            std::this_thread::yield();
-        }
-        // breathe() lets the waiting writer in once a part's time has passed; the bound only stops a hang.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!otherWrote.load() && std::chrono::steady_clock::now() < giveUp) {
-            transaction.breathe();
-            std::this_thread::yield();
-        }
-        EXPECT_TRUE(otherWrote.load());
-        pool->run("INSERT INTO marks VALUES ('long again')");
-        transaction.commit();
-    });
+    std::vector<std::thread> writers;
     {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return longWriteBegan; });
+        backend::Transaction holding(*pool);
+        for (const char *who : {"first", "second", "third"}) {
+            const int before = pool.writersWaiting();
+            writers.emplace_back([&pool, who] {
+                backend::Transaction transaction(*pool);
+                pool->run("INSERT INTO marks VALUES (?)", {std::string(who)});
+                transaction.commit();
+            });
+            // Bounded: it only stops a hang.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (pool.writersWaiting() == before && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::yield();
+            }
+            EXPECT_EQ(pool.writersWaiting(), before + 1);
+        }
+        holding.commit();
     }
-    {
-        backend::Transaction transaction(*pool);
-        pool->run("INSERT INTO marks VALUES ('other')");
-        transaction.commit();
-        otherWrote = true;
+    for (std::thread &writer : writers) {
+        writer.join();
     }
-    longWrite.join();
-    EXPECT_EQ(pool->query("SELECT COUNT(*) FROM marks")[0][0], backend::SqlValue(std::int64_t{3}));
+    const auto rows = pool->query("SELECT who FROM marks ORDER BY rowid");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0], backend::SqlValue(std::string("first")));
+    EXPECT_EQ(rows[1][0], backend::SqlValue(std::string("second")));
+    EXPECT_EQ(rows[2][0], backend::SqlValue(std::string("third")));
 }
 
 } // namespace

@@ -36,6 +36,14 @@ LocalBackend::~LocalBackend()
     }
 }
 
+void LocalBackend::kill()
+{
+    if (_process && _process->state() != QProcess::NotRunning) {
+        _process->kill();
+        _process->waitForFinished(10000);
+    }
+}
+
 bool LocalBackend::isRunning() const { return _process && _process->state() == QProcess::Running && _port != 0; }
 
 void LocalBackend::start(const Options &options)
@@ -287,7 +295,8 @@ int LocalBackend::inject(const RouteInjection &injection) const
               {"delay_ms", injection.delayMs},
               {"reply_delay_ms", injection.replyDelayMs},
               {"times", injection.times},
-              {"held", injection.held}};
+              {"held", injection.held},
+              {"held_before_commit", injection.heldBeforeCommit}};
     if (injection.status) {
         body["status"] = *injection.status;
         body["body"] = injection.body.toStdString();
@@ -306,6 +315,18 @@ int LocalBackend::inject(const RouteInjection &injection) const
 void LocalBackend::clearInjections() const { control("DELETE", "/__test/inject"); }
 
 void LocalBackend::release(int injectionId) const { control("POST", "/__test/release", Json{{"id", injectionId}}); }
+
+PurgeBacklog LocalBackend::purgeBacklog() const
+{
+    const Json backlog = control("GET", "/__test/purges").json();
+    return PurgeBacklog{backlog.value("restaurants", -1), backlog.value("rows", -1)};
+}
+
+WriterQueue LocalBackend::writerQueue() const
+{
+    const Json queue = control("GET", "/__test/writers").json();
+    return WriterQueue{queue.value("waiting", 0), queue.value("held", 0)};
+}
 
 void LocalBackend::setConfirmationRequired(bool required) const
 {

@@ -61,6 +61,21 @@ struct RouteInjection {
     // The request waits (after any delay, before being answered) until LocalBackend::release(id) or clearInjections():
     // "still in flight" for exactly as long as the test needs, however slow the machine.
     bool held = false;
+    // The request runs, and waits inside its write just before it commits (its writes done, every other writer
+    // waiting behind it) until released as above.
+    bool heldBeforeCommit = false;
+};
+
+// Deleted restaurants whose rows are still stored (they are purged behind the deletion).
+struct PurgeBacklog {
+    int restaurants = 0;
+    int rows = 0;
+};
+
+// The server's write lock right now.
+struct WriterQueue {
+    int waiting = 0; // writers waiting for the lock
+    int held = 0; // requests held by an injection
 };
 
 class LocalBackend {
@@ -78,6 +93,8 @@ public:
     LocalBackend &operator=(const LocalBackend &) = delete;
 
     bool isRunning() const;
+    // Ends the server at once (SIGKILL), as a crash or a power cut would: nothing of it runs afterwards.
+    void kill();
     QString errorText() const { return _error; }
 
     QString baseUrl() const { return _baseUrl; } // "http://127.0.0.1:<port>"
@@ -123,6 +140,8 @@ public:
     int inject(const RouteInjection &injection) const; // returns the injection id
     void clearInjections() const; // also lets every held request go on
     void release(int injectionId) const; // lets the requests held by this injection go on, now and later
+    WriterQueue writerQueue() const; // answered also while requests are held inside their writes
+    PurgeBacklog purgeBacklog() const;
     void setConfirmationRequired(bool required) const;
     // Seconds; a negative value leaves the setting alone. session = how long a session may be refreshed (0 = no limit),
     // reuse = how long a spent refresh token is still honoured.
