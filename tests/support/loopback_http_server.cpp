@@ -124,24 +124,30 @@ LoopbackHttpServer::Handler LoopbackHttpServer::hang() const
 }
 
 LoopbackHttpServer::Handler LoopbackHttpServer::slowBody(int chunks, std::size_t chunkSize,
-                                                         std::chrono::milliseconds interval,
-                                                         std::string contentType) const
+                                                         std::chrono::milliseconds interval, std::string contentType,
+                                                         std::shared_ptr<BodyProgress> progress) const
 {
-    return [this, chunks, chunkSize, interval, contentType](const httplib::Request &, httplib::Response &response) {
+    if (!progress)
+        progress = std::make_shared<BodyProgress>();
+    return [this, chunks, chunkSize, interval, contentType, progress](const httplib::Request &,
+                                                                      httplib::Response &response) {
         response.status = 200;
-        auto sent = std::make_shared<int>(0);
+        progress->sent = 0;
+        progress->ended = false;
         response.set_chunked_content_provider(
-            contentType, [this, chunks, chunkSize, interval, sent](size_t, httplib::DataSink &sink) {
-                if (*sent > 0 && !pause(interval))
+            contentType,
+            [this, chunks, chunkSize, interval, progress](size_t, httplib::DataSink &sink) {
+                if (progress->sent > 0 && !pause(interval))
                     return false;
-                if (*sent >= chunks) {
+                if (progress->sent >= chunks) {
                     sink.done();
                     return true;
                 }
                 const std::string chunk(chunkSize, 'x');
-                ++*sent;
+                ++progress->sent;
                 return sink.write(chunk.data(), chunk.size());
-            });
+            },
+            [progress](bool) { progress->ended = true; });
     };
 }
 
