@@ -361,11 +361,12 @@ private:
 
 constexpr Layout kLayouts[] = {{"wide", QSize(1280, 800)}, {"narrow", QSize(420, 860)}};
 
-// The pages are drawn in four groups, a test each, so that they run side by side.
+// The pages are drawn in five groups, a test each, so that they run side by side.
 enum class PageGroup {
     account,
     dashboard,
     feedback,
+    feedbackDetail,
     others
 };
 
@@ -376,6 +377,8 @@ PageGroup groupOf(const PagePicture &picture)
         return PageGroup::account;
     if (name.startsWith(QStringLiteral("dashboard")))
         return PageGroup::dashboard;
+    if (name.startsWith(QStringLiteral("feedback-detail")))
+        return PageGroup::feedbackDetail;
     if (name.startsWith(QStringLiteral("feedback")))
         return PageGroup::feedback;
     return PageGroup::others;
@@ -661,6 +664,10 @@ TEST(DashboardPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch
 TEST(FeedbackPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch)
 {
     renderPictures(PageGroup::feedback);
+}
+TEST(FeedbackDetailPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch)
+{
+    renderPictures(PageGroup::feedbackDetail);
 }
 TEST(OtherPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch) { renderPictures(PageGroup::others); }
 
