@@ -127,27 +127,33 @@ LoopbackHttpServer::Handler LoopbackHttpServer::slowBody(int chunks, std::size_t
                                                          std::chrono::milliseconds interval, std::string contentType,
                                                          std::shared_ptr<BodyProgress> progress) const
 {
-    if (!progress)
-        progress = std::make_shared<BodyProgress>();
     return [this, chunks, chunkSize, interval, contentType, progress](const httplib::Request &,
                                                                       httplib::Response &response) {
         response.status = 200;
-        progress->sent = 0;
-        progress->ended = false;
+        auto sent = std::make_shared<int>(0);
+        if (progress) {
+            progress->sent = 0;
+            progress->ended = false;
+        }
         response.set_chunked_content_provider(
             contentType,
-            [this, chunks, chunkSize, interval, progress](size_t, httplib::DataSink &sink) {
-                if (progress->sent > 0 && !pause(interval))
+            [this, chunks, chunkSize, interval, sent, progress](size_t, httplib::DataSink &sink) {
+                if (*sent > 0 && !pause(interval))
                     return false;
-                if (progress->sent >= chunks) {
+                if (*sent >= chunks) {
                     sink.done();
                     return true;
                 }
                 const std::string chunk(chunkSize, 'x');
-                ++progress->sent;
+                ++*sent;
+                if (progress)
+                    progress->sent = *sent;
                 return sink.write(chunk.data(), chunk.size());
             },
-            [progress](bool) { progress->ended = true; });
+            [progress](bool) {
+                if (progress)
+                    progress->ended = true;
+            });
     };
 }
 

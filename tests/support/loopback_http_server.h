@@ -64,7 +64,7 @@ public:
         std::atomic<bool> ended{false};
     };
     // Sends the head at once, then `chunks` chunks of `chunkSize` bytes, `interval` apart (chunked encoding);
-    // `progress`, when given, follows it.
+    // `progress`, when given, follows the latest request.
     Handler slowBody(int chunks, std::size_t chunkSize, std::chrono::milliseconds interval,
                      std::string contentType = "application/octet-stream",
                      std::shared_ptr<BodyProgress> progress = nullptr) const;
