@@ -7,6 +7,7 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <semaphore>
@@ -196,21 +197,32 @@ private:
     }
 };
 
+std::atomic<std::int64_t> hashingRuns{0};
+std::atomic<std::int64_t> hashingIterations{0};
+
+// PBKDF2-HMAC-SHA256 of `password` into `key`, in a hashing slot; false when OpenSSL fails.
+bool derive(std::string_view password, std::string_view salt, int iterations, std::string &key)
+{
+    const HashingSlot slot;
+    ++hashingRuns;
+    hashingIterations += iterations;
+    return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                             reinterpret_cast<const unsigned char *>(salt.data()), static_cast<int>(salt.size()),
+                             iterations, EVP_sha256(), static_cast<int>(key.size()),
+                             reinterpret_cast<unsigned char *>(key.data()))
+           == 1;
+}
+
 } // namespace
 
 std::string hashPassword(std::string_view password, int iterations)
 {
     const std::string salt = randomBytes(16);
-    unsigned char key[32];
-    const HashingSlot slot;
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char *>(salt.data()), static_cast<int>(salt.size()),
-                          iterations, EVP_sha256(), sizeof key, key)
-        != 1) {
+    std::string key(32, '\0');
+    if (!derive(password, salt, iterations, key)) {
         throw std::runtime_error("PBKDF2 failed");
     }
-    return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + base64Encode(salt) + "$"
-           + base64Encode(std::string_view(reinterpret_cast<const char *>(key), sizeof key));
+    return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + base64Encode(salt) + "$" + base64Encode(key);
 }
 
 bool verifyPassword(std::string_view password, std::string_view stored)
@@ -240,16 +252,10 @@ bool verifyPassword(std::string_view password, std::string_view stored)
         return false;
     }
     std::string key(expected->size(), '\0');
-    const HashingSlot slot;
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char *>(salt->data()), static_cast<int>(salt->size()),
-                          iterations, EVP_sha256(), static_cast<int>(key.size()),
-                          reinterpret_cast<unsigned char *>(key.data()))
-        != 1) {
-        return false;
-    }
-    return constantTimeEquals(key, *expected);
+    return derive(password, *salt, iterations, key) && constantTimeEquals(key, *expected);
 }
+
+PasswordHashing passwordHashing() { return {hashingRuns.load(), hashingIterations.load()}; }
 
 bool constantTimeEquals(std::string_view a, std::string_view b)
 {

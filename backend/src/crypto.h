@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ std::string base64Encode(std::string_view data);
 // "pbkdf2-sha256$<iterations>$<salt b64>$<hash b64>"
 std::string hashPassword(std::string_view password, int iterations);
 bool verifyPassword(std::string_view password, std::string_view stored);
+// The password hashes this process has run (hashing and checking alike) and their iterations in all: what a sign-in
+// costs, for the test controls.
+struct PasswordHashing {
+    std::int64_t runs = 0;
+    std::int64_t iterations = 0;
+};
+PasswordHashing passwordHashing();
 
 bool constantTimeEquals(std::string_view a, std::string_view b);
 

@@ -1,6 +1,7 @@
 #include "test_controls.h"
 
 #include "auth_service.h"
+#include "crypto.h"
 #include "json_input.h"
 #include "seed.h"
 #include "time_util.h"
@@ -240,6 +241,10 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         } catch (const DbError &) {
             return HttpReply::json(409, Json{{"error", "user already exists"}});
         }
+    }
+    if (path == "/__test/password-hashing" && method == "GET") {
+        const crypto::PasswordHashing hashing = crypto::passwordHashing();
+        return HttpReply::json(200, Json{{"runs", hashing.runs}, {"iterations", hashing.iterations}});
     }
     if (path == "/__test/reset" && method == "POST") {
         context.resetDatabase();

@@ -7,7 +7,8 @@
 //
 // Goals: at least 1000 mixed requests per second with 50 clients; /health p99 under 50 ms during 300 parallel
 // sign-ins and while 300 connections are held idle; at least 90 % of /health probes (one each 100 ms, each on a
-// connection of its own) answered while 1,100 connections send their heads one byte a second.
+// connection of its own) answered while 1,100 connections send their heads one byte a second; a wrong-password
+// sign-in as long for an unknown address as for a known one.
 
 #include "served_backend.h"
 
@@ -346,5 +347,40 @@ void BM_BackendHealthDuringSlowHeads(benchmark::State &state)
     state.counters["reconnects"] = static_cast<double>(reconnects);
 }
 BENCHMARK(BM_BackendHealthDuringSlowHeads)->Arg(1100)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Sign-ins with a wrong password, in turns for the owner's address and for one that no account has: each takes the
+// time of its password hash, the same for both, so that the time tells nothing about which addresses exist. The
+// medians in milliseconds per sign-in.
+void BM_WrongPasswordSignIn(benchmark::State &state)
+{
+    LoadedBackend &backend = loadedBackend();
+    auto client = backend.client();
+    const httplib::Headers anon{{"apikey", backend.anonKey}};
+    const auto signIn = [&](const char *email) {
+        const auto before = Clock::now();
+        const auto answer =
+            client->Post("/auth/v1/token?grant_type=password", anon,
+                         Json{{"email", email}, {"password", "wrong-password"}}.dump(), "application/json");
+        if (!answer || answer->status != 400) {
+            state.SkipWithError("a wrong password was not refused");
+        }
+        return std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    };
+    // The first sign-in of an unknown address makes the hash such addresses are checked against.
+    signIn("nobody@example.test");
+    std::vector<double> known;
+    std::vector<double> unknown;
+    for (auto _ : state) {
+        known.push_back(signIn(kOwnerEmail));
+        unknown.push_back(signIn("nobody@example.test"));
+    }
+    const auto median = [](std::vector<double> &values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["known_ms"] = median(known);
+    state.counters["unknown_ms"] = median(unknown);
+}
+BENCHMARK(BM_WrongPasswordSignIn)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

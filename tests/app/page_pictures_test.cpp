@@ -6,6 +6,7 @@
 // account pages signed out, the shell's pages signed in as the seeded demo owner. Add a page by adding its
 // location to pictureTable() below. QUENLAR_PICTURES=<part of a name> renders only the pages whose name has it;
 // QUENLAR_PICTURES_ONLY=1 leaves out the switches.
+#include "data/supabase/supabase_data_source.h"
 #include "features/app/ui/router/router.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
@@ -23,6 +24,7 @@
 #include "ui/design/design.h"
 #include "ui/locale/locale_notifier.h"
 #include "ui/locale/strings/general_strings.h"
+#include "utils/deadline_http_client.h"
 
 #include "support/app/app_container_fixture.h"
 #include "support/app/dashboard_states.h"
@@ -44,6 +46,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <functional>
@@ -251,8 +254,8 @@ void answerAs(const test_support::LocalBackend &backend, const PagePicture &pict
     case Answer::real:
         return;
     case Answer::late:
-        // Longer than a picture with its switches takes on a busy machine, so the page is drawn while it waits.
-        injection.delayMs = 8000;
+        // Held until the picture is closed, so the page is drawn while it waits however long the picture takes.
+        injection.held = true;
         break;
     case Answer::noRows:
         injection.status = 200;
@@ -270,9 +273,13 @@ void answerAs(const test_support::LocalBackend &backend, const PagePicture &pict
     backend.inject(injection);
 }
 
-void settle()
+// A request the console sent waits for no answer longer than a picture can take: a late answer is held until its
+// picture is closed (the time a batch may run, ten minutes, is the bound).
+constexpr std::chrono::minutes kRequestTimeout{10};
+
+// Handles the events of a few turns: a layout, a repaint, what an answer just read sets off.
+void turns()
 {
-    // Lets pending loads answer and the layout settle; bounded.
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QTest::qWait(10);
@@ -294,6 +301,8 @@ public:
         view->resize(size);
         _window.show();
         const QString location = resolvedLocation(picture.location, backend, unseen);
+        // From here on the request log holds the requests that the picture's late answer holds.
+        backend.clearRequestLog();
         answerAs(backend, picture);
         if (picture.afterSwitch)
             selectRestaurant(container, 1);
@@ -332,6 +341,32 @@ public:
     QWidget &window() { return _window; }
     QImage grab() { return _window.grab().toImage(); }
 
+    // Lets the page come to rest: every request the console sent is answered (but those the picture's late answer
+    // holds) and read, the work it gave the thread pool is done, and a few turns of events that follow start
+    // nothing new.
+    void settle()
+    {
+        const std::shared_ptr<ZDeadlineHttpClient> transport =
+            _container.read(supabaseDataSourceProvider)->httpClient();
+        const auto atRest = [&] {
+            if (QThreadPool::globalInstance()->activeThreadCount() > 0)
+                return false;
+            const int inFlight = transport ? transport->inFlightCount() : 0;
+            if (inFlight == 0)
+                return true;
+            return _picture.answer == Answer::late
+                   && inFlight <= int(_backend.requestLog(QString::fromLatin1(_picture.answered)).size());
+        };
+        for (int round = 0;; ++round) {
+            ASSERT_TRUE(test_support::waitUntil(atRest, kRequestTimeout))
+                << _picture.name << ": requests still in flight";
+            turns();
+            if (atRest())
+                return;
+            ASSERT_LT(round, 100) << _picture.name << ": the page keeps sending requests";
+        }
+    }
+
 private:
     ZProviderContainer &_container;
     const PagePicture &_picture;
@@ -341,11 +376,12 @@ private:
 
 constexpr Layout kLayouts[] = {{"wide", QSize(1280, 800)}, {"narrow", QSize(420, 860)}};
 
-// The pages are drawn in four groups, a test each, so that they run side by side.
+// The pages are drawn in five groups, a test each, so that they run side by side.
 enum class PageGroup {
     account,
     dashboard,
     feedback,
+    feedbackDetail,
     others
 };
 
@@ -356,6 +392,8 @@ PageGroup groupOf(const PagePicture &picture)
         return PageGroup::account;
     if (name.startsWith(QStringLiteral("dashboard")))
         return PageGroup::dashboard;
+    if (name.startsWith(QStringLiteral("feedback-detail")))
+        return PageGroup::feedbackDetail;
     if (name.startsWith(QStringLiteral("feedback")))
         return PageGroup::feedback;
     return PageGroup::others;
@@ -378,7 +416,7 @@ void forEachPicture(test_support::LocalBackend &backend, QApplication &applicati
                     const PictureVisit &visit)
 {
     {
-        test_support::AppContainer app(backend);
+        test_support::AppContainer app(backend, {.requestTimeout = kRequestTimeout});
         auto design = app.container().read(designProvider);
 
         const QString newOwnerEmail = QString::fromLatin1(kNewOwnerEmail);
@@ -409,7 +447,8 @@ void forEachPicture(test_support::LocalBackend &backend, QApplication &applicati
         if (!picture.dashboardState || !wanted(picture, group))
             continue;
         test_support::AppContainer app(backend,
-                                       {.overrides = test_support::dashboardStateOverrides(*picture.dashboardState)});
+                                       {.requestTimeout = kRequestTimeout,
+                                        .overrides = test_support::dashboardStateOverrides(*picture.dashboardState)});
         auto design = app.container().read(designProvider);
         runTask(app.signIn(backend.demoEmail(), backend.demoPassword()));
         test_support::waitUntil(
@@ -575,7 +614,7 @@ int renderPicture(ZProviderContainer &container, const PagePicture &picture, con
             savePicture(lightPicture, picture, layout, light);
             const auto kept = statefulWidgets(shown.window());
             design.apply(application, dark.brightness);
-            settle();
+            shown.settle();
             switched = stillPicture(shown);
             expectAlive(kept, page + " light to dark");
         }
@@ -586,11 +625,11 @@ int renderPicture(ZProviderContainer &container, const PagePicture &picture, con
             expectSamePicture(switched, darkPicture, shown.window(), page + " light to dark");
             const auto kept = statefulWidgets(shown.window());
             design.apply(application, light.brightness);
-            settle();
+            shown.settle();
             expectSamePicture(stillPicture(shown), lightPicture, shown.window(), page + " dark to light");
             for (const char *tag : {"de-DE", "ru-RU"}) {
                 showLocale(container, tag);
-                settle();
+                shown.settle();
             }
             switched = stillPicture(shown);
             expectAlive(kept, page + " en_US to de_DE to ru_RU");
@@ -640,6 +679,10 @@ TEST(DashboardPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch
 TEST(FeedbackPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch)
 {
     renderPictures(PageGroup::feedback);
+}
+TEST(FeedbackDetailPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch)
+{
+    renderPictures(PageGroup::feedbackDetail);
 }
 TEST(OtherPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch) { renderPictures(PageGroup::others); }
 

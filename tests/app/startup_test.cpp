@@ -39,10 +39,13 @@ ZStartupOptions failingStart(const QTemporaryDir &dir)
     return options;
 }
 
-void initCrashReporting(const QString &dsn)
+// Reports go to `dsn`; a report's request waits as long as `requestTimeout` for an answer.
+void initCrashReporting(const QString &dsn,
+                        std::chrono::milliseconds requestTimeout = ZCrashReporterOptions{}.requestTimeout)
 {
     ZCrashReporterOptions crash;
     crash.dsn = dsn;
+    crash.requestTimeout = requestTimeout;
     crash.beforeSend = [](ZCrashEvent event) { return filterQuenlarSentryEvent(std::move(event)); };
     ZCrashReporter::instance().init(std::move(crash));
 }
@@ -73,9 +76,12 @@ TEST(Startup, AStartupFailureIsReportedUntaggedAndAHangingEndpointDelaysTheError
 {
     QTemporaryDir dir;
     FakeCrashEndpoint endpoint;
-    initCrashReporting(endpoint.dsn());
+    // A report's own request waits far longer than the test runs: only the flush bound can end the wait below.
+    initCrashReporting(endpoint.dsn(), std::chrono::minutes(10));
 
     ZStartupOptions options = failingStart(dir);
+    // The flush ends when the endpoint has the report, however long that takes.
+    options.crashFlushTimeout = std::chrono::minutes(10);
     QWidget *shown = runTask(_runApp(options));
     ASSERT_NE(qobject_cast<StartupErrorApp *>(shown), nullptr);
     delete shown;
@@ -88,7 +94,7 @@ TEST(Startup, AStartupFailureIsReportedUntaggedAndAHangingEndpointDelaysTheError
     // An endpoint that never answers holds the error screen back for the flush bound only.
     endpoint.setHanging(true);
     options.crashFlushTimeout = std::chrono::milliseconds(300);
-    shown = runTask(_runApp(options), std::chrono::seconds(5));
+    shown = runTask(_runApp(options));
     ASSERT_NE(qobject_cast<StartupErrorApp *>(shown), nullptr);
     delete shown;
     initCrashReporting({});

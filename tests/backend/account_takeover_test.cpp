@@ -1,11 +1,9 @@
 #include "backend_test_support.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <functional>
-#include <limits>
+#include <utility>
 
 namespace backend_tests {
 namespace {
@@ -145,29 +143,45 @@ TEST_F(AccountTakeover, ALinkOfAFlowWithACodeChallengeNeedsItsVerifier)
     }
 }
 
-// A sign-in with a wrong password for an unknown address takes as long as for a known one, so that its time tells
-// nothing about which addresses exist. Hashing is made slow enough here to stand out from the rest of a request.
-TEST(WrongPasswordTiming, UnknownAndKnownAddressesCostTheSame)
+// A password sign-in runs one password hash of the same cost whatever the address (known, unknown, not confirmed)
+// and whatever the password, so that its time tells nothing about which addresses exist. (bench/run shows the
+// sign-ins' times side by side.)
+TEST_F(AccountTakeover, EverySignInRunsOnePasswordHashOfTheSameCost)
 {
-    LocalBackend server(LocalBackend::Options{false, {"--password-iterations", "30000"}});
-    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-    ASSERT_FALSE(server.createUser("known@x.test", "secret-pass-1").isEmpty());
-    const auto signIn = [&](const char *email) {
-        QElapsedTimer timer;
-        timer.start();
-        const BackendResponse reply = server.rest("POST", "/auth/v1/token?grant_type=password",
-                                                  Json{{"email", email}, {"password", "wrong-password"}});
-        EXPECT_EQ(reply.json().value("error_code", ""), "invalid_credentials");
-        return timer.nsecsElapsed();
+    ASSERT_FALSE(server().createUser("known@x.test", "secret-pass-1").isEmpty());
+    ASSERT_FALSE(server().createUser("pending@x.test", "secret-pass-1", Json::object(), false).isEmpty());
+    const auto hashingOf = [&](const char *email, const char *password) {
+        const Json before = server().passwordHashing();
+        const BackendResponse reply =
+            server().rest("POST", "/auth/v1/token?grant_type=password", Json{{"email", email}, {"password", password}});
+        const Json after = server().passwordHashing();
+        return std::make_pair(reply.json().value("error_code", ""),
+                              Json{{"runs", after.value("runs", 0) - before.value("runs", 0)},
+                                   {"iterations", after.value("iterations", 0) - before.value("iterations", 0)}});
     };
-    // Taken in turns and the fastest of each kept, so that a moment of load elsewhere weighs on neither side alone.
-    qint64 known = std::numeric_limits<qint64>::max();
-    qint64 unknown = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 4; ++i) {
-        known = std::min(known, signIn("known@x.test"));
-        unknown = std::min(unknown, signIn("unknown@x.test"));
+    // The hash that an unknown address is checked against is made by the server's first such sign-in.
+    hashingOf("first-unknown@x.test", "wrong-password");
+    const auto [signedIn, reference] = hashingOf("known@x.test", "secret-pass-1");
+    ASSERT_EQ(signedIn, "");
+    ASSERT_EQ(reference["runs"], 1);
+    ASSERT_GT(reference["iterations"].get<long long>(), 0);
+    struct Case {
+        const char *email;
+        const char *password;
+        const char *errorCode;
+    };
+    const Case cases[] = {
+        {"known@x.test", "wrong-password", "invalid_credentials"},
+        {"unknown@x.test", "wrong-password", "invalid_credentials"},
+        {"UNKNOWN@x.test", "secret-pass-1", "invalid_credentials"},
+        {"pending@x.test", "wrong-password", "invalid_credentials"},
+        {"pending@x.test", "secret-pass-1", "email_not_confirmed"},
+    };
+    for (const Case &c : cases) {
+        const auto [errorCode, hashing] = hashingOf(c.email, c.password);
+        EXPECT_EQ(errorCode, c.errorCode) << c.email << " " << c.password;
+        EXPECT_EQ(hashing, reference) << c.email << " " << c.password;
     }
-    EXPECT_GT(unknown * 5, known * 2) << "known " << known / 1000 << " us, unknown " << unknown / 1000 << " us";
 }
 
 } // namespace

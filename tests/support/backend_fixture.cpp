@@ -361,6 +361,8 @@ Json LocalBackend::crashEvents() const
     return parsed.is_array() ? parsed : Json::array();
 }
 
+Json LocalBackend::passwordHashing() const { return control("GET", "/__test/password-hashing").json(); }
+
 void LocalBackend::reset(bool seedDemo) const
 {
     control("POST", "/__test/reset", seedDemo ? Json{{"seed", "demo"}} : Json::object());

@@ -149,6 +149,8 @@ public:
     void setConfig(const Json &config) const; // raw /__test/config body
     void advanceClock(double seconds) const; // moves the server's clock forward (token expiry, links)
     Json crashEvents() const; // [{project_id, sentry_key, envelope_header, event, received_at}]
+    // The password hashes the server has run since it started: {runs, iterations} (every run with its iterations).
+    Json passwordHashing() const;
     void reset(bool seedDemo = false) const; // empty database, cleared outbox/log/injections/config
     // Writes a file below the public storage folder, e.g. "quenlar_public/downloads/appcast-windows.xml".
     bool writeStorageFile(const QString &relativePath, const QByteArray &data) const;

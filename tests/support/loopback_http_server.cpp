@@ -124,14 +124,20 @@ LoopbackHttpServer::Handler LoopbackHttpServer::hang() const
 }
 
 LoopbackHttpServer::Handler LoopbackHttpServer::slowBody(int chunks, std::size_t chunkSize,
-                                                         std::chrono::milliseconds interval,
-                                                         std::string contentType) const
+                                                         std::chrono::milliseconds interval, std::string contentType,
+                                                         std::shared_ptr<BodyProgress> progress) const
 {
-    return [this, chunks, chunkSize, interval, contentType](const httplib::Request &, httplib::Response &response) {
+    return [this, chunks, chunkSize, interval, contentType, progress](const httplib::Request &,
+                                                                      httplib::Response &response) {
         response.status = 200;
         auto sent = std::make_shared<int>(0);
+        if (progress) {
+            progress->sent = 0;
+            progress->ended = false;
+        }
         response.set_chunked_content_provider(
-            contentType, [this, chunks, chunkSize, interval, sent](size_t, httplib::DataSink &sink) {
+            contentType,
+            [this, chunks, chunkSize, interval, sent, progress](size_t, httplib::DataSink &sink) {
                 if (*sent > 0 && !pause(interval))
                     return false;
                 if (*sent >= chunks) {
@@ -140,7 +146,13 @@ LoopbackHttpServer::Handler LoopbackHttpServer::slowBody(int chunks, std::size_t
                 }
                 const std::string chunk(chunkSize, 'x');
                 ++*sent;
+                if (progress)
+                    progress->sent = *sent;
                 return sink.write(chunk.data(), chunk.size());
+            },
+            [progress](bool) {
+                if (progress)
+                    progress->ended = true;
             });
     };
 }

@@ -57,9 +57,17 @@ public:
     static Handler respond(int status, std::string body, std::string contentType = "text/plain");
     // Answers only when the server stops (a request that never gets a head).
     Handler hang() const;
-    // Sends the head at once, then `chunks` chunks of `chunkSize` bytes, `interval` apart (chunked encoding).
+    // How far a slow body got: the chunks written, and whether it ended (sent in full, or given up when the client
+    // went away or the server stopped).
+    struct BodyProgress {
+        std::atomic<int> sent{0};
+        std::atomic<bool> ended{false};
+    };
+    // Sends the head at once, then `chunks` chunks of `chunkSize` bytes, `interval` apart (chunked encoding);
+    // `progress`, when given, follows the latest request.
     Handler slowBody(int chunks, std::size_t chunkSize, std::chrono::milliseconds interval,
-                     std::string contentType = "application/octet-stream") const;
+                     std::string contentType = "application/octet-stream",
+                     std::shared_ptr<BodyProgress> progress = nullptr) const;
     static Handler redirect(int status, std::string location);
 
 private:

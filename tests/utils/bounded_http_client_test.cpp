@@ -126,19 +126,19 @@ TEST_F(BoundedHttpClientTest, TheLastAttemptReturnsWhateverStatusItGot)
 
 TEST_F(BoundedHttpClientTest, HangingAttemptsEndInTheTimeOutFailure)
 {
+    // The server's hang answers after a minute; the overall limit is far beyond it: only the attempts' own limits
+    // can end the request in a time-out.
     server.on("/hang", server.hang());
-    // The overall limit is far beyond the two attempts: the attempts' own limits end the request.
-    auto o = retrying("/hang", retries(2, 30ms, 120ms), 60s);
+    auto o = retrying("/hang", retries(2, 30ms, 120ms), 10min);
     QElapsedTimer clock;
     clock.start();
     const auto error = failureOf(client->send(o));
     const qint64 took = clock.elapsed();
     ASSERT_TRUE(isFailureOf<TimeoutException>(error)) << errorText(error).toStdString();
     EXPECT_EQ(errorText(error),
-              QStringLiteral("TimeoutException after 0:01:00.000000: HTTP GET request to %1 timed out")
+              QStringLiteral("TimeoutException after 0:10:00.000000: HTTP GET request to %1 timed out")
                   .arg(server.url("/hang").toString()));
     EXPECT_GE(took, 230);
-    EXPECT_LT(took, 30000);
     EXPECT_EQ(server.requestsTo("/hang").size(), 2u);
     EXPECT_EQ(client->inFlightCount(), 0);
 }
@@ -148,12 +148,10 @@ TEST_F(BoundedHttpClientTest, TheOverallTimeOutBoundsAllAttemptsAndPauses)
     server.on("/hang", server.hang());
     // 1 s for the first attempt; 1 s is left, far more than the pause even when the machine is busy, so a second
     // attempt runs for the rest and the overall limit ends it.
+    // Without the overall limit the second attempt would end at its own limit and a third would follow.
     auto o = retrying("/hang", retries(3, 20ms, 1000ms), 2000ms);
-    QElapsedTimer clock;
-    clock.start();
     auto error = failureOf(client->send(o));
     ASSERT_TRUE(isFailureOf<TimeoutException>(error));
-    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(server.requestsTo("/hang").size(), 2u);
 
     // Remaining time not longer than the pause: no further attempt.

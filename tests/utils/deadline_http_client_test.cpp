@@ -55,7 +55,8 @@ void expectDeadlineFailure(const std::exception_ptr &error, const QString &url)
 
 TEST_F(DeadlineHttpClientTest, TheDeadlineCoversTheBody)
 {
-    server.on("/slow", server.slowBody(100, 10, 50ms));
+    const auto progress = std::make_shared<LoopbackHttpServer::BodyProgress>();
+    server.on("/slow", server.slowBody(100, 10, 50ms, "application/octet-stream", progress));
     QElapsedTimer clock;
     clock.start();
     auto response = runTask(client->send(request("/slow")));
@@ -72,8 +73,10 @@ TEST_F(DeadlineHttpClientTest, TheDeadlineCoversTheBody)
     EXPECT_GE(chunks, 1) << "the first chunks reach the consumer";
     expectDeadlineFailure(error, server.url("/slow").toString());
     EXPECT_GE(clock.elapsed(), 1000);
-    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(client->inFlightCount(), 0);
+    // The deadline cut the body (5 seconds' worth): the server found the connection gone before its end.
+    ASSERT_TRUE(test_support::waitUntil([&] { return progress->ended.load(); }));
+    EXPECT_LT(progress->sent, 100);
     // The failure stays: the body does not resume.
     EXPECT_TRUE(isFailureOf<TimeoutException>(failureOf(response->readChunk())));
 }
@@ -211,11 +214,10 @@ TEST_F(DeadlineHttpClientTest, AnAnswerAboveTheSizeLimitEndsWithoutTheRestBeingR
     EXPECT_TRUE(errorText(declared).contains(QStringLiteral("exceeds the 1024-byte limit")));
     EXPECT_EQ(runTask(client->fetch(plain("/exact"))).body.size(), kLimit);
 
-    // Without a declared length the body is counted as it comes: 200 chunks of 100 bytes over 4 seconds end
-    // after the eleventh.
-    server.on("/stream", server.slowBody(200, 100, 20ms));
-    QElapsedTimer clock;
-    clock.start();
+    // Without a declared length the body is counted as it comes: of 1000 chunks of 100 bytes (20 seconds' worth) the
+    // eleventh ends it, and the client leaves the rest unread.
+    const auto progress = std::make_shared<LoopbackHttpServer::BodyProgress>();
+    server.on("/stream", server.slowBody(1000, 100, 20ms, "application/octet-stream", progress));
     auto response = runTask(client->send(plain("/stream")));
     qint64 received = 0;
     std::exception_ptr error;
@@ -227,6 +229,8 @@ TEST_F(DeadlineHttpClientTest, AnAnswerAboveTheSizeLimitEndsWithoutTheRestBeingR
     }
     EXPECT_TRUE(isFailureOf<ZHttpResponseTooLargeException>(error)) << errorText(error).toStdString();
     EXPECT_LE(received, kLimit);
-    EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_EQ(client->inFlightCount(), 0);
+    // The server finds the connection gone at one of its next chunks.
+    ASSERT_TRUE(test_support::waitUntil([&] { return progress->ended.load(); }));
+    EXPECT_LT(progress->sent, 1000);
 }
