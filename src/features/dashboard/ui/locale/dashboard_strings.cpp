@@ -539,20 +539,20 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
     case biggestIssueViewFeedbacksCta:
         return ZLocalizedTexts{
             "Zobrazit zpětnou vazbu ({count})",
-            "Se {count} feedback",
-            "{count} feedback bekijken",
+            "Se feedback ({count})",
+            "Feedback bekijken ({count})",
             "View {count} feedbacks",
             "View {count} feedbacks",
-            "Voir {count} avis",
-            "{count} Feedbacks ansehen",
-            "Προβολή {count} σχολίων",
-            "Vedi {count} feedback",
+            "Voir les avis ({count})",
+            "Feedbacks ansehen ({count})",
+            "Προβολή σχολίων ({count})",
+            "Vedi feedback ({count})",
             "Zobacz opinie ({count})",
-            "Ver {count} feedback",
-            "Ver {count} feedback",
+            "Ver feedback ({count})",
+            "Ver feedback ({count})",
             "Открыть отзывы ({count})",
-            "Ver {count} opiniones",
-            "Visa {count} feedback"};
+            "Ver opiniones ({count})",
+            "Visa feedback ({count})"};
     }
     return std::nullopt;
 }

@@ -694,21 +694,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Ange ett tal mellan 1 och 100."};
     case createdTablesCountToast:
         return ZLocalizedTexts{
-            "Vytvořené stoly: {count}.",
-            "Oprettede {count} borde.",
-            "{count} tafels aangemaakt.",
+            "Vytvořen {count} stůl.|Vytvořeny {count} stoly.|Vytvořeno {count} stolů.",
+            "Oprettede {count} bord.|Oprettede {count} borde.",
+            "{count} tafel aangemaakt.|{count} tafels aangemaakt.",
             "Created {count} tables.",
             "Created {count} tables.",
-            "{count} tables créées.",
-            "{count} Tische erstellt.",
-            "Δημιουργήθηκαν {count} τραπέζια.",
-            "Creati {count} tavoli.",
-            "Utworzone stoliki: {count}.",
-            "Foram criadas {count} mesas.",
-            "{count} mesas criadas.",
-            "Создано столов: {count}.",
-            "Se han creado {count} mesas.",
-            "Skapade {count} bord."};
+            "{count} table créée.|{count} tables créées.",
+            "{count} Tisch erstellt.|{count} Tische erstellt.",
+            "Δημιουργήθηκε {count} τραπέζι.|Δημιουργήθηκαν {count} τραπέζια.",
+            "Creato {count} tavolo.|Creati {count} tavoli.",
+            "Utworzono {count} stolik.|Utworzono {count} stoliki.|Utworzono {count} stolików.",
+            "Foi criada {count} mesa.|Foram criadas {count} mesas.",
+            "{count} mesa criada.|{count} mesas criadas.",
+            "Создан {count} стол.|Создано {count} стола.|Создано {count} столов.",
+            "Se ha creado {count} mesa.|Se han creado {count} mesas.",
+            "Skapade {count} bord.|Skapade {count} bord."};
     case bulkCreateTablesFailedToast:
         return ZLocalizedTexts{
             "Stoly se teď nepodařilo vytvořit. Zkuste to prosím znovu.",
@@ -1340,21 +1340,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Designen kunde inte tas bort."};
     case exportPreviewBulkNote:
         return ZLocalizedTexts{
-            "Tato nastavení se použijí na všechny QR kódy (celkem {count}).",
-            "Disse indstillinger anvendes på alle {count} QR-koder.",
-            "Deze instellingen worden toegepast op alle {count} QR-codes.",
+            "Tato nastavení se použijí na {count} QR kód.|Tato nastavení se použijí na všechny {count} QR kódy.|Tato nastavení se použijí na všech {count} QR kódů.",
+            "Disse indstillinger anvendes på {count} QR-kode.|Disse indstillinger anvendes på alle {count} QR-koder.",
+            "Deze instellingen worden toegepast op {count} QR-code.|Deze instellingen worden toegepast op alle {count} QR-codes.",
             "These settings will be applied to all {count} QR codes.",
             "These settings will be applied to all {count} QR codes.",
-            "Ces réglages seront appliqués aux {count} codes QR.",
-            "Diese Einstellungen gelten für alle {count} QR-Codes.",
-            "Αυτές οι ρυθμίσεις θα εφαρμοστούν σε όλους τους κωδικούς QR ({count}).",
-            "Queste impostazioni verranno applicate a tutti i {count} codici QR.",
-            "Te ustawienia zostaną zastosowane do wszystkich kodów QR (łącznie {count}).",
-            "Estas definições serão aplicadas aos {count} códigos QR.",
-            "Estas configurações serão aplicadas a todos os {count} códigos QR.",
-            "Эти настройки будут применены ко всем QR-кодам (всего {count}).",
-            "Estos ajustes se aplicarán a los {count} códigos QR.",
-            "Inställningarna gäller för alla {count} QR-koder."};
+            "Ces réglages seront appliqués à {count} code QR.|Ces réglages seront appliqués aux {count} codes QR.",
+            "Diese Einstellungen gelten für {count} QR-Code.|Diese Einstellungen gelten für alle {count} QR-Codes.",
+            "Αυτές οι ρυθμίσεις θα εφαρμοστούν σε {count} κωδικό QR.|Αυτές οι ρυθμίσεις θα εφαρμοστούν σε όλους τους {count} κωδικούς QR.",
+            "Queste impostazioni verranno applicate a {count} codice QR.|Queste impostazioni verranno applicate a tutti i {count} codici QR.",
+            "Te ustawienia zostaną zastosowane do {count} kodu QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów QR.",
+            "Estas definições serão aplicadas a {count} código QR.|Estas definições serão aplicadas aos {count} códigos QR.",
+            "Estas configurações serão aplicadas a {count} código QR.|Estas configurações serão aplicadas a todos os {count} códigos QR.",
+            "Эти настройки будут применены к {count} QR-коду.|Эти настройки будут применены ко всем {count} QR-кодам.|Эти настройки будут применены ко всем {count} QR-кодам.",
+            "Estos ajustes se aplicarán a {count} código QR.|Estos ajustes se aplicarán a los {count} códigos QR.",
+            "Inställningarna gäller för {count} QR-kod.|Inställningarna gäller för alla {count} QR-koder."};
     case qrDesignerFrameSection:
         return ZLocalizedTexts{
             "Rámeček",
@@ -1952,38 +1952,38 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Kopior: {count}"};
     case exportCopiesValue:
         return ZLocalizedTexts{
-            "Kopie: {count}",
-            "{count} kopier",
-            "{count} kopieën",
+            "{count} kopie|{count} kopie|{count} kopií",
+            "{count} kopi|{count} kopier",
+            "{count} kopie|{count} kopieën",
             "{count} copies",
             "{count} copies",
-            "{count} copies",
-            "{count} Kopien",
-            "{count} αντίτυπα",
-            "{count} copie",
-            "Kopie: {count}",
-            "{count} cópias",
-            "{count} cópias",
-            "Копии: {count}",
-            "{count} copias",
-            "{count} kopior"};
+            "{count} copie|{count} copies",
+            "{count} Kopie|{count} Kopien",
+            "{count} αντίτυπο|{count} αντίτυπα",
+            "{count} copia|{count} copie",
+            "{count} kopia|{count} kopie|{count} kopii",
+            "{count} cópia|{count} cópias",
+            "{count} cópia|{count} cópias",
+            "{count} копия|{count} копии|{count} копий",
+            "{count} copia|{count} copias",
+            "{count} kopia|{count} kopior"};
     case exportPageCountLabel:
         return ZLocalizedTexts{
-            "Počet stran, které se vytvoří: {count}",
-            "Der oprettes {count} sider.",
-            "Er worden {count} pagina's gemaakt.",
+            "Vytvoří se {count} strana.|Vytvoří se {count} strany.|Vytvoří se {count} stran.",
+            "Der oprettes {count} side.|Der oprettes {count} sider.",
+            "Er wordt {count} pagina gemaakt.|Er worden {count} pagina's gemaakt.",
             "{count} pages will be created.",
             "{count} pages will be created.",
-            "{count} pages seront créées.",
-            "Es werden {count} Seiten erstellt.",
-            "Θα δημιουργηθούν {count} σελίδες.",
-            "Verranno create {count} pagine.",
-            "Liczba stron do utworzenia: {count}",
-            "Serão criadas {count} páginas.",
-            "Serão criadas {count} páginas.",
-            "Будет создано страниц: {count}",
-            "Se crearán {count} páginas.",
-            "{count} sidor skapas."};
+            "{count} page sera créée.|{count} pages seront créées.",
+            "Es wird {count} Seite erstellt.|Es werden {count} Seiten erstellt.",
+            "Θα δημιουργηθεί {count} σελίδα.|Θα δημιουργηθούν {count} σελίδες.",
+            "Verrà creata {count} pagina.|Verranno create {count} pagine.",
+            "Zostanie utworzona {count} strona.|Zostaną utworzone {count} strony.|Zostanie utworzonych {count} stron.",
+            "Será criada {count} página.|Serão criadas {count} páginas.",
+            "Será criada {count} página.|Serão criadas {count} páginas.",
+            "Будет создана {count} страница.|Будут созданы {count} страницы.|Будет создано {count} страниц.",
+            "Se creará {count} página.|Se crearán {count} páginas.",
+            "{count} sida skapas.|{count} sidor skapas."};
     case qrDesignerScanWarnings:
         return ZLocalizedTexts{
             "Upozornění ke skenování",
