@@ -107,6 +107,52 @@ TEST(Catalogues, EveryKeyOfEveryCatalogueIsCompleteAndConsistent)
     }
 }
 
+// Each language speaks to the owner in one form throughout: the formal one in German, French, Portuguese, Czech,
+// Russian and Greek, the informal one in Dutch, Spanish, Italian and Polish (as the texts of each language do
+// everywhere). The words listed are those of the other form.
+TEST(Catalogues, EachLanguageAddressesTheOwnerInOneForm)
+{
+    struct Form {
+        const char *tag;
+        const char *otherForm;
+    };
+    const Form forms[] = {
+        {"de_DE", "\\b([Dd]u|[Dd]ich|[Dd]ir|[Dd]ein(e|en|em|er|es)?|Prüfe|[Vv]ersuche|Füge|[Nn]utze|Gib|Verwalte|Kürze|"
+                  "[Vv]ergrößere|Wähle|Tippe|Klicke|Öffne|Speichere|Erstelle|Lege)\\b"},
+        {"fr_FR", "\\b([Tt]u|[Tt]oi|[Tt]on|[Tt]es)\\b|\\b[Tt]'"},
+        {"pt_PT", "\\b([Tt]u|[Tt]eu|[Tt]ua|[Tt]eus|[Tt]uas)\\b"},
+        {"pt_BR", "\\b([Tt]u|[Tt]eu|[Tt]ua|[Tt]eus|[Tt]uas)\\b"},
+        {"cs_CZ", "\\b([Tt]y|[Tt]vůj|[Tt]voje|[Tt]vá|[Tt]vé|[Tt]vých|[Tt]vým|[Tt]ebe|[Tt]ě)\\b"},
+        {"ru_RU", "(?<!\\w)([Тт]ы|[Тт]вой|[Тт]воя|[Тт]воё|[Тт]вои|[Тт]воих|[Тт]ебя|[Тт]ебе)(?!\\w)"},
+        {"el_GR", "(?<!\\w)(σου|[Εε]σύ)(?!\\w)"},
+        {"nl_NL", "(?<!\\d\\s)\\b([Uu]|[Uu]w)\\b"},
+        {"es_ES", "\\b([Uu]sted|[Uu]stedes)\\b"},
+        {"it_IT", "\\b(Lei|Suo|Suoi|Sue)\\b|(?<!^)(?<![.!?] )\\bSua\\b"},
+        {"pl_PL", "\\b(Pan|Pani|Pana|Państwo|Państwa)\\b"},
+    };
+    const QList<ZAppLocale> locales = ZLocalization::supportedLocales();
+    for (const Form &form : forms) {
+        const QRegularExpression other(QString::fromUtf8(form.otherForm),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+        ASSERT_TRUE(other.isValid()) << form.tag;
+        int index = -1;
+        for (int i = 0; i < locales.size(); ++i) {
+            if (locales[i].catalogueTag() == QLatin1String(form.tag))
+                index = i;
+        }
+        ASSERT_GE(index, 0) << form.tag;
+        for (const ZCatalogueInfo &catalogue : ZCatalogueRegistry::catalogues()) {
+            for (int key = 0; key < catalogue.keyCount; ++key) {
+                const QString text = QString::fromUtf8(catalogue.texts(key)->text(std::size_t(index)));
+                const QRegularExpressionMatch match = other.match(text);
+                EXPECT_FALSE(match.hasMatch())
+                    << form.tag << " " << catalogue.name.toStdString() << "[" << key << "] \""
+                    << match.captured().toStdString() << "\" in \"" << text.toStdString() << '"';
+            }
+        }
+    }
+}
+
 // The check above sees only the listed catalogues: every catalogue declared in the sources must be listed.
 TEST(Catalogues, EveryCatalogueInTheSourcesIsListed)
 {
