@@ -227,7 +227,8 @@ TEST(Catalogues, TheCheckFindsEachKindOfFault)
 // How the words of a count text meet its number in a language other than English (the English texts have one form,
 // "1 mentions" included):
 //   agreeing  the words agree with the number: plural forms, as many as the language's rules need;
-//   labelled  one form for every number by design: a label and a colon before the number, or the number in brackets;
+//   labelled  one form for every number by design: a label and a colon before the number, the number in brackets,
+//             or the number before a word of one form for every number ("3 feedback" in Danish, "3 avis");
 //   neutral   the number names something or stands beside an abbreviation ("Step 2 of 5", "Table 7", "5 min").
 enum class CountWording {
     agreeing,
@@ -344,8 +345,9 @@ TEST(CountTexts, EveryCountTextReadsRightForEveryCountInEveryLocale)
                 EXPECT_EQ(forms.size(), 1) << where;
             }
             if (!english && text.wording == CountWording::labelled) {
-                const QRegularExpression labelled(QStringLiteral("(:\\s|\\()\\{") + text.placeholder
-                                                  + QStringLiteral("\\}"));
+                // Or the number before a word that has one form for every number in that language.
+                const QRegularExpression labelled(
+                    QStringLiteral("(:\\s|\\()\\{%1\\}|\\{%1\\} (feedback|avis)\\b").arg(text.placeholder));
                 EXPECT_TRUE(labelled.match(raw).hasMatch()) << where;
             }
             for (const qint64 count : counts) {

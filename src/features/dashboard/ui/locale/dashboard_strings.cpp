@@ -539,20 +539,20 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
     case biggestIssueViewFeedbacksCta:
         return ZLocalizedTexts{
             "Zobrazit zpětnou vazbu ({count})",
-            "Se feedback ({count})",
-            "Feedback bekijken ({count})",
+            "Se {count} feedback",
+            "{count} feedback bekijken",
             "View {count} feedbacks",
             "View {count} feedbacks",
-            "Voir les avis ({count})",
+            "Voir {count} avis",
             "Feedbacks ansehen ({count})",
             "Προβολή σχολίων ({count})",
-            "Vedi feedback ({count})",
+            "Vedi {count} feedback",
             "Zobacz opinie ({count})",
-            "Ver feedback ({count})",
-            "Ver feedback ({count})",
+            "Ver {count} feedback",
+            "Ver {count} feedback",
             "Открыть отзывы ({count})",
             "Ver opiniones ({count})",
-            "Visa feedback ({count})"};
+            "Visa {count} feedback"};
     }
     return std::nullopt;
 }

@@ -217,20 +217,20 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
     case feedbackCountLabel:
         return ZLocalizedTexts{
             "Zpětná vazba: {count}",
-            "Feedback: {count}",
-            "Feedback: {count}",
+            "{count} feedback",
+            "{count} feedback",
             "{count} feedbacks",
             "{count} feedbacks",
-            "Avis : {count}",
+            "{count} avis",
             "Feedbacks: {count}",
             "Σχόλια: {count}",
-            "Feedback: {count}",
+            "{count} feedback",
             "Opinie: {count}",
-            "Feedback: {count}",
-            "Feedback: {count}",
+            "{count} feedback",
+            "{count} feedback",
             "Отзывы: {count}",
             "Opiniones: {count}",
-            "Feedback: {count}"};
+            "{count} feedback"};
     case deleteSummaryTooltip:
         return ZLocalizedTexts{"Smazat shrnutí",          "Slet opsummering", "Samenvatting verwijderen",
                                "Delete summary",          "Delete summary",   "Supprimer le résumé",
