@@ -158,6 +158,15 @@ protected:
             QCoreApplication::processEvents();
     }
 
+    // The window at the narrow size, settled.
+    void narrow()
+    {
+        window.resize(420, 860);
+        view->resize(window.size());
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+
     template <typename T>
     T *shownChild(const QString &name) const
     {
@@ -211,6 +220,9 @@ TEST_P(TextShapes, TheDashboardKeepsItsWidthAndItsControls)
         EXPECT_TRUE(fullyShown(chip)) << GetParam().name << ": a period chip is cut";
     for (const QWidget *row : window.findChildren<QWidget *>(QStringLiteral("recentFeedbackRow")))
         EXPECT_LE(shownPart(row).right(), window.width()) << GetParam().name << ": a recent feedback row is cut";
+    narrow();
+    expectTheWindowsWidth("dashboard, narrow");
+    expectShown(QStringLiteral("dashboardRefreshButton"), "dashboard, narrow");
 }
 
 TEST_P(TextShapes, TheFeedAndItsDetailPaneKeepTheirWidthAndTheDeleteButton)
@@ -238,6 +250,9 @@ TEST_P(TextShapes, TheFeedAndItsDetailPaneKeepTheirWidthAndTheDeleteButton)
     expectTheWindowsWidth("feed with the filters open");
     expectShown(QStringLiteral("feedbackRefreshButton"), "feed with the filters open");
     expectShown(QStringLiteral("savedFeedbackFilterDelete"), "feed with the filters open");
+    narrow();
+    expectTheWindowsWidth("feed, narrow");
+    expectShown(QStringLiteral("savedFeedbackFilterDelete"), "feed, narrow");
 }
 
 TEST_P(TextShapes, TheRestaurantSwitcherKeepsItsRows)
@@ -264,6 +279,22 @@ TEST_P(TextShapes, TheRestaurantSwitcherKeepsItsRows)
         QTest::keyClick(shownChild<QWidget>(QStringLiteral("restaurantSwitcherSheet")), Qt::Key_Escape);
         ASSERT_TRUE(
             waitUntil([&] { return shownChild<QWidget>(QStringLiteral("restaurantSwitcherSheet")) == nullptr; }));
+    }
+}
+
+// The pages that list the restaurant's tables and restaurants by name keep the window's width, wide and narrow.
+TEST_P(TextShapes, TheNamedRowsOfTheQrAndSettingsPagesKeepTheWindowsWidth)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(420, 860)}) {
+        window.resize(size);
+        view->resize(size);
+        show(QStringLiteral("/qr-codes"),
+             [&] { return shownChild<QWidget>(QStringLiteral("qrTableCard")) != nullptr; });
+        expectTheWindowsWidth(size.width() > 500 ? "QR codes, wide" : "QR codes, narrow");
+        show(QStringLiteral("/settings/restaurants"),
+             [&] { return shownChild<QWidget>(QStringLiteral("restaurantTileEditButton")) != nullptr; });
+        expectTheWindowsWidth(size.width() > 500 ? "restaurants, wide" : "restaurants, narrow");
+        expectShown(QStringLiteral("restaurantTileEditButton"), "restaurants");
     }
 }
 
