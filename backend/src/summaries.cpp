@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 namespace backend {
@@ -72,6 +71,20 @@ std::string shortQuote(const std::string &text)
         --cut;
     }
     return text.substr(0, cut) + "…";
+}
+
+// One digit after the point, rounded as the console writes figures: a value halfway between two results takes the
+// higher one, also when its binary form lies a hair below the half (3.65 is stored as 3.6499999...).
+std::string oneDecimal(double value)
+{
+    if (!std::isfinite(value)) {
+        value = 0.0;
+    }
+    const double scaled = value * 10.0;
+    const double tenths = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, std::abs(scaled)));
+    const auto whole = static_cast<long long>(tenths);
+    const long long magnitude = whole < 0 ? -whole : whole;
+    return std::string(whole < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
 }
 
 } // namespace
@@ -226,8 +239,7 @@ std::optional<std::string> writeSummary(Database &db, const std::string &restaur
                                       {"category", tally.category}});
         }
     }
-    char averageText[16];
-    std::snprintf(averageText, sizeof averageText, "%.1f", average);
+    const std::string averageText = oneDecimal(average);
     std::string text = std::to_string(rows.size()) + (rows.size() == 1 ? " guest" : " guests")
                        + " left feedback in this period, with an average rating of " + averageText + ".";
     if (!tallies.empty()) {

@@ -92,6 +92,8 @@ struct PagePicture {
     // A state of the dashboard that the demo data does not show by itself, drawn in a container of its own.
     std::optional<test_support::DashboardState> dashboardState = std::nullopt;
     PageOpener open = {};
+    // The shown control of this name gets the focus as Tab gives it, once the page has settled (its focus ring).
+    const char *focus = nullptr;
 };
 
 constexpr const char *kFeedPage = "/rest/v1/rpc/feedback_feed_page";
@@ -173,6 +175,36 @@ std::vector<PagePicture> pictureTable()
         {"settings-help", "/settings/help", Viewer::demoOwner},
         {"settings-app-info", "/settings/help/app-info", Viewer::demoOwner},
         {"page-not-found", "/no-such-page", Viewer::demoOwner},
+        // One control of each kind with the keyboard focus.
+        {.name = "login-focused-button",
+         .location = "/login",
+         .viewer = Viewer::signedOut,
+         .focus = "loginSubmitButton"},
+        {.name = "register-focused-link",
+         .location = "/register",
+         .viewer = Viewer::signedOut,
+         .focus = "registerLegalText"},
+        {.name = "dashboard-focused-chip",
+         .location = "/",
+         .viewer = Viewer::demoOwner,
+         .focus = "dashboardPeriodChip"},
+        {.name = "dashboard-focused-sidebar-entry",
+         .location = "/",
+         .viewer = Viewer::demoOwner,
+         .focus = "sidebarDestination2"},
+        {.name = "settings-focused-tile",
+         .location = "/settings",
+         .viewer = Viewer::demoOwner,
+         .focus = "settingsTileNotifications"},
+        {.name = "settings-notifications-focused-switch",
+         .location = "/settings/notifications",
+         .viewer = Viewer::demoOwner,
+         .focus = "criticalAlertsSwitch"},
+        {.name = "card-designer-focused-slider",
+         .location = "/",
+         .viewer = Viewer::demoOwner,
+         .open = openCardDesigner,
+         .focus = "qrDesignerCopiesSlider"},
     };
 }
 
@@ -286,6 +318,19 @@ void turns()
     }
 }
 
+// Gives the first shown control of that name the focus as Tab does; a layout without it shows none.
+void focusAsTabDoes(QWidget &window, const QString &name)
+{
+    for (QWidget *control : window.findChildren<QWidget *>(name)) {
+        if (control->isVisible()) {
+            QApplication::setActiveWindow(&window);
+            control->setFocus(Qt::TabFocusReason);
+            settle();
+            return;
+        }
+    }
+}
+
 // A page of the table shown in a window of its own at `size`, as the owner sees it: the location filled in, the
 // backend answering as the picture asks, the page opened through the router of `container`, settled and, where
 // the picture says so, its button pressed. Closing it puts the backend's answers and the restaurant back.
@@ -324,6 +369,8 @@ public:
             pressShownButton(_window, QString::fromLatin1(picture.press));
             settle();
         }
+        if (picture.focus)
+            focusAsTabDoes(_window, QString::fromLatin1(picture.focus));
         // The router's redirect decides what is shown: a picture of another page is a fault.
         EXPECT_EQ(router.currentLocation(), location) << picture.name;
     }

@@ -147,5 +147,45 @@ TEST_F(WeeklyTrigger, WritesTheWeeksOfTheOwnersZone)
                                               {"feedback_count", 1}}})));
 }
 
+// The summary text writes the average as the console's badge does: a value halfway between two figures takes the
+// higher one, read as the decimal value it stands for (3.65 is stored as 3.6499999...).
+TEST_F(WeeklyTrigger, WritesTheAverageAsTheConsoleRoundsIt)
+{
+    const qint64 target = QDateTime::fromString("2027-03-29T10:00:00Z", Qt::ISODate).toSecsSinceEpoch();
+    server().advanceClock(static_cast<double>(target - QDateTime::currentSecsSinceEpoch()));
+    const BackendSession owner = newOwner("rounding@example.test");
+    struct Case {
+        int fours;
+        int threes;
+        double average;
+        const char *figure;
+    };
+    const Case cases[] = {
+        {13, 7, 3.65, "3.7"}, {7, 13, 3.35, "3.4"}, {1, 3, 3.25, "3.3"}, {3, 1, 3.75, "3.8"}, {1, 0, 4.0, "4.0"}};
+    for (const Case &c : cases) {
+        const QString restaurant = createRestaurant(owner, QString::number(c.average));
+        const std::string r = restaurant.toStdString();
+        Json feedback = Json::array();
+        for (int i = 0; i < c.fours + c.threes; ++i) {
+            feedback.push_back(
+                Json{{"restaurant_id", r}, {"rating", i < c.fours ? 4 : 3}, {"created_at", "2027-03-29T09:00:00Z"}});
+        }
+        ASSERT_EQ(server().insertRows("feedbacks", feedback).size(), feedback.size());
+        const BackendResponse trigger = server().rest("POST", "/functions/v1/summary-generate-weekly-trigger",
+                                                      Json{{"restaurantId", r}}, owner.accessToken);
+        ASSERT_EQ(trigger.status, 200) << trigger.body.toStdString();
+        const BackendResponse rows =
+            server().rest("GET", "/rest/v1/ai_summaries?select=summary_text,avg_rating&restaurant_id=eq." + restaurant,
+                          nullptr, owner.accessToken);
+        ASSERT_EQ(rows.status, 200) << rows.body.toStdString();
+        ASSERT_EQ(rows.json().size(), 1u) << c.figure;
+        EXPECT_DOUBLE_EQ(rows.json()[0]["avg_rating"].get<double>(), c.average) << c.figure;
+        EXPECT_NE(rows.json()[0]["summary_text"].get<std::string>().find(std::string("with an average rating of ")
+                                                                         + c.figure + "."),
+                  std::string::npos)
+            << rows.json()[0]["summary_text"].get<std::string>();
+    }
+}
+
 } // namespace
 } // namespace backend_tests

@@ -1,6 +1,7 @@
 #include "ui/design/design.h"
 
 #include "platform/errors/z_exception.h"
+#include "ui/design/focus_ring.h"
 #include "ui/design/fonts.h"
 #include "ui/design/look.h"
 
@@ -73,6 +74,7 @@ void ZDesign::apply(QApplication &app, ZBrightness brightness) const
     // A new application style sheet re-polishes every widget; the explicit pass below also covers widgets
     // whose own polish was skipped because they were hidden, and repaints what is on screen now.
     app.setStyleSheet(chosen.styleSheet);
+    ZFocusRing::install(app);
     QList<QPointer<QWidget>> widgets;
     for (QWidget *widget : QApplication::allWidgets())
         widgets.append(widget);

@@ -1,5 +1,6 @@
 #include "ui/design/fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QResource>
 
@@ -27,6 +28,7 @@ constexpr std::array kInterFiles{
     ":/fonts/Inter-Bold.otf",
 };
 constexpr const char *kIconFile = ":/fonts/MaterialIcons-Regular.ttf";
+constexpr const char *kEmojiFamily = "Noto Color Emoji";
 
 // A font stored uncompressed in the program's resources is handed over where it lies: read through a file, each
 // one was copied whole before the start-up could go on, while the font engine reads only the tables it needs.
@@ -63,6 +65,9 @@ bool ZFonts::ensureLoaded()
             interFound = true;
     }
     s.interLoaded = interFound && QFontDatabase::hasFamily(interFamily());
+    // Emoji (common in guest feedback) come from the colour emoji font where the system has one, before any other
+    // font that has them in black and white or as empty boxes.
+    QFont::insertSubstitution(interFamily(), QString::fromLatin1(kEmojiFamily));
     const QStringList iconFamilies = addFont(QString::fromLatin1(kIconFile), s.failed);
     if (!iconFamilies.isEmpty())
         s.iconFamily = iconFamilies.first();

@@ -1,5 +1,7 @@
 #include "ui/widgets/clamped_label.h"
 
+#include "ui/widgets/wrap_anywhere_label.h"
+
 #include <QEvent>
 #include <QTextLayout>
 
@@ -7,11 +9,13 @@
 
 namespace {
 
-// The first `lines` lines of `text` wrapped at `width`, the last one cut with an ellipsis when more follows.
-QString clampedText(const QString &text, const QFont &font, int width, int lines)
+// The first `lines` lines of `text` wrapped at `width` (a word wider than that breaks anywhere), the last one cut
+// with an ellipsis when more follows.
+QString clampedText(const QString &fullText, const QFont &font, int width, int lines)
 {
     if (width <= 0)
-        return text;
+        return fullText;
+    const QString text = ZWrapAnywhereLabel::breakable(fullText, font, width);
     QTextLayout layout(text, font);
     layout.beginLayout();
     QStringList kept;
@@ -66,6 +70,14 @@ void ZClampedLabel::setMaximumLines(int lines)
     setText(_fullText);
     refresh();
     updateGeometry();
+}
+
+QSize ZClampedLabel::minimumSizeHint() const
+{
+    const QSize hint = QLabel::minimumSizeHint();
+    const QMargins margins = contentsMargins();
+    const int least = ZWrapAnywhereLabel::minimumTextWidth(fontMetrics()) + margins.left() + margins.right();
+    return {std::min(hint.width(), least), hint.height()};
 }
 
 int ZClampedLabel::heightForWidth(int width) const

@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A word-wrapped plain-text label of at most a given number of lines; the last line shown ends in an ellipsis when
-// more text follows. fullText() keeps the whole text.
+// more text follows. A word wider than the label breaks anywhere (as in ZWrapAnywhereLabel), and the label's
+// minimum width never follows its text. fullText() keeps the whole text.
 class ZClampedLabel : public QLabel {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
     int maximumLines() const { return _lines; }
 
     int heightForWidth(int width) const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,6 +1,7 @@
 #include "support/app/catalogue_registry.h"
 
 #include "features/authentication/ui/locale/authentication_strings.h"
+#include "features/dashboard/ui/locale/category_detail_strings.h"
 #include "features/dashboard/ui/locale/dashboard_strings.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "features/insights/ui/locale/insights_strings.h"
@@ -18,6 +19,7 @@ const QList<ZCatalogueInfo> &ZCatalogueRegistry::catalogues()
         ZCatalogueInfo::of<ZRestaurantStrings>(QStringLiteral("ZRestaurantStrings")),
         ZCatalogueInfo::of<ZFeedbackStrings>(QStringLiteral("ZFeedbackStrings")),
         ZCatalogueInfo::of<ZDashboardStrings>(QStringLiteral("ZDashboardStrings")),
+        ZCatalogueInfo::of<ZCategoryDetailStrings>(QStringLiteral("ZCategoryDetailStrings")),
         ZCatalogueInfo::of<ZInsightsStrings>(QStringLiteral("ZInsightsStrings")),
         ZCatalogueInfo::of<ZQrCodesStrings>(QStringLiteral("ZQrCodesStrings")),
         ZCatalogueInfo::of<ZSettingsStrings>(QStringLiteral("ZSettingsStrings")),

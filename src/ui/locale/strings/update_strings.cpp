@@ -30,7 +30,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZUpdateStrings key)
         return ZLocalizedTexts{
             "Je k dispozici verze {version} (máte {installed}). Nainstalovat ji nyní?",
             "Version {version} er tilgængelig (du har {installed}). Vil du installere den nu?",
-            "Versie {version} is beschikbaar (u hebt {installed}). Nu installeren?",
+            "Versie {version} is beschikbaar (je hebt {installed}). Nu installeren?",
             "Version {version} is available (you have {installed}). Install it now?",
             "Version {version} is available (you have {installed}). Install it now?",
             "La version {version} est disponible (vous avez {installed}). L'installer maintenant\u00a0?",
@@ -81,7 +81,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZUpdateStrings key)
         return ZLocalizedTexts{
             "Máte nejnovější verzi ({installed}).",
             "Du har den nyeste version ({installed}).",
-            "U hebt de nieuwste versie ({installed}).",
+            "Je hebt de nieuwste versie ({installed}).",
             "You have the newest version ({installed}).",
             "You have the newest version ({installed}).",
             "Vous avez la dernière version ({installed}).",

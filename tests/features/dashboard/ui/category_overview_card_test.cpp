@@ -1,5 +1,7 @@
 #include "features/dashboard/ui/widgets/breakdown_row.h"
 #include "features/dashboard/ui/widgets/category_overview_card.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/localization.h"
 #include "ui/widgets/rounded_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -69,6 +71,14 @@ TEST(CategoryOverviewCard, ListsTheCategoriesWithSignalsOfEachMode)
               (QStringList{QStringLiteral("Food|67%|2 positive, 1 negative and +0 extra AI signals"),
                            QStringLiteral("Service|0%|0 positive, 0 negative and +1 extra AI signals")}));
     EXPECT_EQ(card.rows()[1]->bar()->share(), 0.0);
+
+    // Each count of a line takes its own plural form, and a language switch re-texts the rows.
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("ru")));
+    EXPECT_EQ(rowTexts(card), (QStringList{QStringLiteral("Еда|67%|2 положительных, 1 отрицательный и +0 "
+                                                          "дополнительных сигналов ИИ"),
+                                           QStringLiteral("Обслуживание|0%|0 положительных, 0 отрицательных и +1 "
+                                                          "дополнительный сигнал ИИ")}));
+    ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
 }
 
 TEST(CategoryOverviewCard, ShowsTheEmptyTextOfTheModeWithoutFeedback)

@@ -5,6 +5,7 @@
 #include "ui/design/style_variant.h"
 #include "ui/widgets/app_logo.h"
 #include "ui/widgets/soft_shadow.h"
+#include "ui/widgets/tab_order.h"
 #include "ui/widgets/wrapped_label.h"
 
 #include <QEvent>
@@ -104,6 +105,8 @@ void AuthFormPanel::setContent(QWidget *content)
     _content = content;
     if (content)
         _contentSlot->addWidget(content);
+    // The back button stands above the content: Tab reaches it first.
+    zSetTabOrder({_backButton, content});
 }
 
 bool AuthFormPanel::hasShadow() const { return _shadow != nullptr; }

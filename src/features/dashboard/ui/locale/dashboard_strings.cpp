@@ -544,14 +544,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "View {count} feedbacks",
             "View {count} feedbacks",
             "Voir {count} avis",
-            "{count} Feedbacks ansehen",
-            "Προβολή {count} σχολίων",
+            "Feedbacks ansehen ({count})",
+            "Προβολή σχολίων ({count})",
             "Vedi {count} feedback",
             "Zobacz opinie ({count})",
             "Ver {count} feedback",
             "Ver {count} feedback",
             "Открыть отзывы ({count})",
-            "Ver {count} opiniones",
+            "Ver opiniones ({count})",
             "Visa {count} feedback"};
     }
     return std::nullopt;

@@ -22,9 +22,9 @@
 
 namespace {
 
-QLabel *textLabel(const QString &text, const char *objectName, const char *textStyle, QWidget *parent)
+ZWrapAnywhereLabel *textLabel(const QString &text, const char *objectName, const char *textStyle, QWidget *parent)
 {
-    QLabel *label = dashboardTextLabel(objectName, textStyle, parent);
+    ZWrapAnywhereLabel *label = dashboardTextLabel(objectName, textStyle, parent);
     label->setText(text);
     return label;
 }

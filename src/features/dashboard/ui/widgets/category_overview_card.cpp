@@ -1,5 +1,6 @@
 #include "features/dashboard/ui/widgets/category_overview_card.h"
 
+#include "features/dashboard/ui/locale/category_detail_strings.h"
 #include "features/dashboard/ui/locale/dashboard_strings.h"
 #include "features/dashboard/ui/widgets/breakdown_row.h"
 #include "features/dashboard/ui/widgets/dashboard_text_label.h"
@@ -13,44 +14,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace {
-
-// The detail lines of the two modes, kept with the card rather than in the catalogue.
-// clang-format off
-constexpr ZLocalizedTexts kDirectDetail{
-    "{positiveCount} pozitivních, {negativeCount} negativních ({share} % přímých výběrů)",
-    "{positiveCount} positive, {negativeCount} negative ({share} % af de direkte valg)",
-    "{positiveCount} positief, {negativeCount} negatief ({share}% van de directe keuzes)",
-    "{positiveCount} positive, {negativeCount} negative ({share}% of direct selections)",
-    "{positiveCount} positive, {negativeCount} negative ({share}% of direct selections)",
-    "{positiveCount} positifs, {negativeCount} négatifs ({share} % des sélections directes)",
-    "{positiveCount} positiv, {negativeCount} negativ ({share} % der direkten Auswahl)",
-    "{positiveCount} θετικές, {negativeCount} αρνητικές ({share}% των άμεσων επιλογών)",
-    "{positiveCount} positivi, {negativeCount} negativi ({share}% delle selezioni dirette)",
-    "{positiveCount} pozytywne, {negativeCount} negatywne ({share}% bezpośrednich wyborów)",
-    "{positiveCount} positivas, {negativeCount} negativas ({share}% das seleções diretas)",
-    "{positiveCount} positivas, {negativeCount} negativas ({share}% das seleções diretas)",
-    "{positiveCount} положительных, {negativeCount} отрицательных ({share} % прямых выборов)",
-    "{positiveCount} positivas, {negativeCount} negativas ({share} % de las selecciones directas)",
-    "{positiveCount} positiva, {negativeCount} negativa ({share} % av de direkta valen)"};
-constexpr ZLocalizedTexts kExpandedDetail{
-    "{positiveCount} pozitivních, {negativeCount} negativních a +{aiCount} dalších AI signálů",
-    "{positiveCount} positive, {negativeCount} negative og +{aiCount} ekstra AI-signaler",
-    "{positiveCount} positief, {negativeCount} negatief en +{aiCount} extra AI-signalen",
-    "{positiveCount} positive, {negativeCount} negative and +{aiCount} extra AI signals",
-    "{positiveCount} positive, {negativeCount} negative and +{aiCount} extra AI signals",
-    "{positiveCount} positifs, {negativeCount} négatifs et +{aiCount} signaux IA supplémentaires",
-    "{positiveCount} positiv, {negativeCount} negativ und +{aiCount} zusätzliche KI-Signale",
-    "{positiveCount} θετικές, {negativeCount} αρνητικές και +{aiCount} επιπλέον σήματα AI",
-    "{positiveCount} positivi, {negativeCount} negativi e +{aiCount} segnali IA aggiuntivi",
-    "{positiveCount} pozytywne, {negativeCount} negatywne i +{aiCount} dodatkowych sygnałów AI",
-    "{positiveCount} positivas, {negativeCount} negativas e +{aiCount} sinais de IA adicionais",
-    "{positiveCount} positivas, {negativeCount} negativas e +{aiCount} sinais de IA adicionais",
-    "{positiveCount} положительных, {negativeCount} отрицательных и +{aiCount} дополнительных сигналов ИИ",
-    "{positiveCount} positivas, {negativeCount} negativas y +{aiCount} señales de IA adicionales",
-    "{positiveCount} positiva, {negativeCount} negativa och +{aiCount} extra AI-signaler"};
-// clang-format on
 
 const QColor kGreen(0x22, 0xC5, 0x5E);
 const QColor kAmber(0xEA, 0xB3, 0x08);
@@ -128,32 +94,50 @@ void CategoryOverviewCard::rebuildRows()
     _rowLooks.clear();
     qDeleteAll(_rows);
     _rows.clear();
-    const auto addRow = [this](FeedbackCategory category, double score, ZTextMap detail, const ZTextArgs &args) {
+    using Text = std::function<QString()>;
+    const auto addRow = [this](FeedbackCategory category, double score, Text detail) {
         auto *row = new BreakdownRow(this);
-        _rowLooks.add([row, category, score, detail, args] {
-            row->setData(feedbackCategoryLabel(category), score, categoryScoreColor(score),
-                         ZLocalization::of().trArgs(detail, args));
+        _rowLooks.add([row, category, score, detail = std::move(detail)] {
+            row->setData(feedbackCategoryLabel(category), score, categoryScoreColor(score), detail());
         });
         _rowsLayout->addWidget(row);
         _rows.append(row);
+    };
+    // Each count is a text of its own, so that its words take the plural form of that count. The texts are read
+    // when the row is texted, in the language of that moment.
+    const auto detail = [](ZCategoryDetailStrings frame, int positive, int negative, const QString &lastName,
+                           Text last) -> Text {
+        return [=] {
+            using enum ZCategoryDetailStrings;
+            return ::trArgs(frame,
+                            {{QStringLiteral("positive"),
+                              ::tpArgs(positiveSignals, positive, {{QStringLiteral("positiveCount"), positive}})},
+                             {QStringLiteral("negative"),
+                              ::tpArgs(negativeSignals, negative, {{QStringLiteral("negativeCount"), negative}})},
+                             {lastName, last()}});
+        };
     };
     if (_mode == DashboardCategoryViewMode::expanded) {
         for (const ExpandedCategoryStat &stat : _stats.expandedStats) {
             if (stat.signalCount <= 0)
                 continue;
-            const ZTextArgs args{{QStringLiteral("positiveCount"), stat.positiveCount},
-                                 {QStringLiteral("negativeCount"), stat.negativeCount},
-                                 {QStringLiteral("aiCount"), stat.aiCount}};
-            addRow(stat.category, stat.positiveShare, kExpandedDetail.map(), args);
+            const int ai = stat.aiCount;
+            addRow(
+                stat.category, stat.positiveShare,
+                detail(
+                    ZCategoryDetailStrings::expandedDetail, stat.positiveCount, stat.negativeCount,
+                    QStringLiteral("ai"), [ai] {
+                        return ::tpArgs(ZCategoryDetailStrings::extraAiSignals, ai, {{QStringLiteral("aiCount"), ai}});
+                    }));
         }
     } else {
         for (const GuestTagCategoryStat &stat : _stats.guestTagStats) {
             if (stat.totalCount <= 0)
                 continue;
-            const ZTextArgs args{{QStringLiteral("positiveCount"), stat.positiveCount},
-                                 {QStringLiteral("negativeCount"), stat.negativeCount},
-                                 {QStringLiteral("share"), formatDecimal(stat.share, 0)}};
-            addRow(stat.category, stat.positiveShare, kDirectDetail.map(), args);
+            const QString share = formatDecimal(stat.share, 0);
+            addRow(stat.category, stat.positiveShare,
+                   detail(ZCategoryDetailStrings::directDetail, stat.positiveCount, stat.negativeCount,
+                          QStringLiteral("share"), [share] { return share; }));
         }
     }
     _empty->setVisible(_rows.isEmpty());

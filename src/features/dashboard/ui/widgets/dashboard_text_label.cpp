@@ -2,14 +2,10 @@
 
 #include "ui/design/style_variant.h"
 
-#include <QLabel>
-
-QLabel *dashboardTextLabel(const char *objectName, const char *textStyle, QWidget *parent)
+ZWrapAnywhereLabel *dashboardTextLabel(const char *objectName, const char *textStyle, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new ZWrapAnywhereLabel({}, parent);
     label->setObjectName(QString::fromLatin1(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, textStyle);
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/style_variant.h"
+#include "ui/widgets/wrap_anywhere_label.h"
 
 #include <QEvent>
 
@@ -67,7 +68,7 @@ void FeedbackDetailPill::_applyStyle()
 
 int FeedbackDetailPill::_cutWidth() const
 {
-    if (text() == _fullText)
+    if (!_singleLine || text() == _fullText)
         return 0;
     return fontMetrics().horizontalAdvance(_fullText) - fontMetrics().horizontalAdvance(text());
 }
@@ -85,14 +86,17 @@ QSize FeedbackDetailPill::minimumSizeHint() const
     QSize hint = QLabel::minimumSizeHint();
     if (_singleLine)
         hint.setWidth(kChrome + fontMetrics().horizontalAdvance(QChar(0x2026)));
+    else
+        hint.setWidth(std::min(hint.width(), kChrome + ZWrapAnywhereLabel::minimumTextWidth(fontMetrics())));
     return hint;
 }
 
 void FeedbackDetailPill::_elide()
 {
-    if (!_singleLine)
-        return;
-    const QString shown = fontMetrics().elidedText(_fullText, Qt::ElideRight, std::max(0, width() - kChrome));
+    // One line is cut with an ellipsis; several lines break a word that does not fit.
+    const int available = std::max(0, width() - kChrome);
+    const QString shown = _singleLine ? fontMetrics().elidedText(_fullText, Qt::ElideRight, available)
+                                      : ZWrapAnywhereLabel::breakable(_fullText, font(), available);
     if (shown != text())
         setText(shown);
 }

@@ -8,6 +8,7 @@
 #include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/flow_layout.h"
 
 #include <QHBoxLayout>
@@ -70,7 +71,11 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
     top->addWidget(pills, 1);
     if (tableLabel) {
         top->addSpacing(12);
-        _table = cardLabel(*tableLabel, "labelMedium", this);
+        // A long table name is cut with an ellipsis: it gives up its width before the pills do.
+        auto *table = new ZElidedLabel(*tableLabel, this);
+        table->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        ZStyleVariant::setProperty(table, ZStyleVariant::textStyleProperty, "labelMedium");
+        _table = table;
         _table->setObjectName(QStringLiteral("feedbackCardTable"));
         top->addWidget(_table, 0, Qt::AlignTop);
     }

@@ -23,6 +23,7 @@
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/wrap_anywhere_label.h"
 #include "utils/app_error.h"
 
 #include <QFrame>
@@ -40,11 +41,9 @@ namespace {
 using Text = std::function<QString()>;
 using Fill = std::function<QColor(const QWidget *)>;
 
-QLabel *detailLabel(const QString &text, const char *style, QWidget *parent, const QString &name = {})
+ZWrapAnywhereLabel *detailLabel(const QString &text, const char *style, QWidget *parent, const QString &name = {})
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto *label = new ZWrapAnywhereLabel(text, parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (!name.isEmpty())
         label->setObjectName(name);
@@ -54,10 +53,11 @@ QLabel *detailLabel(const QString &text, const char *style, QWidget *parent, con
 
 // Gives `widget` the style sheet that `sheet` makes, now and after every switch.
 // A label whose text comes from `text`, in the colour `color` makes when one is given.
-QLabel *detailLabel(Text text, const char *style, QWidget *parent, const QString &name = {}, Fill color = {})
+ZWrapAnywhereLabel *detailLabel(Text text, const char *style, QWidget *parent, const QString &name = {},
+                                Fill color = {})
 {
-    QLabel *label = detailLabel(QString(), style, parent, name);
-    ZLocaleState::bindTexts(label, [label, text = std::move(text)] { label->setText(text()); });
+    ZWrapAnywhereLabel *label = detailLabel(QString(), style, parent, name);
+    ZLocaleState::bindTexts(label, [label, text = std::move(text)] { label->setFullText(text()); });
     if (color)
         ZLook::bindStyleSheet(label, [label, color = std::move(color)](const QWidget *) {
             return QStringLiteral("color: %1;").arg(color(label).name(QColor::HexArgb));
@@ -65,9 +65,9 @@ QLabel *detailLabel(Text text, const char *style, QWidget *parent, const QString
     return label;
 }
 
-QLabel *boldLabel(Text text, const char *style, QWidget *parent)
+ZWrapAnywhereLabel *boldLabel(Text text, const char *style, QWidget *parent)
 {
-    QLabel *label = detailLabel(std::move(text), style, parent);
+    ZWrapAnywhereLabel *label = detailLabel(std::move(text), style, parent);
     label->setStyleSheet(QStringLiteral("font-weight: 700;"));
     return label;
 }

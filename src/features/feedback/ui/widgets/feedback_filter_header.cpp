@@ -12,8 +12,8 @@
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/elided_button.h"
 #include "ui/widgets/flow_layout.h"
-#include "ui/widgets/literal_button_text.h"
 #include "ui/widgets/spinner.h"
 
 #include <QFrame>
@@ -74,7 +74,7 @@ QWidget *savedFilterChip(const FeedbackFilterPreset &preset, const FeedbackFilte
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(2);
-    auto *apply = new QPushButton(zLiteralButtonText(preset.name()), chip);
+    auto *apply = new ZElidedButton(preset.name(), chip);
     apply->setObjectName(QStringLiteral("savedFeedbackFilterApply"));
     apply->setFlat(true);
     apply->setCursor(Qt::PointingHandCursor);
@@ -94,7 +94,7 @@ QWidget *savedFilterChip(const FeedbackFilterPreset &preset, const FeedbackFilte
         if (callback)
             callback(preset);
     });
-    row->addWidget(apply);
+    row->addWidget(apply, 1);
     row->addWidget(remove);
     return chip;
 }

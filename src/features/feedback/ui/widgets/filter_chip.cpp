@@ -1,12 +1,11 @@
 #include "features/feedback/ui/widgets/filter_chip.h"
 
 #include "ui/design/colors.h"
-#include "ui/widgets/literal_button_text.h"
 
 #include <QEvent>
 
 FeedbackFilterChip::FeedbackFilterChip(const QString &label, bool selected, QWidget *parent)
-    : QPushButton(zLiteralButtonText(label), parent), _label(label), _selected(selected)
+    : ZElidedButton(label, parent), _label(label), _selected(selected)
 {
     setObjectName(QStringLiteral("feedbackFilterChip"));
     setCheckable(false);
@@ -18,7 +17,7 @@ FeedbackFilterChip::FeedbackFilterChip(const QString &label, bool selected, QWid
 void FeedbackFilterChip::setLabel(const QString &label)
 {
     _label = label;
-    setText(zLiteralButtonText(label));
+    setFullText(label);
 }
 
 void FeedbackFilterChip::_applyStyle()
@@ -41,7 +40,7 @@ void FeedbackFilterChip::_applyStyle()
 
 void FeedbackFilterChip::changeEvent(QEvent *event)
 {
-    QPushButton::changeEvent(event);
+    ZElidedButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         _applyStyle();
 }

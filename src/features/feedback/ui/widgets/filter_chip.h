@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QPushButton>
+#include "ui/widgets/elided_button.h"
 
 // A compact single-choice chip of the filter panel. Selected: filled with the primary colour at 12 %, the label
 // bold in the primary colour; otherwise a border and the label in the secondary text colour. Every click counts,
-// also on the selected chip. The label is shown as it stands (a table's "A&B" marks no shortcut).
-class FeedbackFilterChip : public QPushButton {
+// also on the selected chip. The label is shown as it stands (a table's "A&B" marks no shortcut), cut with an
+// ellipsis when the chip gets less than its width.
+class FeedbackFilterChip : public ZElidedButton {
     Q_OBJECT
 public:
     FeedbackFilterChip(const QString &label, bool selected, QWidget *parent = nullptr);

@@ -215,10 +215,22 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "{rating} media",     "{rating} śr.",    "{rating} média", "{rating} média",
                                "{rating} в среднем", "{rating} media",  "{rating} snitt"};
     case feedbackCountLabel:
-        return ZLocalizedTexts{"{count} zpětných vazeb", "{count} feedback", "{count} feedback", "{count} feedbacks",
-                               "{count} feedbacks",      "{count} avis",     "{count} Feedbacks", "{count} σχόλια",
-                               "{count} feedback",       "{count} opinii",   "{count} feedback",  "{count} feedback",
-                               "{count} отзывов",        "{count} opiniones", "{count} feedback"};
+        return ZLocalizedTexts{
+            "Zpětná vazba: {count}",
+            "{count} feedback",
+            "{count} feedback",
+            "{count} feedbacks",
+            "{count} feedbacks",
+            "{count} avis",
+            "Feedbacks: {count}",
+            "Σχόλια: {count}",
+            "{count} feedback",
+            "Opinie: {count}",
+            "{count} feedback",
+            "{count} feedback",
+            "Отзывы: {count}",
+            "Opiniones: {count}",
+            "{count} feedback"};
     case deleteSummaryTooltip:
         return ZLocalizedTexts{"Smazat shrnutí",          "Slet opsummering", "Samenvatting verwijderen",
                                "Delete summary",          "Delete summary",   "Supprimer le résumé",
@@ -327,11 +339,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Återkommande detaljer som gäster nämner i skriftlig feedback."};
     case topicMetaLabel:
         return ZLocalizedTexts{
-            "{count} zmínek · {polarity}",      "{count} omtaler · {polarity}",   "{count} vermeldingen · {polarity}",
-            "{count} mentions · {polarity}",    "{count} mentions · {polarity}",  "{count} mentions · {polarity}",
-            "{count} Erwähnungen · {polarity}", "{count} αναφορές · {polarity}",  "{count} menzioni · {polarity}",
-            "{count} wzmianek · {polarity}",    "{count} menções · {polarity}",   "{count} menções · {polarity}",
-            "{count} упоминаний · {polarity}",  "{count} menciones · {polarity}", "{count} omnämnanden · {polarity}"};
+            "Zmínky: {count} · {polarity}",
+            "Omtaler: {count} · {polarity}",
+            "Vermeldingen: {count} · {polarity}",
+            "{count} mentions · {polarity}",
+            "{count} mentions · {polarity}",
+            "Mentions : {count} · {polarity}",
+            "Erwähnungen: {count} · {polarity}",
+            "Αναφορές: {count} · {polarity}",
+            "Menzioni: {count} · {polarity}",
+            "Wzmianki: {count} · {polarity}",
+            "Menções: {count} · {polarity}",
+            "Menções: {count} · {polarity}",
+            "Упоминания: {count} · {polarity}",
+            "Menciones: {count} · {polarity}",
+            "Omnämnanden: {count} · {polarity}"};
     case topicPolarityPositive:
         return ZLocalizedTexts{
             "převážně pozitivní",      "overvejende positiv", "overwegend positief",       "mostly positive",

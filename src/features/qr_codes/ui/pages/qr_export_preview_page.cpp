@@ -15,6 +15,7 @@
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/tab_order.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,7 +77,8 @@ QRExportPreviewPage::QRExportPreviewPage(Arguments arguments, ZPageHandle<ZQrCod
           std::make_unique<ZQrDesignerState>(_arguments.initialOptions, contextOf(_arguments), _arguments.savedDesigns))
 {
     setObjectName(QStringLiteral("qrExportPreviewPage"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the focus for its keys (Escape), but is no Tab stop: the keys of its controls reach it too.
+    setFocusPolicy(Qt::ClickFocus);
     _buildUi();
     _handle.setBackHandler([self = QPointer<QRExportPreviewPage>(this)] { return self && self->_handleBack(); });
     ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
@@ -125,6 +127,10 @@ void QRExportPreviewPage::_buildUi()
             &QRExportPreviewPage::_togglePreviewFullscreen);
     _panel = new ZQrDesignerPanel(_state.get());
     connect(_panel, &ZQrDesignerPanel::changed, this, &QRExportPreviewPage::_refreshPreview);
+    // Chips the panel builds anew (saved designs) take their place in the Tab order again.
+    connect(_panel, &ZQrDesignerPanel::changed, this, [this] {
+        zSetTabOrder({_appBar, _preview, _panel, _bottomBar});
+    });
     connect(_panel, &ZQrDesignerPanel::saveRequested, this,
             [this] { fireAndForget(_saveCurrentDesign(), QStringLiteral("QRExportPreviewPage.saveDesign")); });
     connect(_panel, &ZQrDesignerPanel::deleteRequested, this, [this](const ZQrCodeDesignRecord &record) {
@@ -236,6 +242,9 @@ void QRExportPreviewPage::_relayout()
     }
     _wide = wide;
     _laidOut = true;
+    // Reading order in either arrangement: the app bar, the preview, the options, then the actions below them.
+    // (A widget moved to another parent goes to the end of the Tab order.)
+    zSetTabOrder({_appBar, _preview, _panel, _bottomBar});
 }
 
 void QRExportPreviewPage::resizeEvent(QResizeEvent *event)

@@ -464,7 +464,7 @@ QCoro::Task<void> QRManagementPage::_showBulkCreateDialog()
         co_return;
     container.read(messageToastProvider)
         ->showSuccess(view.page,
-                      ::trArgs(createdTablesCountToast, {{QStringLiteral("count"), QString::number(*count)}}));
+                      ::tpArgs(createdTablesCountToast, *count, {{QStringLiteral("count"), QString::number(*count)}}));
 }
 
 QCoro::Task<void> QRManagementPage::_openQrLink(QString link)

@@ -511,14 +511,16 @@ void ZQrDesignerPanel::_refreshValues()
 
     _copies->setValue(s.copyCount());
     _copies->setLabel(trArgs(exportCopiesLabel, {{QStringLiteral("count"), s.copyCount()}}));
-    _copies->setValueText(trArgs(exportCopiesValue, {{QStringLiteral("count"), s.copyCount()}}));
-    _pageCount->setText(trArgs(exportPageCountLabel, {{QStringLiteral("count"), std::max(1, s.pageCount())}}));
+    _copies->setValueText(tpArgs(exportCopiesValue, s.copyCount(), {{QStringLiteral("count"), s.copyCount()}}));
+    const int pages = std::max(1, s.pageCount());
+    _pageCount->setText(tpArgs(exportPageCountLabel, pages, {{QStringLiteral("count"), pages}}));
     _warnings->setWarnings(s.scanWarnings());
 }
 
 void ZQrDesignerPanel::_applyTexts()
 {
-    _bulkNote->setText(trArgs(exportPreviewBulkNote, {{QStringLiteral("count"), _state->context().tableCount}}));
+    const int tables = _state->context().tableCount;
+    _bulkNote->setText(tpArgs(exportPreviewBulkNote, tables, {{QStringLiteral("count"), tables}}));
     _templatesSection->setTitle(::tr(qrDesignerTemplates));
     const QList<ZQrCodeTemplate> &builtIn = ZQrCodeTemplate::builtIn();
     for (int i = 0; i < _templateChips.size(); ++i)

@@ -895,21 +895,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Varna när betyget är"};
     case criticalRatingAtMostStars:
         return ZLocalizedTexts{
-            "<= {threshold} hvězdiček",
-            "<= {threshold} stjerner",
-            "<= {threshold} sterren",
+            "<= {threshold} hvězdička|<= {threshold} hvězdičky|<= {threshold} hvězdiček",
+            "<= {threshold} stjerne|<= {threshold} stjerner",
+            "<= {threshold} ster|<= {threshold} sterren",
             "<= {threshold} stars",
             "<= {threshold} stars",
-            "<= {threshold} étoiles",
-            "<= {threshold} Sterne",
-            "<= {threshold} αστέρια",
-            "<= {threshold} stelle",
-            "<= {threshold} gwiazdek",
-            "<= {threshold} estrelas",
-            "<= {threshold} estrelas",
-            "<= {threshold} звёзд",
-            "<= {threshold} estrellas",
-            "<= {threshold} stjärnor"};
+            "<= {threshold} étoile|<= {threshold} étoiles",
+            "<= {threshold} Stern|<= {threshold} Sterne",
+            "<= {threshold} αστέρι|<= {threshold} αστέρια",
+            "<= {threshold} stella|<= {threshold} stelle",
+            "<= {threshold} gwiazdka|<= {threshold} gwiazdki|<= {threshold} gwiazdek",
+            "<= {threshold} estrela|<= {threshold} estrelas",
+            "<= {threshold} estrela|<= {threshold} estrelas",
+            "<= {threshold} звезда|<= {threshold} звезды|<= {threshold} звёзд",
+            "<= {threshold} estrella|<= {threshold} estrellas",
+            "<= {threshold} stjärna|<= {threshold} stjärnor"};
     case criticalRatingThreshold:
         return ZLocalizedTexts{
             "Práh oznámení",

@@ -28,7 +28,7 @@ constexpr int kMaxThreshold = 5;
 
 QString thresholdText(int threshold)
 {
-    return ::trArgs(criticalRatingAtMostStars, {{QStringLiteral("threshold"), threshold}});
+    return ::tpArgs(criticalRatingAtMostStars, threshold, {{QStringLiteral("threshold"), threshold}});
 }
 
 } // namespace

@@ -16,7 +16,6 @@ TEST(QrCodesStrings, TextsThatReadAsTheEnglishAreTheLanguagesOwn)
         {int(tableAutoLabelPrefix), QStringLiteral("fr_FR")}, // "Table"
         {int(defaultTableNamePrefix), QStringLiteral("fr_FR")}, // "Table {n}"
         {int(qrDesignerPortrait), QStringLiteral("fr_FR")}, // "Portrait"
-        {int(exportCopiesValue), QStringLiteral("fr_FR")}, // "{count} copies"
         {int(qrDesignerQrColor), QStringLiteral("es_ES")}, // "Color"
         {int(qrDesignerTextColor), QStringLiteral("es_ES")}, // "Color"
         {int(qrDesignerColorWarm), QStringLiteral("nl_NL")}, // "Warm"

@@ -239,6 +239,48 @@ TEST_F(QrExportPreviewPageTest, ControlsChangeThePreviewAndTheOptionsTheDesigner
     EXPECT_EQ(router->stack().size(), 1u);
 }
 
+// The copies slider's value and the page count are counts: each takes the plural form of its number, in every
+// language (the label above the slider names the copies with a colon).
+TEST_F(QrExportPreviewPageTest, TheCopiesAndPagesReadAsTheLanguageCountsThem)
+{
+    struct EnglishAgain {
+        ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+    } englishAgain;
+    auto outcome = std::make_shared<Outcome>();
+    ASSERT_TRUE(open(outcome));
+    struct Case {
+        const char *language;
+        int copies;
+        const char *value;
+        const char *label;
+    };
+    const Case cases[] = {
+        {"ru", 1, "1 копия", "Копии: 1"},    {"ru", 2, "2 копии", "Копии: 2"},    {"ru", 5, "5 копий", "Копии: 5"},
+        {"ru", 21, "21 копия", "Копии: 21"}, {"cs", 1, "1 kopie", "Kopie: 1"},    {"cs", 5, "5 kopií", "Kopie: 5"},
+        {"pl", 1, "1 kopia", "Kopie: 1"},    {"pl", 22, "22 kopie", "Kopie: 22"}, {"pl", 25, "25 kopii", "Kopie: 25"},
+        {"de", 1, "1 Kopie", "Kopien: 1"},   {"fr", 2, "2 copies", "Copies : 2"}, {"en", 1, "1 copies", "Copies: 1"},
+    };
+    auto *slider = find<QSlider>(QStringLiteral("qrDesignerCopiesSlider"));
+    auto *value = find<QLabel>(QStringLiteral("qrDesignerCopiesValue"));
+    auto *copies = find<ZQrSliderWithLabel>(QStringLiteral("qrDesignerCopies"));
+    for (const Case &c : cases) {
+        ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QString::fromLatin1(c.language)));
+        slider->setValue(c.copies);
+        EXPECT_EQ(value->text(), QString::fromUtf8(c.value)) << c.language << " " << c.copies;
+        QStringList texts;
+        for (const QLabel *label : copies->findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.label))) << c.language << " " << texts.join(u'/').toStdString();
+    }
+    ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QStringLiteral("ru")));
+    slider->setValue(1);
+    const int pages = page->designerState().pageCount();
+    ASSERT_EQ(pages, 1);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("qrDesignerPageCount"))->text(), QStringLiteral("Будет создана 1 страница."));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("qrDesignerBulkNote"))->text(),
+              QStringLiteral("Эти настройки будут применены ко всем 2 QR-кодам."));
+}
+
 TEST_F(QrExportPreviewPageTest, CancelAndTheBackKeyCloseWithoutAResultAndBackFirstLeavesFullScreen)
 {
     auto outcome = std::make_shared<Outcome>();
