@@ -325,7 +325,6 @@ void focusAsTabDoes(QWidget &window, const QString &name)
         if (control->isVisible()) {
             QApplication::setActiveWindow(&window);
             control->setFocus(Qt::TabFocusReason);
-            settle();
             return;
         }
     }
@@ -369,8 +368,10 @@ public:
             pressShownButton(_window, QString::fromLatin1(picture.press));
             settle();
         }
-        if (picture.focus)
+        if (picture.focus) {
             focusAsTabDoes(_window, QString::fromLatin1(picture.focus));
+            settle();
+        }
         // The router's redirect decides what is shown: a picture of another page is a fault.
         EXPECT_EQ(router.currentLocation(), location) << picture.name;
     }
