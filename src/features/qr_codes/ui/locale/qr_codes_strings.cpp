@@ -726,6 +726,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Не удалось создать столы. Попробуйте ещё раз.",
             "No hemos podido crear las mesas ahora. Inténtalo de nuevo.",
             "Vi kunde inte skapa borden just nu. Försök igen."};
+    case tableChangeMayHaveBeenSavedToast:
+        return ZLocalizedTexts{
+            "Změna možná byla uložena. Stoly byly znovu načteny.",
+            "Ændringen er muligvis gemt. Bordene er indlæst igen.",
+            "De wijziging is mogelijk opgeslagen. De tafels zijn opnieuw geladen.",
+            "The change may have been saved. The tables were loaded again.",
+            "The change may have been saved. The tables were loaded again.",
+            "La modification a peut-être été enregistrée. Les tables ont été rechargées.",
+            "Die Änderung wurde möglicherweise gespeichert. Die Tische wurden neu geladen.",
+            "Η αλλαγή μπορεί να έχει αποθηκευτεί. Τα τραπέζια φορτώθηκαν ξανά.",
+            "La modifica potrebbe essere stata salvata. I tavoli sono stati ricaricati.",
+            "Zmiana mogła zostać zapisana. Stoliki zostały wczytane ponownie.",
+            "A alteração pode ter sido guardada. As mesas foram carregadas novamente.",
+            "A alteração pode ter sido salva. As mesas foram carregadas novamente.",
+            "Изменение, возможно, сохранено. Столы загружены заново.",
+            "Es posible que el cambio se haya guardado. Las mesas se han vuelto a cargar.",
+            "Ändringen kan ha sparats. Borden har lästs in igen."};
     case couldNotOpenQrLinkToast:
         return ZLocalizedTexts{
             "Odkaz QR se teď nepodařilo otevřít. Zkuste to prosím znovu.",

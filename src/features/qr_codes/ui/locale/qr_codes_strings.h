@@ -52,6 +52,8 @@ enum class ZQrCodesStrings {
     enterNumberBetween1And100,
     createdTablesCountToast,
     bulkCreateTablesFailedToast,
+    // A table change whose outcome is unknown (its answer was lost): the list was read again.
+    tableChangeMayHaveBeenSavedToast,
     couldNotOpenQrLinkToast,
     // The export flow of the table page.
     exportPreviewSaveImageTitle,

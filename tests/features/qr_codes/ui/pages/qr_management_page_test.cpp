@@ -321,11 +321,11 @@ TEST_F(QRManagementPageTest, CreatesANumberedBatchAndKeepsTheDialogOpenWhenThatF
     }
     EXPECT_TRUE(backend.requestLog(QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk")).empty());
 
-    // A failing creation keeps the owner's number for another try.
+    // A refused creation (nothing was made) keeps the owner's number for another try.
     backend.inject({.path = QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk"),
                     .method = QStringLiteral("POST"),
                     .delayMs = 300,
-                    .status = 500,
+                    .status = 400,
                     .body = R"({"message":"boom"})",
                     .times = 1});
     typeInto(bulk->field()->lineEdit(), QStringLiteral(" 3 "));
@@ -345,6 +345,60 @@ TEST_F(QRManagementPageTest, CreatesANumberedBatchAndKeepsTheDialogOpenWhenThatF
     EXPECT_TRUE(waitUntil([&] { return !bulk; }));
     EXPECT_EQ(storedLabels(), (QStringList{"Table 1", "Table 2", "Table 3", "Table 4", "Table 5", "Table 6"}));
     EXPECT_TRUE(waitUntil([&] { return shownLabels().size() == 6; }));
+}
+
+// A change whose answer was lost after the backend applied it: the list is read again and shows what is stored, and
+// the notice says the change may have been saved (adding it again would make a second table).
+TEST_F(QRManagementPageTest, AChangeWhoseAnswerWasLostIsReadAgainAndSaysItMayHaveBeenSaved)
+{
+    struct Case {
+        const char *name;
+        const char *path;
+        const char *method;
+    };
+    const Case cases[] = {
+        {"add", "/rest/v1/restaurant_tables", "POST"},
+        {"delete", "/rest/v1/restaurant_tables", "DELETE"},
+        {"bulk", "/rest/v1/rpc/create_restaurant_tables_bulk", "POST"},
+    };
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2")});
+    const QString uncertain = QStringLiteral("The change may have been saved. The tables were loaded again.");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = storedLabels();
+        const qsizetype noticesBefore = notices().size();
+        backend.inject({.path = QString::fromLatin1(c.path),
+                        .method = QString::fromLatin1(c.method),
+                        .status = 502,
+                        .afterHandler = true,
+                        .body = R"({"message":"bad gateway"})",
+                        .times = 1});
+        const std::string name = c.name;
+        if (name == "add") {
+            QTest::mouseClick(page->header()->addTableButton(), Qt::LeftButton);
+            QPointer<TableLabelDialog> add = dialog<TableLabelDialog>();
+            ASSERT_NE(add, nullptr);
+            typeInto(add->field()->lineEdit(), QStringLiteral("T5"));
+        } else if (name == "delete") {
+            QTest::mouseClick(card(QStringLiteral("Table 1"))->deleteButton(), Qt::LeftButton);
+            QPointer<ZConfirmDialog> confirm = dialog<ZConfirmDialog>();
+            ASSERT_NE(confirm, nullptr);
+            QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(page->header()->addMultipleButton(), Qt::LeftButton);
+            QPointer<BulkCreateTablesDialog> bulk = dialog<BulkCreateTablesDialog>();
+            ASSERT_NE(bulk, nullptr);
+            typeInto(bulk->field()->lineEdit(), QStringLiteral("2"));
+            // Nothing to try again in the dialog: the list behind it shows what was stored.
+            EXPECT_TRUE(waitUntil([&] { return !bulk || !bulk->isVisible(); }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return noticesAfter(noticesBefore).contains(uncertain); }))
+            << noticesAfter(noticesBefore).join(u'|').toStdString();
+        ASSERT_NE(storedLabels(), before);
+        EXPECT_TRUE(waitUntil([&] { return shownLabels() == storedLabels(); }))
+            << shownLabels().join(u',').toStdString() << " / " << storedLabels().join(u',').toStdString();
+    }
+    EXPECT_EQ(storedLabels(), (QStringList{"Table 2", "T5", "Table 3", "Table 4"}));
 }
 
 TEST_F(QRManagementPageTest, OpensTheGuestPageOfATableAndSaysWhenTheBrowserDeclines)
