@@ -32,10 +32,14 @@ QCoro::Task<DashboardStats> DashboardNotifier::build()
 
 DashboardPeriod DashboardNotifier::selectedPeriod() { return ref().read(dashboardPeriodProvider); }
 
-void DashboardNotifier::refresh()
+QCoro::Task<void> DashboardNotifier::refresh()
 {
     ref().read(loggerProvider)->d(QStringLiteral("DashboardNotifier.refresh"));
+    // This instance ends with its build: the container gives the outcome of the next one.
+    ZProviderContainer &container = ref().container();
     ref().invalidateSelf();
+    QCoro::Task<DashboardStats> reloading = container.readFuture(dashboardNotifierProvider);
+    co_await std::move(reloading);
 }
 
 void DashboardNotifier::changePeriod(DashboardPeriod period)

@@ -516,7 +516,8 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
             new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadDashboard); },
                             ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); },
                             [this] {
-                                _container.readNotifier(dashboardNotifierProvider)->refresh();
+                                // The error view itself shows what comes of it.
+                                fireAndForget(refreshDashboard(false), QStringLiteral("DashboardPage.retry"));
                                 _container.retry(dashboardNotifierProvider);
                             });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
@@ -536,27 +537,29 @@ void DashboardPage::leaveContent()
 
 void DashboardPage::startRefresh()
 {
-    fireAndForget(refreshDashboard(), QStringLiteral("DashboardPage.refreshDashboard"));
+    fireAndForget(refreshDashboard(true), QStringLiteral("DashboardPage.refreshDashboard"));
 }
 
-QCoro::Task<void> DashboardPage::refreshDashboard()
+QCoro::Task<void> DashboardPage::refreshDashboard(bool tellFailure)
 {
     const QPointer<DashboardPage> self(this);
     ZProviderContainer &container = _container;
     std::exception_ptr failure;
     try {
-        container.readNotifier(dashboardNotifierProvider)->refresh();
+        QCoro::Task<void> refreshing = container.readNotifier(dashboardNotifierProvider)->refresh();
+        co_await std::move(refreshing);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
+    // A page that is gone says nothing (its container may be gone as well).
+    if (!failure || !tellFailure || !self)
         co_return;
     QCoro::Task<void> reporting =
         ZAppError::report(container, failure, {}, QStringLiteral("DashboardPage.refreshDashboard failed"));
     co_await std::move(reporting);
-    if (self)
+    if (self && self->isVisible())
         container.read(messageToastProvider)
-            ->showError(self, ZAppError::message(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
+            ->showError(self, ZAppError::loadMessage(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
 }
 
 void DashboardPage::showContent(const DashboardStats &stats)

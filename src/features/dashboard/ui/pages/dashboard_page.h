@@ -67,7 +67,8 @@ private:
     void leaveContent();
     // The refresh of the button and of F5 (the desktop's pull-to-refresh): a failure is reported, then shown.
     void startRefresh();
-    QCoro::Task<void> refreshDashboard();
+    // Loads the statistics again and awaits the outcome; when `tellFailure`, a failure is reported and shown.
+    QCoro::Task<void> refreshDashboard(bool tellFailure);
     void showStats(const ZAsyncValue<DashboardStats> &state);
     void showContent(const DashboardStats &stats);
     void showViews(const DashboardStats &stats);
