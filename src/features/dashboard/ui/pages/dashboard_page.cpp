@@ -472,9 +472,7 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
         // Statistics built before a restaurant this page saw arrive are rebuilt for it, as they watch it: until
         // that rebuild starts, the ones published before are the previous restaurant's (or none's).
         const bool rebuildFollows = _restaurantId.has_value() || _sawRestaurantLoading;
-        _staleStats.reset();
-        if (rebuildFollows && _stats && _stats->isData())
-            _staleStats = _stats->value();
+        _statsOfPreviousRestaurant = rebuildFollows && _stats && _stats->isData();
         _restaurantId = (*restaurant)->id();
         leaveContent();
         _showingStatsError = false;
@@ -488,15 +486,15 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
 
 void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
 {
+    // Any state but data is a build that began after the restaurant changed, also while another page part shows.
+    if (!state.isData())
+        _statsOfPreviousRestaurant = false;
     if (!_restaurantId || _pages->currentWidget() != _statsPage)
         return;
-    if (_staleStats) {
-        if (state.isData() && state.value() == *_staleStats) {
-            leaveContent();
-            _statsStack->setCurrentWidget(_statsSpinner);
-            return;
-        }
-        _staleStats.reset();
+    if (_statsOfPreviousRestaurant) {
+        leaveContent();
+        _statsStack->setCurrentWidget(_statsSpinner);
+        return;
     }
     if (state.isLoading()) {
         if (_showingStatsError)

@@ -89,7 +89,9 @@ private:
     std::optional<DashboardStats> _shown;
     std::optional<ZAsyncValue<DashboardStats>> _stats;
     bool _showingStatsError = false;
-    std::optional<DashboardStats> _staleStats;
+    // Set when the restaurant changed while statistics stood: they are the previous restaurant's until the statistics
+    // begin to load again, whatever their values (two restaurants without feedback have equal ones).
+    bool _statsOfPreviousRestaurant = false;
     bool _sawRestaurantLoading = false;
     std::optional<bool> _twoMetricColumns;
 
