@@ -68,9 +68,9 @@ protected:
         return std::nullopt;
     }
 
-    void answerWith(int status, const QByteArray &body)
+    void answerWith(int status, const QByteArray &body, int times = 1)
     {
-        backend.inject({.path = kFunctionPath, .status = status, .body = body, .times = 1});
+        backend.inject({.path = kFunctionPath, .status = status, .body = body, .times = times});
     }
 
     QString owner;
@@ -126,16 +126,18 @@ TEST_F(IssueThemeTest, TellsTooLittleEvidenceApartFromFailures)
         int status;
         QByteArray body;
         const char *message;
+        int times = 1;
     };
     const Case cases[] = {{500, R"({"error":"boom"})", "status=500"},
                           {204, "", "status=204"},
-                          {401, R"({"message":"Invalid JWT"})", "status=401"},
+                          // Refused again after the session was renewed.
+                          {401, R"({"message":"Invalid JWT"})", "status=401", 2},
                           {200, R"({"headline":"   ","description":"x"})", "Empty headline"},
                           {200, R"({"description":"x"})", "Empty headline"},
                           {200, R"({"headline":null})", "Empty headline"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
-        answerWith(c.status, c.body);
+        answerWith(c.status, c.body, c.times);
         const auto failure = fetchFailure(request());
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->error(), IssueThemeError::transport);
