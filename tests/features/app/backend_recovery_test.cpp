@@ -296,6 +296,37 @@ TEST_F(BackendRecoveryTest, A401FromAnEdgeFunctionWhoseRenewalIsRefusedEndsTheSe
     EXPECT_EQ(refreshRequests(), 1);
 }
 
+// A token of 20 seconds is fresh after signing in: the owner stays signed in, and the session is renewed ahead of
+// the token's end.
+TEST_F(BackendRecoveryTest, AShortTokenLifetimeKeepsTheOwnerSignedInAndRenewsAhead)
+{
+    backend.setTokenLifetimes(20);
+    openApp();
+    show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage"));
+    ASSERT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Table 1")}; }));
+    EXPECT_TRUE(waitUntil([&] { return refreshRequests() >= 2; }));
+    EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::authenticated);
+    EXPECT_EQ(engine().currentLocation(), QStringLiteral("/qr-codes"));
+}
+
+// A new password set elsewhere ends the console's session at its next renewal, and the sign-in page says so.
+TEST_F(BackendRecoveryTest, APasswordChangedElsewhereEndsTheSessionWithANotice)
+{
+    backend.setTokenLifetimes(45);
+    openApp();
+    show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage"));
+    ASSERT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Table 1")}; }));
+    const test_support::BackendSession elsewhere = backend.signIn(QStringLiteral("owner@example.test"), password);
+    ASSERT_FALSE(elsewhere.accessToken.isEmpty());
+    ASSERT_EQ(backend
+                  .rest("PUT", QStringLiteral("/auth/v1/user"), Json{{"password", "another-secret-77"}},
+                        elsewhere.accessToken)
+                  .status,
+              200);
+    EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
+    EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));
+}
+
 TEST_F(BackendRecoveryTest, AWriteWhoseAnswerFailedAfterItWasAppliedIsReadAgain)
 {
     openApp();
