@@ -66,6 +66,9 @@ enum class ZQrCodesStrings {
     preparingExport,
     fileSavedToast,
     exportFailedToast,
+    // An export that wrote nothing because one of its files, or its folder, cannot be written ({name}).
+    exportFileNotWrittenToast,
+    exportFolderNotWritableToast,
     // An export refused because a card's texts leave its code too small to scan, or because the logo failed.
     qrExportQrTooSmallToast,
     qrExportLogoFailedToast,

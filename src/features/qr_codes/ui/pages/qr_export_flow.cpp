@@ -14,6 +14,7 @@
 #include "platform/async/completion.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/with_timeout.h"
+#include "platform/files/file_write_failure.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
@@ -21,6 +22,8 @@
 #include "ui/widgets/message_toast.h"
 #include "utils/app_error.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 using enum ZQrCodesStrings;
@@ -267,6 +270,13 @@ QString exportFailureText(const std::exception_ptr &failure)
 {
     if (const std::optional<ZQrExportFailure::Cause> cause = ZQrExportFailure::causeOf(failure))
         return ::tr(*cause == ZQrExportFailure::Cause::qrTooSmall ? qrExportQrTooSmallToast : qrExportLogoFailedToast);
+    if (const std::optional<ZFileWriteFailure> unwritten = ZFileWriteFailure::of(failure)) {
+        const bool file = unwritten->place() == ZFileWriteFailure::Place::file;
+        const QString name =
+            file ? QFileInfo(unwritten->path()).fileName() : QDir::toNativeSeparators(unwritten->path());
+        return ::trArgs(file ? exportFileNotWrittenToast : exportFolderNotWritableToast,
+                        {{QStringLiteral("name"), name}});
+    }
     return ZAppError::message(failure, ::tr(exportFailedToast));
 }
 

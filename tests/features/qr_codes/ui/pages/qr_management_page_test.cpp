@@ -1,3 +1,4 @@
+#include "features/qr_codes/domain/qr_code_export_service.h"
 #include "features/qr_codes/domain/qr_code_notifier.h"
 #include "features/qr_codes/domain/qr_code_template.h"
 #include "features/qr_codes/ui/pages/qr_export_flow.h"
@@ -22,6 +23,7 @@
 #include "support/pdf_raster.h"
 #include "support/qr_decoder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -619,6 +621,58 @@ TEST_F(QRManagementPageTest, SavesAllCardsIntoAFolderUnderNamesMadeUniqueAndPrin
     const QList<QImage> pages = test_support::rasterizePdf(fileBytes(*dialogs->printToFile), 150);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(test_support::decodeAllQr(pages[0]), links);
+}
+
+// An export writes all of its files or none: a card whose name is taken by a folder (which no file replaces, not even
+// for root) leaves the folder as it was, without temporary files, and the notice names what could not be written.
+TEST_F(QRManagementPageTest, AnExportWritesAllOfItsFilesOrNoneAndNamesWhatCouldNotBeWritten)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Table 3")}, 1280,
+                   fakeDialogs());
+    const QDir folder(files.path());
+    const QString first = ZQrCodeExportService::pngFileName(QStringLiteral("Table 1"));
+    const QString blocked = ZQrCodeExportService::pngFileName(QStringLiteral("Table 3"));
+    {
+        QFile old(folder.filePath(first));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the card of last year");
+    }
+    ASSERT_TRUE(folder.mkdir(blocked));
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    dialogs->folderAnswer = files.path();
+    qsizetype shown = notices().size();
+    pickFromExportAll("saveAllImages");
+    confirmDesigner();
+    const QString unwritten =
+        blocked + QStringLiteral(" could not be written, so nothing was saved. Choose another name or place.");
+    EXPECT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(unwritten); }))
+        << noticesAfter(shown).join(u'|').toStdString();
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(fileBytes(folder.filePath(first)), "the card of last year");
+
+    // The same for one PDF file of all cards.
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("all.pdf")));
+    const QStringList withPdf = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    dialogs->saveAnswer = folder.filePath(QStringLiteral("all.pdf"));
+    shown = notices().size();
+    pickFromExportAll("saveAllPdf");
+    confirmDesigner();
+    const QString pdfUnwritten =
+        QStringLiteral("all.pdf could not be written, so nothing was saved. Choose another name or place.");
+    EXPECT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(pdfUnwritten); }))
+        << noticesAfter(shown).join(u'|').toStdString();
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), withPdf);
+
+    // A folder that is gone takes no file: the notice names it.
+    dialogs->folderAnswer = folder.filePath(QStringLiteral("gone"));
+    shown = notices().size();
+    pickFromExportAll("saveAllImages");
+    confirmDesigner();
+    const QString noFolder = QStringLiteral("Nothing can be written into ")
+                             + QDir::toNativeSeparators(folder.filePath(QStringLiteral("gone")))
+                             + QStringLiteral(", so nothing was saved. Choose another folder.");
+    EXPECT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(noFolder); }))
+        << noticesAfter(shown).join(u'|').toStdString();
 }
 
 TEST_F(QRManagementPageTest, AnExportThatCannotBeMadeSaysWhyAndAFailedPrintSendsNothingToThePrinter)
