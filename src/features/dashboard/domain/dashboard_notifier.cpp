@@ -3,6 +3,7 @@
 #include "features/dashboard/data/dashboard_repository.h"
 #include "features/dashboard/domain/dashboard_period_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/app/heap.h"
 #include "platform/http/abort_trigger.h"
 #include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
@@ -27,6 +28,8 @@ QCoro::Task<DashboardStats> DashboardNotifier::build()
     QCoro::Task<DashboardStats> loading = repository->getDashboardStats(restaurantId, periodName, cancel);
     DashboardStats stats = co_await std::move(loading);
     logger->d(QStringLiteral("DashboardNotifier.build: total=") + QString::number(stats.totalFeedbacks));
+    // The pages read for it are freed: the heap they took goes back once the page shows the numbers.
+    ZHeap::releaseAfterLargeWork();
     co_return stats;
 }
 

@@ -11,6 +11,7 @@
 #include "features/qr_codes/ui/pages/qr_export_preview_page.h"
 #include "features/qr_codes/ui/widgets/qt_qr_export_dialogs.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/app/heap.h"
 #include "platform/async/completion.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/with_timeout.h"
@@ -310,6 +311,8 @@ QCoro::Task<void> runSaveAction(WeakState weak, QrExportFlow::IsMounted view, Su
     } catch (...) {
         failure = std::current_exception();
     }
+    // The cards and files of the export are freed: their heap goes back.
+    ZHeap::releaseAfterLargeWork();
     if (!view())
         co_return;
     if (failure) {
@@ -569,6 +572,7 @@ QCoro::Task<void> QrExportFlow::printTables(IsMounted view, QList<TableModel> ta
     } catch (...) {
         failure = std::current_exception();
     }
+    ZHeap::releaseAfterLargeWork();
     if (!view())
         co_return;
     if (failure) {
