@@ -164,8 +164,8 @@ TEST_F(IssueThemeTest, ReadsTheAnswerStrictlyButTolerantOfMissingMembers)
 TEST_F(IssueThemeTest, RefreshesAnExpiredSessionAndFailsPlainlyWithoutOne)
 {
     answerWith(200, R"({"headline":"H"})");
-    // Tokens that live shorter than the expiry margin count as expired at once.
-    backend.setTokenLifetimes(10);
+    // A token without any lifetime counts as expired at once (a short one keeps a margin of a third of its life).
+    backend.setTokenLifetimes(0);
     runTask(app->signIn(QStringLiteral("owner@example.test"), password));
     const QByteArray expired = app->dataSource().auth().currentSession()->accessToken;
     // A token minted in the same second with the same claims would read the same as the old one.
