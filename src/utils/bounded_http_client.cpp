@@ -1,5 +1,6 @@
 #include "utils/bounded_http_client.h"
 
+#include "platform/app/heap.h"
 #include "platform/errors/http_exceptions.h"
 #include "platform/errors/timeout_exception.h"
 #include "platform/errors/z_exception.h"
@@ -365,6 +366,8 @@ QCoro::Task<QByteArray> ZBoundedHttpClient::_readCappedBody(std::shared_ptr<ZHtt
     while (auto chunk = co_await body->readChunk()) {
         if (collected.size() + chunk->size() > maxBytes) {
             body->abort();
+            // What was read of the answer is dropped with this failure: its heap goes back afterwards.
+            ZHeap::releaseAfterLargeWork();
             throw ZHttpResponseTooLargeException(uri, maxBytes);
         }
         collected += *chunk;

@@ -1,5 +1,6 @@
 #include "utils/deadline_http_client.h"
 
+#include "platform/app/heap.h"
 #include "platform/errors/http_exceptions.h"
 #include "platform/errors/timeout_exception.h"
 #include "platform/http/abort_trigger.h"
@@ -155,7 +156,9 @@ QCoro::Task<std::optional<QByteArray>> readBodyChunk(std::shared_ptr<DeadlineBod
     if (!chunk) {
         body->end(nullptr);
     } else if ((body->received += chunk->size()) > body->maxBytes) {
-        // The rest is never read: the inner request is aborted with the request's end.
+        // The rest is never read: the inner request is aborted with the request's end. What was read is dropped
+        // with the failure, and its heap goes back afterwards.
+        ZHeap::releaseAfterLargeWork();
         body->end(std::make_exception_ptr(ZHttpResponseTooLargeException(body->state->url(), body->maxBytes)));
         body->state->abortAndFinish();
         std::rethrow_exception(body->error);

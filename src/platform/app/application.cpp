@@ -1,5 +1,6 @@
 #include "platform/app/application.h"
 
+#include "platform/app/heap.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/errors/z_exception.h"
 
@@ -9,10 +10,6 @@
 #include <QThreadPool>
 
 #include <QtDebug>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -25,25 +22,13 @@ QString deliveryText(QObject *receiver, QEvent *event)
     return QStringLiteral("while delivering %1 to %2").arg(type.isEmpty() ? QStringLiteral("an event") : type, target);
 }
 
-// The console's large blocks come and go by the dozen: an answer of the backend is read into buffers of up to a
-// megabyte, a page of records is decoded and dropped. Left to itself, glibc serves each block that large from a
-// fresh mapping and returns it when freed, and every page of a fresh mapping costs a fault when first written
-// (about a fifth of a dashboard's start on a virtual machine). Kept in the heap, the freed blocks are used again.
-void keepLargeBlocksInTheHeap()
-{
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-#endif
-}
-
 } // namespace
 
 ZApplication::ZApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
-    keepLargeBlocksInTheHeap();
+    ZHeap::keepLargeBlocks();
     // Work sent off the GUI thread (a dashboard's pages read into records) runs on two threads: each thread keeps a
-    // heap arena of its own that stays as large as the most it ever held, and two read the pages faster than the
+    // heap arena of its own (given back after large work, see ZHeap), and two read the pages faster than the
     // backend sends them.
     QThreadPool::globalInstance()->setMaxThreadCount(qMin(2, QThread::idealThreadCount()));
 }

@@ -208,7 +208,8 @@ QCoro::Task<void> ZAuthClient::initialize()
     _context->log(
         ZBackendLogLevel::debug,
         QStringLiteral("Backend session restored: %1").arg(_session ? QStringLiteral("yes") : QStringLiteral("no")));
-    announce(ZAuthChangeEvent::initialSession);
+    // A stored session whose renewal the service refused has ended: the start says so.
+    announce(ZAuthChangeEvent::initialSession, restored && !_session);
     if (_options.autoRefresh)
         startAutoRefresh();
 }
@@ -525,8 +526,17 @@ QMetaObject::Connection ZAuthClient::subscribe(QObject *context, std::function<v
 
 void ZAuthClient::startAutoRefresh()
 {
-    _ticker.setInterval(_options.autoRefreshTick);
+    applyAutoRefreshTick();
     _ticker.start();
+}
+
+void ZAuthClient::applyAutoRefreshTick()
+{
+    std::chrono::milliseconds tick = _options.autoRefreshTick;
+    if (_session)
+        tick = std::min(tick, std::chrono::milliseconds(std::max<qint64>(1, _session->expiryMarginSeconds()) * 1000));
+    if (_ticker.intervalAsDuration() != tick)
+        _ticker.setInterval(tick);
 }
 
 void ZAuthClient::stopAutoRefresh() { _ticker.stop(); }
@@ -619,6 +629,7 @@ void ZAuthClient::setSession(std::optional<ZAuthSession> session)
 {
     _session = std::move(session);
     _context->accessToken = _session ? _session->accessToken : QByteArray();
+    applyAutoRefreshTick();
 }
 
 void ZAuthClient::announce(ZAuthChangeEvent event, bool sessionEnded)

@@ -117,6 +117,9 @@ private:
     QCoro::Task<QByteArray> takeCodeVerifier();
     QCoro::Task<ZAuthResponse> redeemTokenHash(ZOtpType type, QString tokenHash);
     void setSession(std::optional<ZAuthSession> session);
+    // The automatic check runs at least once per expiry margin of the session, so that a short-lived token is
+    // renewed before it counts as expired.
+    void applyAutoRefreshTick();
     void announce(ZAuthChangeEvent event, bool sessionEnded = false);
     void noteStoreFailure(const QString &what, const QString &reason);
     QString verifierKey() const { return _options.storageKey + QStringLiteral("-code-verifier"); }

@@ -2,6 +2,8 @@
 
 #include "platform/backend/jwt.h"
 
+#include <algorithm>
+
 namespace {
 
 QByteArray stringMember(const nlohmann::json &json, const char *name)
@@ -58,5 +60,19 @@ bool ZAuthSession::isExpired(qint64 nowSeconds) const
 {
     if (!expiresAt)
         return false;
-    return nowSeconds + expiryMarginSeconds >= *expiresAt;
+    return nowSeconds + expiryMarginSeconds() >= *expiresAt;
+}
+
+qint64 ZAuthSession::expiryMarginSeconds() const
+{
+    qint64 lifetime = expiresIn;
+    if (const std::optional<nlohmann::json> claims = ZJwt::decodePayload(accessToken)) {
+        const std::optional<qint64> issuedAt = ZJwt::numericDate(*claims, "iat");
+        const std::optional<qint64> expiry = ZJwt::numericDate(*claims, "exp");
+        if (issuedAt && expiry && *expiry > *issuedAt)
+            lifetime = *expiry - *issuedAt;
+    }
+    if (lifetime <= 0)
+        return maxExpiryMarginSeconds;
+    return std::min(maxExpiryMarginSeconds, lifetime / 3);
 }

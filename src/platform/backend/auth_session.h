@@ -9,9 +9,10 @@
 // A signed-in session: the tokens, their expiry and the user. The expiry comes from the access token's `exp`
 // claim, else from `expires_at`, else from `expires_in` counted from the time the session was received.
 struct ZAuthSession {
-    // A session counts as expired this many seconds before its real expiry, so that a request sent with it does
-    // not arrive with a token that ran out on the way.
-    static constexpr qint64 expiryMarginSeconds = 30;
+    // A session counts as expired a margin before its real expiry, so that a request sent with it does not arrive
+    // with a token that ran out on the way: this many seconds, or a third of the token's lifetime when that is
+    // shorter (a token of 20 seconds is fresh for its first 13).
+    static constexpr qint64 maxExpiryMarginSeconds = 30;
 
     QByteArray accessToken;
     QByteArray refreshToken;
@@ -27,5 +28,8 @@ struct ZAuthSession {
     nlohmann::json toJson() const;
 
     bool isExpired(qint64 nowSeconds) const;
+    // The margin isExpired() keeps, in seconds: the smaller of maxExpiryMarginSeconds and a third of the lifetime
+    // (the access token's `exp` less its `iat`, else `expiresIn`; the full margin when neither is known).
+    qint64 expiryMarginSeconds() const;
     bool operator==(const ZAuthSession &other) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/backend/backend_error_parser.h"
 #include "platform/backend/postgrest_encoding.h"
+#include "platform/backend/session_renewal.h"
 #include "platform/errors/postgrest_exception.h"
 #include "platform/errors/z_exception.h"
 
@@ -283,23 +284,19 @@ QCoro::Task<ZHttpResponse> ZPostgrestQueryBuilder::send(std::shared_ptr<ZBackend
 {
     const QString what = QString::fromLatin1(request.method) + QLatin1Char(' ') + request.url.path();
     context->log(ZBackendLogLevel::debug, QStringLiteral("Backend request %1").arg(what));
-    const QByteArray sentToken = context->accessToken;
-    const bool sentSessionToken = !sentToken.isEmpty() && request.header("Authorization") == context->bearer();
-    ZHttpRequest repeat = request;
-    ZHttpResponse response = co_await context->transport->fetch(std::move(request));
-    int status = response.statusCode();
-    // 401 to a request made with the session's token: the token expired or was revoked. The session is renewed
-    // once and the request repeated with the new token; a second 401 is the answer.
-    if (status == 401 && sentSessionToken && context->renewSession) {
-        context->log(ZBackendLogLevel::debug,
-                     QStringLiteral("Backend request %1 was refused (HTTP 401); renewing the session").arg(what));
-        QCoro::Task<bool> renewing = context->renewSession(sentToken);
-        if (co_await std::move(renewing) && !context->accessToken.isEmpty()) {
-            repeat.setHeader("Authorization", context->bearer());
-            response = co_await context->transport->fetch(std::move(repeat));
-            status = response.statusCode();
-        }
-    }
+    const bool sentSessionToken =
+        !context->accessToken.isEmpty() && request.header("Authorization") == context->bearer();
+    const QByteArray sessionToken = sentSessionToken ? context->accessToken : QByteArray();
+    const std::shared_ptr<ZHttpClient> transport = context->transport;
+    QCoro::Task<ZHttpResponse> sending = ZSessionRenewal::send(
+        context, what, sessionToken, [transport, request = std::move(request)](QByteArray accessToken) {
+            ZHttpRequest sent = request;
+            if (!accessToken.isEmpty())
+                sent.setHeader("Authorization", "Bearer " + accessToken);
+            return transport->fetch(std::move(sent));
+        });
+    const ZHttpResponse response = co_await std::move(sending);
+    const int status = response.statusCode();
     if (status < 200 || status > 299) {
         context->log(ZBackendLogLevel::debug,
                      QStringLiteral("Backend request %1 failed (HTTP %2)").arg(what).arg(status));

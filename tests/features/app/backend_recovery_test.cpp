@@ -1,10 +1,15 @@
+#include "features/ai_insights/data/ai_insights_repository.h"
 #include "features/ai_insights/domain/ai_insights_notifier.h"
+#include "features/authentication/data/authentication_repository.h"
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/dashboard/data/issue_theme_repository.h"
 #include "features/qr_codes/domain/qr_code_notifier.h"
 #include "features/qr_codes/ui/pages/qr_management_page.h"
 #include "features/qr_codes/ui/widgets/qr_table_card.h"
 #include "features/qr_codes/ui/widgets/qr_table_grid.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "providers/data_providers.h"
+#include "ui/widgets/button.h"
 #include "ui/widgets/error_state.h"
 
 #include "features/settings/ui/settings_pages_fixture.h"
@@ -217,6 +222,107 @@ TEST_F(BackendRecoveryTest, ALostRenewalAnswerEndsInTheSameNoticeOnceTheSpentTok
     backend.inject(RouteInjection{.path = QStringLiteral("/auth/v1/token"), .replyDelayMs = 13000, .times = 1});
     // The lost renewal fails the read; its automatic retry meets the 401 again and the spent token is refused.
     clickRetry(error);
+    EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
+    EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));
+}
+
+// The edge functions renew the session after a 401 as the tables do: once, then the call is made again with the new
+// token (the local clock still calls the refused token fresh).
+TEST_F(BackendRecoveryTest, A401FromAnEdgeFunctionRenewsTheSessionOnceAndRepeatsTheCall)
+{
+    struct Case {
+        const char *function;
+        std::function<QCoro::Task<void>(ZProviderContainer &, QString)> call;
+    };
+    const Case cases[] = {
+        {"summary-generate-weekly-trigger",
+         [](ZProviderContainer &container, QString restaurant) -> QCoro::Task<void> {
+             const auto repository = container.read(aiInsightsRepositoryProvider);
+             QCoro::Task<WeeklySummaryGenerationResult> trigger =
+                 repository->triggerWeeklySummaryGeneration(restaurant);
+             co_await std::move(trigger);
+         }},
+        {"dashboard-issue-theme",
+         [](ZProviderContainer &container, QString restaurant) -> QCoro::Task<void> {
+             const IssueThemeRequest request{restaurant, QStringLiteral("weekly"), FeedbackCategory::food,
+                                             QStringLiteral("f1")};
+             const auto repository = container.read(issueThemeRepositoryProvider);
+             QCoro::Task<IssueTheme> theme = repository->fetchTheme(request, nullptr);
+             co_await std::move(theme);
+         }},
+        {"account-request-email-change",
+         [](ZProviderContainer &container, QString) -> QCoro::Task<void> {
+             const auto repository = container.read(authenticationRepositoryProvider);
+             QCoro::Task<void> request = repository->requestEmailChange(QStringLiteral("en"));
+             co_await std::move(request);
+         }},
+    };
+    openApp();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.function);
+        const QString path = QStringLiteral("/functions/v1/") + QString::fromLatin1(c.function);
+        backend.clearRequestLog();
+        backend.inject(failing(path, QStringLiteral("POST"), 401, R"({"code":401,"message":"Invalid JWT"})",
+                               "application/json; charset=utf-8", 1));
+        try {
+            runTask(c.call(*appContainer(), restaurantId));
+        } catch (...) {
+            // What the function answers the repeated call (a theme without evidence, say) is not the point here.
+        }
+        const Json calls = backend.requestLog(path);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(refreshRequests(), 1);
+        EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::authenticated);
+    }
+}
+
+// A 401 from an edge function whose renewal the service refuses ends the session with its notice.
+TEST_F(BackendRecoveryTest, A401FromAnEdgeFunctionWhoseRenewalIsRefusedEndsTheSessionWithANotice)
+{
+    openApp();
+    show(QStringLiteral("/insights"), QStringLiteral("aiInsightsPage"));
+    ZButton *generate = shown<ZButton>(QStringLiteral("generateSummaryButton"));
+    ASSERT_NE(generate, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return generate->isEnabled(); }));
+    backend.clearRequestLog();
+    backend.inject(failing(QStringLiteral("/functions/v1/summary-generate-weekly-trigger"), QStringLiteral("POST"), 401,
+                           R"({"code":401,"message":"Invalid JWT"})"));
+    backend.inject(
+        failing(QStringLiteral("/auth/v1/token"), QStringLiteral("POST"), 400,
+                R"({"code":"refresh_token_not_found","message":"Invalid Refresh Token: Refresh Token Not Found"})"));
+    QTest::mouseClick(generate, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
+    EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));
+    EXPECT_EQ(refreshRequests(), 1);
+}
+
+// A token of 20 seconds is fresh after signing in: the owner stays signed in, and the session is renewed ahead of
+// the token's end.
+TEST_F(BackendRecoveryTest, AShortTokenLifetimeKeepsTheOwnerSignedInAndRenewsAhead)
+{
+    backend.setTokenLifetimes(20);
+    openApp();
+    show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage"));
+    ASSERT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Table 1")}; }));
+    EXPECT_TRUE(waitUntil([&] { return refreshRequests() >= 2; }));
+    EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::authenticated);
+    EXPECT_EQ(engine().currentLocation(), QStringLiteral("/qr-codes"));
+}
+
+// A new password set elsewhere ends the console's session at its next renewal, and the sign-in page says so.
+TEST_F(BackendRecoveryTest, APasswordChangedElsewhereEndsTheSessionWithANotice)
+{
+    backend.setTokenLifetimes(45);
+    openApp();
+    show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage"));
+    ASSERT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Table 1")}; }));
+    const test_support::BackendSession elsewhere = backend.signIn(QStringLiteral("owner@example.test"), password);
+    ASSERT_FALSE(elsewhere.accessToken.isEmpty());
+    ASSERT_EQ(backend
+                  .rest("PUT", QStringLiteral("/auth/v1/user"), Json{{"password", "another-secret-77"}},
+                        elsewhere.accessToken)
+                  .status,
+              200);
     EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
     EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));
 }

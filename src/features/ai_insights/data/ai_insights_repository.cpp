@@ -3,6 +3,7 @@
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/auth_client.h"
 #include "platform/backend/backend_client.h"
+#include "platform/backend/session_renewal.h"
 #include "platform/errors/z_exception.h"
 #include "utils/bounded_http_client.h"
 #include "utils/code_points.h"
@@ -231,8 +232,15 @@ QCoro::Task<WeeklySummaryGenerationResult> ZAIInsightsRepository::_trigger(Share
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["restaurantId"] = restaurantId.toStdString();
     const QString text = QString::fromStdString(body.dump());
-    QCoro::Task<ZHttpResponse> request = shared->httpClient->post(
-        client.functionUrl(kTriggerFunction), text, triggerHeaders(client.context()->anonKey, token), kRequestTimeout);
+    const QUrl url = client.functionUrl(kTriggerFunction);
+    const QByteArray anonKey = client.context()->anonKey;
+    const std::shared_ptr<ZBoundedHttpClient> httpClient = shared->httpClient;
+    // A token refused although the local clock calls it fresh is renewed once, as the tables do.
+    QCoro::Task<ZHttpResponse> request = ZSessionRenewal::send(
+        client.context(), QStringLiteral("POST ") + url.path(), token,
+        [httpClient, url, text, anonKey](QByteArray accessToken) {
+            return httpClient->post(url, text, triggerHeaders(anonKey, accessToken), kRequestTimeout);
+        });
     const ZHttpResponse response = co_await std::move(request);
     if (response.statusCode() != 200) {
         shared->logger->e(QStringLiteral("ZAIInsightsRepository.triggerWeeklySummaryGeneration: status=")

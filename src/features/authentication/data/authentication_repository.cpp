@@ -3,6 +3,7 @@
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/auth_client.h"
 #include "platform/backend/backend_client.h"
+#include "platform/backend/session_renewal.h"
 #include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
 #include "utils/bounded_http_client.h"
@@ -308,10 +309,17 @@ QCoro::Task<ZHttpResponse> ZAuthenticationRepository::_post(Shared shared, QStri
     const ZBackendClient &client = shared->dataSource->client();
     const QUrl url = client.functionUrl(name);
     const QByteArray anonKey = anonKeyOf(client);
-    const QMap<QString, QString> headers = functionHeaders(anonKey, token.value_or(anonKey));
     // The task is a local: GCC 12 destroys some temporaries of a co_await expression twice.
     const QString text = QString::fromStdString(body.dump());
-    QCoro::Task<ZHttpResponse> request = shared->httpClient->post(url, text, headers, edgeFunctionTimeout);
+    const std::shared_ptr<ZBoundedHttpClient> httpClient = shared->httpClient;
+    // With the session's token, a 401 renews the session once and the call is made again, as the tables do.
+    QCoro::Task<ZHttpResponse> request =
+        ZSessionRenewal::send(client.context(), QStringLiteral("POST ") + url.path(), token.value_or(QByteArray()),
+                              [httpClient, url, text, anonKey](QByteArray accessToken) {
+                                  const QMap<QString, QString> headers =
+                                      functionHeaders(anonKey, accessToken.isEmpty() ? anonKey : accessToken);
+                                  return httpClient->post(url, text, headers, edgeFunctionTimeout);
+                              });
     const ZHttpResponse response = co_await std::move(request);
     if (response.statusCode() < 200 || response.statusCode() > 299) {
         const QString failure =

@@ -90,6 +90,10 @@ void AuthNotifier::_onAuthStateChanged(const ZAuthStateChange &change)
         _sessionEndedNotice = change.sessionEnded;
     else if (next != ZAuthState::unauthenticated)
         _sessionEndedNotice = false;
+    else if (change.sessionEnded || expired)
+        // A session the console gave up (refused at the start, or found expired) ends with the same notice as one
+        // the service refused.
+        _sessionEndedNotice = true;
     setState(next);
     _log()->d(QStringLiteral("AuthNotifier._onAuthStateChanged: ") + ZAuthStateChange::eventName(change.event)
               + QStringLiteral(" expired=") + (hasSession ? flagText(expired) : QStringLiteral("null"))

@@ -4,6 +4,7 @@
 #include "features/dashboard/domain/issue_theme_exception.h"
 #include "platform/backend/auth_client.h"
 #include "platform/backend/backend_client.h"
+#include "platform/backend/session_renewal.h"
 #include "platform/errors/z_exception.h"
 #include "utils/bounded_http_client.h"
 #include "utils/quenlar_logger.h"
@@ -17,11 +18,11 @@ namespace {
 const QString kFunction = QStringLiteral("dashboard-issue-theme");
 
 // Built outside the coroutines: GCC 12 mishandles braced lists of Qt string literals inside a coroutine body.
-QMap<QString, QString> functionHeaders(const ZBackendClient &client, const QByteArray &accessToken)
+QMap<QString, QString> functionHeaders(const QByteArray &anonKey, const QByteArray &accessToken)
 {
     QMap<QString, QString> headers;
     headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    headers.insert(QStringLiteral("apikey"), QString::fromUtf8(client.context()->anonKey));
+    headers.insert(QStringLiteral("apikey"), QString::fromUtf8(anonKey));
     headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + QString::fromUtf8(accessToken));
     return headers;
 }
@@ -91,12 +92,17 @@ QCoro::Task<IssueTheme> ZIssueThemeRepository::_fetch(std::shared_ptr<ZSupabaseD
 
     const ZBackendClient &client = dataSource->client();
     const QUrl url = client.functionUrl(kFunction);
-    const QMap<QString, QString> headers = functionHeaders(client, token);
+    const QByteArray anonKey = client.context()->anonKey;
     const QString body = requestBody(request);
     std::optional<ZHttpResponse> response;
     std::exception_ptr failure;
     try {
-        QCoro::Task<ZHttpResponse> posting = httpClient->post(url, body, headers, kRequestTimeout, std::move(cancel));
+        // A token refused although the local clock calls it fresh is renewed once, as the tables do.
+        QCoro::Task<ZHttpResponse> posting = ZSessionRenewal::send(
+            client.context(), QStringLiteral("POST ") + url.path(), token,
+            [httpClient, url, body, anonKey, cancel](QByteArray accessToken) {
+                return httpClient->post(url, body, functionHeaders(anonKey, accessToken), kRequestTimeout, cancel);
+            });
         response.emplace(co_await std::move(posting));
     } catch (...) {
         failure = std::current_exception();

@@ -4,6 +4,7 @@
 #include "features/dashboard/domain/dashboard_period_notifier.h"
 #include "features/feedback/domain/feedback_deletions_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/app/heap.h"
 #include "platform/http/abort_trigger.h"
 #include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
@@ -30,15 +31,21 @@ QCoro::Task<DashboardStats> DashboardNotifier::build()
     QCoro::Task<DashboardStats> loading = repository->getDashboardStats(restaurantId, periodName, cancel);
     DashboardStats stats = co_await std::move(loading);
     logger->d(QStringLiteral("DashboardNotifier.build: total=") + QString::number(stats.totalFeedbacks));
+    // The pages read for it are freed: the heap they took goes back once the page shows the numbers.
+    ZHeap::releaseAfterLargeWork();
     co_return stats;
 }
 
 DashboardPeriod DashboardNotifier::selectedPeriod() { return ref().read(dashboardPeriodProvider); }
 
-void DashboardNotifier::refresh()
+QCoro::Task<void> DashboardNotifier::refresh()
 {
     ref().read(loggerProvider)->d(QStringLiteral("DashboardNotifier.refresh"));
+    // This instance ends with its build: the container gives the outcome of the next one.
+    ZProviderContainer &container = ref().container();
     ref().invalidateSelf();
+    QCoro::Task<DashboardStats> reloading = container.readFuture(dashboardNotifierProvider);
+    co_await std::move(reloading);
 }
 
 void DashboardNotifier::changePeriod(DashboardPeriod period)

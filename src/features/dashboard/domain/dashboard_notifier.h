@@ -17,8 +17,9 @@ public:
 
     // The period the statistics are asked for (the one a pending build loads, not necessarily the one shown).
     DashboardPeriod selectedPeriod();
-    // Loads the statistics again; returns at once.
-    void refresh();
+    // Loads the statistics again. Ends with the outcome of that load (after the container's retries, or of a newer
+    // load that overtook it): its failure is rethrown.
+    QCoro::Task<void> refresh();
     // Selects `period` and loads its statistics, also when it is the selected one already.
     void changePeriod(DashboardPeriod period);
 };

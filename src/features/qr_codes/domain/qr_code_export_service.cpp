@@ -6,6 +6,7 @@
 #include "features/qr_codes/domain/qr_export_failure.h"
 #include "platform/async/next_turn.h"
 #include "platform/errors/z_exception.h"
+#include "platform/files/file_batch.h"
 #include "ui/design/fonts.h"
 #include "utils/bounded_http_client.h"
 
@@ -21,7 +22,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -48,14 +48,6 @@ QByteArray encodePng(const QImage &image, int quality = -1)
     if (!writer.write(image))
         return {};
     return bytes;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ZException(
-            QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 void validateItems(const QList<ZQrCodeExportItem> &items, int copies)
@@ -357,7 +349,9 @@ QCoro::Task<bool> ZQrCodeExportService::_saveOne(std::shared_ptr<ZQrExportDialog
     }
     if (!replace)
         co_return false;
-    writeFile(path, bytes);
+    QList<ZFileBatch::File> file;
+    file.append(ZFileBatch::File{path, bytes});
+    ZFileBatch::write(file);
     co_return true;
 }
 
@@ -398,8 +392,11 @@ QCoro::Task<bool> ZQrCodeExportService::savePngs(QList<ZQrCodeNamedBytes> files)
         replace = co_await dialogs->confirmReplace(existing);
     if (!replace)
         co_return false;
+    // All of the files or none: a card that cannot be written leaves the folder as it was.
+    QList<ZFileBatch::File> batch;
     for (const ZQrCodeNamedBytes &file : files)
-        writeFile(dir.filePath(file.fileName), file.bytes);
+        batch.append(ZFileBatch::File{dir.filePath(file.fileName), file.bytes});
+    ZFileBatch::write(batch);
     co_return true;
 }
 

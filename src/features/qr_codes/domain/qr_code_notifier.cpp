@@ -116,8 +116,12 @@ void QRCodeNotifier::_finishChange(const ViewRequest &request, bool belongs, Cha
 }
 
 QCoro::Task<void> QRCodeNotifier::_reported(std::shared_ptr<ZHolderLink> link, std::shared_ptr<QuenlarLogger> logger,
-                                            QString context, std::exception_ptr failure)
+                                            QString context, std::exception_ptr failure, QString restaurantId)
 {
+    // The answer may have been lost after the change was stored: the tables are read again, so that what shows is
+    // what the backend holds (a table added twice would get two QR tokens).
+    if (ZAppError::mayHaveTakenEffect(failure))
+        _invalidateIfRestaurantIsActive(*link, restaurantId);
     if (link->isMounted()) {
         QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
         co_await std::move(reporting);
@@ -145,7 +149,8 @@ QCoro::Task<void> QRCodeNotifier::addTable(QString label)
         failure = std::current_exception();
     }
     if (failure) {
-        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.addTable failed"), failure);
+        QCoro::Task<void> reported =
+            _reported(link, logger, QStringLiteral("QRCodeNotifier.addTable failed"), failure, request.restaurantId);
         co_await std::move(reported);
     }
     bool published = false;
@@ -179,11 +184,8 @@ QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
         failure = std::current_exception();
     }
     if (failure) {
-        // The answer may have been lost after the label was stored: the tables are read again.
-        if (ZAppError::mayHaveTakenEffect(failure))
-            _invalidateIfRestaurantIsActive(*link, request->restaurantId);
-        QCoro::Task<void> reported =
-            _reported(link, logger, QStringLiteral("QRCodeNotifier.renameTable failed"), failure);
+        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.renameTable failed"),
+                                               failure, request->restaurantId);
         co_await std::move(reported);
     }
     bool published = false;
@@ -216,8 +218,8 @@ QCoro::Task<void> QRCodeNotifier::removeTable(QString tableId)
         failure = std::current_exception();
     }
     if (failure) {
-        QCoro::Task<void> reported =
-            _reported(link, logger, QStringLiteral("QRCodeNotifier.removeTable failed"), failure);
+        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.removeTable failed"),
+                                               failure, request->restaurantId);
         co_await std::move(reported);
     }
     bool published = false;
@@ -259,7 +261,7 @@ QCoro::Task<void> QRCodeNotifier::addBulkTablesForRestaurant(QString restaurantI
     }
     if (failure) {
         QCoro::Task<void> reported =
-            _reported(link, logger, QStringLiteral("QRCodeNotifier.addBulkTables failed"), failure);
+            _reported(link, logger, QStringLiteral("QRCodeNotifier.addBulkTables failed"), failure, restaurantId);
         co_await std::move(reported);
     }
     const bool belongs = std::all_of(created.begin(), created.end(),

@@ -21,7 +21,8 @@ class ZHolderLink;
 // Changes update the list in place only while it still shows the restaurant they were made for (same build, and
 // that restaurant still active). Otherwise their result is dropped, and the list reloads if that restaurant is the
 // active one. A change that finds no loaded list (still loading, or failed) reloads it too rather than showing
-// its own result alone. A failed change is reported under its context and rethrown; the list stays as it was.
+// its own result alone. A failed change is reported under its context and rethrown; the list stays as it was, unless
+// the change may have taken effect all the same (a lost answer, a server failure): then it is read again.
 class QRCodeNotifier : public ZAsyncNotifier<QList<TableModel>> {
 public:
     QCoro::Task<QList<TableModel>> build() override;
@@ -51,9 +52,10 @@ private:
     static bool _canPublish(const std::shared_ptr<View> &view, const ViewRequest &request);
     static std::optional<QString> _activeRestaurantId(const ZHolderLink &link);
     static void _invalidateIfRestaurantIsActive(const ZHolderLink &link, const QString &restaurantId);
-    // Awaits `work`; a failure is reported under `context` while the holder is mounted, then rethrown.
+    // Reports `failure` under `context` while the holder is mounted, then rethrows it. A failure that may have taken
+    // effect first reloads the list when `restaurantId` is the active restaurant.
     static QCoro::Task<void> _reported(std::shared_ptr<ZHolderLink> link, std::shared_ptr<QuenlarLogger> logger,
-                                       QString context, std::exception_ptr failure);
+                                       QString context, std::exception_ptr failure, QString restaurantId);
 
     std::shared_ptr<View> _view;
 };

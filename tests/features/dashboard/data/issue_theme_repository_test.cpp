@@ -68,9 +68,9 @@ protected:
         return std::nullopt;
     }
 
-    void answerWith(int status, const QByteArray &body)
+    void answerWith(int status, const QByteArray &body, int times = 1)
     {
-        backend.inject({.path = kFunctionPath, .status = status, .body = body, .times = 1});
+        backend.inject({.path = kFunctionPath, .status = status, .body = body, .times = times});
     }
 
     QString owner;
@@ -126,16 +126,18 @@ TEST_F(IssueThemeTest, TellsTooLittleEvidenceApartFromFailures)
         int status;
         QByteArray body;
         const char *message;
+        int times = 1;
     };
     const Case cases[] = {{500, R"({"error":"boom"})", "status=500"},
                           {204, "", "status=204"},
-                          {401, R"({"message":"Invalid JWT"})", "status=401"},
+                          // Refused again after the session was renewed.
+                          {401, R"({"message":"Invalid JWT"})", "status=401", 2},
                           {200, R"({"headline":"   ","description":"x"})", "Empty headline"},
                           {200, R"({"description":"x"})", "Empty headline"},
                           {200, R"({"headline":null})", "Empty headline"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
-        answerWith(c.status, c.body);
+        answerWith(c.status, c.body, c.times);
         const auto failure = fetchFailure(request());
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->error(), IssueThemeError::transport);
@@ -162,8 +164,8 @@ TEST_F(IssueThemeTest, ReadsTheAnswerStrictlyButTolerantOfMissingMembers)
 TEST_F(IssueThemeTest, RefreshesAnExpiredSessionAndFailsPlainlyWithoutOne)
 {
     answerWith(200, R"({"headline":"H"})");
-    // Tokens that live shorter than the expiry margin count as expired at once.
-    backend.setTokenLifetimes(10);
+    // A token without any lifetime counts as expired at once (a short one keeps a margin of a third of its life).
+    backend.setTokenLifetimes(0);
     runTask(app->signIn(QStringLiteral("owner@example.test"), password));
     const QByteArray expired = app->dataSource().auth().currentSession()->accessToken;
     // A token minted in the same second with the same claims would read the same as the old one.

@@ -17,6 +17,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/design.h"
 #include "ui/locale/locale_state.h"
+#include "ui/widgets/message_toast.h"
 #include "utils/number_format.h"
 
 #include "features/dashboard/domain/dashboard_period_notifier.h"
@@ -329,6 +330,42 @@ TEST_F(DashboardPageTest, ARestaurantWithoutFeedbackShowsZerosAndNoIssue)
     EXPECT_EQ(page()->recentFeedbacks()->findChild<QWidget *>(QStringLiteral("recentFeedbacksTitle")), nullptr);
 }
 
+// Two restaurants without feedback in the period have equal statistics: the second one's still take the spinner's
+// place.
+TEST_F(DashboardPageTest, ASwitchBetweenTwoRestaurantsWithoutFeedbackShowsTheSecondOnesZeros)
+{
+    const Json owner =
+        backend->serviceRest("GET", QStringLiteral("/rest/v1/restaurants?select=owner_id&limit=1")).json();
+    const Json inserted =
+        backend->insertRows(QStringLiteral("restaurants"),
+                            Json::array({Json{{"name", "Empty Corner"}, {"owner_id", owner.at(0).at("owner_id")}},
+                                         Json{{"name", "Quiet Place"}, {"owner_id", owner.at(0).at("owner_id")}}}));
+    ASSERT_EQ(inserted.size(), 2u);
+    app->container().invalidate(restaurantListProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto list = app->container().read(restaurantListProvider);
+        return list.isData() && list.value().size() == 4;
+    }));
+    for (const Json &row : inserted) {
+        const QString empty = QString::fromStdString(row.at("id").get<std::string>());
+        SCOPED_TRACE(empty.toStdString());
+        runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(empty));
+        ASSERT_TRUE(waitUntil([&] { return activeRestaurant() && activeRestaurant()->id() == empty; }));
+        ASSERT_TRUE(waitUntil([&] { return showsStats(DashboardStats::empty(QStringLiteral("weekly"))); }))
+            << metricValues().join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return page()->recentFeedbacks()->hasAnswer(); }));
+    }
+    // A restaurant made now becomes the active one at once.
+    const RestaurantModel made =
+        runTask(app->container().readNotifier(restaurantNotifierProvider)->create(QStringLiteral("New Place")));
+    ASSERT_TRUE(waitUntil([&] { return activeRestaurant() && activeRestaurant()->id() == made.id(); }));
+    ASSERT_TRUE(waitUntil([&] { return showsStats(DashboardStats::empty(QStringLiteral("weekly"))); }))
+        << metricValues().join(QLatin1Char(' ')).toStdString();
+    auto *spinner = page()->findChild<QWidget *>(QStringLiteral("dashboardStatsSpinner"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->isVisibleTo(page()));
+}
+
 // The full-page states, each with its way out.
 class DashboardPageStateTest : public test_support::RoutedAppTest,
                                public ::testing::WithParamInterface<test_support::DashboardState> {
@@ -581,17 +618,20 @@ TEST_F(DashboardPageFlowTest, AFailedThemeShowsTheNoticeAndTooLittleEvidenceNone
     }
 }
 
-// A failed trend read and a failed read of the newest feedbacks each show their own message; the figures stay.
+// A failed trend read and a failed read of the newest feedbacks each show their own message, a read failure's and
+// not a failed save's; the figures stay.
 TEST_F(DashboardPageFlowTest, AFailedSectionReadShowsItsMessageAndTheFiguresStay)
 {
     struct Case {
         const char *name;
         const char *query; // what only that read's query holds
         const char *message;
+        const char *text;
     };
     const Case cases[] = {
-        {"trend", "select=rating", "ratingTrendMessage"},
-        {"newest feedbacks", "order=created_at.desc", "recentFeedbacksMessage"},
+        {"trend", "select=rating", "ratingTrendMessage", "The rating trend is unavailable right now."},
+        {"newest feedbacks", "order=created_at.desc", "recentFeedbacksMessage",
+         "Recent feedback is unavailable right now."},
     };
     const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
     ASSERT_TRUE(waitUntil([&] { return showsStats(weekly); }));
@@ -609,8 +649,27 @@ TEST_F(DashboardPageFlowTest, AFailedSectionReadShowsItsMessageAndTheFiguresStay
             return shows("ratingTrendMessage") == trendFails && shows("recentFeedbacksMessage") == !trendFails;
         }));
         EXPECT_TRUE(showsStats(weekly));
-        EXPECT_FALSE(page()->findChild<QLabel *>(QString::fromLatin1(c.message))->text().isEmpty());
+        EXPECT_EQ(page()->findChild<QLabel *>(QString::fromLatin1(c.message))->text(), QString::fromLatin1(c.text));
     }
+}
+
+// A refresh whose reload fails (after the container's own retries) says so, as a failed read.
+TEST_F(DashboardPageFlowTest, ARefreshWhoseReloadFailsSaysSo)
+{
+    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
+    ASSERT_TRUE(waitUntil([&] { return showsStats(weekly); }));
+    backend->inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                     .method = QStringLiteral("GET"),
+                     .status = 503,
+                     .body = R"({"message":"unavailable"})"});
+    QTest::keyClick(page(), Qt::Key_F5);
+    EXPECT_TRUE(waitUntil([&] {
+        QWidget *toast = ZMessageToast::current(&window);
+        return toast
+               && toast->findChild<QLabel *>(QStringLiteral("messageToastText"))->text()
+                      == QLatin1String("Could not load the dashboard");
+    }));
+    EXPECT_TRUE(shows("dashboardStatsError"));
 }
 
 // A refresh, from the button or F5, keeps the figures on screen until the new ones arrive.

@@ -464,9 +464,7 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
         // Statistics built before a restaurant this page saw arrive are rebuilt for it, as they watch it: until
         // that rebuild starts, the ones published before are the previous restaurant's (or none's).
         const bool rebuildFollows = _restaurantId.has_value() || _sawRestaurantLoading;
-        _staleStats.reset();
-        if (rebuildFollows && _stats && _stats->isData())
-            _staleStats = _stats->value();
+        _statsOfPreviousRestaurant = rebuildFollows && _stats && _stats->isData();
         _restaurantId = (*restaurant)->id();
         leaveContent();
         _showingStatsError = false;
@@ -480,15 +478,15 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
 
 void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
 {
+    // Any state but data is a build that began after the restaurant changed, also while another page part shows.
+    if (!state.isData())
+        _statsOfPreviousRestaurant = false;
     if (!_restaurantId || _pages->currentWidget() != _statsPage)
         return;
-    if (_staleStats) {
-        if (state.isData() && state.value() == *_staleStats) {
-            leaveContent();
-            _statsStack->setCurrentWidget(_statsSpinner);
-            return;
-        }
-        _staleStats.reset();
+    if (_statsOfPreviousRestaurant) {
+        leaveContent();
+        _statsStack->setCurrentWidget(_statsSpinner);
+        return;
     }
     if (state.isLoading()) {
         if (_showingStatsError)
@@ -508,7 +506,8 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
             new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadDashboard); },
                             ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); },
                             [this] {
-                                _container.readNotifier(dashboardNotifierProvider)->refresh();
+                                // The error view itself shows what comes of it.
+                                fireAndForget(refreshDashboard(false), QStringLiteral("DashboardPage.retry"));
                                 _container.retry(dashboardNotifierProvider);
                             });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
@@ -528,27 +527,29 @@ void DashboardPage::leaveContent()
 
 void DashboardPage::startRefresh()
 {
-    fireAndForget(refreshDashboard(), QStringLiteral("DashboardPage.refreshDashboard"));
+    fireAndForget(refreshDashboard(true), QStringLiteral("DashboardPage.refreshDashboard"));
 }
 
-QCoro::Task<void> DashboardPage::refreshDashboard()
+QCoro::Task<void> DashboardPage::refreshDashboard(bool tellFailure)
 {
     const QPointer<DashboardPage> self(this);
     ZProviderContainer &container = _container;
     std::exception_ptr failure;
     try {
-        container.readNotifier(dashboardNotifierProvider)->refresh();
+        QCoro::Task<void> refreshing = container.readNotifier(dashboardNotifierProvider)->refresh();
+        co_await std::move(refreshing);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
+    // A page that is gone says nothing (its container may be gone as well).
+    if (!failure || !tellFailure || !self)
         co_return;
     QCoro::Task<void> reporting =
         ZAppError::report(container, failure, {}, QStringLiteral("DashboardPage.refreshDashboard failed"));
     co_await std::move(reporting);
-    if (self)
+    if (self && self->isVisible())
         container.read(messageToastProvider)
-            ->showError(self, ZAppError::message(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
+            ->showError(self, ZAppError::loadMessage(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
 }
 
 void DashboardPage::showContent(const DashboardStats &stats)

@@ -66,7 +66,8 @@ private:
     void leaveContent();
     // The refresh of the button and of F5 (the desktop's pull-to-refresh): a failure is reported, then shown.
     void startRefresh();
-    QCoro::Task<void> refreshDashboard();
+    // Loads the statistics again and awaits the outcome; when `tellFailure`, a failure is reported and shown.
+    QCoro::Task<void> refreshDashboard(bool tellFailure);
     void showStats(const ZAsyncValue<DashboardStats> &state);
     void showContent(const DashboardStats &stats);
     void showViews(const DashboardStats &stats);
@@ -86,7 +87,9 @@ private:
     std::optional<DashboardStats> _shown;
     std::optional<ZAsyncValue<DashboardStats>> _stats;
     bool _showingStatsError = false;
-    std::optional<DashboardStats> _staleStats;
+    // Set when the restaurant changed while statistics stood: they are the previous restaurant's until the statistics
+    // begin to load again, whatever their values (two restaurants without feedback have equal ones).
+    bool _statsOfPreviousRestaurant = false;
     bool _sawRestaurantLoading = false;
     std::optional<bool> _twoMetricColumns;
 

@@ -158,7 +158,7 @@ void RatingTrendSection::applyTexts()
     _title->setText(::tr(ZDashboardStrings::feedbackVolumeTitle));
     _subtitle->setText(::tr(ZDashboardStrings::feedbackVolumeSubtitle));
     if (_state == State::failed)
-        _message->setText(ZAppError::message(_error, ::tr(ZDashboardStrings::ratingTrendUnavailable)));
+        _message->setText(ZAppError::loadMessage(_error, ::tr(ZDashboardStrings::ratingTrendUnavailable)));
     else
         _message->setText(::tr(ZDashboardStrings::ratingTrendEmptyPlaceholder));
 }

@@ -119,7 +119,7 @@ void RecentFeedbacksSection::rebuild()
         inner->setContentsMargins(16, 16, 16, 16);
         auto *message = new QLabel(card);
         _looks.add([message, error = _error] {
-            message->setText(ZAppError::message(error, ::tr(ZDashboardStrings::recentFeedbackUnavailable)));
+            message->setText(ZAppError::loadMessage(error, ::tr(ZDashboardStrings::recentFeedbackUnavailable)));
         });
         message->setObjectName(QStringLiteral("recentFeedbacksMessage"));
         message->setTextFormat(Qt::PlainText);

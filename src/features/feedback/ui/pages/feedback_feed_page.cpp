@@ -477,7 +477,7 @@ QCoro::Task<void> FeedbackFeedPage::_refresh()
     co_await std::move(reporting);
     if (self)
         container.read(messageToastProvider)
-            ->showError(self, ZAppError::message(failure, ::tr(ZFeedbackStrings::couldNotLoadFeedback)));
+            ->showError(self, ZAppError::loadMessage(failure, ::tr(ZFeedbackStrings::couldNotLoadFeedback)));
 }
 
 QCoro::Task<void> FeedbackFeedPage::_saveCurrentFilter()

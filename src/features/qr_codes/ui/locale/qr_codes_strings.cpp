@@ -726,6 +726,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Не удалось создать столы. Попробуйте ещё раз.",
             "No hemos podido crear las mesas ahora. Inténtalo de nuevo.",
             "Vi kunde inte skapa borden just nu. Försök igen."};
+    case tableChangeMayHaveBeenSavedToast:
+        return ZLocalizedTexts{
+            "Změna možná byla uložena. Stoly byly znovu načteny.",
+            "Ændringen er muligvis gemt. Bordene er indlæst igen.",
+            "De wijziging is mogelijk opgeslagen. De tafels zijn opnieuw geladen.",
+            "The change may have been saved. The tables were loaded again.",
+            "The change may have been saved. The tables were loaded again.",
+            "La modification a peut-être été enregistrée. Les tables ont été rechargées.",
+            "Die Änderung wurde möglicherweise gespeichert. Die Tische wurden neu geladen.",
+            "Η αλλαγή μπορεί να έχει αποθηκευτεί. Τα τραπέζια φορτώθηκαν ξανά.",
+            "La modifica potrebbe essere stata salvata. I tavoli sono stati ricaricati.",
+            "Zmiana mogła zostać zapisana. Stoliki zostały wczytane ponownie.",
+            "A alteração pode ter sido guardada. As mesas foram carregadas novamente.",
+            "A alteração pode ter sido salva. As mesas foram carregadas novamente.",
+            "Изменение, возможно, сохранено. Столы загружены заново.",
+            "Es posible que el cambio se haya guardado. Las mesas se han vuelto a cargar.",
+            "Ändringen kan ha sparats. Borden har lästs in igen."};
     case couldNotOpenQrLinkToast:
         return ZLocalizedTexts{
             "Odkaz QR se teď nepodařilo otevřít. Zkuste to prosím znovu.",
@@ -913,6 +930,40 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Не удалось выполнить экспорт. Попробуйте ещё раз.",
             "La exportación ha fallado. Inténtalo de nuevo.",
             "Exporten misslyckades. Försök igen."};
+    case exportFileNotWrittenToast:
+        return ZLocalizedTexts{
+            "Soubor {name} nelze zapsat, proto nebylo nic uloženo. Zvolte jiný název nebo místo.",
+            "{name} kunne ikke skrives, så intet blev gemt. Vælg et andet navn eller sted.",
+            "{name} kon niet worden geschreven, dus er is niets opgeslagen. Kies een andere naam of plek.",
+            "{name} could not be written, so nothing was saved. Choose another name or place.",
+            "{name} could not be written, so nothing was saved. Choose another name or place.",
+            "{name} n'a pas pu être écrit, rien n'a donc été enregistré. Choisissez un autre nom ou emplacement.",
+            "{name} konnte nicht geschrieben werden, daher wurde nichts gespeichert. Einen anderen Namen oder Ort wählen.",
+            "Το {name} δεν ήταν δυνατό να γραφτεί, οπότε δεν αποθηκεύτηκε τίποτα. Επιλέξτε άλλο όνομα ή θέση.",
+            "Impossibile scrivere {name}, quindi non è stato salvato nulla. Scegli un altro nome o percorso.",
+            "Nie można zapisać {name}, więc nic nie zostało zapisane. Wybierz inną nazwę lub miejsce.",
+            "Não foi possível escrever {name}, por isso nada foi guardado. Escolha outro nome ou local.",
+            "Não foi possível gravar {name}, então nada foi salvo. Escolha outro nome ou local.",
+            "Не удалось записать {name}, поэтому ничего не сохранено. Выберите другое имя или место.",
+            "No se pudo escribir {name}, así que no se ha guardado nada. Elige otro nombre o ubicación.",
+            "{name} kunde inte skrivas, så inget sparades. Välj ett annat namn eller en annan plats."};
+    case exportFolderNotWritableToast:
+        return ZLocalizedTexts{
+            "Do složky {name} nelze nic zapsat, proto nebylo nic uloženo. Zvolte jinou složku.",
+            "Der kan ikke skrives noget i {name}, så intet blev gemt. Vælg en anden mappe.",
+            "Er kan niets worden geschreven in {name}, dus er is niets opgeslagen. Kies een andere map.",
+            "Nothing can be written into {name}, so nothing was saved. Choose another folder.",
+            "Nothing can be written into {name}, so nothing was saved. Choose another folder.",
+            "Rien ne peut être écrit dans {name}, rien n'a donc été enregistré. Choisissez un autre dossier.",
+            "In {name} kann nichts geschrieben werden, daher wurde nichts gespeichert. Einen anderen Ordner wählen.",
+            "Δεν είναι δυνατή η εγγραφή στο {name}, οπότε δεν αποθηκεύτηκε τίποτα. Επιλέξτε άλλο φάκελο.",
+            "Non è possibile scrivere in {name}, quindi non è stato salvato nulla. Scegli un'altra cartella.",
+            "Nie można nic zapisać w {name}, więc nic nie zostało zapisane. Wybierz inny folder.",
+            "Não é possível escrever em {name}, por isso nada foi guardado. Escolha outra pasta.",
+            "Não é possível gravar em {name}, então nada foi salvo. Escolha outra pasta.",
+            "В {name} нельзя ничего записать, поэтому ничего не сохранено. Выберите другую папку.",
+            "No se puede escribir nada en {name}, así que no se ha guardado nada. Elige otra carpeta.",
+            "Inget kan skrivas i {name}, så inget sparades. Välj en annan mapp."};
     case qrExportQrTooSmallToast:
         return ZLocalizedTexts{
             "Texty karty nechávají QR kódu méně než 20 mm, to je na skenování příliš málo. Zkraťte texty nebo kartu zvětšete.",

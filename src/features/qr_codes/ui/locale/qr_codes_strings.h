@@ -52,6 +52,8 @@ enum class ZQrCodesStrings {
     enterNumberBetween1And100,
     createdTablesCountToast,
     bulkCreateTablesFailedToast,
+    // A table change whose outcome is unknown (its answer was lost): the list was read again.
+    tableChangeMayHaveBeenSavedToast,
     couldNotOpenQrLinkToast,
     // The export flow of the table page.
     exportPreviewSaveImageTitle,
@@ -64,6 +66,9 @@ enum class ZQrCodesStrings {
     preparingExport,
     fileSavedToast,
     exportFailedToast,
+    // An export that wrote nothing because one of its files, or its folder, cannot be written ({name}).
+    exportFileNotWrittenToast,
+    exportFolderNotWritableToast,
     // An export refused because a card's texts leave its code too small to scan, or because the logo failed.
     qrExportQrTooSmallToast,
     qrExportLogoFailedToast,

@@ -11,9 +11,11 @@
 #include "features/qr_codes/ui/pages/qr_export_preview_page.h"
 #include "features/qr_codes/ui/widgets/qt_qr_export_dialogs.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/app/heap.h"
 #include "platform/async/completion.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/with_timeout.h"
+#include "platform/files/file_write_failure.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
@@ -21,6 +23,8 @@
 #include "ui/widgets/message_toast.h"
 #include "utils/app_error.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 using enum ZQrCodesStrings;
@@ -267,6 +271,13 @@ QString exportFailureText(const std::exception_ptr &failure)
 {
     if (const std::optional<ZQrExportFailure::Cause> cause = ZQrExportFailure::causeOf(failure))
         return ::tr(*cause == ZQrExportFailure::Cause::qrTooSmall ? qrExportQrTooSmallToast : qrExportLogoFailedToast);
+    if (const std::optional<ZFileWriteFailure> unwritten = ZFileWriteFailure::of(failure)) {
+        const bool file = unwritten->place() == ZFileWriteFailure::Place::file;
+        const QString name =
+            file ? QFileInfo(unwritten->path()).fileName() : QDir::toNativeSeparators(unwritten->path());
+        return ::trArgs(file ? exportFileNotWrittenToast : exportFolderNotWritableToast,
+                        {{QStringLiteral("name"), name}});
+    }
     return ZAppError::message(failure, ::tr(exportFailedToast));
 }
 
@@ -300,6 +311,8 @@ QCoro::Task<void> runSaveAction(WeakState weak, QrExportFlow::IsMounted view, Su
     } catch (...) {
         failure = std::current_exception();
     }
+    // The cards and files of the export are freed: their heap goes back.
+    ZHeap::releaseAfterLargeWork();
     if (!view())
         co_return;
     if (failure) {
@@ -559,6 +572,7 @@ QCoro::Task<void> QrExportFlow::printTables(IsMounted view, QList<TableModel> ta
     } catch (...) {
         failure = std::current_exception();
     }
+    ZHeap::releaseAfterLargeWork();
     if (!view())
         co_return;
     if (failure) {

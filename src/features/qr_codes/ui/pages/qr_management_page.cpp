@@ -6,6 +6,7 @@
 #include "features/qr_codes/ui/widgets/bulk_create_tables_dialog.h"
 #include "features/qr_codes/ui/widgets/qr_table_grid.h"
 #include "features/qr_codes/ui/widgets/qr_tables_header.h"
+#include "features/qr_codes/ui/widgets/table_change_failure.h"
 #include "features/qr_codes/ui/widgets/table_label_dialog.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/fire_and_forget.h"
@@ -381,7 +382,7 @@ QCoro::Task<void> QRManagementPage::_showAddTableDialog()
     if (!_isMounted(view))
         co_return;
     if (failure)
-        toast->showError(view.page, ZAppError::message(failure, ::tr(addTableFailedToast)));
+        toast->showError(view.page, tableChangeFailureText(failure, addTableFailedToast));
     else
         toast->showSuccess(view.page, ::tr(tableAddedToast));
 }
@@ -408,7 +409,7 @@ QCoro::Task<void> QRManagementPage::_showRenameTableDialog(TableModel table)
     if (!_isMounted(view))
         co_return;
     if (failure)
-        toast->showError(view.page, ZAppError::message(failure, ::tr(renameTableFailedToast)));
+        toast->showError(view.page, tableChangeFailureText(failure, renameTableFailedToast));
     else
         toast->showSuccess(view.page, ::tr(tableRenamedToast));
 }
@@ -439,7 +440,7 @@ QCoro::Task<void> QRManagementPage::_confirmDelete(TableModel table)
     if (!_isMounted(view))
         co_return;
     if (failure)
-        toast->showError(view.page, ZAppError::message(failure, ::tr(deleteTableFailedToast)));
+        toast->showError(view.page, tableChangeFailureText(failure, deleteTableFailedToast));
     else
         toast->showSuccess(view.page, ::tr(tableDeletedToast));
 }

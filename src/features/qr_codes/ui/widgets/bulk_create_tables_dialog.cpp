@@ -1,6 +1,7 @@
 #include "features/qr_codes/ui/widgets/bulk_create_tables_dialog.h"
 
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "features/qr_codes/ui/widgets/table_change_failure.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
@@ -114,8 +115,17 @@ QCoro::Task<void> BulkCreateTablesDialog::_create(int count)
     }
     if (!self || !self->isVisible())
         co_return;
+    if (failure && ZAppError::mayHaveTakenEffect(failure)) {
+        // The tables may have been made all the same: another try could make them twice, so the dialog closes and
+        // the page behind it, read again, shows what was stored.
+        QWidget *behind = self->parentWidget();
+        self->reject();
+        if (behind)
+            toast->showError(behind, tableChangeFailureText(failure, bulkCreateTablesFailedToast));
+        co_return;
+    }
     if (failure) {
-        toast->showError(self, ZAppError::message(failure, ::tr(bulkCreateTablesFailedToast)));
+        toast->showError(self, tableChangeFailureText(failure, bulkCreateTablesFailedToast));
         self->_setSubmitting(false);
         co_return;
     }

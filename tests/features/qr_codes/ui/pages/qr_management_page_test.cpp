@@ -1,3 +1,4 @@
+#include "features/qr_codes/domain/qr_code_export_service.h"
 #include "features/qr_codes/domain/qr_code_notifier.h"
 #include "features/qr_codes/domain/qr_code_template.h"
 #include "features/qr_codes/ui/pages/qr_export_flow.h"
@@ -22,6 +23,7 @@
 #include "support/pdf_raster.h"
 #include "support/qr_decoder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -321,11 +323,11 @@ TEST_F(QRManagementPageTest, CreatesANumberedBatchAndKeepsTheDialogOpenWhenThatF
     }
     EXPECT_TRUE(backend.requestLog(QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk")).empty());
 
-    // A failing creation keeps the owner's number for another try.
+    // A refused creation (nothing was made) keeps the owner's number for another try.
     backend.inject({.path = QStringLiteral("/rest/v1/rpc/create_restaurant_tables_bulk"),
                     .method = QStringLiteral("POST"),
                     .delayMs = 300,
-                    .status = 500,
+                    .status = 400,
                     .body = R"({"message":"boom"})",
                     .times = 1});
     typeInto(bulk->field()->lineEdit(), QStringLiteral(" 3 "));
@@ -345,6 +347,60 @@ TEST_F(QRManagementPageTest, CreatesANumberedBatchAndKeepsTheDialogOpenWhenThatF
     EXPECT_TRUE(waitUntil([&] { return !bulk; }));
     EXPECT_EQ(storedLabels(), (QStringList{"Table 1", "Table 2", "Table 3", "Table 4", "Table 5", "Table 6"}));
     EXPECT_TRUE(waitUntil([&] { return shownLabels().size() == 6; }));
+}
+
+// A change whose answer was lost after the backend applied it: the list is read again and shows what is stored, and
+// the notice says the change may have been saved (adding it again would make a second table).
+TEST_F(QRManagementPageTest, AChangeWhoseAnswerWasLostIsReadAgainAndSaysItMayHaveBeenSaved)
+{
+    struct Case {
+        const char *name;
+        const char *path;
+        const char *method;
+    };
+    const Case cases[] = {
+        {"add", "/rest/v1/restaurant_tables", "POST"},
+        {"delete", "/rest/v1/restaurant_tables", "DELETE"},
+        {"bulk", "/rest/v1/rpc/create_restaurant_tables_bulk", "POST"},
+    };
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2")});
+    const QString uncertain = QStringLiteral("The change may have been saved. The tables were loaded again.");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = storedLabels();
+        const qsizetype noticesBefore = notices().size();
+        backend.inject({.path = QString::fromLatin1(c.path),
+                        .method = QString::fromLatin1(c.method),
+                        .status = 502,
+                        .afterHandler = true,
+                        .body = R"({"message":"bad gateway"})",
+                        .times = 1});
+        const std::string name = c.name;
+        if (name == "add") {
+            QTest::mouseClick(page->header()->addTableButton(), Qt::LeftButton);
+            QPointer<TableLabelDialog> add = dialog<TableLabelDialog>();
+            ASSERT_NE(add, nullptr);
+            typeInto(add->field()->lineEdit(), QStringLiteral("T5"));
+        } else if (name == "delete") {
+            QTest::mouseClick(card(QStringLiteral("Table 1"))->deleteButton(), Qt::LeftButton);
+            QPointer<ZConfirmDialog> confirm = dialog<ZConfirmDialog>();
+            ASSERT_NE(confirm, nullptr);
+            QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(page->header()->addMultipleButton(), Qt::LeftButton);
+            QPointer<BulkCreateTablesDialog> bulk = dialog<BulkCreateTablesDialog>();
+            ASSERT_NE(bulk, nullptr);
+            typeInto(bulk->field()->lineEdit(), QStringLiteral("2"));
+            // Nothing to try again in the dialog: the list behind it shows what was stored.
+            EXPECT_TRUE(waitUntil([&] { return !bulk || !bulk->isVisible(); }));
+        }
+        EXPECT_TRUE(waitUntil([&] { return noticesAfter(noticesBefore).contains(uncertain); }))
+            << noticesAfter(noticesBefore).join(u'|').toStdString();
+        ASSERT_NE(storedLabels(), before);
+        EXPECT_TRUE(waitUntil([&] { return shownLabels() == storedLabels(); }))
+            << shownLabels().join(u',').toStdString() << " / " << storedLabels().join(u',').toStdString();
+    }
+    EXPECT_EQ(storedLabels(), (QStringList{"Table 2", "T5", "Table 3", "Table 4"}));
 }
 
 TEST_F(QRManagementPageTest, OpensTheGuestPageOfATableAndSaysWhenTheBrowserDeclines)
@@ -565,6 +621,58 @@ TEST_F(QRManagementPageTest, SavesAllCardsIntoAFolderUnderNamesMadeUniqueAndPrin
     const QList<QImage> pages = test_support::rasterizePdf(fileBytes(*dialogs->printToFile), 150);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(test_support::decodeAllQr(pages[0]), links);
+}
+
+// An export writes all of its files or none: a card whose name is taken by a folder (which no file replaces, not even
+// for root) leaves the folder as it was, without temporary files, and the notice names what could not be written.
+TEST_F(QRManagementPageTest, AnExportWritesAllOfItsFilesOrNoneAndNamesWhatCouldNotBeWritten)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Table 3")}, 1280,
+                   fakeDialogs());
+    const QDir folder(files.path());
+    const QString first = ZQrCodeExportService::pngFileName(QStringLiteral("Table 1"));
+    const QString blocked = ZQrCodeExportService::pngFileName(QStringLiteral("Table 3"));
+    {
+        QFile old(folder.filePath(first));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the card of last year");
+    }
+    ASSERT_TRUE(folder.mkdir(blocked));
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    dialogs->folderAnswer = files.path();
+    qsizetype shown = notices().size();
+    pickFromExportAll("saveAllImages");
+    confirmDesigner();
+    const QString unwritten =
+        blocked + QStringLiteral(" could not be written, so nothing was saved. Choose another name or place.");
+    EXPECT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(unwritten); }))
+        << noticesAfter(shown).join(u'|').toStdString();
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(fileBytes(folder.filePath(first)), "the card of last year");
+
+    // The same for one PDF file of all cards.
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("all.pdf")));
+    const QStringList withPdf = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    dialogs->saveAnswer = folder.filePath(QStringLiteral("all.pdf"));
+    shown = notices().size();
+    pickFromExportAll("saveAllPdf");
+    confirmDesigner();
+    const QString pdfUnwritten =
+        QStringLiteral("all.pdf could not be written, so nothing was saved. Choose another name or place.");
+    EXPECT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(pdfUnwritten); }))
+        << noticesAfter(shown).join(u'|').toStdString();
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), withPdf);
+
+    // A folder that is gone takes no file: the notice names it.
+    dialogs->folderAnswer = folder.filePath(QStringLiteral("gone"));
+    shown = notices().size();
+    pickFromExportAll("saveAllImages");
+    confirmDesigner();
+    const QString noFolder = QStringLiteral("Nothing can be written into ")
+                             + QDir::toNativeSeparators(folder.filePath(QStringLiteral("gone")))
+                             + QStringLiteral(", so nothing was saved. Choose another folder.");
+    EXPECT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(noFolder); }))
+        << noticesAfter(shown).join(u'|').toStdString();
 }
 
 TEST_F(QRManagementPageTest, AnExportThatCannotBeMadeSaysWhyAndAFailedPrintSendsNothingToThePrinter)
