@@ -258,7 +258,9 @@ void DashboardPage::buildContent()
     }
     _refresh = new ZButton(QString(), ZButton::Variant::outlined, chips);
     _refresh->setObjectName(QStringLiteral("dashboardRefreshButton"));
-    connect(_refresh, &QPushButton::clicked, this, [this] { startRefresh(); });
+    // The button reloads quietly: a failed reload shows in the page's own states; F5 (the pull) says so too.
+    connect(_refresh, &QPushButton::clicked, this,
+            [this] { fireAndForget(refreshDashboard(false), QStringLiteral("DashboardPage.refresh")); });
     chipFlow->addWidget(_refresh);
     header->setParts(_title, chips);
 
