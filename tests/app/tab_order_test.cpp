@@ -1,5 +1,6 @@
 // Tab moves through the controls of a page in reading order: the table lists, per page, the controls that Tab
 // reaches from the page's first control, in order, by object name.
+#include "data/supabase/supabase_data_source.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/qr_codes/domain/qr_code_template.h"
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
@@ -10,6 +11,7 @@
 #include "ui/design/design.h"
 #include "ui/design/focus_ring.h"
 #include "ui/locale/strings/general_strings.h"
+#include "utils/deadline_http_client.h"
 
 #include "support/app/routed_app_fixture.h"
 #include "support/run_task.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -42,12 +45,19 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return app->container().read(restaurantNotifierProvider).isData(); }));
     }
 
+    // Lets the page come to rest: every request it sent is answered and read, and the work it gave the thread pool
+    // is done, so that no control it shows late is missing from the chain.
     void settle()
     {
-        for (int i = 0; i < 10; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QTest::qWait(5);
-        }
+        const std::shared_ptr<ZDeadlineHttpClient> transport =
+            app->container().read(supabaseDataSourceProvider)->httpClient();
+        const auto atRest = [&] {
+            return QThreadPool::globalInstance()->activeThreadCount() == 0
+                   && (!transport || transport->inFlightCount() == 0);
+        };
+        ASSERT_TRUE(waitUntil(atRest));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitUntil(atRest));
     }
 
     // The shown control of that name.

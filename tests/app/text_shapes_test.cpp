@@ -29,7 +29,14 @@
 namespace {
 
 using test_support::runTask;
-using test_support::waitUntil;
+// Pages of such texts take long to lay out under the sanitizers on a busy machine: the waits end when their
+// condition holds, and their bound only stops a hang.
+template <typename Predicate>
+bool waitLong(Predicate predicate)
+{
+    return test_support::waitUntil(predicate, std::chrono::minutes(10));
+}
+
 using Json = nlohmann::ordered_json;
 
 struct Shape {
@@ -134,9 +141,8 @@ protected:
         window.show();
         router->start();
         runTask(app->signIn(QStringLiteral("shapes@example.test"), password));
-        ASSERT_TRUE(
-            waitUntil([&] { return app->container().read(authNotifierProvider) == ZAuthState::authenticated; }));
-        ASSERT_TRUE(waitUntil([&] { return app->container().read(restaurantNotifierProvider).isData(); }));
+        ASSERT_TRUE(waitLong([&] { return app->container().read(authNotifierProvider) == ZAuthState::authenticated; }));
+        ASSERT_TRUE(waitLong([&] { return app->container().read(restaurantNotifierProvider).isData(); }));
     }
 
     void TearDown() override
@@ -153,7 +159,7 @@ protected:
     void show(const QString &location, const std::function<bool()> &ready)
     {
         router->router().go(location);
-        ASSERT_TRUE(waitUntil(ready)) << location.toStdString();
+        ASSERT_TRUE(waitLong(ready)) << location.toStdString();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
@@ -244,7 +250,7 @@ TEST_P(TextShapes, TheFeedAndItsDetailPaneKeepTheirWidthAndTheDeleteButton)
 
     // The saved filter of a 2,000-character name: the filter column keeps its width and the Refresh button.
     QTest::mouseClick(shownChild<QAbstractButton>(QStringLiteral("feedbackFiltersToggle")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return shownChild<QWidget>(QStringLiteral("savedFeedbackFilterChip")) != nullptr; }));
+    ASSERT_TRUE(waitLong([&] { return shownChild<QWidget>(QStringLiteral("savedFeedbackFilterChip")) != nullptr; }));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     expectTheWindowsWidth("feed with the filters open");
@@ -265,7 +271,7 @@ TEST_P(TextShapes, TheRestaurantSwitcherKeepsItsRows)
         expectTheWindowsWidth("dashboard under the switcher");
         expectShown(QStringLiteral("restaurantSwitcherPill"), "switcher");
         QTest::mouseClick(shownChild<QAbstractButton>(QStringLiteral("restaurantSwitcherPill")), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return shownChild<QWidget>(QStringLiteral("restaurantSheetEntry1")) != nullptr; }));
+        ASSERT_TRUE(waitLong([&] { return shownChild<QWidget>(QStringLiteral("restaurantSheetEntry1")) != nullptr; }));
         const QWidget *longName = shownChild<QWidget>(QStringLiteral("restaurantSheetEntry0"));
         const QWidget *shortName = shownChild<QWidget>(QStringLiteral("restaurantSheetEntry1"));
         ASSERT_NE(longName, nullptr);
@@ -278,7 +284,7 @@ TEST_P(TextShapes, TheRestaurantSwitcherKeepsItsRows)
         }
         QTest::keyClick(shownChild<QWidget>(QStringLiteral("restaurantSwitcherSheet")), Qt::Key_Escape);
         ASSERT_TRUE(
-            waitUntil([&] { return shownChild<QWidget>(QStringLiteral("restaurantSwitcherSheet")) == nullptr; }));
+            waitLong([&] { return shownChild<QWidget>(QStringLiteral("restaurantSwitcherSheet")) == nullptr; }));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ui/widgets/elided_button.h"
+#include "ui/widgets/elided_text.h"
 
 #include "ui/widgets/literal_button_text.h"
 
@@ -15,6 +16,7 @@ ZElidedButton::ZElidedButton(const QString &text, QWidget *parent) : QPushButton
 void ZElidedButton::setFullText(const QString &text)
 {
     _fullText = text;
+    _fullWidth.reset();
     _shown = text;
     setText(zLiteralButtonText(text));
     updateGeometry();
@@ -24,8 +26,15 @@ void ZElidedButton::setFullText(const QString &text)
 QSize ZElidedButton::sizeHint() const
 {
     QSize hint = QPushButton::sizeHint();
-    hint.rwidth() += textWidth(zLiteralButtonText(_fullText)) - textWidth(text());
+    hint.rwidth() += fullTextWidth() - textWidth(text());
     return hint;
+}
+
+int ZElidedButton::fullTextWidth() const
+{
+    if (!_fullWidth || _fullWidth->font != font())
+        _fullWidth = Measure{font(), textWidth(zLiteralButtonText(_fullText))};
+    return _fullWidth->width;
 }
 
 QSize ZElidedButton::minimumSizeHint() const
@@ -60,7 +69,7 @@ void ZElidedButton::refresh()
     // What the button needs around its text, measured on the text it shows now.
     const int chrome = QPushButton::sizeHint().width() - textWidth(text());
     const int available = std::max(0, width() - chrome);
-    _shown = testAttribute(Qt::WA_Resized) ? fontMetrics().elidedText(_fullText, Qt::ElideRight, available) : _fullText;
+    _shown = testAttribute(Qt::WA_Resized) ? ZElidedText::elideRight(fontMetrics(), _fullText, available) : _fullText;
     setToolTip(_shown != _fullText ? _fullText : QString());
     const QString shown = zLiteralButtonText(_shown);
     if (shown != text())

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QPushButton>
+
+#include <optional>
 
 // A push button for a text from data (a table label, a saved filter's name): the text is shown as itself (an '&'
 // marks no shortcut) and cut with an ellipsis to the width the button gets. It asks for the width of its whole text
@@ -22,9 +25,17 @@ protected:
 
 private:
     int textWidth(const QString &text) const;
+    int fullTextWidth() const;
     void refresh();
 
     QString _fullText;
     // The part of the full text shown, before '&' is written for a button.
     QString _shown;
+    // The width of the whole text in the font it was measured in: layouts ask for the size hint often, and a long
+    // text costs much to measure.
+    struct Measure {
+        QFont font;
+        int width = 0;
+    };
+    mutable std::optional<Measure> _fullWidth;
 };

@@ -1,4 +1,5 @@
 #include "ui/widgets/elided_label.h"
+#include "ui/widgets/elided_text.h"
 
 #include <QEvent>
 
@@ -38,7 +39,7 @@ void ZElidedLabel::refresh()
     if (_elidedFor && _elidedFor->width == available && _elidedFor->text == _fullText && _elidedFor->font == font())
         return;
     _elidedFor = Elision{_fullText, available, font()};
-    const QString shown = fontMetrics().elidedText(_fullText, Qt::ElideRight, available);
+    const QString shown = ZElidedText::elideRight(fontMetrics(), _fullText, available);
     _elided = shown != _fullText;
     setToolTip(_elided ? _fullText : QString());
     if (shown != QLabel::text())

@@ -1,4 +1,5 @@
 #include "features/feedback/ui/widgets/detail_pill.h"
+#include "ui/widgets/elided_text.h"
 
 #include "ui/design/colors.h"
 #include "ui/design/style_variant.h"
@@ -95,7 +96,7 @@ void FeedbackDetailPill::_elide()
 {
     // One line is cut with an ellipsis; several lines break a word that does not fit.
     const int available = std::max(0, width() - kChrome);
-    const QString shown = _singleLine ? fontMetrics().elidedText(_fullText, Qt::ElideRight, available)
+    const QString shown = _singleLine ? ZElidedText::elideRight(fontMetrics(), _fullText, available)
                                       : ZWrapAnywhereLabel::breakable(_fullText, font(), available);
     if (shown != text())
         setText(shown);

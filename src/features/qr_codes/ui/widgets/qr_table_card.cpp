@@ -1,4 +1,5 @@
 #include "features/qr_codes/ui/widgets/qr_table_card.h"
+#include "ui/widgets/elided_text.h"
 
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
 #include "features/qr_codes/ui/widgets/qr_action_menu.h"
@@ -132,7 +133,7 @@ QString QrTableCard::twoLineLabel(const QString &label, const QFont &font, int w
         return label;
     // The rest of the text goes on the second line, cut where it no longer fits.
     const QString rest = label.mid(secondStart).trimmed();
-    lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+    lines << ZElidedText::elideRight(QFontMetrics(font), rest, width);
     return lines.join(u'\n');
 }
 

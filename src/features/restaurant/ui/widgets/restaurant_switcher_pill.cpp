@@ -1,4 +1,5 @@
 #include "features/restaurant/ui/widgets/restaurant_switcher_pill.h"
+#include "ui/widgets/elided_text.h"
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
@@ -65,8 +66,11 @@ QSize RestaurantSwitcherPill::sizeHint() const
     _name->ensurePolished();
     _label->ensurePolished();
     const QMargins m = layout()->contentsMargins();
-    const int textWidth = std::max(_name->fontMetrics().horizontalAdvance(_nameText),
-                                   hasLabelLine() ? _label->fontMetrics().horizontalAdvance(_labelText) : 0);
+    // No pill is wider than a screen: a longer name is measured no further.
+    constexpr int kWidest = 4096;
+    const int textWidth =
+        std::max(ZElidedText::advance(_name->fontMetrics(), _nameText, kWidest),
+                 hasLabelLine() ? ZElidedText::advance(_label->fontMetrics(), _labelText, kWidest) : 0);
     const int width = m.left() + textWidth + 6 + 18 + m.right() + 2;
     const int textHeight = _name->sizeHint().height() + (hasLabelLine() ? 2 + _label->sizeHint().height() : 0);
     return {_compact ? std::min(width, 220) : width, m.top() + std::max(textHeight, 18) + m.bottom()};
@@ -134,7 +138,7 @@ void RestaurantSwitcherPill::refresh()
 void RestaurantSwitcherPill::elide()
 {
     const int available = std::max(0, _name->width());
-    _name->setText(available > 0 ? _name->fontMetrics().elidedText(_nameText, Qt::ElideRight, available) : _nameText);
+    _name->setText(available > 0 ? ZElidedText::elideRight(_name->fontMetrics(), _nameText, available) : _nameText);
     _label->setText(_labelText);
     _name->setToolTip(_name->text() == _nameText ? QString() : _nameText);
 }

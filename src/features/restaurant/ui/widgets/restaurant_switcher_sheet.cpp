@@ -1,4 +1,5 @@
 #include "features/restaurant/ui/widgets/restaurant_switcher_sheet.h"
+#include "ui/widgets/elided_text.h"
 
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "ui/design/colors.h"
@@ -35,7 +36,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(_full, Qt::ElideRight, width()));
+        setText(ZElidedText::elideRight(fontMetrics(), _full, width()));
     }
 
 private:
