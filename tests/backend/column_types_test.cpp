@@ -42,7 +42,19 @@ const std::map<backend::ColumnType, std::vector<Refused>> &refusedByType()
     return refused;
 }
 
-class ColumnTypes : public BackendTest {};
+class ColumnTypes : public BackendTest {
+protected:
+    // A refusal in the table interface's error shape, with `code`.
+    static void expectRefused(const BackendResponse &reply, const char *code)
+    {
+        ASSERT_EQ(reply.status, 400) << reply.body.toStdString();
+        const Json error = reply.json();
+        ASSERT_TRUE(error.is_object()) << reply.body.toStdString();
+        EXPECT_EQ(error.value("code", ""), code);
+        EXPECT_FALSE(error.value("message", "").empty());
+        EXPECT_TRUE(error.contains("details") && error.contains("hint")) << error.dump();
+    }
+};
 
 TEST_F(ColumnTypes, EveryTypedColumnRefusesValuesOfAnotherTypeWithTheHostedCode)
 {
@@ -62,12 +74,8 @@ TEST_F(ColumnTypes, EveryTypedColumnRefusesValuesOfAnotherTypeWithTheHostedCode)
                      {std::pair<QByteArray, QString>{"POST", QString::fromStdString("/rest/v1/" + table.name)},
                       {"PATCH", QString::fromStdString("/rest/v1/" + table.name + "?" + table.uniqueKeys[0][0]
                                                        + "=eq.00000000-0000-4000-8000-000000000000")}}) {
-                    const BackendResponse reply = server().serviceRest(method, path, body);
-                    EXPECT_EQ(reply.status, 400) << method.toStdString() << " " << reply.body.toStdString();
-                    const Json error = reply.json();
-                    EXPECT_EQ(error.value("code", ""), c.code) << method.toStdString();
-                    EXPECT_FALSE(error.value("message", "").empty());
-                    EXPECT_TRUE(error.contains("details") && error.contains("hint")) << error.dump();
+                    SCOPED_TRACE(method.toStdString());
+                    expectRefused(server().serviceRest(method, path, body), c.code);
                 }
                 ++checked;
             }
@@ -80,12 +88,10 @@ TEST_F(ColumnTypes, EveryTypedColumnRefusesValuesOfAnotherTypeWithTheHostedCode)
         server().rest("POST", "/rest/v1/user_settings?on_conflict=user_id",
                       Json{{"user_id", owner.userId.toStdString()}, {"critical_rating_threshold", "abc"}},
                       owner.accessToken, {{"Prefer", "resolution=merge-duplicates"}});
-    EXPECT_EQ(threshold.status, 400) << threshold.body.toStdString();
-    EXPECT_EQ(threshold.json().value("code", ""), "22P02");
+    expectRefused(threshold, "22P02");
     const BackendResponse lockedAt = server().rest("PATCH", "/rest/v1/restaurants?id=eq." + restaurant,
                                                    Json{{"locked_at", "0000-01-01T00:00:00Z"}}, owner.accessToken);
-    EXPECT_EQ(lockedAt.status, 400) << lockedAt.body.toStdString();
-    EXPECT_EQ(lockedAt.json().value("code", ""), "22008");
+    expectRefused(lockedAt, "22008");
     // Nothing of a refused write was stored.
     for (const Json &row : server().serviceRest("GET", "/rest/v1/user_settings?user_id=eq." + owner.userId).json())
         EXPECT_NE(row["critical_rating_threshold"], "abc");
