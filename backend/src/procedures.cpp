@@ -108,11 +108,7 @@ std::optional<std::int64_t> optionalTimestamp(const Json &body, const std::strin
     if (!text) {
         return std::nullopt;
     }
-    const auto micros = parseTimestamp(*text);
-    if (!micros) {
-        throw pgError(400, "22007", "invalid input syntax for type timestamp with time zone: \"" + *text + "\"");
-    }
-    return micros;
+    return timestampFromText(*text);
 }
 
 void requireUser(const Caller &caller, const std::string &name)

@@ -105,9 +105,9 @@ std::vector<Table> buildTables()
           withDefault(col("email_weekly_summary", T::boolean, false), std::int64_t{1}),
           withDefault(col("email_critical_alerts", T::boolean, false), std::int64_t{1}),
           withDefault(col("weekly_summary_weekday", T::text, false), std::string("monday")),
-          withDefault(col("weekly_summary_time_minutes", T::loose, false), std::int64_t{540}),
+          withDefault(col("weekly_summary_time_minutes", T::integer, false), std::int64_t{540}),
           withDefault(col("timezone", T::text, false), std::string()),
-          withDefault(col("critical_rating_threshold", T::loose, false), std::int64_t{2}),
+          withDefault(col("critical_rating_threshold", T::integer, false), std::int64_t{2}),
           col("selected_restaurant_id", T::uuid), nowColumn("updated_at")},
          {{"user_id"}},
          Policy::ownerColumn,
@@ -193,11 +193,28 @@ std::string typeName(ColumnType type)
     return "text";
 }
 
+// What the hosted database answers for a time stamp or date it cannot take: a text that is no time at all,
+// a field no calendar has, or a value beyond the range kept.
+ApiError timeTextError(ColumnType type, const std::string &text, TimeTextFault fault)
+{
+    switch (fault) {
+    case TimeTextFault::fieldRange:
+        return pgError(400, "22008", "date/time field value out of range: \"" + text + "\"");
+    case TimeTextFault::outOfRange:
+        return pgError(400, "22008",
+                       std::string(type == ColumnType::date ? "date" : "timestamp") + " out of range: \"" + text
+                           + "\"");
+    default:
+        return pgError(400, "22007", "invalid input syntax for type " + typeName(type) + ": \"" + text + "\"");
+    }
+}
+
 ApiError invalidInput(const Column &column, const std::string &text)
 {
-    const std::string code =
-        column.type == ColumnType::timestamp || column.type == ColumnType::date ? "22007" : "22P02";
-    return pgError(400, code, "invalid input syntax for type " + typeName(column.type) + ": \"" + text + "\"");
+    if (column.type == ColumnType::timestamp || column.type == ColumnType::date) {
+        return timeTextError(column.type, text, TimeTextFault::syntax);
+    }
+    return pgError(400, "22P02", "invalid input syntax for type " + typeName(column.type) + ": \"" + text + "\"");
 }
 
 std::optional<std::int64_t> parseInteger(const std::string &text)
@@ -478,9 +495,9 @@ CREATE TABLE IF NOT EXISTS user_settings (
   email_weekly_summary INTEGER NOT NULL,
   email_critical_alerts INTEGER NOT NULL,
   weekly_summary_weekday TEXT NOT NULL,
-  weekly_summary_time_minutes NOT NULL,
+  weekly_summary_time_minutes INTEGER NOT NULL,
   timezone TEXT NOT NULL,
-  critical_rating_threshold NOT NULL,
+  critical_rating_threshold INTEGER NOT NULL,
   selected_restaurant_id TEXT REFERENCES restaurants(id) ON DELETE SET NULL,
   updated_at INTEGER NOT NULL
 );
@@ -624,17 +641,25 @@ SqlValue textToSql(const Table &, const Column &column, const std::string &text)
         throw invalidInput(column, text);
     }
     case ColumnType::timestamp:
-        if (const auto micros = parseTimestamp(text)) {
-            return *micros;
-        }
-        throw invalidInput(column, text);
-    case ColumnType::date:
-        if (const auto days = parseDate(text)) {
+        return timestampFromText(text);
+    case ColumnType::date: {
+        TimeTextFault fault = TimeTextFault::none;
+        if (const auto days = parseDate(text, fault)) {
             return formatDate(*days);
         }
-        throw invalidInput(column, text);
+        throw timeTextError(column.type, text, fault);
+    }
     }
     return text;
+}
+
+std::int64_t timestampFromText(const std::string &text)
+{
+    TimeTextFault fault = TimeTextFault::none;
+    if (const auto micros = parseTimestamp(text, fault)) {
+        return *micros;
+    }
+    throw timeTextError(ColumnType::timestamp, text, fault);
 }
 
 Json sqlToJson(const Column &column, const SqlValue &value)

@@ -84,6 +84,9 @@ std::string schemaSql();
 SqlValue jsonToSql(const Table &table, const Column &column, const Json &value);
 SqlValue textToSql(const Table &table, const Column &column, const std::string &text);
 Json sqlToJson(const Column &column, const SqlValue &value);
+// A time stamp as text, read as a timestamptz column reads it: ApiError 22007 for a text that is no time stamp,
+// 22008 for one with a field out of range or outside the years kept.
+std::int64_t timestampFromText(const std::string &text);
 
 std::string quoteIdentifier(std::string_view name);
 

@@ -146,103 +146,156 @@ std::string formatTimestamp(std::int64_t micros)
     return out;
 }
 
+namespace {
+
+constexpr int kLastYear = 9999;
+const std::int64_t kFirstMicros = daysFromCivil(1, 1, 1) * kMicrosPerDay;
+const std::int64_t kEndMicros = daysFromCivil(kLastYear + 1, 1, 1) * kMicrosPerDay;
+
+// The date at the start of `text`: a year of four or more digits, "-MM-dd". A year of more than four digits is
+// read only as far as saying that it lies beyond the years kept here.
+bool readDate(std::string_view text, std::size_t &pos, std::int64_t &days, TimeTextFault &fault)
+{
+    std::size_t yearDigits = 0;
+    while (pos + yearDigits < text.size() && std::isdigit(static_cast<unsigned char>(text[pos + yearDigits]))) {
+        ++yearDigits;
+    }
+    int y = 0;
+    int mo = 0;
+    int d = 0;
+    if (yearDigits < 4) {
+        return false;
+    }
+    if (yearDigits == 4) {
+        readDigits(text, pos, 4, y);
+    } else {
+        pos += yearDigits;
+    }
+    if (pos >= text.size() || text[pos++] != '-' || !readDigits(text, pos, 2, mo) || pos >= text.size()
+        || text[pos++] != '-' || !readDigits(text, pos, 2, d)) {
+        return false;
+    }
+    if (yearDigits > 4) {
+        fault = TimeTextFault::outOfRange;
+    } else if (y == 0 || !validDate(y, mo, d)) {
+        fault = TimeTextFault::fieldRange;
+    } else {
+        days = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::int64_t> parseDate(std::string_view text, TimeTextFault &fault)
+{
+    fault = TimeTextFault::none;
+    std::size_t pos = 0;
+    std::int64_t days = 0;
+    if (!readDate(text, pos, days, fault)
+        || (pos != text.size() && text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ')) {
+        fault = TimeTextFault::syntax;
+    }
+    if (fault != TimeTextFault::none) {
+        return std::nullopt;
+    }
+    return days;
+}
+
 std::optional<std::int64_t> parseDate(std::string_view text)
 {
+    TimeTextFault fault = TimeTextFault::none;
+    return parseDate(text, fault);
+}
+
+std::optional<std::int64_t> parseTimestamp(std::string_view text, TimeTextFault &fault)
+{
+    fault = TimeTextFault::none;
+    // The whole text is read before a field out of range is reported: what is no time stamp at all says so.
+    const auto syntax = [&fault]() -> std::optional<std::int64_t> {
+        fault = TimeTextFault::syntax;
+        return std::nullopt;
+    };
     std::size_t pos = 0;
-    int y = 0;
-    int m = 0;
-    int d = 0;
-    if (!readDigits(text, pos, 4, y) || pos >= text.size() || text[pos++] != '-' || !readDigits(text, pos, 2, m)
-        || pos >= text.size() || text[pos++] != '-' || !readDigits(text, pos, 2, d) || !validDate(y, m, d)) {
+    std::int64_t days = 0;
+    if (!readDate(text, pos, days, fault)) {
+        return syntax();
+    }
+    std::int64_t micros = days * kMicrosPerDay;
+    if (pos < text.size()) {
+        if (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ') {
+            return syntax();
+        }
+        ++pos;
+        int h = 0;
+        int mi = 0;
+        int s = 0;
+        if (!readDigits(text, pos, 2, h) || pos >= text.size() || text[pos++] != ':' || !readDigits(text, pos, 2, mi)) {
+            return syntax();
+        }
+        if (pos < text.size() && text[pos] == ':') {
+            ++pos;
+            if (!readDigits(text, pos, 2, s)) {
+                return syntax();
+            }
+        }
+        if ((h > 24 || mi > 59 || s > 60 || (h == 24 && (mi != 0 || s != 0))) && fault == TimeTextFault::none) {
+            fault = TimeTextFault::fieldRange;
+        }
+        std::int64_t fraction = 0;
+        if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
+            ++pos;
+            std::size_t digits = 0;
+            while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+                if (digits < 6) {
+                    fraction = fraction * 10 + (text[pos] - '0');
+                }
+                ++digits;
+                ++pos;
+            }
+            if (digits == 0) {
+                return syntax();
+            }
+            for (std::size_t i = digits; i < 6; ++i) {
+                fraction *= 10;
+            }
+        }
+        micros += (static_cast<std::int64_t>(h) * 3600 + mi * 60 + s) * kMicrosPerSecond + fraction;
+        if (pos < text.size() && !((text[pos] == 'Z' || text[pos] == 'z') && pos + 1 == text.size())) {
+            const char zone = text[pos++];
+            int zh = 0;
+            int zm = 0;
+            if ((zone != '+' && zone != '-') || !readDigits(text, pos, 2, zh)) {
+                return syntax();
+            }
+            if (pos < text.size()) {
+                if (text[pos] == ':') {
+                    ++pos;
+                }
+                if (!readDigits(text, pos, 2, zm)) {
+                    return syntax();
+                }
+            }
+            if (pos != text.size() || zh > 15 || zm > 59) {
+                return syntax();
+            }
+            const std::int64_t offset = (static_cast<std::int64_t>(zh) * 3600 + zm * 60) * kMicrosPerSecond;
+            micros += zone == '+' ? -offset : offset;
+        }
+    }
+    if (fault == TimeTextFault::none && (micros < kFirstMicros || micros >= kEndMicros)) {
+        fault = TimeTextFault::outOfRange;
+    }
+    if (fault != TimeTextFault::none) {
         return std::nullopt;
     }
-    if (pos != text.size() && text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ') {
-        return std::nullopt;
-    }
-    return daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
+    return micros;
 }
 
 std::optional<std::int64_t> parseTimestamp(std::string_view text)
 {
-    std::size_t pos = 0;
-    int y = 0;
-    int mo = 0;
-    int d = 0;
-    if (!readDigits(text, pos, 4, y) || pos >= text.size() || text[pos++] != '-' || !readDigits(text, pos, 2, mo)
-        || pos >= text.size() || text[pos++] != '-' || !readDigits(text, pos, 2, d) || !validDate(y, mo, d)) {
-        return std::nullopt;
-    }
-    std::int64_t micros = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * kMicrosPerDay;
-    if (pos == text.size()) {
-        return micros;
-    }
-    if (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ') {
-        return std::nullopt;
-    }
-    ++pos;
-    int h = 0;
-    int mi = 0;
-    int s = 0;
-    if (!readDigits(text, pos, 2, h) || pos >= text.size() || text[pos++] != ':' || !readDigits(text, pos, 2, mi)) {
-        return std::nullopt;
-    }
-    if (pos < text.size() && text[pos] == ':') {
-        ++pos;
-        if (!readDigits(text, pos, 2, s)) {
-            return std::nullopt;
-        }
-    }
-    if (h > 24 || mi > 59 || s > 60 || (h == 24 && (mi != 0 || s != 0))) {
-        return std::nullopt;
-    }
-    std::int64_t fraction = 0;
-    if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
-        ++pos;
-        std::size_t digits = 0;
-        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
-            if (digits < 6) {
-                fraction = fraction * 10 + (text[pos] - '0');
-            }
-            ++digits;
-            ++pos;
-        }
-        if (digits == 0) {
-            return std::nullopt;
-        }
-        for (std::size_t i = digits; i < 6; ++i) {
-            fraction *= 10;
-        }
-    }
-    micros += (static_cast<std::int64_t>(h) * 3600 + mi * 60 + s) * kMicrosPerSecond + fraction;
-    if (pos == text.size()) {
-        return micros;
-    }
-    const char zone = text[pos];
-    if ((zone == 'Z' || zone == 'z') && pos + 1 == text.size()) {
-        return micros;
-    }
-    if (zone != '+' && zone != '-') {
-        return std::nullopt;
-    }
-    ++pos;
-    int zh = 0;
-    int zm = 0;
-    if (!readDigits(text, pos, 2, zh)) {
-        return std::nullopt;
-    }
-    if (pos < text.size()) {
-        if (text[pos] == ':') {
-            ++pos;
-        }
-        if (!readDigits(text, pos, 2, zm)) {
-            return std::nullopt;
-        }
-    }
-    if (pos != text.size() || zh > 15 || zm > 59) {
-        return std::nullopt;
-    }
-    const std::int64_t offset = (static_cast<std::int64_t>(zh) * 3600 + zm * 60) * kMicrosPerSecond;
-    return zone == '+' ? micros - offset : micros + offset;
+    TimeTextFault fault = TimeTextFault::none;
+    return parseTimestamp(text, fault);
 }
 
 } // namespace backend

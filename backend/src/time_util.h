@@ -23,10 +23,21 @@ std::string formatTimestamp(std::int64_t micros);
 void appendTimestamp(std::string &out, std::int64_t micros);
 // "2026-03-07"
 std::string formatDate(std::int64_t days);
+// Why a text is not a time stamp or date kept here.
+enum class TimeTextFault {
+    none,
+    syntax, // no date or date-time at all
+    fieldRange, // a month, day, hour, minute or second that no calendar has, or the year 0000
+    outOfRange, // a well-formed value outside the years 0001 to 9999 (UTC)
+};
+
 // ISO 8601 date or date-time with optional fraction (any number of digits, cut to microseconds) and
 // optional zone ("Z", "+HH", "+HH:MM", "+HHMM"). A value without zone is read as UTC, the server's zone.
+// The instant lies in the years 0001 to 9999, UTC.
+std::optional<std::int64_t> parseTimestamp(std::string_view text, TimeTextFault &fault);
 std::optional<std::int64_t> parseTimestamp(std::string_view text);
 // "yyyy-MM-dd" or the date part of a date-time.
+std::optional<std::int64_t> parseDate(std::string_view text, TimeTextFault &fault);
 std::optional<std::int64_t> parseDate(std::string_view text);
 
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;

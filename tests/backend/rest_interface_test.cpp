@@ -125,11 +125,11 @@ TEST_F(RestInterface, UpsertMergesOnlyTheNamedColumns)
     EXPECT_EQ(merged.json()["critical_rating_threshold"], 4);
     EXPECT_EQ(merged.json()["updated_at"], "2026-03-02T10:00:00.5+00:00");
 
-    // Minutes stored as digits in text come back as they were stored.
+    // Minutes sent as digits in a text are the integer column's number, as the hosted database stores them.
     const BackendResponse text =
         server().serviceRest("PATCH", "/rest/v1/user_settings?user_id=eq." + owner.userId,
                              Json{{"weekly_summary_time_minutes", "600"}}, {{"Prefer", "return=representation"}});
-    EXPECT_EQ(text.json()[0]["weekly_summary_time_minutes"], "600");
+    EXPECT_EQ(text.json()[0]["weekly_summary_time_minutes"], 600);
 }
 
 TEST_F(RestInterface, DeleteAnswersWithTheDeletedRows)

@@ -8,6 +8,7 @@
 #include "features/qr_codes/ui/widgets/qr_table_card.h"
 #include "features/qr_codes/ui/widgets/qr_table_grid.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "features/settings/ui/widgets/settings_value_tile.h"
 #include "providers/data_providers.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/error_state.h"
@@ -15,6 +16,7 @@
 #include "features/settings/ui/settings_pages_fixture.h"
 #include "support/run_task.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
@@ -170,6 +172,47 @@ TEST_F(BackendRecoveryTest, TheInsightsTryAgainAndTheSettingsSectionsRecoverFrom
 
     show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
     EXPECT_NE(shown<QCheckBox>(QStringLiteral("weeklySummarySwitch")), nullptr);
+}
+
+TEST_F(BackendRecoveryTest, ASettingsValueThatCannotBeReadTakesItsDefaultAndEveryPageLoads)
+{
+    // The stored row as an older or hand-mended database may hold it: a text where the threshold is a number.
+    const Json row{{"user_id", ownerId.toStdString()},
+                   {"newsletter_subscribed", true},
+                   {"email_weekly_summary", false},
+                   {"timezone", "Europe/Berlin"},
+                   {"critical_rating_threshold", "abc"},
+                   {"selected_restaurant_id", restaurantId.toStdString()},
+                   {"updated_at", "2026-03-01T10:00:00+00:00"}};
+    backend.inject(failing(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("GET"), 200,
+                           QByteArray::fromStdString(Json::array({row}).dump())));
+    openApp();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto active = appContainer()->read(restaurantNotifierProvider);
+        return active.isData() && active.value() && active.value()->name() == QStringLiteral("Bistro");
+    }));
+    EXPECT_NE(shown<QWidget>(QStringLiteral("dashboardPage")), nullptr);
+    EXPECT_FALSE(errorShown());
+    QWidget *switcher = shown<QWidget>(QStringLiteral("sidebarRestaurantSwitcher"));
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_EQ(switcher->findChild<QAbstractButton *>(QStringLiteral("restaurantSwitcherPill"))->accessibleName(),
+              "Bistro");
+
+    show(QStringLiteral("/insights"), QStringLiteral("aiInsightsPage"));
+    EXPECT_TRUE(waitUntil([&] { return appContainer()->read(aiInsightsNotifierProvider).isData(); }));
+    EXPECT_FALSE(errorShown());
+
+    // The threshold shows as a row without one does; the values beside it are the row's own.
+    show(QStringLiteral("/settings/notifications"), QStringLiteral("settingsNotificationsPage"));
+    auto *threshold = shown<SettingsValueTile>(QStringLiteral("criticalThresholdTile"));
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_EQ(threshold->value(), "<= 2 stars");
+    auto *newsletter = shown<QCheckBox>(QStringLiteral("newsletterSwitch"));
+    ASSERT_NE(newsletter, nullptr);
+    EXPECT_TRUE(newsletter->isChecked());
+    auto *weekly = shown<QCheckBox>(QStringLiteral("weeklySummarySwitch"));
+    ASSERT_NE(weekly, nullptr);
+    EXPECT_FALSE(weekly->isChecked());
 }
 
 TEST_F(BackendRecoveryTest, ASettingsSectionOpenedAgainLoadsWhatFailedBefore)

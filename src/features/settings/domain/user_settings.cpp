@@ -8,6 +8,7 @@
 
 namespace {
 
+// A key's value, or none when it is missing or null.
 template <typename Json>
 const Json *field(const Json &row, const char *key)
 {
@@ -15,20 +16,13 @@ const Json *field(const Json &row, const char *key)
     return it == row.end() || it->is_null() ? nullptr : &*it;
 }
 
-[[noreturn]] void reject(const char *key, const char *expected)
-{
-    throw ZFormatException(
-        QStringLiteral("user_settings: \"%1\" must be %2").arg(QLatin1String(key), QLatin1String(expected)));
-}
-
+// A text value; none when the key holds anything else.
 template <typename Json>
 std::optional<QString> text(const Json &row, const char *key)
 {
     const Json *value = field(row, key);
-    if (!value)
+    if (!value || !value->is_string())
         return std::nullopt;
-    if (!value->is_string())
-        reject(key, "a text");
     return QString::fromStdString(value->template get<std::string>());
 }
 
@@ -36,11 +30,20 @@ template <typename Json>
 bool flag(const Json &row, const char *key, bool fallback)
 {
     const Json *value = field(row, key);
-    if (!value)
-        return fallback;
-    if (!value->is_boolean())
-        reject(key, "a boolean");
-    return value->template get<bool>();
+    return value && value->is_boolean() ? value->template get<bool>() : fallback;
+}
+
+// A number truncated towards zero, when it fits an int.
+template <typename Json>
+std::optional<int> wholeNumber(const Json &row, const char *key)
+{
+    const Json *value = field(row, key);
+    if (!value || !value->is_number())
+        return std::nullopt;
+    const double whole = std::trunc(value->template get<double>());
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(whole);
 }
 
 template <typename Json>
@@ -48,33 +51,29 @@ UserSettings read(const Json &row)
 {
     if (!row.is_object())
         throw ZFormatException(QStringLiteral("user_settings: a row must be an object"));
-    UserSettings settings;
     const std::optional<QString> userId = text(row, "user_id");
     if (!userId)
-        reject("user_id", "present");
+        throw ZFormatException(QStringLiteral("user_settings: \"user_id\" must be a text"));
+    // Every other value that cannot be read takes its default, as a missing one does: one odd value never
+    // makes the whole row unreadable.
+    UserSettings settings;
     settings.userId = *userId;
     settings.language = text(row, "language").value_or(settings.language);
-    settings.newsletterSubscribed = flag(row, "newsletter_subscribed", false);
-    settings.emailWeeklySummary = flag(row, "email_weekly_summary", true);
-    settings.emailCriticalAlerts = flag(row, "email_critical_alerts", true);
+    settings.newsletterSubscribed = flag(row, "newsletter_subscribed", settings.newsletterSubscribed);
+    settings.emailWeeklySummary = flag(row, "email_weekly_summary", settings.emailWeeklySummary);
+    settings.emailCriticalAlerts = flag(row, "email_critical_alerts", settings.emailCriticalAlerts);
     settings.weeklySummaryWeekday = normalizeWeeklySummaryWeekday(text(row, "weekly_summary_weekday"));
     const Json *minutes = field(row, "weekly_summary_time_minutes");
     settings.weeklySummaryTimeMinutes =
         minutes ? normalizeWeeklySummaryTimeMinutes(nlohmann::json(*minutes)) : defaultWeeklySummaryTimeMinutes;
     settings.timezone = text(row, "timezone").value_or(QString()).trimmed();
-    if (const Json *threshold = field(row, "critical_rating_threshold")) {
-        if (!threshold->is_number())
-            reject("critical_rating_threshold", "a number");
-        const double value = std::trunc(threshold->template get<double>());
-        if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
-            reject("critical_rating_threshold", "a star rating");
-        settings.criticalRatingThreshold = threshold->is_number_integer() ? threshold->template get<int>() : int(value);
-    }
+    settings.criticalRatingThreshold =
+        wholeNumber(row, "critical_rating_threshold").value_or(settings.criticalRatingThreshold);
     settings.selectedRestaurantId = text(row, "selected_restaurant_id");
-    const std::optional<QString> updatedAt = text(row, "updated_at");
-    if (!updatedAt)
-        reject("updated_at", "present");
-    settings.updatedAt = ZInstant::parse(*updatedAt);
+    if (const std::optional<QString> updatedAt = text(row, "updated_at")) {
+        if (const std::optional<ZInstant> parsed = ZInstant::tryParse(*updatedAt))
+            settings.updatedAt = *parsed;
+    }
     return settings;
 }
 

@@ -39,9 +39,9 @@ struct UserSettings {
     std::optional<QString> selectedRestaurantId;
     ZInstant updatedAt;
 
-    // Reads a row. A missing or null key takes its default; weekday and time are normalised and the zone is
-    // trimmed. A row without "user_id" or "updated_at", a value of the wrong kind and an "updated_at" that is
-    // no ISO 8601 time fail with ZFormatException.
+    // Reads a row. A missing or null key, and a value of the wrong kind or out of range, takes its default
+    // ("updated_at": the Unix epoch, older than any real change); weekday and time are normalised and the zone
+    // is trimmed. Only a row that is no object or has no text "user_id" fails, with ZFormatException.
     static UserSettings fromJson(const nlohmann::json &row);
     static UserSettings fromJson(const nlohmann::ordered_json &row);
     // The eleven columns in table order; "updated_at" with microseconds, ending in "Z" for a UTC time and

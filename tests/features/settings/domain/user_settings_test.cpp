@@ -88,19 +88,39 @@ TEST(UserSettingsTest, MissingAndNullKeysTakeDefaultsAndValuesAreNormalised)
     }
 }
 
-TEST(UserSettingsTest, RejectsMalformedRows)
+TEST(UserSettingsTest, AValueThatCannotBeReadTakesItsDefaultAndTheOthersStay)
 {
-    const json cases[] = {
-        json{{"updated_at", "2026-01-01T00:00:00Z"}},
-        json{{"user_id", "u1"}},
-        json{{"user_id", nullptr}, {"updated_at", "2026-01-01T00:00:00Z"}},
-        json{{"user_id", "u1"}, {"updated_at", "yesterday"}},
-        json{{"user_id", "u1"}, {"updated_at", "2026-01-01T00:00:00Z"}, {"newsletter_subscribed", "true"}},
-        json{{"user_id", "u1"}, {"updated_at", "2026-01-01T00:00:00Z"}, {"critical_rating_threshold", "3"}},
-        json{{"user_id", "u1"}, {"updated_at", "2026-01-01T00:00:00Z"}, {"critical_rating_threshold", 1e12}},
-        json{{"user_id", "u1"}, {"updated_at", "2026-01-01T00:00:00Z"}, {"weekly_summary_weekday", 5}},
-        json{{"user_id", 7}, {"updated_at", "2026-01-01T00:00:00Z"}},
-        json::array()};
+    const UserSettings full = UserSettings::fromJson(fullRow());
+    const UserSettings d = UserSettings::fromJson(json{{"user_id", "u1"}});
+    EXPECT_EQ(d.updatedAt, ZInstant());
+    const std::pair<json, UserSettings::Changes> cases[] = {
+        {json{{"critical_rating_threshold", "abc"}}, {.criticalRatingThreshold = d.criticalRatingThreshold}},
+        {json{{"critical_rating_threshold", "3"}}, {.criticalRatingThreshold = d.criticalRatingThreshold}},
+        {json{{"critical_rating_threshold", 1e12}}, {.criticalRatingThreshold = d.criticalRatingThreshold}},
+        {json{{"critical_rating_threshold", json::array({3})}}, {.criticalRatingThreshold = d.criticalRatingThreshold}},
+        {json{{"newsletter_subscribed", "true"}, {"email_weekly_summary", 0}, {"email_critical_alerts", "no"}},
+         {.newsletterSubscribed = d.newsletterSubscribed,
+          .emailWeeklySummary = d.emailWeeklySummary,
+          .emailCriticalAlerts = d.emailCriticalAlerts}},
+        {json{{"weekly_summary_weekday", 5}, {"weekly_summary_time_minutes", json::object()}},
+         {.weeklySummaryWeekday = d.weeklySummaryWeekday, .weeklySummaryTimeMinutes = d.weeklySummaryTimeMinutes}},
+        {json{{"language", 7}, {"timezone", false}, {"selected_restaurant_id", 12}},
+         {.language = d.language, .timezone = d.timezone, .selectedRestaurantId = std::optional<QString>()}},
+        {json{{"updated_at", "yesterday"}}, {.updatedAt = ZInstant()}},
+        {json{{"updated_at", 20260101}}, {.updatedAt = ZInstant()}},
+    };
+    for (const auto &[odd, defaults] : cases) {
+        json row = fullRow();
+        row.update(odd);
+        EXPECT_EQ(UserSettings::fromJson(row), full.copyWith(defaults)) << odd.dump();
+    }
+}
+
+TEST(UserSettingsTest, RejectsRowsWithoutTheirUser)
+{
+    const json cases[] = {json{{"updated_at", "2026-01-01T00:00:00Z"}},
+                          json{{"user_id", nullptr}, {"updated_at", "2026-01-01T00:00:00Z"}},
+                          json{{"user_id", 7}, {"updated_at", "2026-01-01T00:00:00Z"}}, json::array()};
     for (const json &row : cases)
         EXPECT_THROW(UserSettings::fromJson(row), ZFormatException) << row.dump();
 }
