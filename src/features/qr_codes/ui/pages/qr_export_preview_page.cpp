@@ -5,6 +5,7 @@
 #include "features/qr_codes/ui/widgets/qr_design_name_dialog.h"
 #include "features/qr_codes/ui/widgets/qr_designer_panel.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
@@ -325,11 +326,11 @@ QCoro::Task<void> QRExportPreviewPage::_saveCurrentDesign()
 {
     if (!_arguments.onSaveDesign || _isSavingDesign)
         co_return;
-    const QPointer<QRExportPreviewPage> self(this);
+    const ZOwnerGuard alive(this);
     QCoro::Task<std::optional<QString>> asking =
         ZQrDesignNameDialog::ask(this, ZQrDesignerState::nextGeneratedDesignName(_arguments.savedDesigns));
     const std::optional<QString> name = co_await std::move(asking);
-    if (!self || !name || !self->_arguments.onSaveDesign)
+    if (!alive || !name || !_arguments.onSaveDesign)
         co_return;
     _isSavingDesign = true;
     _refresh();
@@ -347,7 +348,7 @@ QCoro::Task<void> QRExportPreviewPage::_saveCurrentDesign()
     } catch (...) {
         failed = true;
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (record) {
         _state->designSaved(*record);
@@ -361,7 +362,7 @@ QCoro::Task<void> QRExportPreviewPage::_saveCurrentDesign()
 
 QCoro::Task<void> QRExportPreviewPage::_deleteSavedDesign(ZQrCodeDesignRecord record)
 {
-    const QPointer<QRExportPreviewPage> self(this);
+    const ZOwnerGuard alive(this);
     ZConfirmDialog::Options options;
     options.title = ::tr(ZQrCodesStrings::qrDesignerDeleteDesignTitle);
     options.paragraphs = {trArgs(ZQrCodesStrings::qrDesignerDeleteDesignMessage,
@@ -371,7 +372,7 @@ QCoro::Task<void> QRExportPreviewPage::_deleteSavedDesign(ZQrCodeDesignRecord re
     options.confirmObjectName = QStringLiteral("qrDesignerDeleteDesignConfirm");
     QCoro::Task<bool> asking = ZConfirmDialog::ask(this, options);
     const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed || !_arguments.onDeleteDesign || _deletingDesignIds.contains(record.id()))
+    if (!alive || !confirmed || !_arguments.onDeleteDesign || _deletingDesignIds.contains(record.id()))
         co_return;
     _deletingDesignIds.insert(record.id());
     _refresh();
@@ -383,7 +384,7 @@ QCoro::Task<void> QRExportPreviewPage::_deleteSavedDesign(ZQrCodeDesignRecord re
     } catch (...) {
         failed = true;
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (failed) {
         _showNotice(::tr(ZQrCodesStrings::qrDesignerDesignDeleteFailedToast));
