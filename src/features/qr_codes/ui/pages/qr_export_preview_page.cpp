@@ -20,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -81,7 +80,7 @@ QRExportPreviewPage::QRExportPreviewPage(Arguments arguments, ZPageHandle<ZQrCod
     // It takes the focus for its keys (Escape), but is no Tab stop: the keys of its controls reach it too.
     setFocusPolicy(Qt::ClickFocus);
     _buildUi();
-    _handle.setBackHandler([self = QPointer<QRExportPreviewPage>(this)] { return self && self->_handleBack(); });
+    _handle.setBackHandler([this, alive = ZOwnerGuard(this)] { return alive && _handleBack(); });
     ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
     _refresh();
 }
