@@ -1,5 +1,6 @@
 #include "platform/backend/auth_client.h"
 
+#include "platform/async/owner_guard.h"
 #include "platform/backend/backend_error_parser.h"
 #include "platform/backend/pkce.h"
 #include "platform/errors/auth_exceptions.h"
@@ -119,8 +120,8 @@ ZAuthClient::ZAuthClient(std::shared_ptr<ZBackendContext> context, Options optio
         // Detached on purpose: the check catches every failure itself and guards its object.
         [[maybe_unused]] auto check = runAutoRefreshCheck();
     });
-    _context->renewSession = [self = QPointer<ZAuthClient>(this)](QByteArray rejectedToken) {
-        return renewRejectedSession(self, std::move(rejectedToken));
+    _context->renewSession = [this, alive = ZOwnerGuard(this)](QByteArray rejectedToken) {
+        return renewRejectedSession(this, alive, std::move(rejectedToken));
     };
 }
 
@@ -143,32 +144,32 @@ ZAuthClient::~ZAuthClient()
         fail();
 }
 
-QCoro::Task<bool> ZAuthClient::renewRejectedSession(QPointer<ZAuthClient> self, QByteArray rejectedToken)
+QCoro::Task<bool> ZAuthClient::renewRejectedSession(ZAuthClient *client, ZOwnerGuard alive, QByteArray rejectedToken)
 {
-    if (!self || !self->_session)
+    if (!alive || !client->_session)
         co_return false;
     // Another request renewed the session after this one was sent: repeat it with the newer token.
-    if (self->_session->accessToken != rejectedToken)
+    if (client->_session->accessToken != rejectedToken)
         co_return true;
     bool renewed = false;
     try {
-        co_await self->refreshSession();
+        co_await client->refreshSession();
         renewed = true;
     } catch (...) {
         if (isProgrammingError(std::current_exception()))
             throw;
     }
-    co_return renewed &&self && self->_session.has_value();
+    co_return renewed &&alive && client->_session.has_value();
 }
 
 QCoro::Task<void> ZAuthClient::initialize()
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     auto store = _options.secretStore;
     std::optional<ZAuthSession> restored;
     if (store) {
         const ZSecretReadResult stored = co_await store->read(_options.storageKey);
-        if (!self)
+        if (!alive)
             co_return;
         if (stored.status == ZSecretStoreStatus::unavailable) {
             noteStoreFailure(QStringLiteral("read"), stored.errorText);
@@ -179,7 +180,7 @@ QCoro::Task<void> ZAuthClient::initialize()
                 _context->log(ZBackendLogLevel::warning,
                               QStringLiteral("The stored backend session is unreadable and was removed"));
                 co_await store->remove(_options.storageKey);
-                if (!self)
+                if (!alive)
                     co_return;
             }
         }
@@ -196,12 +197,12 @@ QCoro::Task<void> ZAuthClient::initialize()
             } catch (const std::exception &) {
                 // refreshWith ended the session if the service refused it; a network failure keeps it for the
                 // automatic refresh to try again.
-                if (self)
+                if (alive)
                     _context->log(ZBackendLogLevel::warning,
                                   QStringLiteral("Refreshing the stored backend session failed: %1")
                                       .arg(errorTypeName(std::current_exception())));
             }
-            if (!self)
+            if (!alive)
                 co_return;
         }
     }
@@ -217,11 +218,11 @@ QCoro::Task<void> ZAuthClient::initialize()
 QCoro::Task<ZAuthResponse> ZAuthClient::signInWithPassword(QString email, QString password,
                                                            std::shared_ptr<ZAbortTrigger> abortTrigger)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     ordered_json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
     const auto json = co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=password"),
                                            std::move(body), {}, abortTrigger);
-    if (!self)
+    if (!alive)
         throwClosed();
     // A caller that gave up on the sign-in never receives its session, even when the answer was already read.
     if (abortTrigger && abortTrigger->isTriggered())
@@ -234,9 +235,9 @@ QCoro::Task<ZAuthResponse> ZAuthClient::signInWithPassword(QString email, QStrin
 QCoro::Task<ZAuthResponse> ZAuthClient::signUp(QString email, QString password, nlohmann::ordered_json data,
                                                QString emailRedirectTo)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     const QByteArray challenge = co_await createCodeChallenge();
-    if (!self)
+    if (!alive)
         throwClosed();
     ordered_json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
     body["data"] = data.is_null() ? ordered_json::object() : std::move(data);
@@ -244,7 +245,7 @@ QCoro::Task<ZAuthResponse> ZAuthClient::signUp(QString email, QString password, 
     body["code_challenge_method"] = "s256";
     const auto json = co_await authRequest(_context, "POST", QStringLiteral("/signup") + redirectQuery(emailRedirectTo),
                                            std::move(body), {});
-    if (!self)
+    if (!alive)
         throwClosed();
     ZAuthResponse response = parseAuthResponse(json, _context->nowSeconds());
     if (response.session)
@@ -254,7 +255,7 @@ QCoro::Task<ZAuthResponse> ZAuthClient::signUp(QString email, QString password, 
 
 QCoro::Task<void> ZAuthClient::signOut()
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     std::exception_ptr failure;
     if (_session) {
         try {
@@ -268,7 +269,7 @@ QCoro::Task<void> ZAuthClient::signOut()
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self)
+        if (!alive)
             throwClosed();
     }
     co_await applySession(std::nullopt, ZAuthChangeEvent::signedOut);
@@ -278,9 +279,9 @@ QCoro::Task<void> ZAuthClient::signOut()
 
 QCoro::Task<void> ZAuthClient::resetPasswordForEmail(QString email, QString redirectTo)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     const QByteArray challenge = co_await createCodeChallenge();
-    if (!self)
+    if (!alive)
         throwClosed();
     ordered_json body = {
         {"email", email.toStdString()}, {"code_challenge", challenge.toStdString()}, {"code_challenge_method", "s256"}};
@@ -289,9 +290,9 @@ QCoro::Task<void> ZAuthClient::resetPasswordForEmail(QString email, QString redi
 
 QCoro::Task<ZAuthResponse> ZAuthClient::verifyOtp(ZOtpType type, QString tokenHash)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     ZAuthResponse response = co_await redeemTokenHash(type, tokenHash);
-    if (!self)
+    if (!alive)
         throwClosed();
     if (response.session)
         co_await applySession(response.session, type == ZOtpType::recovery ? ZAuthChangeEvent::passwordRecovery
@@ -307,19 +308,19 @@ QCoro::Task<ZAuthSession> ZAuthClient::verifyLinkToken(ZOtpType type, QString to
 
 QCoro::Task<ZAuthResponse> ZAuthClient::redeemTokenHash(ZOtpType type, QString tokenHash)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     ordered_json body = {{"type", otpTypeName(type).toStdString()}, {"token_hash", tokenHash.toStdString()}};
     // A link of a flow that began with a code challenge is redeemed with its verifier, so the link alone opens
     // no session.
     if (tokenHash.startsWith(QLatin1String("pkce_"))) {
         const QByteArray verifier = co_await takeCodeVerifier();
-        if (!self)
+        if (!alive)
             throwClosed();
         if (!verifier.isEmpty())
             body["code_verifier"] = verifier.toStdString();
     }
     const auto json = co_await authRequest(_context, "POST", QStringLiteral("/verify"), std::move(body), {});
-    if (!self)
+    if (!alive)
         throwClosed();
     co_return parseAuthResponse(json, _context->nowSeconds());
 }
@@ -332,12 +333,12 @@ QCoro::Task<void> ZAuthClient::resend(ZOtpType type, QString email, QString redi
 
 QCoro::Task<ZAuthUser> ZAuthClient::updateUser(ZUserAttributes attributes)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     if (!_session)
         throw AuthSessionMissingException();
     if (_session->isExpired(_context->nowSeconds())) {
         co_await refreshSession();
-        if (!self)
+        if (!alive)
             throwClosed();
         if (!_session)
             throw AuthSessionMissingException();
@@ -351,7 +352,7 @@ QCoro::Task<ZAuthUser> ZAuthClient::updateUser(ZUserAttributes attributes)
         body["data"] = *attributes.data;
     if (attributes.email) {
         const QByteArray challenge = co_await createCodeChallenge();
-        if (!self)
+        if (!alive)
             throwClosed();
         body["code_challenge"] = challenge.toStdString();
         body["code_challenge_method"] = "s256";
@@ -359,7 +360,7 @@ QCoro::Task<ZAuthUser> ZAuthClient::updateUser(ZUserAttributes attributes)
     const quint64 generation = _sessionGeneration;
     const auto json =
         co_await authRequest(_context, "PUT", QStringLiteral("/user"), std::move(body), _session->accessToken);
-    if (!self)
+    if (!alive)
         throwClosed();
     auto user = ZAuthUser::fromJson(json);
     if (!user)
@@ -376,11 +377,11 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshSession() { return refreshWith(tru
 
 QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     if (_refreshRun) {
         const ZCompletion<void> run = *_refreshRun;
         co_await run.wait();
-        if (!self)
+        if (!alive)
             throwClosed();
         if (_lastRefreshError)
             std::rethrow_exception(_lastRefreshError);
@@ -400,19 +401,19 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
         ordered_json body = {{"refresh_token", _session->refreshToken.toStdString()}};
         const auto json = co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=refresh_token"),
                                                std::move(body), {});
-        if (self)
+        if (alive)
             refreshed = requireSession(parseAuthResponse(json, _context->nowSeconds()), "refresh");
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         throwClosed();
 
     const bool current = generation == _sessionGeneration;
     if (current && refreshed) {
         setSession(refreshed);
         co_await persistSession();
-        if (!self)
+        if (!alive)
             throwClosed();
         if (announceRefresh && generation == _sessionGeneration)
             announce(ZAuthChangeEvent::tokenRefreshed);
@@ -423,7 +424,7 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
                           .arg(errorTypeName(failure)));
         setSession(std::nullopt);
         co_await persistSession();
-        if (!self)
+        if (!alive)
             throwClosed();
         if (announceRefresh)
             announce(ZAuthChangeEvent::signedOut, true);
@@ -439,9 +440,9 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
 
 QCoro::Task<ZAuthSession> ZAuthClient::exchangeCodeForSession(QString code)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     ZAuthSession session = co_await exchangeLinkCode(code);
-    if (!self)
+    if (!alive)
         throwClosed();
     co_await applySession(session, ZAuthChangeEvent::signedIn);
     co_return session;
@@ -467,23 +468,23 @@ QCoro::Task<void> ZAuthClient::discardSession(ZAuthSession session)
 
 QCoro::Task<ZAuthSession> ZAuthClient::exchangeLinkCode(QString code)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     const QByteArray verifier = co_await takeCodeVerifier();
-    if (!self)
+    if (!alive)
         throwClosed();
     if (verifier.isEmpty())
         throw AuthPKCEGrantCodeExchangeError(QStringLiteral("Code verifier could not be found in local storage."));
     ordered_json body = {{"auth_code", code.toStdString()}, {"code_verifier", verifier.toStdString()}};
     const auto json =
         co_await authRequest(_context, "POST", QStringLiteral("/token?grant_type=pkce"), std::move(body), {});
-    if (!self)
+    if (!alive)
         throwClosed();
     ZAuthSession session = requireSession(parseAuthResponse(json, _context->nowSeconds()), "code exchange");
     _codeVerifier.clear();
     if (_persistent && _options.secretStore) {
         auto store = _options.secretStore;
         co_await store->remove(verifierKey());
-        if (!self)
+        if (!alive)
             throwClosed();
     }
     co_return session;
@@ -513,10 +514,10 @@ QMetaObject::Connection ZAuthClient::subscribe(QObject *context, std::function<v
     if (_lastEvent) {
         const ZAuthStateChange latest = *_lastEvent;
         const quint64 serial = _eventSerial;
-        QPointer<ZAuthClient> self(this);
-        QTimer::singleShot(0, context, [self, latest, serial, connection, deliver] {
+        const ZOwnerGuard alive(this);
+        QTimer::singleShot(0, context, [this, alive, latest, serial, connection, deliver] {
             // A listener that already received a newer event, or that was disconnected, gets no replay.
-            if (!self || self->_eventSerial != serial || !connection)
+            if (!alive || _eventSerial != serial || !connection)
                 return;
             deliver(latest);
         });
@@ -560,12 +561,12 @@ QCoro::Task<void> ZAuthClient::runAutoRefreshCheck()
 
 QCoro::Task<void> ZAuthClient::applySession(std::optional<ZAuthSession> session, std::optional<ZAuthChangeEvent> event)
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     setSession(std::move(session));
     ++_sessionGeneration;
     const quint64 generation = _sessionGeneration;
     co_await persistSession();
-    if (!self)
+    if (!alive)
         throwClosed();
     // A sign-in or sign-out that came in while this one was stored announces itself; this one stays quiet.
     if (event && generation == _sessionGeneration)
@@ -580,34 +581,34 @@ QCoro::Task<void> ZAuthClient::persistSession()
     if (_persistRunning || !_persistent || !_options.secretStore)
         co_return;
     _persistRunning = true;
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     auto store = _options.secretStore;
     const QString key = _options.storageKey;
-    while (self && self->_persistDirty && self->_persistent) {
-        self->_persistDirty = false;
+    while (alive && _persistDirty && _persistent) {
+        _persistDirty = false;
         ZSecretReadResult result;
-        if (self->_session) {
-            const QByteArray value = QByteArray::fromStdString(self->_session->toJson().dump());
+        if (_session) {
+            const QByteArray value = QByteArray::fromStdString(_session->toJson().dump());
             result = co_await store->write(key, value);
         } else {
             result = co_await store->remove(key);
         }
-        if (self && result.status == ZSecretStoreStatus::unavailable)
-            self->noteStoreFailure(QStringLiteral("write"), result.errorText);
+        if (alive && result.status == ZSecretStoreStatus::unavailable)
+            noteStoreFailure(QStringLiteral("write"), result.errorText);
     }
-    if (self)
-        self->_persistRunning = false;
+    if (alive)
+        _persistRunning = false;
 }
 
 QCoro::Task<QByteArray> ZAuthClient::createCodeChallenge()
 {
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     const QByteArray verifier = ZPkce::generateVerifier();
     _codeVerifier = verifier;
     if (_persistent && _options.secretStore) {
         auto store = _options.secretStore;
         const ZSecretReadResult result = co_await store->write(verifierKey(), verifier);
-        if (self && result.status == ZSecretStoreStatus::unavailable)
+        if (alive && result.status == ZSecretStoreStatus::unavailable)
             noteStoreFailure(QStringLiteral("write"), result.errorText);
     }
     co_return ZPkce::challenge(verifier);
@@ -617,10 +618,10 @@ QCoro::Task<QByteArray> ZAuthClient::takeCodeVerifier()
 {
     if (!_codeVerifier.isEmpty() || !_persistent || !_options.secretStore)
         co_return _codeVerifier;
-    QPointer<ZAuthClient> self(this);
+    const ZOwnerGuard alive(this);
     auto store = _options.secretStore;
     const ZSecretReadResult result = co_await store->read(verifierKey());
-    if (self && result.status == ZSecretStoreStatus::unavailable)
+    if (alive && result.status == ZSecretStoreStatus::unavailable)
         noteStoreFailure(QStringLiteral("read"), result.errorText);
     co_return result.status == ZSecretStoreStatus::ok ? result.value : QByteArray();
 }

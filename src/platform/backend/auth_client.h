@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/completion.h"
+#include "platform/async/owner_guard.h"
 #include "platform/backend/auth_response.h"
 #include "platform/backend/auth_state_change.h"
 #include "platform/backend/backend_context.h"
@@ -8,7 +9,6 @@
 #include "platform/backend/user_attributes.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -109,7 +109,7 @@ Q_SIGNALS:
 
 private:
     // What the table interface calls after a 401 (ZBackendContext::renewSession).
-    static QCoro::Task<bool> renewRejectedSession(QPointer<ZAuthClient> self, QByteArray rejectedToken);
+    static QCoro::Task<bool> renewRejectedSession(ZAuthClient *client, ZOwnerGuard alive, QByteArray rejectedToken);
     QCoro::Task<ZAuthSession> refreshWith(bool announce);
     QCoro::Task<void> applySession(std::optional<ZAuthSession> session, std::optional<ZAuthChangeEvent> event);
     QCoro::Task<void> persistSession();

@@ -1,5 +1,6 @@
 #include "platform/crash/crash_reporter.h"
 
+#include "platform/async/owner_guard.h"
 #include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
 
@@ -178,14 +179,14 @@ int ZCrashReporter::pendingCount() const { return static_cast<int>(_queue.size()
 
 QCoro::Task<bool> ZCrashReporter::flush(std::chrono::milliseconds timeout)
 {
-    QPointer<ZCrashReporter> self(this);
+    const ZOwnerGuard alive(this);
     QElapsedTimer elapsed;
     elapsed.start();
-    while (self && self->pendingCount() > 0 && std::chrono::milliseconds(elapsed.elapsed()) < timeout) {
+    while (alive && pendingCount() > 0 && std::chrono::milliseconds(elapsed.elapsed()) < timeout) {
         const auto left = timeout - std::chrono::milliseconds(elapsed.elapsed());
         co_await QCoro::sleepFor(std::clamp(left, 1ms, 10ms));
     }
-    co_return !self || self->pendingCount() == 0;
+    co_return !alive || pendingCount() == 0;
 }
 
 void ZCrashReporter::_scheduleSend()

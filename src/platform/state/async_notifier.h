@@ -21,9 +21,9 @@ class ZAsyncNotifierElement;
 //
 //     QCoro::Task<void> ItemsNotifier::rename(QString name)
 //     {
-//         const auto keep = keepAlive();   // `this` stays valid across the awaits below
+//         const ZOwnerGuard alive = keepAlive();   // `this` stays valid across the awaits below
 //         co_await _repository->rename(name);
-//         if (!isAlive())                  // rebuilt or disposed meanwhile: drop the result
+//         if (!alive)                              // rebuilt or disposed meanwhile: drop the result
 //             co_return;
 //         setState(ZAsyncValue<Items>::data(...));
 //     }

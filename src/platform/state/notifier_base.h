@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/alive_token.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/ref.h"
 
 #include <memory>
@@ -14,8 +15,9 @@ public:
 
     bool isAlive() const { return _ref && _ref->isAlive(); }
     ZAliveToken aliveToken() const { return _ref ? _ref->aliveToken() : ZAliveToken(); }
-    // Holds this instance; keep it in a member coroutine so `this` stays valid across its awaits.
-    std::shared_ptr<const void> keepAlive() const { return shared_from_this(); }
+    // The guard of a member coroutine (see owner_guard.h): holds this instance, so `this` stays valid across its
+    // awaits, and is alive while the instance is.
+    ZOwnerGuard keepAlive() const { return ZOwnerGuard(shared_from_this(), aliveToken()); }
 
 protected:
     ZRef &ref();

@@ -1,6 +1,7 @@
 #include "platform/updater/desktop_updater.h"
 
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/async/scheduler.h"
 #include "platform/errors/z_exception.h"
 #include "platform/updater/appcast_reader.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -75,17 +75,17 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::checkForUpdates(bool inBa
 {
     if (_checking)
         co_return Outcome::busy;
-    QPointer<ZDesktopUpdater> self(this);
+    const ZOwnerGuard alive(this);
     _checking = true;
     Outcome outcome = Outcome::failed;
     try {
         outcome = co_await _check(inBackground);
     } catch (...) {
-        if (self)
+        if (alive)
             _fail(ZUpdateFailure::unavailable,
                   QStringLiteral("The update check failed: ") + errorText(std::current_exception()), !inBackground);
     }
-    if (!self)
+    if (!alive)
         co_return outcome;
     _checking = false;
     Q_EMIT checkFinished(outcome);
@@ -102,7 +102,7 @@ void ZDesktopUpdater::_fail(ZUpdateFailure failure, const QString &message, bool
 
 QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
 {
-    QPointer<ZDesktopUpdater> self(this);
+    const ZOwnerGuard alive(this);
     const bool tellUser = !inBackground;
     if (_feedUrl.isEmpty() || !_options.transport || !_options.userInterface || !_options.launcher) {
         _fail(ZUpdateFailure::unavailable, QStringLiteral("The updater is not set up."), tellUser);
@@ -118,13 +118,13 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
     try {
         feed = co_await transport->fetch(_feedUrl, kMaxFeedBytes, kFeedTimeout);
     } catch (...) {
-        if (self)
+        if (alive)
             _fail(ZUpdateFailure::unavailable,
                   QStringLiteral("The update feed could not be loaded: ") + errorText(std::current_exception()),
                   tellUser);
         co_return Outcome::failed;
     }
-    if (!self)
+    if (!alive)
         co_return Outcome::failed;
 
     std::optional<ZAppcastItem> newest;
@@ -145,7 +145,7 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
 
     const std::shared_ptr<ZUpdateUserInterface> userInterface = _options.userInterface;
     const bool accepted = co_await userInterface->confirmInstall(*newest, _options.installedVersion);
-    if (!self)
+    if (!alive)
         co_return Outcome::failed;
     if (!accepted)
         co_return Outcome::declined;
@@ -175,13 +175,13 @@ QCoro::Task<ZDesktopUpdater::Outcome> ZDesktopUpdater::_check(bool inBackground)
         installer =
             co_await transport->fetch(item.installerUrl, item.length.value_or(kMaxInstallerBytes), kInstallerTimeout);
     } catch (...) {
-        if (self)
+        if (alive)
             _fail(ZUpdateFailure::unavailable,
                   QStringLiteral("The installer could not be downloaded: ") + errorText(std::current_exception()),
                   true);
         co_return Outcome::failed;
     }
-    if (!self)
+    if (!alive)
         co_return Outcome::failed;
 
     if (item.length && installer.size() != *item.length) {

@@ -27,8 +27,8 @@ QCoro::Task<bool> LocaleNotifier::setLocale(QString languageCode, std::optional<
                                             std::function<bool()> shouldApply)
 {
     // Everything up to the first await runs at the call, so the change takes its number in call order.
-    const auto keep = keepAlive();
-    if (!isAlive())
+    const ZOwnerGuard alive = keepAlive();
+    if (!alive)
         co_return false;
     if (expectedGeneration && *expectedGeneration != _generation)
         co_return false;
@@ -37,18 +37,17 @@ QCoro::Task<bool> LocaleNotifier::setLocale(QString languageCode, std::optional<
     const QString previousTag = state().tag();
     const int number = ++_generation;
     // The job and its task are locals: GCC 12 destroys some temporaries of a co_await expression twice.
-    auto job = [this, keep, repository, target, previousTag, number, shouldApply] {
-        return _runChange(keep, repository, target, previousTag, number, shouldApply);
+    auto job = [this, alive, repository, target, previousTag, number, shouldApply] {
+        return _runChange(alive, repository, target, previousTag, number, shouldApply);
     };
     QCoro::Task<bool> queued = _queue.submit(std::move(job));
     co_return co_await std::move(queued);
 }
 
-QCoro::Task<bool> LocaleNotifier::_runChange(std::shared_ptr<const void> keep,
-                                             std::shared_ptr<ZSettingsRepository> repository, ZAppLocale target,
-                                             QString previousTag, int number, std::function<bool()> shouldApply)
+QCoro::Task<bool> LocaleNotifier::_runChange(ZOwnerGuard alive, std::shared_ptr<ZSettingsRepository> repository,
+                                             ZAppLocale target, QString previousTag, int number,
+                                             std::function<bool()> shouldApply)
 {
-    Q_UNUSED(keep);
     // A change never stores within the call that asked for it: calls made in one go all take their numbers
     // first, and only the last of them stores anything.
     co_await nextTurn();
@@ -78,7 +77,7 @@ QCoro::Task<bool> LocaleNotifier::_runChange(std::shared_ptr<const void> keep,
     if (_generation != number)
         co_return false;
 
-    bool apply = isAlive();
+    bool apply = alive.isAlive();
     if (apply && shouldApply) {
         try {
             apply = shouldApply();

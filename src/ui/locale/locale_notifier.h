@@ -44,8 +44,8 @@ public:
     int generation() const { return _generation; }
 
 private:
-    QCoro::Task<bool> _runChange(std::shared_ptr<const void> keep, std::shared_ptr<ZSettingsRepository> repository,
-                                 ZAppLocale target, QString previousTag, int number, std::function<bool()> shouldApply);
+    QCoro::Task<bool> _runChange(ZOwnerGuard alive, std::shared_ptr<ZSettingsRepository> repository, ZAppLocale target,
+                                 QString previousTag, int number, std::function<bool()> shouldApply);
 
     PreferredLocales _preferredLocales;
     int _generation = 0;

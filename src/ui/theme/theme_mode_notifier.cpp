@@ -18,26 +18,24 @@ ThemeMode ThemeModeNotifier::build()
 
 QCoro::Task<void> ThemeModeNotifier::setThemeMode(ThemeMode mode)
 {
-    const auto keep = keepAlive();
-    if (!isAlive())
+    const ZOwnerGuard alive = keepAlive();
+    if (!alive)
         co_return;
     std::shared_ptr<ZSettingsRepository> repository = ref().read(settingsRepositoryProvider);
     const int number = ++_generation;
     // The job and its task are locals: GCC 12 destroys some temporaries of a co_await expression twice.
-    auto job = [this, keep, repository, mode, number] { return _runChange(keep, repository, mode, number); };
+    auto job = [this, alive, repository, mode, number] { return _runChange(alive, repository, mode, number); };
     QCoro::Task<void> queued = _queue.submit(std::move(job));
     co_await std::move(queued);
 }
 
-QCoro::Task<void> ThemeModeNotifier::_runChange(std::shared_ptr<const void> keep,
-                                                std::shared_ptr<ZSettingsRepository> repository, ThemeMode mode,
-                                                int number)
+QCoro::Task<void> ThemeModeNotifier::_runChange(ZOwnerGuard alive, std::shared_ptr<ZSettingsRepository> repository,
+                                                ThemeMode mode, int number)
 {
-    Q_UNUSED(keep);
     co_await nextTurn();
     if (_generation != number)
         co_return;
     co_await repository->setThemeMode(mode);
-    if (_generation == number && isAlive())
+    if (_generation == number && alive)
         setState(mode);
 }

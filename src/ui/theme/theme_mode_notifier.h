@@ -28,8 +28,8 @@ public:
     int generation() const { return _generation; }
 
 private:
-    QCoro::Task<void> _runChange(std::shared_ptr<const void> keep, std::shared_ptr<ZSettingsRepository> repository,
-                                 ThemeMode mode, int number);
+    QCoro::Task<void> _runChange(ZOwnerGuard alive, std::shared_ptr<ZSettingsRepository> repository, ThemeMode mode,
+                                 int number);
 
     int _generation = 0;
     ZSerialQueue _queue;

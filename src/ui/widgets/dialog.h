@@ -11,9 +11,9 @@ class QPushButton;
 // ordinary event loop and a page's "am I still shown" check afterwards means what it says:
 //
 //     auto *dialog = new RestaurantNameDialog(this);   // deleted on close
-//     const QPointer<QWidget> self(this);
+//     const ZOwnerGuard alive(this);                   // platform/async/owner_guard.h
 //     const int result = co_await ZDialog::show(dialog);
-//     if (!self || result != QDialog::Accepted)
+//     if (!alive || result != QDialog::Accepted)
 //         co_return;
 //
 // The dialog is given Qt::WA_DeleteOnClose unless `deleteOnClose` is false; then the caller owns it and may read

@@ -14,7 +14,7 @@ QCoro::Task<std::optional<WeeklySummaryGenerationResult>> WeeklySummaryTriggerNo
 QCoro::Task<WeeklySummaryGenerationResult> WeeklySummaryTriggerNotifier::trigger(QString restaurantId)
 {
     using State = ZAsyncValue<std::optional<WeeklySummaryGenerationResult>>;
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto repository = ref().read(aiInsightsRepositoryProvider);
     // Loading, carrying the outcome before it: the first build is the only loading state without one.
     setState(state().asLoading());
@@ -26,7 +26,7 @@ QCoro::Task<WeeklySummaryGenerationResult> WeeklySummaryTriggerNotifier::trigger
     } catch (...) {
         failure = std::current_exception();
     }
-    if (isAlive())
+    if (alive)
         setState(failure ? State::error(failure) : State::data(result));
     if (failure)
         std::rethrow_exception(failure);

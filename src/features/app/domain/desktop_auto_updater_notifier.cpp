@@ -27,8 +27,7 @@ DesktopAutoUpdaterState DesktopAutoUpdaterNotifier::build()
 
 QCoro::Task<void> DesktopAutoUpdaterNotifier::_initialize(QString feedUrl)
 {
-    const auto keep = keepAlive();
-    const ZAliveToken alive = aliveToken();
+    const ZOwnerGuard alive = keepAlive();
     ZCompletion<void> done = *_initialization;
     std::shared_ptr<QuenlarLogger> logger;
     std::exception_ptr failure;
@@ -54,8 +53,7 @@ QCoro::Task<void> DesktopAutoUpdaterNotifier::_initialize(QString feedUrl)
 
 QCoro::Task<void> DesktopAutoUpdaterNotifier::checkForUpdates()
 {
-    const auto keep = keepAlive();
-    const ZAliveToken alive = aliveToken();
+    const ZOwnerGuard alive = keepAlive();
     if (_initialization) {
         const ZCompletion<void> pending = *_initialization;
         co_await pending.wait();

@@ -131,7 +131,7 @@ bool AuthNotifier::_isLanguageHydrationCurrent(const std::shared_ptr<ZAuthentica
 
 QCoro::Task<void> AuthNotifier::_hydrateLanguageFromProfile(QString source)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto repository = _repository();
     const auto logger = _log();
     const std::optional<ZAuthUser> user = repository->getCurrentUser();
@@ -152,7 +152,7 @@ QCoro::Task<void> AuthNotifier::_hydrateLanguageFromProfile(QString source)
         else
             language = _metadataLanguage(*user);
         if (language && !language->trimmed().isEmpty() && _isLanguageHydrationCurrent(repository, userId, generation)) {
-            std::function<bool()> shouldApply = [this, keep, repository, userId, generation] {
+            std::function<bool()> shouldApply = [this, alive, repository, userId, generation] {
                 return _isLanguageHydrationCurrent(repository, userId, generation);
             };
             QCoro::Task<bool> change = locale->setLocale(*language, expectedGeneration, shouldApply);
@@ -173,7 +173,7 @@ QCoro::Task<void> AuthNotifier::_hydrateLanguageFromProfile(QString source)
 
 QCoro::Task<void> AuthNotifier::_reported(QString context, QCoro::Task<void> work)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto logger = _log();
     std::exception_ptr failure;
     try {
@@ -205,7 +205,7 @@ QCoro::Task<void> AuthNotifier::_signInUnlessAbandoned(std::shared_ptr<ZAuthenti
 
 QCoro::Task<void> AuthNotifier::signIn(QString email, QString password)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto repository = _repository();
     const auto logger = _log();
     const std::chrono::milliseconds timeout = _operationTimeout();
@@ -220,7 +220,7 @@ QCoro::Task<void> AuthNotifier::signIn(QString email, QString password)
         QCoro::Task<void> attempt = _signInUnlessAbandoned(repository, email, password, abandon, attemptEnded);
         QCoro::Task<void> bounded = withTimeout(std::move(attempt), timeout, message);
         co_await std::move(bounded);
-        if (isAlive()) {
+        if (alive) {
             const ZAuthState next = _bySession(repository);
             setState(next);
             if (next == ZAuthState::authenticated)
@@ -257,7 +257,7 @@ AuthNotifier::_clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticatio
                                                   std::shared_ptr<QuenlarLogger> logger,
                                                   std::chrono::milliseconds timeout)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     std::exception_ptr failure;
     try {
         const QString message = QStringLiteral("Clearing the local session timed out");
@@ -266,7 +266,7 @@ AuthNotifier::_clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticatio
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && isAlive())
+    if (failure && alive)
         logger->w(QStringLiteral("AuthNotifier.signIn local session cleanup ignored (") + errorTypeName(failure)
                   + QStringLiteral(")"));
 }
@@ -274,7 +274,7 @@ AuthNotifier::_clearLocalSessionAfterFailedSignIn(std::shared_ptr<ZAuthenticatio
 QCoro::Task<void> AuthNotifier::signUp(QString email, QString password, QString name, QString localeTag,
                                        bool newsletterConsent)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto repository = _repository();
     const auto logger = _log();
     // Everything the steps after the sign-up need is taken now: the holder may be rebuilt while it runs.
@@ -310,7 +310,7 @@ QCoro::Task<void> AuthNotifier::_persistSignupLanguage(std::shared_ptr<ZAuthenti
                                                        SignupLanguageTargets targets, QString localeTag,
                                                        bool newsletterConsent)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const std::optional<ZAuthUser> user = repository->getCurrentUser();
     if (!user)
         co_return;
@@ -349,7 +349,7 @@ QCoro::Task<void> AuthNotifier::_persistSignupLanguage(std::shared_ptr<ZAuthenti
 
 QCoro::Task<void> AuthNotifier::signOut()
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto repository = _repository();
     const auto logger = _log();
     logger->d(QStringLiteral("AuthNotifier.signOut: start"));
@@ -373,7 +373,7 @@ QCoro::Task<void> AuthNotifier::signOut()
 
 QCoro::Task<void> AuthNotifier::resetPassword(QString email)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     _log()->d(QStringLiteral("AuthNotifier.resetPassword: start"));
     QCoro::Task<void> work = _repository()->resetPassword(email);
     QCoro::Task<void> reported = _reported(QStringLiteral("AuthNotifier.resetPassword failed"), std::move(work));
@@ -382,7 +382,7 @@ QCoro::Task<void> AuthNotifier::resetPassword(QString email)
 
 QCoro::Task<void> AuthNotifier::updatePassword(QString newPassword)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto repository = _repository();
     _log()->d(QStringLiteral("AuthNotifier.updatePassword: start"));
     QCoro::Task<void> work = repository->updatePassword(newPassword);
@@ -393,7 +393,7 @@ QCoro::Task<void> AuthNotifier::updatePassword(QString newPassword)
 
 QCoro::Task<void> AuthNotifier::verifyPasswordRecoveryToken(QString tokenHash)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     _log()->d(QStringLiteral("AuthNotifier.verifyPasswordRecoveryToken: start"));
     QCoro::Task<void> work = _repository()->verifyPasswordRecoveryToken(tokenHash);
     QCoro::Task<void> reported =
@@ -418,7 +418,7 @@ QCoro::Task<ZAuthSession> AuthNotifier::checkSignInLinkCode(QString code)
 
 QCoro::Task<ZAuthSession> AuthNotifier::_reportedLinkCheck(QString context, QCoro::Task<ZAuthSession> check)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     auto session = std::make_shared<std::optional<ZAuthSession>>();
     QCoro::Task<void> work = std::move(check).then([session](ZAuthSession checked) { *session = std::move(checked); });
     QCoro::Task<void> reported = _reported(std::move(context), std::move(work));
@@ -428,7 +428,7 @@ QCoro::Task<ZAuthSession> AuthNotifier::_reportedLinkCheck(QString context, QCor
 
 QCoro::Task<void> AuthNotifier::acceptLinkSession(ZAuthSession session, bool recovery)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto repository = _repository();
     _log()->d(QStringLiteral("AuthNotifier.acceptLinkSession: start"));
     QCoro::Task<void> work = repository->installLinkSession(session, recovery);
@@ -439,14 +439,14 @@ QCoro::Task<void> AuthNotifier::acceptLinkSession(ZAuthSession session, bool rec
 
 QCoro::Task<void> AuthNotifier::declineLinkSession(ZAuthSession session)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     _log()->d(QStringLiteral("AuthNotifier.declineLinkSession: start"));
     co_await _repository()->discardSession(session);
 }
 
 QCoro::Task<void> AuthNotifier::requestEmailChange(QString localeTag)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     _log()->d(QStringLiteral("AuthNotifier.requestEmailChange: start"));
     QCoro::Task<void> work = _repository()->requestEmailChange(localeTag);
     QCoro::Task<void> reported = _reported(QStringLiteral("AuthNotifier.requestEmailChange failed"), std::move(work));
@@ -455,7 +455,7 @@ QCoro::Task<void> AuthNotifier::requestEmailChange(QString localeTag)
 
 QCoro::Task<void> AuthNotifier::requestEmailChangeVerification(QString token, QString newEmail, QString localeTag)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     _log()->d(QStringLiteral("AuthNotifier.requestEmailChangeVerification: start"));
     QCoro::Task<void> work = _repository()->requestEmailChangeVerification(token, newEmail, localeTag);
     QCoro::Task<void> reported =
@@ -465,7 +465,7 @@ QCoro::Task<void> AuthNotifier::requestEmailChangeVerification(QString token, QS
 
 QCoro::Task<void> AuthNotifier::completeEmailChange(QString token, QString localeTag)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto repository = _repository();
     _log()->d(QStringLiteral("AuthNotifier.completeEmailChange: start"));
     QCoro::Task<void> work = repository->completeEmailChange(token, localeTag);
@@ -476,7 +476,7 @@ QCoro::Task<void> AuthNotifier::completeEmailChange(QString token, QString local
 
 QCoro::Task<void> AuthNotifier::requestAccountDeletion(QString localeTag)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     _log()->d(QStringLiteral("AuthNotifier.requestAccountDeletion: start"));
     QCoro::Task<void> work = _repository()->requestAccountDeletion(localeTag);
     QCoro::Task<void> reported =
@@ -486,7 +486,7 @@ QCoro::Task<void> AuthNotifier::requestAccountDeletion(QString localeTag)
 
 QCoro::Task<void> AuthNotifier::completeAccountDeletion(QString token)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto repository = _repository();
     const auto logger = _log();
     logger->d(QStringLiteral("AuthNotifier.completeAccountDeletion: start"));

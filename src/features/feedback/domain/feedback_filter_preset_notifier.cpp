@@ -190,7 +190,7 @@ QCoro::Task<Presets> FeedbackFilterPresetsNotifier::build()
 QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::savePreset(QString name,
                                                                                            FeedbackFiltersState filters)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         co_return std::nullopt;
@@ -237,7 +237,7 @@ QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::
 
 QCoro::Task<void> FeedbackFilterPresetsNotifier::deletePreset(FeedbackFilterPreset preset)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto view = _view;
     const auto link = view->link;
     const std::optional<RestaurantModel> restaurant = presentRestaurant(*link);

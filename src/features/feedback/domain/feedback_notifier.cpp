@@ -81,7 +81,7 @@ QCoro::Task<void> FeedbackNotifier::loadMore()
     // Only a list that stands continues: while a build runs, the list still at hand is the one it replaces.
     if (!isAlive() || !state().isData())
         co_return;
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const ZAsyncValue<std::optional<RestaurantModel>> active = ref().read(restaurantNotifierProvider);
     if (!active.isData() || !*active.valueOrNull())
         co_return;
@@ -103,12 +103,12 @@ QCoro::Task<void> FeedbackNotifier::loadMore()
         QCoro::Task<Feedbacks> load = repository->getFeedbacks(std::move(request));
         page = co_await std::move(load);
     } catch (...) {
-        if (isAlive())
+        if (alive)
             _isLoadingMore = false;
         throw;
     }
     // A rebuild (restaurant, filters, refresh) retired this instance: the page belongs to a list no longer shown.
-    if (!isAlive())
+    if (!alive)
         co_return;
     _isLoadingMore = false;
     if (ref().read(feedbackFiltersNotifierProvider) != filters || _listVersion != version) {

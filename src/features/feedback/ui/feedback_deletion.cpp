@@ -5,6 +5,7 @@
 #include "features/feedback/domain/feedback_detail_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
@@ -12,8 +13,6 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/message_toast.h"
 #include "utils/app_error.h"
-
-#include <QPointer>
 
 void invalidateAfterFeedbackDeletion(ZProviderContainer &container)
 {
@@ -24,8 +23,8 @@ void invalidateAfterFeedbackDeletion(ZProviderContainer &container)
 QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderContainer &container, ZRouterEngine &router,
                                                  QString feedbackId)
 {
-    const QPointer<QWidget> shown(caller);
-    const QPointer<ZRouterEngine> routerAlive(&router);
+    const ZOwnerGuard alive(caller);
+    const ZOwnerGuard routerAlive(&router);
     const QString success = tr(ZFeedbackStrings::deleteFeedbackSuccess);
     const QString failed = tr(ZFeedbackStrings::deleteFeedbackFailed);
     const auto toast = container.read(messageToastProvider);
@@ -38,7 +37,7 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
     question.confirmObjectName = QStringLiteral("deleteFeedbackConfirmButton");
     QCoro::Task<bool> asking = ZConfirmDialog::ask(caller, std::move(question));
     const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !shown)
+    if (!confirmed || !alive)
         co_return;
     std::exception_ptr failure;
     try {
@@ -46,10 +45,10 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
         co_await std::move(deleting);
         // The row is gone whatever became of the page: what counted it must not show it any more.
         invalidateAfterFeedbackDeletion(container);
-        if (!shown || !routerAlive)
+        if (!alive || !routerAlive)
             co_return;
-        toast->showSuccess(shown, success);
-        routerAlive->go(QStringLiteral("/feedback"));
+        toast->showSuccess(caller, success);
+        router.go(QStringLiteral("/feedback"));
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -61,6 +60,6 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
     } catch (...) {
         // The failure that is told is the deletion's own.
     }
-    if (shown)
-        toast->showError(shown, ZAppError::message(failure, failed));
+    if (alive)
+        toast->showError(caller, ZAppError::message(failure, failed));
 }

@@ -131,7 +131,7 @@ QCoro::Task<void> QRCodeNotifier::_reported(std::shared_ptr<ZHolderLink> link, s
 
 QCoro::Task<void> QRCodeNotifier::addTable(QString label)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(qrCodeRepositoryProvider);
     const auto link = _view->link;
@@ -164,7 +164,7 @@ QCoro::Task<void> QRCodeNotifier::addTable(QString label)
 
 QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(qrCodeRepositoryProvider);
     const auto link = _view->link;
@@ -202,7 +202,7 @@ QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
 
 QCoro::Task<void> QRCodeNotifier::removeTable(QString tableId)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(qrCodeRepositoryProvider);
     const auto link = _view->link;
@@ -233,7 +233,7 @@ QCoro::Task<void> QRCodeNotifier::removeTable(QString tableId)
 
 QCoro::Task<void> QRCodeNotifier::addBulkTables(int count, QString prefix)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     ref().read(loggerProvider)->d(QStringLiteral("QRCodeNotifier.addBulkTables: count=") + QString::number(count));
     const std::optional<QString> restaurantId = _activeRestaurantId(*_view->link);
     if (!restaurantId)
@@ -244,7 +244,7 @@ QCoro::Task<void> QRCodeNotifier::addBulkTables(int count, QString prefix)
 
 QCoro::Task<void> QRCodeNotifier::addBulkTablesForRestaurant(QString restaurantId, int count, QString prefix)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(qrCodeRepositoryProvider);
     const auto link = _view->link;

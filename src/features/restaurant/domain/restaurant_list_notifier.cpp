@@ -56,12 +56,12 @@ void RestaurantListNotifier::_applyToList(Change change)
 
 QCoro::Task<RestaurantModel> RestaurantListNotifier::create(QString name)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto link = ref().read(holderLinkProvider);
     const auto repository = ref().read(restaurantRepositoryProvider);
     QCoro::Task<RestaurantModel> request = repository->createRestaurant(name);
     RestaurantModel created = co_await std::move(request);
-    if (isAlive())
+    if (alive)
         _applyToList([&](QList<RestaurantModel> &list) { list.append(created); });
     else
         link->invalidate(restaurantListProvider);
@@ -71,12 +71,12 @@ QCoro::Task<RestaurantModel> RestaurantListNotifier::create(QString name)
 QCoro::Task<RestaurantModel> RestaurantListNotifier::updateRestaurant(QString restaurantId,
                                                                       nlohmann::ordered_json values)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto link = ref().read(holderLinkProvider);
     const auto repository = ref().read(restaurantRepositoryProvider);
     QCoro::Task<RestaurantModel> request = repository->updateRestaurant(restaurantId, values);
     RestaurantModel updated = co_await std::move(request);
-    if (isAlive()) {
+    if (alive) {
         _applyToList([&](QList<RestaurantModel> &list) {
             for (RestaurantModel &entry : list) {
                 if (entry.id() == restaurantId)
@@ -91,12 +91,12 @@ QCoro::Task<RestaurantModel> RestaurantListNotifier::updateRestaurant(QString re
 
 QCoro::Task<void> RestaurantListNotifier::delete_(QString restaurantId)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto link = ref().read(holderLinkProvider);
     const auto repository = ref().read(restaurantRepositoryProvider);
     QCoro::Task<void> request = repository->deleteRestaurant(restaurantId);
     co_await std::move(request);
-    if (isAlive())
+    if (alive)
         _applyToList([&](QList<RestaurantModel> &list) {
             list.removeIf([&](const RestaurantModel &entry) { return entry.id() == restaurantId; });
         });

@@ -31,7 +31,7 @@ QCoro::Task<std::optional<RestaurantModel>> RestaurantNotifier::build()
 
 QCoro::Task<RestaurantModel> RestaurantNotifier::create(QString name)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const auto link = ref().read(holderLinkProvider);
     logger->d(QStringLiteral("RestaurantNotifier.create: name=") + name);
@@ -48,7 +48,7 @@ QCoro::Task<RestaurantModel> RestaurantNotifier::create(QString name)
         QCoro::Task<void> selecting = selection->select(created->id());
         co_await std::move(selecting);
         // The new list and selection rebuild this holder; an instance that is still current shows it at once.
-        if (isAlive())
+        if (alive)
             setState(ZAsyncValue<std::optional<RestaurantModel>>::data(*created));
     } catch (...) {
         failure = std::current_exception();

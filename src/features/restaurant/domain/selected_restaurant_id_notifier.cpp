@@ -99,7 +99,7 @@ QCoro::Task<std::optional<QString>> SelectedRestaurantIdNotifier::build()
 
 QCoro::Task<void> SelectedRestaurantIdNotifier::select(QString restaurantId)
 {
-    const auto keep = keepAlive();
+    const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const std::optional<ZAuthUser> user = ref().read(authenticationRepositoryProvider)->getCurrentUser();
     if (!user)

@@ -14,6 +14,7 @@
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/settings/domain/settings_notifier.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
@@ -34,7 +35,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -369,7 +369,7 @@ QWidget *AIInsightsPage::_deleteButton(const QString &summaryId)
 
 QCoro::Task<void> AIInsightsPage::_handleManualSummaryTrigger(QString restaurantId)
 {
-    const QPointer<AIInsightsPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const ZMessageToast toast(*container.read(loggerProvider));
     const auto notifier = container.readNotifier(weeklySummaryTriggerNotifierProvider);
@@ -382,24 +382,24 @@ QCoro::Task<void> AIInsightsPage::_handleManualSummaryTrigger(QString restaurant
         failure = std::current_exception();
     }
     if (failure) {
-        if (self)
-            toast.showError(self, ZAppError::message(failure, ::tr(summaryTriggerFailed)));
+        if (alive)
+            toast.showError(this, ZAppError::message(failure, ::tr(summaryTriggerFailed)));
         co_return;
     }
     if (!container.isDisposed()) {
         container.invalidate(aiInsightsNotifierProvider);
         container.invalidate(currentWeeklySummaryStatusProvider);
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (result->generatedCount > 0)
-        toast.showSuccess(self, ::tr(summaryGeneratedSuccess));
+        toast.showSuccess(this, ::tr(summaryGeneratedSuccess));
     else if (result->isAlreadyUpToDate())
-        toast.showSuccess(self, ::tr(summaryAlreadyCurrent));
+        toast.showSuccess(this, ::tr(summaryAlreadyCurrent));
     else if (result->hadNoEligibleFeedback())
-        toast.showError(self, ::tr(summaryNoFeedbackInPeriod));
+        toast.showError(this, ::tr(summaryNoFeedbackInPeriod));
     else
-        toast.showError(self, ::tr(summaryTriggerFailed));
+        toast.showError(this, ::tr(summaryTriggerFailed));
 }
 
 #include "moc_ai_insights_page.cpp"

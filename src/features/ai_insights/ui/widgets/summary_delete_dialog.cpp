@@ -7,6 +7,7 @@
 #include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/insights/ui/locale/insights_strings.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/async/owner_guard.h"
 #include "platform/errors/z_exception.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
@@ -85,14 +86,14 @@ void invalidateAfterSummaryDeletion(ZProviderContainer &container, const QString
 QCoro::Task<void> showSummaryDeleteConfirmation(QWidget *context, ZProviderContainer &container, ZRouterEngine &router,
                                                 QString summaryId)
 {
-    const QPointer<QWidget> self(context);
-    const QPointer<ZRouterEngine> routerAlive(&router);
+    const ZOwnerGuard alive(context);
+    const ZOwnerGuard routerAlive(&router);
     const ZMessageToast toast(*container.read(loggerProvider));
     const QString failedText = ::tr(deleteSummaryFailed);
     const QString successText = ::tr(deleteSummarySuccess);
     QCoro::Task<int> asking = ZDialog::show(new SummaryDeleteDialog(context->window()));
     const int answer = co_await std::move(asking);
-    if (!self || answer != QDialog::Accepted)
+    if (!alive || answer != QDialog::Accepted)
         co_return;
     std::exception_ptr failure;
     try {
@@ -107,19 +108,19 @@ QCoro::Task<void> showSummaryDeleteConfirmation(QWidget *context, ZProviderConta
         failure = std::current_exception();
     }
     if (failure) {
-        if (self)
-            toast.showError(self, ZAppError::message(failure, failedText));
+        if (alive)
+            toast.showError(context, ZAppError::message(failure, failedText));
         co_return;
     }
     // The list and the lookup would keep showing the deleted summary: they are refreshed even when the page is
     // gone by now.
     if (!container.isDisposed())
         invalidateAfterSummaryDeletion(container, summaryId);
-    if (!self)
+    if (!alive)
         co_return;
-    toast.showSuccess(self, successText);
+    toast.showSuccess(context, successText);
     if (routerAlive)
-        routerAlive->go(insightsLocation());
+        router.go(insightsLocation());
 }
 
 #include "moc_summary_delete_dialog.cpp"

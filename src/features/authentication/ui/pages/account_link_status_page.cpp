@@ -6,6 +6,7 @@
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "features/authentication/ui/widgets/auth_status_card.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "ui/locale/locale_state.h"
@@ -13,7 +14,6 @@
 #include "ui/widgets/navigation_actions.h"
 #include "utils/app_error.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -107,7 +107,7 @@ QCoro::Task<void> AccountLinkStatusPage::_processToken()
 {
     if (_isProcessing || _step == Step::succeeded)
         co_return;
-    QPointer<AccountLinkStatusPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const QString token = zLinkTokenFromLocation(_router);
     const ZUsedLinkTokens::Kind kind = _setup.tokenKind;
@@ -132,7 +132,7 @@ QCoro::Task<void> AccountLinkStatusPage::_processToken()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     _isProcessing = false;
     if (failure) {

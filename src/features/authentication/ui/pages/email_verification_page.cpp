@@ -6,6 +6,7 @@
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "features/authentication/ui/widgets/auth_status_card.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/backend/auth_client.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
@@ -17,7 +18,6 @@
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 using enum ZAuthenticationStrings;
@@ -76,7 +76,7 @@ void EmailVerificationPage::_applyTexts()
 
 QCoro::Task<void> EmailVerificationPage::_resend()
 {
-    QPointer<EmailVerificationPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const QString address = trimmedEmail();
     const auto toast = ZMessageToast(*container.read(loggerProvider));
@@ -94,18 +94,18 @@ QCoro::Task<void> EmailVerificationPage::_resend()
         failure = std::current_exception();
     }
     if (!failure) {
-        if (self)
+        if (alive)
             toast.showSuccess(this, ::tr(verificationEmailResent));
         co_return;
     }
     co_await ZAppError::report(container, failure, QString(), QStringLiteral("EmailVerificationPage.resend failed"));
-    if (self)
+    if (alive)
         toast.showError(this, ZAppError::message(failure, ::tr(resendVerificationFailed)));
 }
 
 QCoro::Task<void> EmailVerificationPage::_backToSignIn()
 {
-    QPointer<EmailVerificationPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const auto dataSource = container.read(supabaseDataSourceProvider);
     std::exception_ptr failure;
@@ -115,12 +115,12 @@ QCoro::Task<void> EmailVerificationPage::_backToSignIn()
         failure = std::current_exception();
     }
     if (!failure) {
-        if (self)
+        if (alive)
             _router.go(QStringLiteral("/login"));
         co_return;
     }
     co_await ZAppError::report(container, failure, QString(), QStringLiteral("EmailVerificationPage.signOut failed"));
-    if (self)
+    if (alive)
         ZMessageToast(*container.read(loggerProvider))
             .showError(this, ZAppError::message(failure, ::tr(signOutFailedToast)));
 }

@@ -6,13 +6,13 @@
 #include "features/authentication/ui/widgets/auth_status_card.h"
 #include "features/authentication/ui/widgets/link_account_prompt.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/route_matcher.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/navigation_actions.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -88,7 +88,7 @@ void LinkSignInPage::_render()
 
 QCoro::Task<void> LinkSignInPage::_check()
 {
-    QPointer<LinkSignInPage> self(this);
+    const ZOwnerGuard alive(this);
     const QString code = ZRouteMatcher::parse(_next()).query.value(QStringLiteral("code")).trimmed();
     const auto notifier = _container.readNotifier(authNotifierProvider);
     std::optional<ZAuthSession> held;
@@ -100,7 +100,7 @@ QCoro::Task<void> LinkSignInPage::_check()
             // The state holder has reported it; the page explains it.
         }
     }
-    if (!self) {
+    if (!alive) {
         if (held)
             fireAndForget(notifier->declineLinkSession(*held), QStringLiteral("LinkSignInPage.declineLinkSession"));
         co_return;

@@ -5,6 +5,7 @@
 #include "features/authentication/ui/widgets/account_field_rules.h"
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -128,7 +128,7 @@ QCoro::Task<void> LoginPage::_submit()
 {
     if (!_form.validate())
         co_return;
-    QPointer<LoginPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const auto notifier = container.readNotifier(authNotifierProvider);
     std::exception_ptr failure;
@@ -137,7 +137,7 @@ QCoro::Task<void> LoginPage::_submit()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (failure) {
         // The state holder has logged and reported the failure.

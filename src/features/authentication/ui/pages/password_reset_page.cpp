@@ -8,6 +8,7 @@
 #include "features/authentication/ui/widgets/auth_status_card.h"
 #include "features/authentication/ui/widgets/link_account_prompt.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/errors/auth_exceptions.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
@@ -28,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -357,7 +357,7 @@ QCoro::Task<void> PasswordResetPage::_submit()
 {
     if (!_requestFormFields.validate())
         co_return;
-    QPointer<PasswordResetPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     _isSubmitting = true;
     _render();
@@ -369,7 +369,7 @@ QCoro::Task<void> PasswordResetPage::_submit()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (failure)
         ZMessageToast(*container.read(loggerProvider))
@@ -401,7 +401,7 @@ void PasswordResetPage::_beginRecoveryTokenVerification(const QString &tokenHash
 
 QCoro::Task<void> PasswordResetPage::_verifyRecoveryToken(QString tokenHash)
 {
-    QPointer<PasswordResetPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const auto usedTokens = container.read(usedLinkTokensProvider);
     const auto notifier = container.readNotifier(authNotifierProvider);
@@ -421,7 +421,7 @@ QCoro::Task<void> PasswordResetPage::_verifyRecoveryToken(QString tokenHash)
             // The state holder has reported it; the expired view explains it.
         }
     }
-    if (!self) {
+    if (!alive) {
         if (held)
             fireAndForget(notifier->declineLinkSession(*held), QStringLiteral("PasswordResetPage.declineLinkSession"));
         co_return;
@@ -456,7 +456,7 @@ QCoro::Task<void> PasswordResetPage::_updatePassword()
 {
     if (!_updateFormFields.validate())
         co_return;
-    QPointer<PasswordResetPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     _isSubmitting = true;
     _render();
@@ -468,7 +468,7 @@ QCoro::Task<void> PasswordResetPage::_updatePassword()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (failure)
         ZMessageToast(*container.read(loggerProvider)).showError(this, passwordUpdateErrorMessage(failure));
@@ -484,7 +484,7 @@ QCoro::Task<void> PasswordResetPage::_leavePasswordRecoveryDeepLink()
         _accountPrompt->decline();
         co_return;
     }
-    QPointer<PasswordResetPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     ZRouterEngine &router = _router;
     const ZAuthState state = container.read(authNotifierProvider);
@@ -499,7 +499,7 @@ QCoro::Task<void> PasswordResetPage::_leavePasswordRecoveryDeepLink()
     } catch (...) {
         // The owner leaves the recovery in any case.
     }
-    if (self)
+    if (alive)
         router.go(QStringLiteral("/login"));
 }
 

@@ -5,6 +5,7 @@
 #include "features/authentication/ui/widgets/account_field_rules.h"
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/http/http_request.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
@@ -29,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -223,7 +223,7 @@ void RegisterPage::_onLegalLinkActivated(const QString &link)
 
 QCoro::Task<void> RegisterPage::_openLegalLink(QString key, std::function<QCoro::Task<QUrl>(ZAppLocale)> address)
 {
-    QPointer<RegisterPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const auto launch = _legalLinks.launch;
     bool opened = false;
@@ -242,7 +242,7 @@ QCoro::Task<void> RegisterPage::_openLegalLink(QString key, std::function<QCoro:
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || opened)
+    if (!alive || opened)
         co_return;
     ZMessageToast(*container.read(loggerProvider))
         .showError(this, failure ? ZAppError::message(failure, ::tr(openLegalLinkFailed)) : ::tr(openLegalLinkFailed));
@@ -258,7 +258,7 @@ QCoro::Task<void> RegisterPage::_submit()
         toast.showInfo(this, ::tr(pleaseAcceptTerms));
         co_return;
     }
-    QPointer<RegisterPage> self(this);
+    const ZOwnerGuard alive(this);
     const QString address = _emailField->text().trimmed();
     const QString languageTag =
         ZLocalization::localeTag(ZLocalization::localeForLanguageCode(ZLocaleState::instance().locale().tag()));
@@ -270,7 +270,7 @@ QCoro::Task<void> RegisterPage::_submit()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (failure) {
         toast.showError(this, ZAppError::message(failure, ::tr(accountCreationFailed)));

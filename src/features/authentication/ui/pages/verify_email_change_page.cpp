@@ -9,6 +9,7 @@
 #include "features/authentication/ui/widgets/auth_status_card.h"
 #include "features/settings/ui/locale/settings_strings.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "ui/design/style_variant.h"
@@ -22,7 +23,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 VerifyEmailChangePage::VerifyEmailChangePage(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
@@ -121,7 +121,7 @@ QCoro::Task<void> VerifyEmailChangePage::_submit()
         co_return;
     if (!_form.validate())
         co_return;
-    QPointer<VerifyEmailChangePage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const QString token = zLinkTokenFromLocation(_router);
     const auto usedTokens = container.read(usedLinkTokensProvider);
@@ -143,7 +143,7 @@ QCoro::Task<void> VerifyEmailChangePage::_submit()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     _isSubmitting = false;
     if (failure) {

@@ -5,6 +5,7 @@
 #include "features/authentication/ui/locale/authentication_strings.h"
 #include "features/authentication/ui/widgets/auth_status_card.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/locale/locale_state.h"
@@ -14,7 +15,6 @@
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 using enum ZAuthenticationStrings;
@@ -68,7 +68,7 @@ QCoro::Task<void> LinkAccountPrompt::_accept()
 {
     if (!_session || _answering)
         co_return;
-    QPointer<LinkAccountPrompt> self(this);
+    const ZOwnerGuard alive(this);
     const auto notifier = _notifier;
     const auto logger = _container.read(loggerProvider);
     const ZAuthSession session = *_session;
@@ -80,7 +80,7 @@ QCoro::Task<void> LinkAccountPrompt::_accept()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     _setBusy(false);
     if (failure) {
@@ -96,14 +96,14 @@ QCoro::Task<void> LinkAccountPrompt::_decline()
 {
     if (!_session || _answering)
         co_return;
-    QPointer<LinkAccountPrompt> self(this);
+    const ZOwnerGuard alive(this);
     const auto notifier = _notifier;
     const ZAuthSession session = *_session;
     _session.reset();
     _setBusy(true);
     QCoro::Task<void> work = notifier->declineLinkSession(session);
     co_await std::move(work);
-    if (!self)
+    if (!alive)
         co_return;
     _setBusy(false);
     Q_EMIT declined();

@@ -12,6 +12,7 @@
 #include "features/restaurant/domain/restaurant_list_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
 #include "ui/design/colors.h"
@@ -534,7 +535,7 @@ void DashboardPage::startRefresh()
 
 QCoro::Task<void> DashboardPage::refreshDashboard(bool tellFailure)
 {
-    const QPointer<DashboardPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     std::exception_ptr failure;
     try {
@@ -544,14 +545,14 @@ QCoro::Task<void> DashboardPage::refreshDashboard(bool tellFailure)
         failure = std::current_exception();
     }
     // A page that is gone says nothing (its container may be gone as well).
-    if (!failure || !tellFailure || !self)
+    if (!failure || !tellFailure || !alive)
         co_return;
     QCoro::Task<void> reporting =
         ZAppError::report(container, failure, {}, QStringLiteral("DashboardPage.refreshDashboard failed"));
     co_await std::move(reporting);
-    if (self && self->isVisible())
+    if (alive && isVisible())
         container.read(messageToastProvider)
-            ->showError(self, ZAppError::loadMessage(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
+            ->showError(this, ZAppError::loadMessage(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
 }
 
 void DashboardPage::showContent(const DashboardStats &stats)

@@ -4,6 +4,7 @@
 #include "features/dashboard/ui/locale/dashboard_strings.h"
 #include "features/dashboard/ui/widgets/dashboard_text_label.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/design/colors.h"
@@ -18,7 +19,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,7 +79,7 @@ void RatingTrendSection::load(const QString &restaurantId, DashboardPeriod perio
 
 QCoro::Task<void> RatingTrendSection::read(quint64 generation, QString restaurantId, DashboardPeriod period)
 {
-    QPointer<RatingTrendSection> self(this);
+    const ZOwnerGuard alive(this);
     const auto repository = _container.read(dashboardRepositoryProvider);
     std::optional<QList<RatingTrendPoint>> points;
     std::exception_ptr failure;
@@ -90,12 +90,12 @@ QCoro::Task<void> RatingTrendSection::read(quint64 generation, QString restauran
         failure = std::current_exception();
     }
     // A newer read, or the section is gone: this answer is no longer wanted.
-    if (!self || generation != self->_generation)
+    if (!alive || generation != _generation)
         co_return;
     if (failure)
-        self->showFailure(failure);
+        showFailure(failure);
     else
-        self->showPoints(std::move(*points));
+        showPoints(std::move(*points));
 }
 
 void RatingTrendSection::showWaiting()

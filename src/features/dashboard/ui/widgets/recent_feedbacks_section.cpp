@@ -5,6 +5,7 @@
 #include "features/feedback/ui/feedback_navigation.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -88,7 +88,7 @@ void RecentFeedbacksSection::load(const QString &restaurantId)
 
 QCoro::Task<void> RecentFeedbacksSection::read(quint64 generation, QString restaurantId)
 {
-    QPointer<RecentFeedbacksSection> self(this);
+    const ZOwnerGuard alive(this);
     const auto repository = _container.read(dashboardRepositoryProvider);
     QList<FeedbackModel> feedbacks;
     std::exception_ptr failure;
@@ -100,12 +100,12 @@ QCoro::Task<void> RecentFeedbacksSection::read(quint64 generation, QString resta
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || generation != self->_generation)
+    if (!alive || generation != _generation)
         co_return;
-    self->_answered = true;
-    self->_error = failure;
-    self->_feedbacks = failure ? QList<FeedbackModel>() : std::move(feedbacks);
-    self->rebuild();
+    _answered = true;
+    _error = failure;
+    _feedbacks = failure ? QList<FeedbackModel>() : std::move(feedbacks);
+    rebuild();
 }
 
 void RecentFeedbacksSection::rebuild()

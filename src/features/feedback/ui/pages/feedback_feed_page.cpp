@@ -14,6 +14,7 @@
 #include "features/qr_codes/domain/qr_code_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
@@ -457,7 +458,7 @@ void FeedbackFeedPage::triggerRefresh()
 
 QCoro::Task<void> FeedbackFeedPage::_refresh()
 {
-    const QPointer<FeedbackFeedPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     container.invalidate(feedbackFilterPresetsNotifierProvider);
     // What the cards and the detail pane derive from the list is read again when it failed or may be outdated.
@@ -475,21 +476,21 @@ QCoro::Task<void> FeedbackFeedPage::_refresh()
     QCoro::Task<void> reporting =
         ZAppError::report(container, failure, {}, QStringLiteral("FeedbackFeedPage.refreshFeedback failed"));
     co_await std::move(reporting);
-    if (self)
+    if (alive)
         container.read(messageToastProvider)
-            ->showError(self, ZAppError::loadMessage(failure, ::tr(ZFeedbackStrings::couldNotLoadFeedback)));
+            ->showError(this, ZAppError::loadMessage(failure, ::tr(ZFeedbackStrings::couldNotLoadFeedback)));
 }
 
 QCoro::Task<void> FeedbackFeedPage::_saveCurrentFilter()
 {
-    const QPointer<FeedbackFeedPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const ZAsyncValue<QList<FeedbackFilterPreset>> shown = _shownPresets();
     const QString proposal =
         nextGeneratedFilterName(shown.isData() ? *shown.valueOrNull() : QList<FeedbackFilterPreset>());
     QCoro::Task<std::optional<QString>> asking = FeedbackFilterNameDialog::ask(this, proposal);
     const QString name = (co_await std::move(asking)).value_or(QString());
-    if (name.isEmpty() || !self)
+    if (name.isEmpty() || !alive)
         co_return;
     const auto toast = container.read(messageToastProvider);
     std::exception_ptr failure;
@@ -498,12 +499,12 @@ QCoro::Task<void> FeedbackFeedPage::_saveCurrentFilter()
         QCoro::Task<std::optional<FeedbackFilterPreset>> saving =
             container.readNotifier(feedbackFilterPresetsNotifierProvider)->savePreset(name, filters);
         const std::optional<FeedbackFilterPreset> saved = co_await std::move(saving);
-        if (!self)
+        if (!alive)
             co_return;
         if (saved)
-            toast->showSuccess(self, ::tr(ZFeedbackStrings::feedbackFilterSavedToast));
+            toast->showSuccess(this, ::tr(ZFeedbackStrings::feedbackFilterSavedToast));
         else
-            toast->showError(self, ::tr(ZFeedbackStrings::feedbackFilterSaveFailedToast));
+            toast->showError(this, ::tr(ZFeedbackStrings::feedbackFilterSaveFailedToast));
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -511,8 +512,8 @@ QCoro::Task<void> FeedbackFeedPage::_saveCurrentFilter()
     QCoro::Task<void> reporting =
         ZAppError::report(container, failure, {}, QStringLiteral("FeedbackFeedPage.saveCurrentFilter failed"));
     co_await std::move(reporting);
-    if (self)
-        toast->showError(self, ::tr(ZFeedbackStrings::feedbackFilterSaveFailedToast));
+    if (alive)
+        toast->showError(this, ::tr(ZFeedbackStrings::feedbackFilterSaveFailedToast));
 }
 
 void FeedbackFeedPage::_applySavedFilter(const FeedbackFilterPreset &preset)
@@ -527,7 +528,7 @@ void FeedbackFeedPage::_applySavedFilter(const FeedbackFilterPreset &preset)
 
 QCoro::Task<void> FeedbackFeedPage::_deleteSavedFilter(FeedbackFilterPreset preset)
 {
-    const QPointer<FeedbackFeedPage> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     ZConfirmDialog::Options question;
     question.title = ::tr(ZFeedbackStrings::deleteFeedbackFilterTitle);
@@ -537,7 +538,7 @@ QCoro::Task<void> FeedbackFeedPage::_deleteSavedFilter(FeedbackFilterPreset pres
     question.confirmObjectName = QStringLiteral("deleteFeedbackFilterConfirmButton");
     QCoro::Task<bool> asking = ZConfirmDialog::ask(this, std::move(question));
     const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !self)
+    if (!confirmed || !alive)
         co_return;
     const auto toast = container.read(messageToastProvider);
     std::exception_ptr failure;
@@ -552,8 +553,8 @@ QCoro::Task<void> FeedbackFeedPage::_deleteSavedFilter(FeedbackFilterPreset pres
     QCoro::Task<void> reporting =
         ZAppError::report(container, failure, {}, QStringLiteral("FeedbackFeedPage.deleteSavedFilter failed"));
     co_await std::move(reporting);
-    if (self)
-        toast->showError(self, ::tr(ZFeedbackStrings::feedbackFilterDeleteFailedToast));
+    if (alive)
+        toast->showError(this, ::tr(ZFeedbackStrings::feedbackFilterDeleteFailedToast));
 }
 
 void FeedbackFeedPage::_followWidth()

@@ -10,6 +10,7 @@
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/next_turn.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
@@ -32,7 +33,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -397,10 +397,11 @@ QCoro::Task<void> OnboardingPage::_completeStep3()
     _setSubmitting(true);
     const QString prefix = ::tr(ZQrCodesStrings::tableAutoLabelPrefix);
 
-    // Finishing goes on when the page is gone: from here on only locals, and members only while `self` lives.
-    QPointer<OnboardingPage> self(this);
+    // Finishing goes on when the page is gone: from here on only locals, and members only while `alive` holds.
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
-    QPointer<ZRouterEngine> router(&_router);
+    ZRouterEngine &router = _router;
+    const ZOwnerGuard routerAlive(&router);
     std::optional<RestaurantModel> restaurant = _createdRestaurant;
     std::exception_ptr failure;
     try {
@@ -409,8 +410,8 @@ QCoro::Task<void> OnboardingPage::_completeStep3()
             QCoro::Task<RestaurantModel> creating = restaurants->create(name);
             RestaurantModel created = co_await creating;
             restaurant = created;
-            if (self)
-                self->_createdRestaurant = created;
+            if (alive)
+                _createdRestaurant = created;
         }
         if (createTables) {
             const auto tables = container.readNotifier(qrCodeNotifierProvider);
@@ -421,17 +422,17 @@ QCoro::Task<void> OnboardingPage::_completeStep3()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (failure) {
         // The state holders have logged and reported the failure.
         ZMessageToast(*container.read(loggerProvider))
             .showError(this, ZAppError::message(failure, ::tr(finishOnboardingFailed)));
-    } else if (router) {
-        router->go(QStringLiteral("/"));
+    } else if (routerAlive) {
+        router.go(QStringLiteral("/"));
     }
-    if (self)
-        self->_setSubmitting(false);
+    if (alive)
+        _setSubmitting(false);
 }
 
 #include "moc_onboarding_page.cpp"

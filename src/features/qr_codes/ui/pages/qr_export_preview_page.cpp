@@ -5,6 +5,7 @@
 #include "features/qr_codes/ui/widgets/qr_design_name_dialog.h"
 #include "features/qr_codes/ui/widgets/qr_designer_panel.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
@@ -19,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -80,7 +80,7 @@ QRExportPreviewPage::QRExportPreviewPage(Arguments arguments, ZPageHandle<ZQrCod
     // It takes the focus for its keys (Escape), but is no Tab stop: the keys of its controls reach it too.
     setFocusPolicy(Qt::ClickFocus);
     _buildUi();
-    _handle.setBackHandler([self = QPointer<QRExportPreviewPage>(this)] { return self && self->_handleBack(); });
+    _handle.setBackHandler([this, alive = ZOwnerGuard(this)] { return alive && _handleBack(); });
     ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
     _refresh();
 }
@@ -325,11 +325,11 @@ QCoro::Task<void> QRExportPreviewPage::_saveCurrentDesign()
 {
     if (!_arguments.onSaveDesign || _isSavingDesign)
         co_return;
-    const QPointer<QRExportPreviewPage> self(this);
+    const ZOwnerGuard alive(this);
     QCoro::Task<std::optional<QString>> asking =
         ZQrDesignNameDialog::ask(this, ZQrDesignerState::nextGeneratedDesignName(_arguments.savedDesigns));
     const std::optional<QString> name = co_await std::move(asking);
-    if (!self || !name || !self->_arguments.onSaveDesign)
+    if (!alive || !name || !_arguments.onSaveDesign)
         co_return;
     _isSavingDesign = true;
     _refresh();
@@ -347,7 +347,7 @@ QCoro::Task<void> QRExportPreviewPage::_saveCurrentDesign()
     } catch (...) {
         failed = true;
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (record) {
         _state->designSaved(*record);
@@ -361,7 +361,7 @@ QCoro::Task<void> QRExportPreviewPage::_saveCurrentDesign()
 
 QCoro::Task<void> QRExportPreviewPage::_deleteSavedDesign(ZQrCodeDesignRecord record)
 {
-    const QPointer<QRExportPreviewPage> self(this);
+    const ZOwnerGuard alive(this);
     ZConfirmDialog::Options options;
     options.title = ::tr(ZQrCodesStrings::qrDesignerDeleteDesignTitle);
     options.paragraphs = {trArgs(ZQrCodesStrings::qrDesignerDeleteDesignMessage,
@@ -371,7 +371,7 @@ QCoro::Task<void> QRExportPreviewPage::_deleteSavedDesign(ZQrCodeDesignRecord re
     options.confirmObjectName = QStringLiteral("qrDesignerDeleteDesignConfirm");
     QCoro::Task<bool> asking = ZConfirmDialog::ask(this, options);
     const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed || !_arguments.onDeleteDesign || _deletingDesignIds.contains(record.id()))
+    if (!alive || !confirmed || !_arguments.onDeleteDesign || _deletingDesignIds.contains(record.id()))
         co_return;
     _deletingDesignIds.insert(record.id());
     _refresh();
@@ -383,7 +383,7 @@ QCoro::Task<void> QRExportPreviewPage::_deleteSavedDesign(ZQrCodeDesignRecord re
     } catch (...) {
         failed = true;
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (failed) {
         _showNotice(::tr(ZQrCodesStrings::qrDesignerDesignDeleteFailedToast));

@@ -10,6 +10,7 @@
 #include "features/qr_codes/ui/widgets/table_label_dialog.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/errors/z_exception.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
@@ -32,6 +33,7 @@
 #include "utils/app_urls.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -210,18 +212,9 @@ QList<TableModel> QRManagementPage::_loadedTables() const
     return state.isData() ? state.value() : QList<TableModel>();
 }
 
-QRManagementPage::StartingView QRManagementPage::_headerView() { return StartingView{this, std::nullopt}; }
-
-QRManagementPage::StartingView QRManagementPage::_cardView() { return StartingView{this, _gridEpoch}; }
-
-bool QRManagementPage::_isMounted(const StartingView &view)
+std::function<bool()> QRManagementPage::_viewCheck(std::optional<int> gridEpoch)
 {
-    return view.page && (!view.gridEpoch || *view.gridEpoch == view.page->_gridEpoch);
-}
-
-std::function<bool()> QRManagementPage::_viewCheck(StartingView view)
-{
-    return [view] { return _isMounted(view); };
+    return [this, alive = ZOwnerGuard(this), gridEpoch] { return alive && (!gridEpoch || *gridEpoch == _gridEpoch); };
 }
 
 void QRManagementPage::_render()
@@ -325,15 +318,15 @@ void QRManagementPage::_handleTableAction(QrTableAction action, const TableModel
         fireAndForget(_openQrLink(table.qrUrl()), QStringLiteral("QRManagementPage.openLink"));
         return;
     case QrTableAction::print:
-        fireAndForget(_exportFlow->printTables(_viewCheck(_cardView()), QList<TableModel>{table}),
+        fireAndForget(_exportFlow->printTables(_viewCheck(_gridEpoch), QList<TableModel>{table}),
                       QStringLiteral("QRManagementPage.print"));
         return;
     case QrTableAction::savePdf:
-        fireAndForget(_exportFlow->saveTablesPdf(_viewCheck(_cardView()), QList<TableModel>{table}),
+        fireAndForget(_exportFlow->saveTablesPdf(_viewCheck(_gridEpoch), QList<TableModel>{table}),
                       QStringLiteral("QRManagementPage.savePdf"));
         return;
     case QrTableAction::saveImage:
-        fireAndForget(_exportFlow->saveTableImage(_viewCheck(_cardView()), table),
+        fireAndForget(_exportFlow->saveTableImage(_viewCheck(_gridEpoch), table),
                       QStringLiteral("QRManagementPage.saveImage"));
         return;
     }
@@ -344,7 +337,7 @@ void QRManagementPage::_handleBulkAction(QrBulkAction action)
     const QList<TableModel> tables = _loadedTables();
     if (tables.isEmpty())
         return;
-    const QrExportFlow::IsMounted view = _viewCheck(_headerView());
+    const QrExportFlow::IsMounted view = _viewCheck(std::nullopt);
     switch (action) {
     case QrBulkAction::printAll:
         fireAndForget(_exportFlow->printTables(view, tables), QStringLiteral("QRManagementPage.printAll"));
@@ -360,7 +353,7 @@ void QRManagementPage::_handleBulkAction(QrBulkAction action)
 
 QCoro::Task<void> QRManagementPage::_showAddTableDialog()
 {
-    const StartingView view = _headerView();
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const QString prefill = ::trArgs(defaultTableNamePrefix,
                                      {{QStringLiteral("n"), QString::number(nextAutoTableNumber(_loadedTables()))}});
@@ -368,7 +361,7 @@ QCoro::Task<void> QRManagementPage::_showAddTableDialog()
     const QString confirm = ::tr(ZGeneralStrings::add);
     QCoro::Task<std::optional<QString>> asking = TableLabelDialog::ask(this, container, title, confirm, prefill);
     const std::optional<QString> label = co_await std::move(asking);
-    if (!label || !_isMounted(view))
+    if (!label || !alive)
         co_return;
     const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
     const auto notifier = container.readNotifier(qrCodeNotifierProvider);
@@ -379,23 +372,24 @@ QCoro::Task<void> QRManagementPage::_showAddTableDialog()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!_isMounted(view))
+    if (!alive)
         co_return;
     if (failure)
-        toast->showError(view.page, tableChangeFailureText(failure, addTableFailedToast));
+        toast->showError(this, tableChangeFailureText(failure, addTableFailedToast));
     else
-        toast->showSuccess(view.page, ::tr(tableAddedToast));
+        toast->showSuccess(this, ::tr(tableAddedToast));
 }
 
 QCoro::Task<void> QRManagementPage::_showRenameTableDialog(TableModel table)
 {
-    const StartingView view = _cardView();
+    const ZOwnerGuard alive(this);
+    const int grid = _gridEpoch;
     ZProviderContainer &container = _container;
     const QString title = ::tr(renameTableDialogTitle);
     const QString confirm = ::tr(ZGeneralStrings::save);
     QCoro::Task<std::optional<QString>> asking = TableLabelDialog::ask(this, container, title, confirm, table.label());
     const std::optional<QString> label = co_await std::move(asking);
-    if (!label || !_isMounted(view) || *label == table.label())
+    if (!label || !alive || grid != _gridEpoch || *label == table.label())
         co_return;
     const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
     const auto notifier = container.readNotifier(qrCodeNotifierProvider);
@@ -406,17 +400,18 @@ QCoro::Task<void> QRManagementPage::_showRenameTableDialog(TableModel table)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!_isMounted(view))
+    if (!alive || grid != _gridEpoch)
         co_return;
     if (failure)
-        toast->showError(view.page, tableChangeFailureText(failure, renameTableFailedToast));
+        toast->showError(this, tableChangeFailureText(failure, renameTableFailedToast));
     else
-        toast->showSuccess(view.page, ::tr(tableRenamedToast));
+        toast->showSuccess(this, ::tr(tableRenamedToast));
 }
 
 QCoro::Task<void> QRManagementPage::_confirmDelete(TableModel table)
 {
-    const StartingView view = _cardView();
+    const ZOwnerGuard alive(this);
+    const int grid = _gridEpoch;
     ZProviderContainer &container = _container;
     ZConfirmDialog::Options options;
     options.title = ::tr(deleteTableDialogTitle);
@@ -426,7 +421,7 @@ QCoro::Task<void> QRManagementPage::_confirmDelete(TableModel table)
     options.confirmObjectName = QStringLiteral("deleteTableConfirmButton");
     QCoro::Task<bool> asking = ZConfirmDialog::ask(this, std::move(options));
     const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !_isMounted(view))
+    if (!confirmed || !alive || grid != _gridEpoch)
         co_return;
     const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
     const auto notifier = container.readNotifier(qrCodeNotifierProvider);
@@ -437,19 +432,19 @@ QCoro::Task<void> QRManagementPage::_confirmDelete(TableModel table)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!_isMounted(view))
+    if (!alive || grid != _gridEpoch)
         co_return;
     if (failure)
-        toast->showError(view.page, tableChangeFailureText(failure, deleteTableFailedToast));
+        toast->showError(this, tableChangeFailureText(failure, deleteTableFailedToast));
     else
-        toast->showSuccess(view.page, ::tr(tableDeletedToast));
+        toast->showSuccess(this, ::tr(tableDeletedToast));
 }
 
 QCoro::Task<void> QRManagementPage::_showBulkCreateDialog()
 {
     if (!_hasLoadedTables())
         co_return;
-    const StartingView view = _headerView();
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     // The prefix and the first number are fixed as the dialog opens.
     const QString prefix = ::tr(tableAutoLabelPrefix);
@@ -461,16 +456,17 @@ QCoro::Task<void> QRManagementPage::_showBulkCreateDialog()
     QCoro::Task<std::optional<int>> asking =
         BulkCreateTablesDialog::ask(this, container, firstNumber, std::move(create));
     const std::optional<int> count = co_await std::move(asking);
-    if (!count || !_isMounted(view))
+    if (!count || !alive)
         co_return;
     container.read(messageToastProvider)
-        ->showSuccess(view.page,
+        ->showSuccess(this,
                       ::tpArgs(createdTablesCountToast, *count, {{QStringLiteral("count"), QString::number(*count)}}));
 }
 
 QCoro::Task<void> QRManagementPage::_openQrLink(QString link)
 {
-    const StartingView view = _cardView();
+    const ZOwnerGuard alive(this);
+    const int grid = _gridEpoch;
     const std::shared_ptr<ZMessageToast> toast = _container.read(messageToastProvider);
     std::exception_ptr failure;
     try {
@@ -482,8 +478,8 @@ QCoro::Task<void> QRManagementPage::_openQrLink(QString link)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && _isMounted(view))
-        toast->showError(view.page, ZAppError::message(failure, ::tr(couldNotOpenQrLinkToast)));
+    if (failure && alive && grid == _gridEpoch)
+        toast->showError(this, ZAppError::message(failure, ::tr(couldNotOpenQrLinkToast)));
 }
 
 #include "moc_qr_management_page.cpp"

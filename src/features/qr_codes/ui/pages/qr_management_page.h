@@ -7,7 +7,6 @@
 #include <memory>
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -52,21 +51,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The view an operation started from: the heading (and the add controls) stays while the page stays; a
-    // card stays while the grid it belongs to is shown, without a loading or failed list in between.
-    struct StartingView {
-        QPointer<QRManagementPage> page;
-        std::optional<int> gridEpoch;
-    };
-
     void _scheduleRender();
     void _render();
     QWidget *_buildBody();
     void _placeFloatingButton();
-    StartingView _headerView();
-    StartingView _cardView();
-    static bool _isMounted(const StartingView &view);
-    static std::function<bool()> _viewCheck(StartingView view);
+    // Whether the view an operation started from is still shown: the heading (and the add controls) while the page
+    // stays (no `gridEpoch`); a card while the grid of `gridEpoch` is shown, without a loading or failed list in
+    // between.
+    std::function<bool()> _viewCheck(std::optional<int> gridEpoch);
     // The loaded list, or an empty one while it loads, reloads or failed.
     QList<TableModel> _loadedTables() const;
     bool _hasLoadedTables() const;

@@ -3,6 +3,7 @@
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
 #include "features/qr_codes/ui/widgets/table_change_failure.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/design/style_variant.h"
@@ -103,7 +104,7 @@ void BulkCreateTablesDialog::_submit()
 
 QCoro::Task<void> BulkCreateTablesDialog::_create(int count)
 {
-    const QPointer<BulkCreateTablesDialog> self(this);
+    const ZOwnerGuard alive(this);
     _setSubmitting(true);
     const std::shared_ptr<ZMessageToast> toast = _container.read(messageToastProvider);
     std::exception_ptr failure;
@@ -113,24 +114,24 @@ QCoro::Task<void> BulkCreateTablesDialog::_create(int count)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !self->isVisible())
+    if (!alive || !isVisible())
         co_return;
     if (failure && ZAppError::mayHaveTakenEffect(failure)) {
         // The tables may have been made all the same: another try could make them twice, so the dialog closes and
         // the page behind it, read again, shows what was stored.
-        QWidget *behind = self->parentWidget();
-        self->reject();
+        QWidget *behind = parentWidget();
+        reject();
         if (behind)
             toast->showError(behind, tableChangeFailureText(failure, bulkCreateTablesFailedToast));
         co_return;
     }
     if (failure) {
-        toast->showError(self, tableChangeFailureText(failure, bulkCreateTablesFailedToast));
-        self->_setSubmitting(false);
+        toast->showError(this, tableChangeFailureText(failure, bulkCreateTablesFailedToast));
+        _setSubmitting(false);
         co_return;
     }
-    self->_count = count;
-    self->accept();
+    _count = count;
+    accept();
 }
 
 void BulkCreateTablesDialog::_setSubmitting(bool submitting)

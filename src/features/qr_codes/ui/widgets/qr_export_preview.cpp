@@ -5,6 +5,7 @@
 #include "features/qr_codes/domain/qr_code_export_geometry.h"
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/qr/qr_painter.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
@@ -72,7 +73,7 @@ ZQrExportPreview::ZQrExportPreview(QWidget *parent) : QWidget(parent)
     _updateControls();
 }
 
-ZQrExportPreview::~ZQrExportPreview() { *_alive = false; }
+ZQrExportPreview::~ZQrExportPreview() = default;
 
 void ZQrExportPreview::setInputs(const ZQrExportPreviewInputs &inputs)
 {
@@ -316,18 +317,18 @@ void ZQrExportPreview::_requestLogo()
     const ZQrCodeExportService::LogoImageLoader loader =
         _logoLoader ? _logoLoader : ZQrCodeExportService::LogoImageLoader(ZQrCodeExportService::downloadLogo);
     fireAndForget([](ZQrCodeExportService::LogoImageLoader load, ZQrCodeDesign wanted, QString wantedUrl,
-                     std::shared_ptr<bool> alive, QPointer<ZQrExportPreview> self) -> QCoro::Task<void> {
+                     ZOwnerGuard alive, ZQrExportPreview *preview) -> QCoro::Task<void> {
         std::optional<QImage> logo;
         try {
             logo = co_await load(wanted);
         } catch (const std::exception &) {
             // The preview simply shows no logo; the export itself reports the failure.
         }
-        if (!*alive || !self || self->_logoUrl != wantedUrl || !logo)
+        if (!alive || preview->_logoUrl != wantedUrl || !logo)
             co_return;
-        self->_logo = *logo;
-        self->update();
-    }(loader, *design, url, _alive, QPointer<ZQrExportPreview>(this)));
+        preview->_logo = *logo;
+        preview->update();
+    }(loader, *design, url, ZOwnerGuard(this), this));
 }
 
 void ZQrExportPreview::wheelEvent(QWheelEvent *event)

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QImage>
-#include <QPointer>
 #include <QTransform>
 #include <QWidget>
 
@@ -98,6 +97,5 @@ private:
     QLabel *_zoomLabel = nullptr;
     QString _logoUrl;
     QImage _logo;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     mutable QHash<QString, QImage> _qrCache;
 };

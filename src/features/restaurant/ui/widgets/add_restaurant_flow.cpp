@@ -4,6 +4,7 @@
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "features/restaurant/ui/widgets/add_restaurant_name_dialog.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/widgets/dialog.h"
@@ -39,10 +40,8 @@ QCoro::Task<std::optional<QString>> _promptForName(QWidget *context, ZProviderCo
     co_return name;
 }
 
-void showFailure(const QPointer<QWidget> &context, ZProviderContainer *container, std::exception_ptr error)
+void showFailure(QWidget *context, ZProviderContainer *container, std::exception_ptr error)
 {
-    if (!context)
-        return;
     ZMessageToast(*container->read(loggerProvider))
         .showError(context, ZAppError::message(error, ::tr(ZRestaurantStrings::addRestaurantFailed)));
 }
@@ -52,7 +51,7 @@ void showFailure(const QPointer<QWidget> &context, ZProviderContainer *container
 QCoro::Task<std::optional<RestaurantModel>> runAddRestaurantFlow(QWidget *contextWidget,
                                                                  ZProviderContainer &containerRef)
 {
-    QPointer<QWidget> context(contextWidget);
+    const ZOwnerGuard alive(contextWidget);
     ZProviderContainer *container = &containerRef;
     container->read(loggerProvider)->d(QStringLiteral("runAddRestaurantFlow: start"));
 
@@ -67,13 +66,14 @@ QCoro::Task<std::optional<RestaurantModel>> runAddRestaurantFlow(QWidget *contex
         auto report = ZAppError::report(*container, failure, {},
                                         QStringLiteral("runAddRestaurantFlow: restaurant preload failed"));
         co_await report;
-        showFailure(context, container, failure);
+        if (alive)
+            showFailure(contextWidget, container, failure);
         co_return std::nullopt;
     }
-    if (!context)
+    if (!alive)
         co_return std::nullopt;
 
-    auto prompt = _promptForName(context, container, ::tr(ZRestaurantStrings::addRestaurantTitle),
+    auto prompt = _promptForName(contextWidget, container, ::tr(ZRestaurantStrings::addRestaurantTitle),
                                  ::tr(ZRestaurantStrings::addRestaurantConfirm));
     const std::optional<QString> name = co_await prompt;
     if (!name)
@@ -93,7 +93,8 @@ QCoro::Task<std::optional<RestaurantModel>> runAddRestaurantFlow(QWidget *contex
     if (failure) {
         auto report = ZAppError::report(*container, failure, {}, QStringLiteral("runAddRestaurantFlow failed"));
         co_await report;
-        showFailure(context, container, failure);
+        if (alive)
+            showFailure(contextWidget, container, failure);
         co_return std::nullopt;
     }
     std::optional<RestaurantModel> result = created;

@@ -5,6 +5,7 @@
 #include "features/settings/ui/widgets/settings_list_tile.h"
 #include "features/settings/ui/widgets/settings_scaffold.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "ui/locale/locale_state.h"
 #include "utils/app_urls.h"
@@ -76,7 +77,7 @@ void SettingsHelpPage::_applyTexts()
 
 QCoro::Task<void> SettingsHelpPage::_openLink(int index)
 {
-    QPointer<SettingsHelpPage> self(this);
+    const ZOwnerGuard alive(this);
     const HelpTile &entry = kTiles[std::size_t(index)];
     const QLocale locale = ZLocaleState::instance().locale().toQLocale();
     QUrl address;
@@ -86,7 +87,7 @@ QCoro::Task<void> SettingsHelpPage::_openLink(int index)
         // An address that does not parse: the product web site's own page.
         address = QUrl(fallbackAppURL(QString::fromLatin1(entry.linkKey), locale));
     }
-    if (!self)
+    if (!alive)
         co_return;
     co_await launchExternalURL(address);
 }

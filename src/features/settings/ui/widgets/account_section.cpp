@@ -8,6 +8,7 @@
 #include "features/settings/ui/widgets/settings_action.h"
 #include "features/settings/ui/widgets/settings_section_card.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
@@ -188,7 +189,7 @@ void AccountSection::_refreshAccount()
 
 QCoro::Task<void> AccountSection::_requestEmailChange()
 {
-    QPointer<AccountSection> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const QString email = _email;
     if (email.isEmpty())
@@ -196,18 +197,18 @@ QCoro::Task<void> AccountSection::_requestEmailChange()
     auto options = confirmation(::tr(changeEmailAddress), {withEmail(emailChangeCurrentEmailDialogMessage, email)},
                                 ::tr(sendVerificationEmail), false, QStringLiteral("settingsChangeEmailSubmitButton"));
     const bool confirmed = co_await ZConfirmDialog::ask(this, std::move(options));
-    if (!self || !confirmed)
+    if (!alive || !confirmed)
         co_return;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    if (!co_await runSettingsAction(self, container, notifier, notifier->requestEmailChange(currentLocaleTag()),
+    if (!co_await runSettingsAction(this, container, notifier, notifier->requestEmailChange(currentLocaleTag()),
                                     ::tr(emailChangeFailed)))
         co_return;
-    ZMessageToast(*container.read(loggerProvider)).showSuccess(self, withEmail(emailChangeVerificationSent, email));
+    ZMessageToast(*container.read(loggerProvider)).showSuccess(this, withEmail(emailChangeVerificationSent, email));
 }
 
 QCoro::Task<void> AccountSection::_requestPasswordChange()
 {
-    QPointer<AccountSection> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const QString email = _email;
     if (email.isEmpty())
@@ -216,42 +217,42 @@ QCoro::Task<void> AccountSection::_requestPasswordChange()
         confirmation(::tr(changePassword), {withEmail(changePasswordDialogMessage, email)}, ::tr(sendPasswordResetLink),
                      false, QStringLiteral("settingsChangePasswordSubmitButton"));
     const bool confirmed = co_await ZConfirmDialog::ask(this, std::move(options));
-    if (!self || !confirmed)
+    if (!alive || !confirmed)
         co_return;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    if (!co_await runSettingsAction(self, container, notifier, notifier->resetPassword(email),
+    if (!co_await runSettingsAction(this, container, notifier, notifier->resetPassword(email),
                                     ::tr(passwordChangeFailed)))
         co_return;
-    ZMessageToast(*container.read(loggerProvider)).showSuccess(self, ::tr(passwordChangeEmailSent));
+    ZMessageToast(*container.read(loggerProvider)).showSuccess(this, ::tr(passwordChangeEmailSent));
 }
 
 QCoro::Task<void> AccountSection::_logout()
 {
-    QPointer<AccountSection> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    if (!co_await runSettingsAction(self, container, notifier, notifier->signOut(),
+    if (!co_await runSettingsAction(this, container, notifier, notifier->signOut(),
                                     ::tr(ZAuthenticationStrings::signOutFailedToast)))
         co_return;
-    if (self && self->_router)
-        self->_router->go(QStringLiteral("/login"));
+    if (alive && _router)
+        _router->go(QStringLiteral("/login"));
 }
 
 QCoro::Task<void> AccountSection::_requestAccountDeletion()
 {
-    QPointer<AccountSection> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     auto options =
         confirmation(::tr(deleteAccount), {::tr(deleteAccountConfirmMessage), ::tr(deleteAccountEmailConfirmMessage)},
                      ::tr(deleteAccount), true, QStringLiteral("settingsDeleteAccountSubmitButton"));
     const bool confirmed = co_await ZConfirmDialog::ask(this, std::move(options));
-    if (!self || !confirmed)
+    if (!alive || !confirmed)
         co_return;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    if (!co_await runSettingsAction(self, container, notifier, notifier->requestAccountDeletion(currentLocaleTag()),
+    if (!co_await runSettingsAction(this, container, notifier, notifier->requestAccountDeletion(currentLocaleTag()),
                                     ::tr(deleteAccountRequestFailed)))
         co_return;
-    ZMessageToast(*container.read(loggerProvider)).showSuccess(self, ::tr(deleteAccountEmailSent));
+    ZMessageToast(*container.read(loggerProvider)).showSuccess(this, ::tr(deleteAccountEmailSent));
 }
 
 #include "moc_account_section.cpp"

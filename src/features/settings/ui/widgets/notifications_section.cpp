@@ -12,11 +12,11 @@
 #include "features/settings/ui/widgets/weekday_label.h"
 #include "features/settings/ui/widgets/weekly_summary_schedule_dialog.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "ui/locale/locale_state.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 using enum ZSettingsStrings;
@@ -129,10 +129,10 @@ QCoro::Task<void> NotificationsSection::_updateNotifications(SettingsNotifier::N
 
 QCoro::Task<void> NotificationsSection::_openSchedule(UserSettings current)
 {
-    QPointer<NotificationsSection> self(this);
+    const ZOwnerGuard alive(this);
     const std::optional<WeeklySummaryScheduleSelection> selection =
         co_await WeeklySummaryScheduleDialog::ask(this, current.weeklySummaryWeekday, current.weeklySummaryTimeMinutes);
-    if (!self || !selection)
+    if (!alive || !selection)
         co_return;
     if (selection->weekday == current.weeklySummaryWeekday && selection->minutes == current.weeklySummaryTimeMinutes)
         co_return;
@@ -141,12 +141,12 @@ QCoro::Task<void> NotificationsSection::_openSchedule(UserSettings current)
     changes.timezone = timezone;
     changes.weeklySummaryTimeMinutes = selection->minutes;
     changes.weeklySummaryWeekday = selection->weekday;
-    co_await self->_updateNotifications(std::move(changes));
+    co_await _updateNotifications(std::move(changes));
 }
 
 QCoro::Task<void> NotificationsSection::_openThreshold(int current)
 {
-    QPointer<NotificationsSection> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     SettingsChoiceDialog::Options options;
     options.title = ::tr(criticalRatingThreshold);
@@ -155,10 +155,10 @@ QCoro::Task<void> NotificationsSection::_openThreshold(int current)
     options.current = current;
     options.cancelButton = true;
     const std::optional<QVariant> chosen = co_await SettingsChoiceDialog::ask(this, std::move(options));
-    if (!self || !chosen || chosen->toInt() == current)
+    if (!alive || !chosen || chosen->toInt() == current)
         co_return;
     const auto notifier = container.readNotifier(settingsNotifierProvider);
-    co_await runSettingsAction(self, container, notifier, notifier->updateThreshold(chosen->toInt()),
+    co_await runSettingsAction(this, container, notifier, notifier->updateThreshold(chosen->toInt()),
                                ::tr(criticalThresholdUpdateFailed));
 }
 

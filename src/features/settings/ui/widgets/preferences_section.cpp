@@ -9,6 +9,7 @@
 #include "features/settings/ui/widgets/settings_section_card.h"
 #include "features/settings/ui/widgets/theme_mode_picker.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "ui/design/style_variant.h"
@@ -20,7 +21,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -94,7 +94,7 @@ void PreferencesSection::_refresh()
 
 QCoro::Task<void> PreferencesSection::_openLanguageDialog()
 {
-    QPointer<PreferencesSection> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     QList<ZSupportedAppLanguage> languages = ZLocalization::supportedLanguages();
     std::sort(languages.begin(), languages.end(), [](const ZSupportedAppLanguage &a, const ZSupportedAppLanguage &b) {
@@ -108,10 +108,10 @@ QCoro::Task<void> PreferencesSection::_openLanguageDialog()
     options.checkMark = true;
     options.dismissOnOutsideClick = true;
     const std::optional<QVariant> chosen = co_await SettingsChoiceDialog::ask(this, std::move(options));
-    if (!self || !chosen)
+    if (!alive || !chosen)
         co_return;
     const auto notifier = container.readNotifier(settingsNotifierProvider);
-    co_await runSettingsAction(self, container, notifier, notifier->updateLanguage(chosen->toString()),
+    co_await runSettingsAction(this, container, notifier, notifier->updateLanguage(chosen->toString()),
                                ::tr(languageUpdateFailed));
 }
 

@@ -11,6 +11,7 @@
 #include "features/settings/ui/widgets/settings_async_content.h"
 #include "features/settings/ui/widgets/settings_section_card.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
@@ -145,27 +146,27 @@ void RestaurantsSection::_select(const RestaurantModel &restaurant)
 
 QCoro::Task<void> RestaurantsSection::_rename(RestaurantModel restaurant)
 {
-    QPointer<RestaurantsSection> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const std::optional<QString> name = co_await EditRestaurantNameDialog::ask(this, container, restaurant.name());
-    if (!self || !name || *name == restaurant.name().trimmed())
+    if (!alive || !name || *name == restaurant.name().trimmed())
         co_return;
     const auto notifier = container.readNotifier(restaurantListProvider);
     nlohmann::ordered_json values;
     values["name"] = name->toStdString();
     co_await runSettingsAction(
-        self, container, notifier,
+        this, container, notifier,
         notifier->updateRestaurant(restaurant.id(), std::move(values)).then([](RestaurantModel) {}),
         ::tr(ZSettingsStrings::restaurantNameUpdateFailed));
 }
 
 QCoro::Task<void> RestaurantsSection::_delete(RestaurantModel restaurant)
 {
-    QPointer<RestaurantsSection> self(this);
+    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     ZConfirmDialog::Options options = deleteConfirmation();
     const bool confirmed = co_await ZConfirmDialog::ask(this, std::move(options));
-    if (!self || !confirmed)
+    if (!alive || !confirmed)
         co_return;
     const auto selected = container.read(selectedRestaurantIdProvider);
     const bool wasSelected = selected.isData() && selected.value() == restaurant.id();
@@ -190,10 +191,10 @@ QCoro::Task<void> RestaurantsSection::_delete(RestaurantModel restaurant)
     // Reported also when the page is gone.
     auto report = ZAppError::report(container, failure, {}, deleteFailureContext());
     co_await report;
-    if (!self)
+    if (!alive)
         co_return;
     ZMessageToast(*container.read(loggerProvider))
-        .showError(self, ZAppError::message(failure, ::tr(ZRestaurantStrings::deleteFailed)));
+        .showError(this, ZAppError::message(failure, ::tr(ZRestaurantStrings::deleteFailed)));
 }
 
 #include "moc_restaurants_section.cpp"

@@ -1,18 +1,18 @@
 #include "features/settings/ui/widgets/settings_action.h"
 
+#include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/widgets/message_toast.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
-#include <QPointer>
 #include <QWidget>
 
 QCoro::Task<bool> runSettingsAction(QWidget *context, ZProviderContainer &container,
                                     std::shared_ptr<const void> keepAlive, QCoro::Task<void> work, QString fallback)
 {
-    const QPointer<QWidget> self(context);
+    const ZOwnerGuard alive(context);
     ZProviderContainer *owner = &container;
     std::exception_ptr failure;
     try {
@@ -21,10 +21,10 @@ QCoro::Task<bool> runSettingsAction(QWidget *context, ZProviderContainer &contai
         failure = std::current_exception();
     }
     keepAlive.reset();
-    if (!self)
+    if (!alive)
         co_return false;
     if (failure) {
-        ZMessageToast(*owner->read(loggerProvider)).showError(self, ZAppError::message(failure, fallback));
+        ZMessageToast(*owner->read(loggerProvider)).showError(context, ZAppError::message(failure, fallback));
         co_return false;
     }
     co_return true;

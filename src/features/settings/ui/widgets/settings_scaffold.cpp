@@ -1,5 +1,6 @@
 #include "features/settings/ui/widgets/settings_scaffold.h"
 
+#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
@@ -137,12 +138,12 @@ void SettingsScaffold::_rebuildAppBar()
     ZBrandedAppBarOptions options;
     options.showBackButton = _showBackButton;
     options.showRestaurantSwitcher = false;
-    options.onBack = [self = QPointer<SettingsScaffold>(this)] {
-        if (self)
-            self->goBack();
+    options.onBack = [this, alive = ZOwnerGuard(this)] {
+        if (alive)
+            goBack();
     };
-    QWidget *bar = buildBrandedAppBar(
-        [self = QPointer<SettingsScaffold>(this)] { return self ? self->_title : QString(); }, std::move(options));
+    QWidget *bar = buildBrandedAppBar([this, alive = ZOwnerGuard(this)] { return alive ? _title : QString(); },
+                                      std::move(options));
     bar->setParent(this);
     if (_appBar) {
         delete _outer->replaceWidget(_appBar, bar); // the layout item that held the old bar

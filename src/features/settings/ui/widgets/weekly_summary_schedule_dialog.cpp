@@ -5,6 +5,7 @@
 #include "features/settings/ui/widgets/settings_value_tile.h"
 #include "features/settings/ui/widgets/weekday_label.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/async/owner_guard.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
@@ -85,11 +86,11 @@ WeeklySummaryScheduleDialog::WeeklySummaryScheduleDialog(const QString &initialW
 
 QCoro::Task<void> WeeklySummaryScheduleDialog::_pickTime()
 {
-    QPointer<WeeklySummaryScheduleDialog> self(this);
+    const ZOwnerGuard alive(this);
     _picking = true;
     const std::optional<QTime> picked = co_await ZTimePickerDialog::pick(
         this, ::tr(ZSettingsStrings::weeklySummaryScheduleTimeLabel), weeklySummaryTimeOfDay(_minutes));
-    if (!self)
+    if (!alive)
         co_return;
     _picking = false;
     if (!picked)
