@@ -1,5 +1,6 @@
 #include "ui/widgets/elided_button.h"
 
+#include "ui/design/look.h"
 #include "ui/widgets/literal_button_text.h"
 
 #include <QEvent>
@@ -51,7 +52,7 @@ void ZElidedButton::resizeEvent(QResizeEvent *event)
 void ZElidedButton::changeEvent(QEvent *event)
 {
     QPushButton::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (ZLook::changesMetrics(event))
         refresh();
 }
 
