@@ -1,6 +1,9 @@
 #include "ui/design/look.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 ZLook &ZLook::instance()
@@ -10,16 +13,9 @@ ZLook &ZLook::instance()
     return *look;
 }
 
-bool ZLook::isSwitch(const QEvent *event)
+bool ZLook::changesMetrics(const QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::LanguageChange:
-        return true;
-    default:
-        return false;
-    }
+    return event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
 }
 
 void ZLook::bind(QWidget *widget, std::function<void()> apply)
@@ -38,5 +34,22 @@ void ZLook::bindStyleSheet(QWidget *widget, std::function<QString(const QWidget 
 }
 
 void ZLook::notifySwitched() { emit instance().switched(); }
+
+void ZLook::notifyLanguageSwitched()
+{
+    // Installing or removing a translation has Qt post a LanguageChange to every window: those arrive now, so that
+    // nothing of Qt's own puts its texts back after the bound functions have run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    // Every open widget hears of the switch, also where Qt has no translation to install: a window hands a
+    // LanguageChange on to all of its children.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QList<QPointer<QWidget>> open(windows.begin(), windows.end());
+    QEvent switched(QEvent::LanguageChange);
+    for (const QPointer<QWidget> &window : open) {
+        if (window)
+            QCoreApplication::sendEvent(window, &switched);
+    }
+    notifySwitched();
+}
 
 #include "moc_look.cpp"

@@ -3,10 +3,8 @@
 #include "ui/design/look.h"
 #include "ui/locale/localization_delegate.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QPointer>
 #include <QWidget>
 
 ZLocaleState &ZLocaleState::instance()
@@ -27,16 +25,7 @@ void ZLocaleState::setLocale(const ZAppLocale &locale)
     QLocale::setDefault(_localization.locale().toQLocale());
     installQtTranslation();
     emit localeChanged(_localization.locale());
-    ZLook::notifySwitched();
-    // Every open widget hears of the switch, also where Qt has no translation to install: a window hands a
-    // LanguageChange on to all of its children.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    QList<QPointer<QWidget>> open(windows.begin(), windows.end());
-    QEvent switched(QEvent::LanguageChange);
-    for (const QPointer<QWidget> &window : open) {
-        if (window)
-            QCoreApplication::sendEvent(window, &switched);
-    }
+    ZLook::notifyLanguageSwitched();
 }
 
 void ZLocaleState::bindTexts(QObject *context, std::function<void()> apply)

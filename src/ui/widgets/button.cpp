@@ -3,12 +3,13 @@
 #include "ui/design/style_variant.h"
 #include "ui/widgets/spinner.h"
 
-#include <QEvent>
-
 ZButton::ZButton(const QString &text, Variant variant, QWidget *parent)
     : QPushButton(text, parent), _variant(variant), _spinner(new ZSpinner(20, 2.0, this))
 {
     _spinner->hide();
+    // The spinner takes the colour of the button's disabled text, from the palette the button has as it is drawn
+    // (a theme switch, a style sheet of its own or of a page).
+    _spinner->setColor([this] { return palette().color(QPalette::Disabled, QPalette::ButtonText); });
     setCursor(Qt::PointingHandCursor);
     ZStyleVariant::set(this, variantName(variant));
 }
@@ -48,7 +49,6 @@ void ZButton::setBusy(bool busy)
         setMinimumWidth(width() > 0 && isVisible() ? width() : sizeHint().width());
         _text = text();
         setText(QString());
-        _spinner->setColor(palette().color(QPalette::Disabled, QPalette::ButtonText));
         placeSpinner();
         _spinner->show();
     } else {
@@ -77,13 +77,6 @@ void ZButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
     placeSpinner();
-}
-
-void ZButton::changeEvent(QEvent *event)
-{
-    QPushButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        _spinner->setColor(palette().color(QPalette::Disabled, QPalette::ButtonText));
 }
 
 #include "moc_button.cpp"

@@ -1,5 +1,6 @@
 #include "ui/widgets/clamped_label.h"
 
+#include "ui/design/look.h"
 #include "ui/widgets/wrap_anywhere_label.h"
 
 #include <QEvent>
@@ -95,7 +96,7 @@ void ZClampedLabel::resizeEvent(QResizeEvent *event)
 void ZClampedLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (ZLook::changesMetrics(event))
         refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/elided_button.h"
 #include "ui/widgets/elided_text.h"
 
+#include "ui/design/look.h"
 #include "ui/widgets/literal_button_text.h"
 
 #include <QEvent>
@@ -60,7 +61,7 @@ void ZElidedButton::resizeEvent(QResizeEvent *event)
 void ZElidedButton::changeEvent(QEvent *event)
 {
     QPushButton::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (ZLook::changesMetrics(event))
         refresh();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/widgets/elided_label.h"
+#include "ui/design/look.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QEvent>
@@ -29,7 +30,7 @@ void ZElidedLabel::resizeEvent(QResizeEvent *event)
 void ZElidedLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (ZLook::changesMetrics(event))
         refresh();
 }
 

@@ -22,7 +22,18 @@ void ZSpinner::setColor(const QColor &color)
     update();
 }
 
-QColor ZSpinner::color() const { return _color.isValid() ? _color : palette().color(QPalette::ButtonText); }
+void ZSpinner::setColor(std::function<QColor()> color)
+{
+    _colorOf = std::move(color);
+    update();
+}
+
+QColor ZSpinner::color() const
+{
+    if (_colorOf)
+        return _colorOf();
+    return _color.isValid() ? _color : palette().color(QPalette::ButtonText);
+}
 
 bool ZSpinner::isSpinning() const { return _animation->state() == QAbstractAnimation::Running; }
 

@@ -7,7 +7,6 @@
 #include "ui/locale/strings/general_strings.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -41,6 +40,7 @@ ZTextField::ZTextField(const QString &label, QWidget *parent)
 
     connect(_input, &QLineEdit::returnPressed, this, &ZTextField::submitted);
     connect(_input, &QLineEdit::textChanged, this, &ZTextField::textChanged);
+    ZLook::bind(this, [this] { refreshIcons(); });
 }
 
 QString ZTextField::text() const { return _input->text(); }
@@ -132,13 +132,6 @@ void ZTextField::refreshIcons()
         _toggleAction->setCheckable(false);
         _toggleAction->setProperty("obscured", obscured);
     }
-}
-
-void ZTextField::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (ZLook::isSwitch(event))
-        refreshIcons();
 }
 
 #include "moc_text_field.cpp"

@@ -51,9 +51,6 @@ Q_SIGNALS:
     void submitted();
     void textChanged(const QString &text);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void refreshIcons();
 

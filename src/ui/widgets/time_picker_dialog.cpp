@@ -1,11 +1,11 @@
 #include "ui/widgets/time_picker_dialog.h"
 
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/dialog.h"
 
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -37,7 +37,9 @@ ZTimePickerDialog::ZTimePickerDialog(const QString &title, QTime initial, QWidge
 
     _buttons->setObjectName(QStringLiteral("timePickerButtons"));
     layout->addWidget(_buttons);
-    _applyTexts();
+    // Our own words rather than Qt's, which has none for some of the languages shown; the button box puts Qt's
+    // back on a language switch, before the bound texts follow it.
+    ZLook::bind(this, [this] { _applyTexts(); });
     connect(_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QTimer::singleShot(0, _edit, [edit = _edit] { edit->setFocus(Qt::OtherFocusReason); });
@@ -45,18 +47,8 @@ ZTimePickerDialog::ZTimePickerDialog(const QString &title, QTime initial, QWidge
 
 void ZTimePickerDialog::_applyTexts()
 {
-    // Our own words rather than Qt's, which has none for some of the languages shown.
     _buttons->button(QDialogButtonBox::Ok)->setText(::tr(ZGeneralStrings::ok));
     _buttons->button(QDialogButtonBox::Cancel)->setText(::tr(ZGeneralStrings::cancel));
-}
-
-bool ZTimePickerDialog::event(QEvent *event)
-{
-    // The button box puts Qt's texts back on a language switch, as the event passes to it from here.
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::LanguageChange)
-        _applyTexts();
-    return handled;
 }
 
 QTime ZTimePickerDialog::time() const

@@ -25,9 +25,6 @@ public:
     // Opens the picker over `context`'s window; the picked time, or none when it was cancelled.
     static QCoro::Task<std::optional<QTime>> pick(QWidget *context, QString title, QTime initial);
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void _applyTexts();
 

@@ -1,4 +1,5 @@
 #include "ui/widgets/wrap_anywhere_label.h"
+#include "ui/design/look.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -122,7 +123,7 @@ void ZWrapAnywhereLabel::paintEvent(QPaintEvent *event)
 void ZWrapAnywhereLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    if (ZLook::changesMetrics(event)) {
         _heights.clear();
         refresh();
     }

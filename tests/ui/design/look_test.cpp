@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -90,6 +92,25 @@ TEST_F(LookSwitch, StandardButtonsAndBackTooltipsTakeOurTextsInEveryLanguage)
     show("sv-SE");
     EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Avbryt"));
     EXPECT_EQ(back->toolTip(), QStringLiteral("Tillbaka"));
+}
+
+// Qt posts a LanguageChange of its own to every window when a translation comes or goes, and the button box puts
+// Qt's texts back on it: that one arrives before the bound texts follow the switch, so that an open picker keeps
+// ours once every event has arrived, also for a language that Qt has no translation for (Greek, after German).
+TEST_F(LookSwitch, QtsOwnLanguageChangeArrivesBeforeTheBoundTexts)
+{
+    widget_test::ScopedTheme theme(ZBrightness::light);
+    ZTimePickerDialog picker(QStringLiteral("Time"), QTime(9, 30));
+    picker.show();
+    auto *buttons = picker.findChild<QDialogButtonBox *>(QStringLiteral("timePickerButtons"));
+    ASSERT_NE(buttons, nullptr);
+    for (const char *tag : {"de-DE", "el-GR"}) {
+        show(tag);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), tr(ZGeneralStrings::ok)) << tag;
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), tr(ZGeneralStrings::cancel)) << tag;
+    }
+    EXPECT_NE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
 
 // An error view that is open when the language changes shows its title and its load message in the new language;

@@ -6,12 +6,12 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/flow_layout.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,7 +94,7 @@ SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, Q
         }
         column->addWidget(topics);
     }
-    refreshIcons();
+    ZLook::bind(this, [this] { refreshIcons(); });
 }
 
 void SummaryListCard::paintEvent(QPaintEvent *)
@@ -140,13 +140,6 @@ void SummaryListCard::keyPressEvent(QKeyEvent *event)
         return;
     }
     QFrame::keyPressEvent(event);
-}
-
-void SummaryListCard::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        refreshIcons();
 }
 
 void SummaryListCard::refreshIcons()

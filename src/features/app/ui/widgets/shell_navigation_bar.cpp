@@ -2,10 +2,10 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
@@ -41,7 +41,7 @@ ShellNavigationBar::ShellNavigationBar(QList<ShellTab> tabs, int selectedIndex, 
         _destinations.append(button);
         layout->addWidget(button);
     }
-    refresh();
+    ZLook::bind(this, [this] { refresh(); });
 }
 
 void ShellNavigationBar::setTabs(const QList<ShellTab> &tabs)
@@ -65,13 +65,6 @@ void ShellNavigationBar::setLayoutFor(bool showLabels, bool compact)
     for (QToolButton *button : std::as_const(_destinations))
         ZStyleVariant::setProperty(button, "compact", compact ? "true" : "false");
     refresh();
-}
-
-void ShellNavigationBar::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        refresh();
 }
 
 void ShellNavigationBar::refresh()

@@ -27,9 +27,6 @@ public:
     bool showsLabels() const { return _showLabels; }
     bool isCompact() const { return _compact; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void refresh();
     QIcon _buildTabIcon(const ShellTab &tab, bool selected) const;

@@ -2,10 +2,10 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/elided_label.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -35,7 +35,7 @@ SidebarDestination::SidebarDestination(ShellTab tab, bool selected, QWidget *par
     layout->addWidget(_title, 1);
     setMinimumHeight(destinationIconSize + 24);
     connect(this, &QPushButton::toggled, this, [this] { refresh(); });
-    refresh();
+    ZLook::bind(this, [this] { refresh(); });
 }
 
 void SidebarDestination::setTab(ShellTab tab)
@@ -51,13 +51,6 @@ void SidebarDestination::setSelected(bool selected)
 }
 
 QString SidebarDestination::title() const { return _tab.title; }
-
-void SidebarDestination::changeEvent(QEvent *event)
-{
-    QPushButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        refresh();
-}
 
 void SidebarDestination::refresh()
 {

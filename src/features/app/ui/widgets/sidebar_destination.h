@@ -21,9 +21,6 @@ public:
     bool isSelected() const { return isChecked(); }
     QString title() const;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void refresh();
 

@@ -25,7 +25,6 @@
 #include "utils/quenlar_logger.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,14 +191,6 @@ void RegisterPage::_applyLegalText()
         QStringLiteral("<span style=\"line-height: 145%;\">") + piece(kAcceptLink, plain, ::tr(acceptTermsPrefix))
         + piece(kTermsLink, link, ::tr(termsAndConditions)) + piece(kAcceptLink, plain, ::tr(acceptTermsConnector))
         + piece(kPrivacyLink, link, ::tr(privacyPolicyLower)) + QStringLiteral("</span>"));
-}
-
-void RegisterPage::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    // The sentence carries its colours in its markup: a theme change must redraw it.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        _applyLegalText();
 }
 
 void RegisterPage::_setLoading(bool loading)

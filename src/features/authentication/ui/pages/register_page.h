@@ -39,9 +39,6 @@ public:
     AuthFrame *frame() const { return _frame; }
     bool termsAccepted() const;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     QCoro::Task<void> _submit();
     // `key`: the link table's key, whose built-in page stands in for an address that is not a web page.

@@ -2,13 +2,13 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/app_logo.h"
 #include "ui/widgets/soft_shadow.h"
 #include "ui/widgets/tab_order.h"
 #include "ui/widgets/wrapped_label.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,7 +68,7 @@ AuthFormPanel::AuthFormPanel(QWidget *parent)
     _layout->addLayout(_contentSlot);
     _layout->addStretch(1);
 
-    applyTheme();
+    ZLook::bind(this, [this] { applyTheme(); });
 }
 
 void AuthFormPanel::setTitle(const QString &title) { _titleLabel->setText(title); }
@@ -122,16 +122,8 @@ void AuthFormPanel::paintEvent(QPaintEvent *)
     painter.drawPath(path);
 }
 
-void AuthFormPanel::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && !_applyingTheme)
-        applyTheme();
-}
-
 void AuthFormPanel::applyTheme()
 {
-    _applyingTheme = true;
     const bool dark = ZColors::isDark(this);
     if (dark && _shadow) {
         delete _shadow;
@@ -139,7 +131,6 @@ void AuthFormPanel::applyTheme()
         _shadow = new ZSoftShadow(this, kCornerRadius, 40, QPointF(0, 14), QColor(15, 23, 42, 22));
     }
     _backButton->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
-    _applyingTheme = false;
 }
 
 #include "moc_auth_form_panel.cpp"

@@ -38,7 +38,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void applyTheme();
@@ -54,5 +53,4 @@ private:
     std::optional<QString> _badge;
     bool _showBackButton = false;
     std::function<void()> _onBack;
-    bool _applyingTheme = false;
 };

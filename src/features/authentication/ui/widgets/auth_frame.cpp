@@ -92,9 +92,6 @@ bool AuthFrame::event(QEvent *event)
     case QEvent::Show:
         updateLayoutMode();
         break;
-    case QEvent::PaletteChange:
-        update();
-        break;
     default:
         break;
     }

@@ -3,10 +3,10 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/spinner.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -35,6 +35,11 @@ AuthStatusCard::AuthStatusCard(QWidget *parent)
     _message->setAlignment(Qt::AlignHCenter);
     ZStyleVariant::setProperty(_message, ZStyleVariant::textStyleProperty, "bodyLarge");
     layout->addWidget(_message);
+    ZLook::bind(this, [this] {
+        refreshIcon();
+        if (_busy)
+            _spinner->setColor(ZColors::primary(this));
+    });
 }
 
 void AuthStatusCard::setIcon(const QString &name, Tone tone)
@@ -61,16 +66,6 @@ bool AuthStatusCard::isBusy() const { return _busy; }
 void AuthStatusCard::setText(const QString &text) { _message->setText(text); }
 
 QString AuthStatusCard::text() const { return _message->text(); }
-
-void AuthStatusCard::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        refreshIcon();
-        if (_busy)
-            _spinner->setColor(ZColors::primary(this));
-    }
-}
 
 void AuthStatusCard::refreshIcon()
 {

@@ -31,9 +31,6 @@ public:
     QString text() const;
     QString iconName() const { return _iconName; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void refreshIcon();
 

@@ -9,6 +9,7 @@
 #include "providers/data_providers.h"
 #include "ui/design/colors.h"
 #include "ui/design/fonts.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/design/typography.h"
 #include "ui/locale/locale_state.h"
@@ -17,7 +18,6 @@
 #include "utils/app_error.h"
 #include "utils/number_format.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -61,7 +61,7 @@ RatingTrendSection::RatingTrendSection(ZProviderContainer &container, QWidget *p
     _column->addWidget(_message);
     _column->addStretch(1);
 
-    applyColors();
+    ZLook::bind(this, [this] { applyColors(); });
     ZLocaleState::bindTexts(this, [this] { applyTexts(); });
     showWaiting();
 }
@@ -177,13 +177,6 @@ void RatingTrendSection::applyColors()
     const ZTextStyle labelStyle = ZTypography::textTheme(primary, colors.label).bodySmall;
     _chart->setLabelFont(labelStyle.font(ZFonts::interFamily()));
     _spinner->setColor(primary);
-}
-
-void RatingTrendSection::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        applyColors();
 }
 
 #include "moc_rating_trend_section.cpp"

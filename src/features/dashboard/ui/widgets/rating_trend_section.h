@@ -47,9 +47,6 @@ public:
     ZLineChart *chart() const { return _chart; }
     QLabel *messageLabel() const { return _message; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     QCoro::Task<void> read(quint64 generation, QString restaurantId, DashboardPeriod period);
     void showWaiting();

@@ -2,6 +2,7 @@
 #include "ui/widgets/elided_text.h"
 
 #include "ui/design/colors.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/wrap_anywhere_label.h"
 
@@ -27,7 +28,7 @@ FeedbackDetailPill::FeedbackDetailPill(const QString &text, QColor tone, QColor 
     setToolTip(singleLine ? text : QString());
     ZStyleVariant::setProperty(this, ZStyleVariant::textStyleProperty, "bodySmall");
     setText(text);
-    _applyStyle();
+    ZLook::bind(this, [this] { _applyStyle(); });
 }
 
 void FeedbackDetailPill::setFullText(const QString &text)
@@ -111,9 +112,7 @@ void FeedbackDetailPill::resizeEvent(QResizeEvent *event)
 void FeedbackDetailPill::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _applyStyle();
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (ZLook::changesMetrics(event))
         _elide();
 }
 

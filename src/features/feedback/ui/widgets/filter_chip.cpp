@@ -1,8 +1,7 @@
 #include "features/feedback/ui/widgets/filter_chip.h"
 
 #include "ui/design/colors.h"
-
-#include <QEvent>
+#include "ui/design/look.h"
 
 FeedbackFilterChip::FeedbackFilterChip(const QString &label, bool selected, QWidget *parent)
     : ZElidedButton(label, parent), _label(label), _selected(selected)
@@ -11,7 +10,7 @@ FeedbackFilterChip::FeedbackFilterChip(const QString &label, bool selected, QWid
     setCheckable(false);
     setCursor(Qt::PointingHandCursor);
     setProperty("selected", selected);
-    _applyStyle();
+    ZLook::bind(this, [this] { _applyStyle(); });
 }
 
 void FeedbackFilterChip::setLabel(const QString &label)
@@ -36,13 +35,6 @@ void FeedbackFilterChip::_applyStyle()
     // A style sheet changes the palette: set it only when it differs, or the change would come back here.
     if (styleSheet() != style)
         setStyleSheet(style);
-}
-
-void FeedbackFilterChip::changeEvent(QEvent *event)
-{
-    ZElidedButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _applyStyle();
 }
 
 #include "moc_filter_chip.cpp"

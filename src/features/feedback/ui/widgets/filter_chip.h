@@ -17,9 +17,6 @@ public:
     // Shows another label (a language switch).
     void setLabel(const QString &label);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void _applyStyle();
 

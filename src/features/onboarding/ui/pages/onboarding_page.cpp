@@ -18,6 +18,7 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
@@ -29,7 +30,6 @@
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,7 +88,7 @@ OnboardingPage::OnboardingPage(ZProviderContainer &container, ZRouterEngine &rou
     _frame = new SetupFrame(0, totalSteps, QString(), QString(), _pageView, {}, this);
     layout->addWidget(_frame);
 
-    _applyColors();
+    ZLook::bind(this, [this] { _applyColors(); });
     ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
     zWatch(this, _container, onboardingNotifierProvider, [this](int step) { _showStep(step); });
 }
@@ -300,16 +300,6 @@ void OnboardingPage::_applyColors()
                                      ZStyleSheet::colorText(ZColors::textPrimary(this)),
                                      ZStyleSheet::colorText(ZColors::border(this))));
     _qrIcon->setPixmap(ZIcons::pixmap(QStringLiteral("qr_code_2"), ZColors::primary(this), 72));
-}
-
-void OnboardingPage::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && !_inApplyColors) {
-        _inApplyColors = true;
-        _applyColors();
-        _inApplyColors = false;
-    }
 }
 
 void OnboardingPage::_refreshPreviewChips()

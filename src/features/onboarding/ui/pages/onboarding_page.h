@@ -39,9 +39,6 @@ public:
     static constexpr int totalSteps = 3;
     static constexpr int stepViewHeight = 520;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     QWidget *_buildNameStep();
     QWidget *_buildTablesStep();
@@ -87,5 +84,4 @@ private:
     int _step = -1;
     bool _isSubmitting = false;
     bool _createTables = true;
-    bool _inApplyColors = false;
 };

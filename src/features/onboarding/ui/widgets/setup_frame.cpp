@@ -3,6 +3,7 @@
 #include "features/onboarding/ui/locale/onboarding_strings.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/soft_shadow.h"
@@ -126,7 +127,7 @@ SetupFrame::SetupFrame(int currentStep, int totalSteps, const QString &title, co
     _scroll->setWidget(_content);
 
     setStep(currentStep, totalSteps, title, subtitle, std::move(onBack));
-    applyColors();
+    ZLook::bind(this, [this] { applyColors(); });
     new ZWindowWidthWatcher(this, [this] { updateLayoutMode(); });
     updateLayoutMode();
 }
@@ -372,15 +373,8 @@ void SetupFrame::updateLayoutMode()
 void SetupFrame::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        if (_card && !_inApplyColors) {
-            _inApplyColors = true;
-            applyColors();
-            _inApplyColors = false;
-        }
-    } else if (event->type() == QEvent::ParentChange) {
+    if (event->type() == QEvent::ParentChange)
         updateLayoutMode();
-    }
 }
 
 void SetupFrame::showEvent(QShowEvent *event)

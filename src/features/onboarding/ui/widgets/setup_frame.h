@@ -69,7 +69,6 @@ private:
     QString _subtitle;
     std::function<void()> _onBack;
     bool _wide = false;
-    bool _inApplyColors = false;
 
     QScrollArea *_scroll = nullptr;
     QWidget *_content = nullptr;

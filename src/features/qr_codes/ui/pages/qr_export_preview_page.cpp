@@ -394,11 +394,4 @@ QCoro::Task<void> QRExportPreviewPage::_deleteSavedDesign(ZQrCodeDesignRecord re
     _refresh();
 }
 
-void QRExportPreviewPage::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        _applyTexts();
-}
-
 #include "moc_qr_export_preview_page.cpp"

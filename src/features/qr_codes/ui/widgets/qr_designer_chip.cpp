@@ -3,9 +3,9 @@
 #include "features/qr_codes/ui/widgets/qr_color_swatch.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/widgets/spinner.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -34,7 +34,7 @@ ZQrDesignerChip::ZQrDesignerChip(const QString &objectName, QWidget *parent)
     layout->addWidget(_delete);
     layout->addWidget(_spinner);
     connect(_delete, &QToolButton::clicked, this, &ZQrDesignerChip::deleteClicked);
-    _refreshIcons();
+    ZLook::bind(this, [this] { _refreshIcons(); });
 }
 
 void ZQrDesignerChip::setText(const QString &text) { _label->setText(text); }
@@ -88,13 +88,6 @@ void ZQrDesignerChip::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
-}
-
-void ZQrDesignerChip::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        _refreshIcons();
 }
 
 void ZQrDesignerChip::_refreshIcons()

@@ -2,8 +2,8 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -33,7 +33,7 @@ ZQrDesignerSection::ZQrDesignerSection(const QString &objectName, bool initially
     layout->addWidget(_content);
     connect(_header, &QToolButton::clicked, this, [this] { setExpanded(!_expanded); });
     _content->setVisible(_expanded);
-    _refreshHeader();
+    ZLook::bind(this, [this] { _refreshHeader(); });
 }
 
 void ZQrDesignerSection::setTitle(const QString &title) { _header->setText(title); }
@@ -64,13 +64,6 @@ void ZQrDesignerSection::paintEvent(QPaintEvent *)
     painter.setPen(QPen(_expanded ? ZColors::primary(this) : ZColors::border(this), 1));
     painter.setBrush(_expanded ? ZColors::primarySoft(this) : ZColors::panelSurface(this));
     painter.drawRoundedRect(box, 6, 6);
-}
-
-void ZQrDesignerSection::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        _refreshHeader();
 }
 
 #include "moc_qr_designer_section.cpp"

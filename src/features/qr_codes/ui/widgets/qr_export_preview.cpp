@@ -9,6 +9,7 @@
 #include "platform/qr/qr_painter.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,7 +71,7 @@ ZQrExportPreview::ZQrExportPreview(QWidget *parent) : QWidget(parent)
     connect(_zoomInButton, &QToolButton::clicked, this, &ZQrExportPreview::zoomIn);
     connect(_zoomResetButton, &QToolButton::clicked, this, &ZQrExportPreview::resetZoom);
     _applyTexts();
-    _updateControls();
+    ZLook::bind(this, [this] { _updateControls(); });
 }
 
 ZQrExportPreview::~ZQrExportPreview() = default;
@@ -157,13 +158,6 @@ void ZQrExportPreview::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     _layoutControls();
-}
-
-void ZQrExportPreview::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
-        _updateControls();
 }
 
 QRectF ZQrExportPreview::_contentRect() const

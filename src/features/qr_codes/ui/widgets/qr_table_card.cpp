@@ -146,7 +146,7 @@ void QrTableCard::resizeEvent(QResizeEvent *event)
 void QrTableCard::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (ZLook::changesMetrics(event))
         _refreshLabel();
 }
 

@@ -119,8 +119,7 @@ void QrTablesHeader::resizeEvent(QResizeEvent *event)
 
 bool QrTablesHeader::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange
-        || event->type() == QEvent::Show)
+    if (event->type() == QEvent::Polish || ZLook::changesMetrics(event) || event->type() == QEvent::Show)
         QTimer::singleShot(0, this, [this] { _arrange(width()); });
     return QWidget::eventFilter(watched, event);
 }

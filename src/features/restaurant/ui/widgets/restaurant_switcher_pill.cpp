@@ -3,6 +3,7 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 
 #include <QEvent>
@@ -45,7 +46,7 @@ RestaurantSwitcherPill::RestaurantSwitcherPill(bool compact, QWidget *parent)
     _icon->setFixedSize(18, 18);
     _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(_icon, 0, Qt::AlignVCenter);
-    refresh();
+    ZLook::bind(this, [this] { refresh(); });
 }
 
 void RestaurantSwitcherPill::setContent(const QString &name, const QString &label)
@@ -106,13 +107,6 @@ void RestaurantSwitcherPill::resizeEvent(QResizeEvent *event)
 {
     QAbstractButton::resizeEvent(event);
     elide();
-}
-
-void RestaurantSwitcherPill::changeEvent(QEvent *event)
-{
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        refresh();
 }
 
 void RestaurantSwitcherPill::enterEvent(QEnterEvent *event)

@@ -16,6 +16,7 @@
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
@@ -26,7 +27,6 @@
 #include "utils/app_urls.h"
 #include "utils/quenlar_logger.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -107,7 +107,7 @@ AccountSection::AccountSection(ZProviderContainer &container, ZRouterEngine &rou
     column->addWidget(deletion);
     _actionsCard->setContent(actions);
 
-    _applyColors();
+    ZLook::bind(this, [this] { _applyColors(); });
 
     connect(_portalButton, &QPushButton::clicked, this,
             [] { fireAndForget(launchPortalURL(), QStringLiteral("launchPortalURL")); });
@@ -137,13 +137,6 @@ std::optional<QString> AccountSection::accountDisplayName(const nlohmann::json &
     if (trimmed.isEmpty())
         return std::nullopt;
     return trimmed;
-}
-
-void AccountSection::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _applyColors();
 }
 
 void AccountSection::_applyColors()

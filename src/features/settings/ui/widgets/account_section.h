@@ -30,9 +30,6 @@ public:
     // The metadata entry "name" when it is a text that is not blank, trimmed.
     static std::optional<QString> accountDisplayName(const nlohmann::json &metadata);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void _applyColors();
     void _applyTexts();

@@ -3,12 +3,12 @@
 #include "features/settings/ui/locale/settings_strings.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/elided_label.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -43,7 +43,7 @@ CurrentAccountCard::CurrentAccountCard(QWidget *parent)
     column->addWidget(_name);
     column->addWidget(_email);
     row->addLayout(column, 1);
-    _refreshAvatar();
+    ZLook::bind(this, [this] { _refreshAvatar(); });
     ZLocaleState::bindTexts(this, [this] { _refreshTexts(); });
 }
 
@@ -52,13 +52,6 @@ void CurrentAccountCard::setAccount(const std::optional<QString> &email, const s
     _emailValue = email;
     _displayName = displayName;
     _refreshTexts();
-}
-
-void CurrentAccountCard::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _refreshAvatar();
 }
 
 void CurrentAccountCard::_refreshTexts()

@@ -18,9 +18,6 @@ public:
 
     void setAccount(const std::optional<QString> &email, const std::optional<QString> &displayName);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void _refreshTexts();
     void _refreshAvatar();

@@ -2,11 +2,11 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -58,7 +58,7 @@ SettingsListTile::SettingsListTile(const QString &iconName, QWidget *parent)
     texts->addWidget(_subtitle);
     row->addLayout(texts, 1);
     row->addWidget(_chevron, 0, Qt::AlignVCenter);
-    _refreshColors();
+    ZLook::bind(this, [this] { _refreshColors(); });
 }
 
 void SettingsListTile::setTexts(const QString &title, const QString &subtitle)
@@ -77,13 +77,6 @@ QString SettingsListTile::subtitle() const { return _subtitle->fullText(); }
 QSize SettingsListTile::sizeHint() const { return layout()->sizeHint(); }
 
 QSize SettingsListTile::minimumSizeHint() const { return layout()->minimumSize(); }
-
-void SettingsListTile::changeEvent(QEvent *event)
-{
-    QPushButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _refreshColors();
-}
 
 void SettingsListTile::_refreshColors()
 {

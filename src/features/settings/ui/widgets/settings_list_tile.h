@@ -22,9 +22,6 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void _refreshColors();
 

@@ -2,9 +2,9 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -49,7 +49,7 @@ SettingsValueTile::SettingsValueTile(QWidget *parent)
     row->addLayout(texts, 1);
     row->addWidget(_value, 0, Qt::AlignVCenter);
     row->addWidget(_chevron, 0, Qt::AlignVCenter);
-    _refreshChevron();
+    ZLook::bind(this, [this] { _refreshChevron(); });
 }
 
 void SettingsValueTile::setTexts(const QString &title, const QString &subtitle)
@@ -70,13 +70,6 @@ void SettingsValueTile::setLeadingIcon(const QString &iconName)
 }
 
 QString SettingsValueTile::value() const { return _value->text(); }
-
-void SettingsValueTile::changeEvent(QEvent *event)
-{
-    SettingsTapSurface::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _refreshChevron();
-}
 
 void SettingsValueTile::_refreshChevron()
 {

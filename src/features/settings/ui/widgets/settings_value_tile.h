@@ -21,9 +21,6 @@ public:
     void setLeadingIcon(const QString &iconName);
     QString value() const;
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void _refreshChevron();
 

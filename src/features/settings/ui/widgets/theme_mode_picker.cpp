@@ -3,6 +3,7 @@
 #include "features/settings/ui/locale/settings_strings.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 
@@ -67,20 +68,13 @@ ThemeModePicker::ThemeModePicker(Change change, QWidget *parent) : QWidget(paren
         _segments[i] = button;
     }
     ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
-    _refresh();
+    ZLook::bind(this, [this] { _refresh(); });
 }
 
 void ThemeModePicker::setMode(ThemeMode mode)
 {
     _mode = mode;
     _refresh();
-}
-
-void ThemeModePicker::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        _refresh();
 }
 
 bool ThemeModePicker::eventFilter(QObject *watched, QEvent *event)

@@ -26,7 +26,6 @@ public:
     QPushButton *segment(ThemeMode mode) const { return _segments[static_cast<std::size_t>(mode)]; }
 
 protected:
-    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
