@@ -12,6 +12,8 @@
 #include "platform/app/heap.h"
 #include "ui/design/design.h"
 
+#include "common/resident_memory.h"
+
 #include "support/run_task.h"
 
 #include <benchmark/benchmark.h>
@@ -19,12 +21,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -84,15 +83,6 @@ Json summaryRow(Shape shape)
     row["highlights"] = highlights;
     row["topics"] = topics;
     return row;
-}
-
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 // Runs `step` on a turn of the event loop of its own, then the loop for `rest` more.
