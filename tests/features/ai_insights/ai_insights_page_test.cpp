@@ -549,7 +549,7 @@ TEST_F(AIInsightsPageTest, ALongSummaryTextShowsItsFirstPartAndTheNextOnRequest)
         ASSERT_NE(view, nullptr);
         const QStringList parts = {"summaryText", "summaryTextMore"};
         const QString first = shownText(view, parts);
-        EXPECT_LE(first.size(), 3'000);
+        EXPECT_LE(first.size(), 1'500);
         EXPECT_TRUE(text.startsWith(first));
         // The page is as wide as the window, whatever the word.
         EXPECT_LE(page->minimumSizeHint().width(), c.size.width());
@@ -558,7 +558,7 @@ TEST_F(AIInsightsPageTest, ALongSummaryTextShowsItsFirstPartAndTheNextOnRequest)
         press("summaryTextShowMore");
         ASSERT_TRUE(waitUntil([&] { return shownText(view, parts).size() > first.size(); }));
         const QString more = shownText(view, parts);
-        EXPECT_LE(more.size(), 6'000);
+        EXPECT_LE(more.size(), 3'000);
         EXPECT_TRUE(text.startsWith(more));
         EXPECT_TRUE(shows("summaryTextShowMore"));
         EXPECT_LE(page->minimumSizeHint().width(), c.size.width());

@@ -16,7 +16,9 @@ class ZWrapAnywhereLabel;
 class SummaryLongText : public QWidget {
     Q_OBJECT
 public:
-    static constexpr qsizetype kPreviewLength = 3000;
+    // A few paragraphs: a weekly summary as the AI writes it shows in full, and a part of any shape (a single word
+    // included) is laid out well within a frame's budget.
+    static constexpr qsizetype kPreviewLength = 1500;
 
     SummaryLongText(const QString &text, const char *objectName, const char *style,
                     qsizetype previewLength = kPreviewLength, QWidget *parent = nullptr);
