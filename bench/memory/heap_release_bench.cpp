@@ -8,15 +8,14 @@
 #include "features/feedback/domain/feedback_list_reader.h"
 #include "platform/app/heap.h"
 
+#include "common/resident_memory.h"
+
 #include <nlohmann/json.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QThreadPool>
-
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -50,15 +49,6 @@ QByteArray pageBody(int page)
         rows.push_back(std::move(row));
     }
     return QByteArray::fromStdString(rows.dump());
-}
-
-double residentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 void largeRound(const std::vector<QByteArray> &bodies)

@@ -164,6 +164,9 @@ std::vector<PagePicture> pictureTable()
         {"qr-codes", "/qr-codes", Viewer::demoOwner},
         // {summary}: the newest weekly summary of the demo owner's first restaurant.
         {"insights-summary", "/insights/{summary}", Viewer::demoOwner},
+        // {long}: a summary of the same restaurant with a text of one 200,000-character word and 30 highlights and
+        // 40 topics, shown in part.
+        {"insights-long-summary", "/insights/{long}", Viewer::demoOwner},
         {"settings", "/settings", Viewer::demoOwner},
         {"settings-restaurants", "/settings/restaurants", Viewer::demoOwner},
         {"settings-notifications", "/settings/notifications", Viewer::demoOwner},
@@ -221,9 +224,49 @@ struct Theme {
 // The account that a recovery link of another account belongs to (made by forEachPicture).
 constexpr const char *kNewOwnerEmail = "new-owner@example.test";
 
-// The location with {summary}, {feedback} or {unseen} filled in from the demo data, and {recovery} with the token
-// hash of a fresh recovery link of the new owner's account, asked for without a code challenge; `unseen` counts
-// the feedbacks handed out for {unseen}.
+// The id of the summary of an extreme shape of the restaurant (made the first time): a text of one word of 200,000
+// characters, 30 highlights, half of them problems, and 40 topics; of a week long before the demo's summaries, so
+// that it is listed last and the demo's newest summary stays the newest.
+QString longSummaryId(const test_support::LocalBackend &backend, const QString &restaurant)
+{
+    const QString start = QStringLiteral("2020-01-06");
+    const auto found = backend
+                           .serviceRest("GET", QStringLiteral("/rest/v1/ai_summaries?select=id&period_start=eq.")
+                                                   + start + QStringLiteral("&restaurant_id=eq.") + restaurant)
+                           .json();
+    if (!found.empty())
+        return QString::fromStdString(found.at(0).at("id").get<std::string>());
+    std::string word;
+    while (word.size() < 200'000)
+        word += "Lunchservice";
+    word.resize(200'000);
+    test_support::Json highlights = test_support::Json::array();
+    for (int i = 0; i < 30; ++i)
+        highlights.push_back({{"summary", "Guests waited long for their soup at lunch (" + std::to_string(i + 1) + ")"},
+                              {"type", i % 2 ? "opportunity" : "problem"},
+                              {"severity", "high"},
+                              {"category", "service"}});
+    test_support::Json topics = test_support::Json::array();
+    for (int i = 0; i < 40; ++i)
+        topics.push_back({{"label", "Lunch rush " + std::to_string(i + 1)}, {"mention_count", 40 - i}});
+    const test_support::Json rows =
+        backend.insertRows(QStringLiteral("ai_summaries"), test_support::Json::array({{
+                                                               {"restaurant_id", restaurant.toStdString()},
+                                                               {"period_type", "weekly"},
+                                                               {"period_start", start.toStdString()},
+                                                               {"period_end", "2020-01-12"},
+                                                               {"summary_text", word},
+                                                               {"avg_rating", 3.5},
+                                                               {"feedback_count", 12},
+                                                               {"highlights", highlights},
+                                                               {"topics", topics},
+                                                           }}));
+    return QString::fromStdString(rows.at(0).at("id").get<std::string>());
+}
+
+// The location with {summary}, {long}, {feedback} or {unseen} filled in from the demo data, and {recovery} with the
+// token hash of a fresh recovery link of the new owner's account, asked for without a code challenge; `unseen`
+// counts the feedbacks handed out for {unseen}.
 QString resolvedLocation(const char *location, const test_support::LocalBackend &backend, int &unseen)
 {
     QString text = QString::fromLatin1(location);
@@ -235,11 +278,14 @@ QString resolvedLocation(const char *location, const test_support::LocalBackend 
     }
     const bool newest = text.contains(QLatin1String("{feedback}"));
     const bool fresh = text.contains(QLatin1String("{unseen}"));
-    if (!text.contains(QLatin1String("{summary}")) && !newest && !fresh)
+    const bool extreme = text.contains(QLatin1String("{long}"));
+    if (!text.contains(QLatin1String("{summary}")) && !newest && !fresh && !extreme)
         return text;
     const QString restaurantsPath = QStringLiteral("/rest/v1/restaurants?select=id&order=created_at.asc&limit=1");
     const QString restaurant =
         QString::fromStdString(backend.serviceRest("GET", restaurantsPath).json().at(0).at("id").get<std::string>());
+    if (extreme)
+        return text.replace(QLatin1String("{long}"), longSummaryId(backend, restaurant));
     if (newest || fresh) {
         // The newest one, or those from the 40th on (beyond what the feed shows before it is scrolled).
         const int offset = newest ? 0 : 40 + unseen++;

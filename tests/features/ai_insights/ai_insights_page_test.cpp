@@ -6,6 +6,7 @@
 #include "features/ai_insights/ui/widgets/summary_pill.h"
 #include "platform/router/router_engine.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/clamped_label.h"
 #include "ui/widgets/message_toast.h"
 
 #include "features/ai_insights/domain/ai_insights_notifier.h"
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -78,7 +81,9 @@ protected:
     }
 
     QString insertSummary(const QString &restaurant, const char *start, const char *end, const std::string &text,
-                          const char *type = "weekly", const char *createdAt = nullptr)
+                          const char *type = "weekly", const char *createdAt = nullptr,
+                          Json highlights = Json::array({Json{{"summary", "Slow at lunch"}, {"category", "service"}}}),
+                          Json topics = Json::array({Json{{"label", "Lunch rush"}, {"mention_count", 2}}}))
     {
         Json row{{"restaurant_id", restaurant.toStdString()},
                  {"period_type", type},
@@ -87,8 +92,8 @@ protected:
                  {"summary_text", text},
                  {"avg_rating", 3},
                  {"feedback_count", 1},
-                 {"highlights", Json::array({Json{{"summary", "Slow at lunch"}, {"category", "service"}}})},
-                 {"topics", Json::array({Json{{"label", "Lunch rush"}, {"mention_count", 2}}})}};
+                 {"highlights", std::move(highlights)},
+                 {"topics", std::move(topics)}};
         if (createdAt)
             row["created_at"] = createdAt;
         const Json rows = backend.insertRows(QStringLiteral("ai_summaries"), Json::array({row}));
@@ -101,6 +106,8 @@ protected:
         page->setParent(&window);
         window.resize(size);
         page->resize(size);
+        // Also when it follows another page in the window.
+        page->show();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -121,6 +128,58 @@ protected:
         return visible;
     }
     bool shows(const char *name) const { return !all(name).isEmpty(); }
+
+    // The summary view of the open page, laid out, once what it shows has loaded and the page has stopped building
+    // itself again (a new build replaces the view, and what was revealed in it); null when it does not come.
+    SummaryDetailView *settledView()
+    {
+        const auto loaded = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            SummaryDetailView *view = all<SummaryDetailView>("summaryDetailView").value(0);
+            if (!view || !view->isVisible() || view->width() > page->width())
+                return false;
+            if (!qobject_cast<AIInsightsPage *>(page.data()))
+                return true;
+            return app->container().read(currentWeeklySummaryStatusProvider).isData()
+                   && app->container().read(aiInsightsNotifierProvider).isData();
+        };
+        SummaryDetailView *view = nullptr;
+        const bool settled = waitUntil([&] {
+            if (!loaded())
+                return false;
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            view = all<SummaryDetailView>("summaryDetailView").value(0);
+            return view && loaded();
+        });
+        return settled ? view : nullptr;
+    }
+
+    // Presses the shown button of that name.
+    void press(const char *name) const
+    {
+        const QList<QAbstractButton *> buttons = all<QAbstractButton>(name);
+        ASSERT_FALSE(buttons.isEmpty()) << "no shown button " << name;
+        buttons.first()->click();
+    }
+
+    // The texts of the shown labels of these names below `within`, in layout order, without the invisible break
+    // points a label puts into words that do not fit.
+    static QString shownText(QWidget *within, const QStringList &names)
+    {
+        QList<QLabel *> labels;
+        for (QLabel *label : within->findChildren<QLabel *>()) {
+            if (names.contains(label->objectName()) && label->isVisibleTo(within))
+                labels << label;
+        }
+        std::sort(labels.begin(), labels.end(), [within](QLabel *a, QLabel *b) {
+            return a->mapTo(within, QPoint()).y() < b->mapTo(within, QPoint()).y();
+        });
+        QString text;
+        for (QLabel *label : labels)
+            text += label->text().remove(QChar(0x200B));
+        return text;
+    }
 
     QString toastText() const
     {
@@ -456,6 +515,111 @@ TEST_F(AIInsightsPageTest, TheDetailPaneFollowsALanguageSwitchWhereTheOwnerLeftI
     EXPECT_NE(period->text(), english);
     EXPECT_EQ(view->verticalScrollBar()->value(), 200);
     EXPECT_EQ(summaryText->selectedText(), QStringLiteral("Guests"));
+}
+
+// A summary text of one word of 200,000 characters: the list card and the summary show a bounded part of it, the
+// page keeps its width, and "Show more" adds the next part, wide and narrow.
+TEST_F(AIInsightsPageTest, ALongSummaryTextShowsItsFirstPartAndTheNextOnRequest)
+{
+    std::string word;
+    while (word.size() < 200'000)
+        word += "Lunchservice";
+    word.resize(200'000);
+    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", word);
+    const QString text = QString::fromStdString(word);
+    struct Case {
+        const char *name;
+        bool wide;
+        QSize size;
+    };
+    for (const Case &c : {Case{"wide", true, QSize(1280, 800)}, Case{"narrow", false, QSize(420, 860)}}) {
+        SCOPED_TRACE(c.name);
+        delete page;
+        if (c.wide) {
+            open(new AIInsightsPage(app->container(), *router, id, true), c.size);
+            ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
+            auto *preview = all<ZClampedLabel>("summaryListCardText").value(0);
+            ASSERT_NE(preview, nullptr);
+            EXPECT_LE(preview->fullText().size(), 1'001);
+            EXPECT_TRUE(text.startsWith(preview->fullText().chopped(1)));
+        } else {
+            open(new SummaryDetailPage(app->container(), *router, id), c.size);
+        }
+        SummaryDetailView *view = settledView();
+        ASSERT_NE(view, nullptr);
+        const QStringList parts = {"summaryText", "summaryTextMore"};
+        const QString first = shownText(view, parts);
+        EXPECT_LE(first.size(), 1'500);
+        EXPECT_TRUE(text.startsWith(first));
+        // The page is as wide as the window, whatever the word.
+        EXPECT_LE(page->minimumSizeHint().width(), c.size.width());
+        EXPECT_LE(view->widget()->width(), view->viewport()->width());
+
+        press("summaryTextShowMore");
+        ASSERT_TRUE(waitUntil([&] { return shownText(view, parts).size() > first.size(); }));
+        const QString more = shownText(view, parts);
+        EXPECT_LE(more.size(), 3'000);
+        EXPECT_TRUE(text.startsWith(more));
+        EXPECT_TRUE(shows("summaryTextShowMore"));
+        EXPECT_LE(page->minimumSizeHint().width(), c.size.width());
+    }
+}
+
+// A summary of 3,000 highlights (half problems, half recognitions) and 1,500 topics: each list shows its first
+// entries and how many there are; "Show more" adds the next ones.
+TEST_F(AIInsightsPageTest, LongListsOfHighlightsAndTopicsShowTheirFirstEntriesWithTheirCount)
+{
+    Json highlights = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        highlights.push_back(Json{{"summary", "Finding " + std::to_string(i)},
+                                  {"type", i % 2 ? "opportunity" : "problem"},
+                                  {"severity", "high"},
+                                  {"category", "service"}});
+    Json topics = Json::array();
+    for (int i = 0; i < 1500; ++i)
+        topics.push_back(Json{{"label", "Topic " + std::to_string(i)}, {"mention_count", i}});
+    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", "A busy week", "weekly", nullptr,
+                                     std::move(highlights), std::move(topics));
+    open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 800));
+    SummaryDetailView *view = settledView();
+    ASSERT_NE(view, nullptr);
+    const auto shownIn = [&](const char *card, const char *entry) {
+        QWidget *holder = view->findChild<QWidget *>(QString::fromLatin1(card));
+        int count = 0;
+        for (QWidget *widget :
+             holder ? holder->findChildren<QWidget *>(QString::fromLatin1(entry)) : QList<QWidget *>()) {
+            if (widget->isVisibleTo(page))
+                ++count;
+        }
+        return count;
+    };
+    const auto countText = [&](const char *name) {
+        auto *label = view->findChild<QLabel *>(QString::fromLatin1(name));
+        return label && label->isVisibleTo(page) ? label->text() : QString();
+    };
+    struct List {
+        const char *card;
+        const char *entry;
+        const char *inPart;
+        int step;
+        int total;
+    };
+    const List lists[] = {
+        {"summaryProblemsCard", "summaryHighlightTile", "summaryProblemsInPart", 10, 1500},
+        {"summaryRecognitionsCard", "summaryHighlightTile", "summaryRecognitionsInPart", 10, 1500},
+        {"summaryTopicsCard", "summaryTopicTile", "summaryTopicsInPart", 24, 1500},
+    };
+    for (const List &list : lists) {
+        SCOPED_TRACE(list.card);
+        EXPECT_EQ(shownIn(list.card, list.entry), list.step);
+        const std::string count = std::string(list.inPart) + "Count";
+        EXPECT_EQ(countText(count.c_str()), QStringLiteral("Showing %1 of %2").arg(list.step).arg(list.total));
+        press((std::string(list.inPart) + "ShowMore").c_str());
+        EXPECT_TRUE(waitUntil([&] { return shownIn(list.card, list.entry) == 2 * list.step; }));
+        EXPECT_EQ(countText(count.c_str()), QStringLiteral("Showing %1 of %2").arg(2 * list.step).arg(list.total));
+    }
+    // The list card names three topics, whatever their number.
+    EXPECT_EQ(all<SummaryPill>("summaryTopicChip").size(), 3);
 }
 
 // The narrow list opens a summary on a page of its own; its title follows the language.

@@ -27,7 +27,7 @@ namespace {
 // The placeholders that stand for a count of something (a number that the words around it may have to agree with).
 const QSet<QString> &countPlaceholders()
 {
-    static const QSet<QString> names = {"count", "n",   "threshold",     "step",          "total",
+    static const QSet<QString> names = {"count", "n",   "threshold",     "step",          "total",  "shown",
                                         "start", "end", "positiveCount", "negativeCount", "aiCount"};
     return names;
 }
@@ -267,6 +267,8 @@ const QList<CountText> &countTexts()
         countText("ZCategoryDetailStrings", ZCategoryDetailStrings::extraAiSignals, "aiCount", W::agreeing),
         countText("ZInsightsStrings", ZInsightsStrings::feedbackCountLabel, "count", W::labelled),
         countText("ZInsightsStrings", ZInsightsStrings::topicMetaLabel, "count", W::labelled),
+        countText("ZInsightsStrings", ZInsightsStrings::listShownCount, "shown", W::neutral),
+        countText("ZInsightsStrings", ZInsightsStrings::listShownCount, "total", W::neutral),
         countText("ZQrCodesStrings", ZQrCodesStrings::defaultTableNamePrefix, "n", W::neutral),
         countText("ZQrCodesStrings", ZQrCodesStrings::bulkCreatesTableRange, "start", W::neutral),
         countText("ZQrCodesStrings", ZQrCodesStrings::bulkCreatesTableRange, "end", W::neutral),

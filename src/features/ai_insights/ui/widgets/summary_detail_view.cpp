@@ -2,9 +2,12 @@
 
 #include "features/ai_insights/ui/widgets/summary_formats.h"
 #include "features/ai_insights/ui/widgets/summary_label.h"
+#include "features/ai_insights/ui/widgets/summary_list_in_part.h"
+#include "features/ai_insights/ui/widgets/summary_long_text.h"
 #include "features/ai_insights/ui/widgets/summary_pill.h"
 #include "features/ai_insights/ui/widgets/summary_tinted_box.h"
 #include "features/insights/ui/locale/insights_strings.h"
+#include "platform/app/heap.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
@@ -24,6 +27,12 @@ namespace {
 const QColor kProblemColor(0xEF, 0x44, 0x44);
 const QColor kRecognitionColor(0x22, 0xC5, 0x5E);
 constexpr int kTopicTileWidth = 220;
+// How many highlights and topics a list shows at first and adds on each "Show more".
+constexpr int kHighlightStep = 10;
+constexpr int kTopicStep = 24;
+// The longest topic label and category text shown at first (a tile is narrow; a tag holds one line).
+constexpr qsizetype kTopicLabelLength = 300;
+constexpr qsizetype kCategoryLength = 60;
 
 QFrame *card(const char *objectName)
 {
@@ -69,15 +78,24 @@ SummaryDetailView::SummaryDetailView(const AISummaryModel &summary, QWidget *tra
     column->addWidget(buildSummaryCard(trailingAction));
     if (const auto problems = _summary.problemHighlights(); !problems.isEmpty())
         column->addWidget(buildHighlightsCard(kProblemColor, problems, QStringLiteral("warning"), problemsTitle,
-                                              problemsSubtitle, "summaryProblemsCard"));
+                                              problemsSubtitle, "summaryProblemsCard", "summaryProblemsInPart"));
     if (const auto recognitions = _summary.opportunityHighlights(); !recognitions.isEmpty())
         column->addWidget(buildHighlightsCard(kRecognitionColor, recognitions, QStringLiteral("trending_up"),
-                                              recognitionsTitle, recognitionsSubtitle, "summaryRecognitionsCard"));
+                                              recognitionsTitle, recognitionsSubtitle, "summaryRecognitionsCard",
+                                              "summaryRecognitionsInPart"));
     if (!_summary.topics.isEmpty())
         column->addWidget(buildTopicsCard());
     column->addStretch(1);
     setWidget(content);
     viewport()->setAutoFillBackground(false);
+}
+
+SummaryDetailView::~SummaryDetailView()
+{
+    // A summary beyond what its parts show at first held many texts and widgets: their memory goes back with them.
+    if (_summary.summaryText.size() > SummaryLongText::kPreviewLength || _summary.highlights.size() > kHighlightStep
+        || _summary.topics.size() > kTopicStep)
+        ZHeap::releaseAfterLargeWork();
 }
 
 QWidget *SummaryDetailView::buildSummaryCard(QWidget *trailingAction)
@@ -111,16 +129,16 @@ QWidget *SummaryDetailView::buildSummaryCard(QWidget *trailingAction)
     }));
     column->addWidget(chips);
 
-    QLabel *text = summaryLabel(_summary.summaryText, "bodyLarge");
-    text->setObjectName(QStringLiteral("summaryText"));
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *text = new SummaryLongText(_summary.summaryText, "summaryText", "bodyLarge");
+    text->setSelectable(true);
     column->addWidget(text);
     return frame;
 }
 
 QWidget *SummaryDetailView::buildHighlightsCard(const QColor &color, const QList<AISummaryHighlight> &highlights,
                                                 const QString &iconName, ZInsightsStrings title,
-                                                ZInsightsStrings subtitle, const char *objectName)
+                                                ZInsightsStrings subtitle, const char *objectName,
+                                                const char *inPartName)
 {
     QFrame *frame = card(objectName);
     auto *column = new QVBoxLayout(frame);
@@ -134,10 +152,16 @@ QWidget *SummaryDetailView::buildHighlightsCard(const QColor &color, const QList
     column->addSpacing(6);
     column->addWidget(summaryLabel([subtitle] { return ::tr(subtitle); }, "bodySmall", "secondary"));
     column->addSpacing(16);
-    for (const AISummaryHighlight &highlight : highlights) {
-        column->addWidget(buildHighlightTile(color, highlight));
-        column->addSpacing(12);
-    }
+    auto *tiles = new QVBoxLayout;
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(12);
+    column->addLayout(tiles);
+    column->addSpacing(12);
+    const auto add = [this, tiles, color, highlights](int from, int to) {
+        for (int i = from; i < to; ++i)
+            tiles->addWidget(buildHighlightTile(color, highlights[i]));
+    };
+    column->addWidget(new SummaryListInPart(int(highlights.size()), kHighlightStep, add, inPartName));
     return frame;
 }
 
@@ -151,8 +175,11 @@ QWidget *SummaryDetailView::buildHighlightTile(const QColor &color, const AISumm
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     if (highlight.category) {
-        auto *tag = new SummaryPill([category = *highlight.category] { return categoryLabel(category); }, {},
-                                    SummaryPill::primaryLook({10, 4, 10, 4}));
+        auto *tag = new SummaryPill(
+            [category = *highlight.category] {
+                return SummaryLongText::leading(categoryLabel(category), kCategoryLength);
+            },
+            {}, SummaryPill::primaryLook({10, 4, 10, 4}));
         tag->setObjectName(QStringLiteral("summaryCategoryTag"));
         row->addWidget(tag);
         row->addSpacing(8);
@@ -167,9 +194,7 @@ QWidget *SummaryDetailView::buildHighlightTile(const QColor &color, const AISumm
     badge->setObjectName(QStringLiteral("summarySeverityBadge"));
     row->addWidget(badge);
     column->addLayout(row);
-    QLabel *text = summaryLabel(highlight.summary, "bodyMedium");
-    text->setObjectName(QStringLiteral("summaryHighlightText"));
-    column->addWidget(text);
+    column->addWidget(new SummaryLongText(highlight.summary, "summaryHighlightText", "bodyMedium"));
     return tile;
 }
 
@@ -186,24 +211,33 @@ QWidget *SummaryDetailView::buildTopicsCard()
     auto *tiles = new QWidget;
     auto *flow = new ZFlowLayout(tiles, 12, 12);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const AISummaryTopic &topic : _summary.topics) {
-        auto *tile = new SummaryTintedBox(SummaryTintedBox::primarySoft());
-        tile->setObjectName(QStringLiteral("summaryTopicTile"));
-        tile->setFixedWidth(kTopicTileWidth);
-        auto *inner = new QVBoxLayout(tile);
-        inner->setContentsMargins(14, 14, 14, 14);
-        inner->setSpacing(6);
-        inner->addWidget(summaryLabel(topic.label, "titleSmall"));
-        inner->addWidget(summaryLabel(
-            [count = QString::number(topic.mentionCount), polarity = topic.polarity] {
-                return ::trArgs(topicMetaLabel, {{QStringLiteral("count"), count},
-                                                 {QStringLiteral("polarity"), polarityLabel(polarity)}});
-            },
-            "bodySmall", "secondary"));
-        flow->addWidget(tile);
-    }
     column->addWidget(tiles);
+    const auto add = [flow, topics = _summary.topics](int from, int to) {
+        for (int i = from; i < to; ++i)
+            flow->addWidget(buildTopicTile(topics[i]));
+    };
+    if (_summary.topics.size() > kTopicStep)
+        column->addSpacing(12);
+    column->addWidget(new SummaryListInPart(int(_summary.topics.size()), kTopicStep, add, "summaryTopicsInPart"));
     return frame;
+}
+
+QWidget *SummaryDetailView::buildTopicTile(const AISummaryTopic &topic)
+{
+    auto *tile = new SummaryTintedBox(SummaryTintedBox::primarySoft());
+    tile->setObjectName(QStringLiteral("summaryTopicTile"));
+    tile->setFixedWidth(kTopicTileWidth);
+    auto *inner = new QVBoxLayout(tile);
+    inner->setContentsMargins(14, 14, 14, 14);
+    inner->setSpacing(6);
+    inner->addWidget(new SummaryLongText(topic.label, "summaryTopicLabel", "titleSmall", kTopicLabelLength));
+    inner->addWidget(summaryLabel(
+        [count = QString::number(topic.mentionCount), polarity = topic.polarity] {
+            return ::trArgs(topicMetaLabel,
+                            {{QStringLiteral("count"), count}, {QStringLiteral("polarity"), polarityLabel(polarity)}});
+        },
+        "bodySmall", "secondary"));
+    return tile;
 }
 
 QString SummaryDetailView::severityLabel(const QString &severity)

@@ -1,6 +1,7 @@
 #include "features/ai_insights/ui/widgets/summary_list_card.h"
 
 #include "features/ai_insights/ui/widgets/summary_formats.h"
+#include "features/ai_insights/ui/widgets/summary_long_text.h"
 #include "features/ai_insights/ui/widgets/summary_pill.h"
 #include "features/insights/ui/locale/insights_strings.h"
 #include "ui/design/color_scheme.h"
@@ -29,6 +30,10 @@ namespace {
 constexpr qreal kCardRadius = 16;
 constexpr int kTextLines = 4;
 constexpr int kTopicChips = 3;
+// More than four lines of the card hold, so that the clamp decides where the text ends; the rest is never laid out.
+constexpr qsizetype kTextLength = 1000;
+// A chip holds one line.
+constexpr qsizetype kTopicChipLength = 60;
 
 } // namespace
 
@@ -62,7 +67,7 @@ SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, Q
     }
     column->addLayout(row);
 
-    auto *text = new ZClampedLabel(summary.summaryText, kTextLines);
+    auto *text = new ZClampedLabel(SummaryLongText::leading(summary.summaryText, kTextLength), kTextLines);
     text->setObjectName(QStringLiteral("summaryListCardText"));
     ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyMedium");
     column->addWidget(text);
@@ -88,7 +93,8 @@ SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, Q
         auto *flow = new ZFlowLayout(topics, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (const AISummaryTopic &topic : summary.topics.mid(0, kTopicChips)) {
-            auto *chip = new SummaryPill(topic.label, {}, SummaryPill::primaryLook({10, 4, 10, 4}));
+            auto *chip = new SummaryPill(SummaryLongText::leading(topic.label, kTopicChipLength), {},
+                                         SummaryPill::primaryLook({10, 4, 10, 4}));
             chip->setObjectName(QStringLiteral("summaryTopicChip"));
             flow->addWidget(chip);
         }

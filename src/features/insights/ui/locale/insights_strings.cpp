@@ -458,6 +458,27 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
             "Zusammenfassung gelöscht", "Η σύνοψη διαγράφηκε",      "Riepilogo eliminato",
             "Podsumowanie usunięte",    "Resumo eliminado",         "Resumo excluído",
             "Сводка удалена",           "Resumen eliminado",        "Sammanfattningen har tagits bort"};
+    case showMore:
+        return ZLocalizedTexts{"Zobrazit více",   "Vis mere",      "Meer tonen",    "Show more",
+                               "Show more",       "Afficher plus", "Mehr anzeigen", "Εμφάνιση περισσότερων",
+                               "Mostra altro",    "Pokaż więcej",  "Mostrar mais",  "Mostrar mais",
+                               "Показать ещё",    "Mostrar más",   "Visa mer"};
+    case listShownCount:
+        return ZLocalizedTexts{"Zobrazeno: {shown} z {total}",
+                               "Viser {shown} af {total}",
+                               "Getoond: {shown} van {total}",
+                               "Showing {shown} of {total}",
+                               "Showing {shown} of {total}",
+                               "Affichage : {shown} sur {total}",
+                               "Angezeigt: {shown} von {total}",
+                               "Εμφάνιση {shown} από {total}",
+                               "Mostrati: {shown} di {total}",
+                               "Wyświetlono {shown} z {total}",
+                               "A mostrar {shown} de {total}",
+                               "Mostrando {shown} de {total}",
+                               "Показано: {shown} из {total}",
+                               "Mostrando {shown} de {total}",
+                               "Visar {shown} av {total}"};
     }
     return std::nullopt;
 }

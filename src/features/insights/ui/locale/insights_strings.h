@@ -53,6 +53,8 @@ enum class ZInsightsStrings {
     deleteSummaryDialogMessage,
     deleteSummaryFailed,
     deleteSummarySuccess,
+    showMore,
+    listShownCount,
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key);
