@@ -56,7 +56,7 @@ QList<FeedbackModel> sampleFeedbacks(int count)
 void DashboardStatsFromFeedbacks(benchmark::State &state)
 {
     const QList<FeedbackModel> feedbacks = sampleFeedbacks(int(state.range(0)));
-    const QString period = QStringLiteral("monthly");
+    const DashboardPeriod period = DashboardPeriod::monthly;
     for (auto _ : state) {
         DashboardStats stats = DashboardStats::fromFeedbacks(feedbacks, period);
         benchmark::DoNotOptimize(stats);

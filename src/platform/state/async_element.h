@@ -32,6 +32,10 @@ public:
 
     ZAsyncValue<S> readState()
     {
+        // Read while its build runs (by a listener of a dependency that this build rebuilds, which announces itself
+        // from inside): the state that build announced. A build that watches this element meets the cycle instead.
+        if (isBuilding())
+            return _state;
         ensureBuilt();
         return _state;
     }

@@ -34,6 +34,7 @@ public:
     void invalidate();
 
     bool isDirty() const { return _dirty; }
+    bool isBuilding() const { return _building; }
     bool isMounted() const { return _mounted; }
     bool isDisposed() const { return _disposed; }
     int mountOrder() const { return _mountOrder; }

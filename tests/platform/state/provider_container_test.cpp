@@ -244,6 +244,38 @@ const std::vector<Case> &cases()
              journal().gates[1].complete(1);
              EXPECT_EQ(w.c().read(gatedPlusOneProvider).value(), 2);
          }},
+        // Invalidating a watched holder rebuilds its dependent first (it was invalidated first); the dependent's
+        // build then rebuilds the holder. A listener of the holder that reads the dependent (as a page that shows
+        // both does) meets no cycle: it sees the dependent's state, and the dependent still follows the holder.
+        {"AListenerOfAWatchedHolderReadsTheDependentWhileTheHolderRebuilds",
+         [] {
+             World w;
+             auto dependentSub = w.c().listen(gatedPlusOneProvider, [](auto &, auto &) {});
+             journal().gates[0].complete(1);
+             ASSERT_EQ(w.c().read(gatedPlusOneProvider).value(), 2);
+             std::vector<std::string> heard;
+             auto holderSub = w.c().listen(gatedProvider, [&](const auto &, const ZAsyncValue<int> &) {
+                 try {
+                     const ZAsyncValue<int> dependent = w.c().read(gatedPlusOneProvider);
+                     heard.push_back(dependent.isLoading() ? "loading" : "settled");
+                 } catch (const ZStateError &e) {
+                     heard.push_back(e.message().toStdString());
+                 }
+             });
+             w.c().invalidate(gatedProvider);
+             settleTurns();
+             ASSERT_EQ(journal().gates.size(), 2u);
+             journal().gates[1].complete(5);
+             EXPECT_EQ(heard, (std::vector<std::string>{"loading", "loading"}));
+             EXPECT_EQ(w.c().read(gatedPlusOneProvider).value(), 6);
+             // The dependent's watch of the holder stands: the next invalidation reaches it as well.
+             w.c().invalidate(gatedProvider);
+             settleTurns();
+             EXPECT_TRUE(w.c().read(gatedPlusOneProvider).isLoading());
+             ASSERT_EQ(journal().gates.size(), 3u);
+             journal().gates[2].complete(7);
+             EXPECT_EQ(w.c().read(gatedPlusOneProvider).value(), 8);
+         }},
         {"ReadFutureKeepsAnAutoDisposeProviderAliveWhileAwaited",
          [] {
              World w;

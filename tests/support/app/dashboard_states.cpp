@@ -40,7 +40,7 @@ public:
     QCoro::Task<DashboardStats> build() override
     {
         co_await untilTeardown();
-        co_return DashboardStats::empty(QStringLiteral("weekly"));
+        co_return DashboardStats::empty(DashboardPeriod::weekly);
     }
 };
 
@@ -49,7 +49,7 @@ public:
     QCoro::Task<DashboardStats> build() override
     {
         throw ZProgrammingError(QStringLiteral("The statistics could not be computed"));
-        co_return DashboardStats::empty(QStringLiteral("weekly"));
+        co_return DashboardStats::empty(DashboardPeriod::weekly);
     }
 };
 

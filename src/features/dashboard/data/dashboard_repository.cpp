@@ -263,7 +263,7 @@ ZDashboardRepository::ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> 
     : _dataSource(std::move(dataSource)), _logger(std::move(logger))
 {}
 
-QCoro::Task<DashboardStats> ZDashboardRepository::getDashboardStats(const QString &restaurantId, const QString &period,
+QCoro::Task<DashboardStats> ZDashboardRepository::getDashboardStats(const QString &restaurantId, DashboardPeriod period,
                                                                     std::shared_ptr<ZAbortTrigger> cancel) const
 {
     return _stats(_dataSource, _logger, restaurantId, period, std::move(cancel));
@@ -271,12 +271,11 @@ QCoro::Task<DashboardStats> ZDashboardRepository::getDashboardStats(const QStrin
 
 QCoro::Task<DashboardStats> ZDashboardRepository::_stats(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                          std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
-                                                         QString period, std::shared_ptr<ZAbortTrigger> cancel)
+                                                         DashboardPeriod period, std::shared_ptr<ZAbortTrigger> cancel)
 {
     logger->d(QStringLiteral("ZDashboardRepository.getDashboardStats: restaurantId=") + restaurantId
-              + QStringLiteral(" period=") + period);
-    const DashboardPeriod range = dashboardPeriodFromName(period).value_or(DashboardPeriod::monthly);
-    const std::optional<QDateTime> start = DashboardPeriodX::rangeStart(range, QDateTime::currentDateTime());
+              + QStringLiteral(" period=") + dashboardPeriodName(period));
+    const std::optional<QDateTime> start = DashboardPeriodX::rangeStart(period, QDateTime::currentDateTime());
     // Each row is folded into the statistics as its page comes in, and dropped. A page of plain rows is read
     // straight into records on a worker thread; any other page is read row by row as JSON on this one, which also
     // says what is wrong with it.

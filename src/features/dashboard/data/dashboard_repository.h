@@ -34,10 +34,9 @@ public:
 
     ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger);
 
-    // The statistics of the restaurant's feedback in the period named `period` ("daily", "weekly", "monthly",
-    // "allTime"; any other name reads the monthly range and is kept as the statistics' period). When `cancel`
-    // fires, every page in flight is aborted and the call fails with RequestAbortedException.
-    QCoro::Task<DashboardStats> getDashboardStats(const QString &restaurantId, const QString &period,
+    // The statistics of the restaurant's feedback in `period`. When `cancel` fires, every page in flight is aborted
+    // and the call fails with RequestAbortedException.
+    QCoro::Task<DashboardStats> getDashboardStats(const QString &restaurantId, DashboardPeriod period,
                                                   std::shared_ptr<ZAbortTrigger> cancel = {}) const;
     // The average rating per local day of the period, oldest day first; days without feedback have no point.
     QCoro::Task<QList<RatingTrendPoint>> getRatingTrend(const QString &restaurantId, DashboardPeriod period) const;
@@ -51,7 +50,7 @@ private:
     // The coroutines hold their collaborators by value, so a call outlives the repository object safely.
     static QCoro::Task<DashboardStats> _stats(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                               std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
-                                              QString period, std::shared_ptr<ZAbortTrigger> cancel);
+                                              DashboardPeriod period, std::shared_ptr<ZAbortTrigger> cancel);
     static QCoro::Task<QList<RatingTrendPoint>> _trend(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                        std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
                                                        DashboardPeriod period);

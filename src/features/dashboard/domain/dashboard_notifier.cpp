@@ -16,19 +16,18 @@ QCoro::Task<DashboardStats> DashboardNotifier::build()
     const DashboardPeriod period = ref().watch(dashboardPeriodProvider);
     // Every feedback deletion builds the statistics again.
     ref().watch(feedbackDeletionsProvider);
-    const QString periodName = dashboardPeriodName(period);
     const auto logger = ref().read(loggerProvider);
-    logger->d(QStringLiteral("DashboardNotifier.build: period=") + periodName);
+    logger->d(QStringLiteral("DashboardNotifier.build: period=") + dashboardPeriodName(period));
     const ZAsyncValue<std::optional<RestaurantModel>> restaurant = ref().watch(restaurantNotifierProvider);
     const std::optional<RestaurantModel> *active = restaurant.valueOrNull();
     if (!active || !*active || (restaurant.hasError() && !restaurant.isLoading()))
-        co_return DashboardStats::empty(periodName);
+        co_return DashboardStats::empty(period);
     const QString restaurantId = (*active)->id();
     const auto repository = ref().read(dashboardRepositoryProvider);
     // A build that is overtaken (another period, another restaurant, a refresh) ends its pages in flight.
     auto cancel = std::make_shared<ZAbortTrigger>();
     ref().onDispose([cancel] { cancel->trigger(); });
-    QCoro::Task<DashboardStats> loading = repository->getDashboardStats(restaurantId, periodName, cancel);
+    QCoro::Task<DashboardStats> loading = repository->getDashboardStats(restaurantId, period, cancel);
     DashboardStats stats = co_await std::move(loading);
     logger->d(QStringLiteral("DashboardNotifier.build: total=") + QString::number(stats.totalFeedbacks));
     // The pages read for it are freed: the heap they took goes back once the page shows the numbers.

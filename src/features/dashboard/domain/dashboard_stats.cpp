@@ -2,7 +2,7 @@
 
 #include "features/dashboard/domain/dashboard_stats_accumulator.h"
 
-DashboardStats DashboardStats::fromFeedbacks(const QList<FeedbackModel> &feedbacks, const QString &period)
+DashboardStats DashboardStats::fromFeedbacks(const QList<FeedbackModel> &feedbacks, DashboardPeriod period)
 {
     DashboardStatsAccumulator accumulator;
     for (const FeedbackModel &feedback : feedbacks)
@@ -10,7 +10,7 @@ DashboardStats DashboardStats::fromFeedbacks(const QList<FeedbackModel> &feedbac
     return accumulator.finish(period);
 }
 
-DashboardStats DashboardStats::empty(const QString &period)
+DashboardStats DashboardStats::empty(DashboardPeriod period)
 {
     DashboardStats stats;
     stats.period = period;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/dashboard/domain/dashboard_period.h"
 #include "features/dashboard/domain/expanded_category_stat.h"
 #include "features/dashboard/domain/guest_tag_category_stat.h"
 #include "features/feedback/domain/feedback_model.h"
@@ -15,7 +16,7 @@
 //   topGuestTags                      the two most ticked categories;
 //   strongestCategories               the two with the highest positive share among those with signals;
 //   weakestCategories                 the two with the lowest positive share among those with negative weight;
-//   period                            the period name the statistics were asked for, as given.
+//   period                            the period the statistics were asked for, as given.
 // Ties in the top lists keep category order. Equal when all eleven fields are equal.
 struct DashboardStats {
     int totalFeedbacks = 0;
@@ -28,13 +29,13 @@ struct DashboardStats {
     QList<ExpandedCategoryStat> expandedStats;
     QList<ExpandedCategoryStat> strongestCategories;
     QList<ExpandedCategoryStat> weakestCategories;
-    QString period;
+    DashboardPeriod period = DashboardPeriod::weekly;
 
-    // The statistics of `feedbacks` (in any order; the order breaks ties between equally strong quotes) for the
-    // period name `period`. Never fails.
-    static DashboardStats fromFeedbacks(const QList<FeedbackModel> &feedbacks, const QString &period);
+    // The statistics of `feedbacks` (in any order; the order breaks ties between equally strong quotes) for
+    // `period`. Never fails.
+    static DashboardStats fromFeedbacks(const QList<FeedbackModel> &feedbacks, DashboardPeriod period);
     // The statistics of no feedback: every count, share and average 0, five empty records per view, empty top lists.
-    static DashboardStats empty(const QString &period);
+    static DashboardStats empty(DashboardPeriod period);
 
     friend bool operator==(const DashboardStats &, const DashboardStats &) = default;
 };

@@ -327,7 +327,7 @@ void DashboardStatsAccumulator::add(const FeedbackModel &feedback)
 
 int DashboardStatsAccumulator::count() const { return _tallies->totalFeedbacks; }
 
-DashboardStats DashboardStatsAccumulator::finish(const QString &period) const
+DashboardStats DashboardStatsAccumulator::finish(DashboardPeriod period) const
 {
     const Tallies &t = *_tallies;
     if (t.totalFeedbacks == 0)

@@ -21,8 +21,8 @@ public:
     void add(const FeedbackModel &feedback);
     // How many feedbacks were added.
     int count() const;
-    // The statistics of every feedback added, for the period name `period` (the empty statistics when none was).
-    DashboardStats finish(const QString &period) const;
+    // The statistics of every feedback added, for `period` (the empty statistics when none was).
+    DashboardStats finish(DashboardPeriod period) const;
 
 private:
     struct Tallies;

@@ -77,7 +77,7 @@ protected:
     }
 
     // The statistics of every row of the restaurant computed in one pass, oldest first.
-    DashboardStats onePass(const QString &restaurantId, const QString &period)
+    DashboardStats onePass(const QString &restaurantId, DashboardPeriod period)
     {
         QList<FeedbackModel> feedbacks;
         for (int offset = 0;; offset += 1000) {
@@ -124,11 +124,11 @@ TEST_F(DashboardRepositoryTest, ReadsEveryRowInPagesOfAThousandAndComputesTheSam
         const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro ") + QString::number(c.rows));
         insertFeedbacks(feedbackRows(restaurant, c.rows, now));
         backend.clearRequestLog();
-        const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime")));
+        const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, DashboardPeriod::allTime));
         // Taken before the one-pass read below, whose own requests land in the same log.
         const QList<QUrlQuery> queries = feedbackQueries();
         EXPECT_EQ(stats.totalFeedbacks, c.rows);
-        EXPECT_EQ(stats, onePass(restaurant, QStringLiteral("allTime")));
+        EXPECT_EQ(stats, onePass(restaurant, DashboardPeriod::allTime));
 
         QStringList offsets;
         for (const QUrlQuery &query : queries) {
@@ -171,21 +171,20 @@ TEST_F(DashboardRepositoryTest, PeriodsAreRollingWindowsEndingNow)
              {"created_at", hoursAgo(24.0 * 31).toIso8601String().toStdString()}},
     }));
     struct Case {
-        const char *period;
+        DashboardPeriod period;
         int total;
         double hoursBack; // of the lower bound sent; 0: none
     };
-    const Case cases[] = {{"daily", 1, 24.0},
-                          {"weekly", 2, 24.0 * 7},
-                          {"monthly", 3, 24.0 * 30},
-                          {"yearly", 3, 24.0 * 30}, // an unknown name reads the monthly range and keeps its name
-                          {"allTime", 4, 0.0}};
+    const Case cases[] = {{DashboardPeriod::daily, 1, 24.0},
+                          {DashboardPeriod::weekly, 2, 24.0 * 7},
+                          {DashboardPeriod::monthly, 3, 24.0 * 30},
+                          {DashboardPeriod::allTime, 4, 0.0}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.period);
+        SCOPED_TRACE(dashboardPeriodName(c.period).toStdString());
         backend.clearRequestLog();
-        const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, QString::fromLatin1(c.period)));
+        const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, c.period));
         EXPECT_EQ(stats.totalFeedbacks, c.total);
-        EXPECT_EQ(stats.period, QString::fromLatin1(c.period));
+        EXPECT_EQ(stats.period, c.period);
         const QList<QUrlQuery> queries = feedbackQueries();
         ASSERT_EQ(queries.size(), 1);
         const QString bound = queries[0].queryItemValue(QStringLiteral("created_at"), QUrl::FullyDecoded);
@@ -321,8 +320,8 @@ TEST_F(DashboardRepositoryTest, PagesAfterTheFirstAreAskedTogetherAndFoldedInThe
     // The statistics read the same way and fold the same rows as one pass over them.
     backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .times = 1});
     backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .delayMs = 1500, .times = 1});
-    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime"))),
-              onePass(restaurant, QStringLiteral("allTime")));
+    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, DashboardPeriod::allTime)),
+              onePass(restaurant, DashboardPeriod::allTime));
 }
 
 // A late page holds up no request: the pages after it are asked as the answers beside it come in, up to four
@@ -345,7 +344,7 @@ TEST_F(DashboardRepositoryTest, ALatePageHoldsUpTheFoldButNotTheRequestsAfterIt)
         std::sort(offsets.begin(), offsets.end());
         return offsets;
     };
-    const DashboardStats expected = onePass(restaurant, QStringLiteral("allTime"));
+    const DashboardStats expected = onePass(restaurant, DashboardPeriod::allTime);
     backend.clearRequestLog();
     const int late = backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"),
                                      .queryContains = QStringLiteral("offset=1000&"),
@@ -354,7 +353,7 @@ TEST_F(DashboardRepositoryTest, ALatePageHoldsUpTheFoldButNotTheRequestsAfterIt)
     const auto context = app->dataSource().client().context();
     const auto counting = std::make_shared<CountingHttpClient>(context->transport);
     context->transport = counting;
-    QCoro::Task<DashboardStats> reading = repository->getDashboardStats(restaurant, QStringLiteral("allTime"));
+    QCoro::Task<DashboardStats> reading = repository->getDashboardStats(restaurant, DashboardPeriod::allTime);
     // The second page waits; the third comes in and asks the sixth, and then four pages wait behind the second.
     const QList<int> window{0, 1000, 2000, 3000, 4000, 5000};
     ASSERT_TRUE(waitUntil([&] { return askedOffsets() == window && counting->counts().waiting == 1; }))
@@ -376,9 +375,9 @@ TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
                     .status = 500,
                     .body = R"({"code":"XX000","message":"boom"})",
                     .times = 2});
-    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))), PostgrestException);
+    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, DashboardPeriod::weekly)), PostgrestException);
     EXPECT_THROW(runTask(repository->getRatingTrend(restaurant, DashboardPeriod::weekly)), PostgrestException);
-    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))).totalFeedbacks, 10);
+    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, DashboardPeriod::weekly)).totalFeedbacks, 10);
 
     // A later page that fails fails the read as well, while the pages beside it were fine.
     insertFeedbacks(feedbackRows(restaurant, 2500, ZInstant::nowUtc()));
@@ -387,8 +386,8 @@ TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
                     .status = 500,
                     .body = R"({"code":"XX000","message":"boom"})",
                     .times = 1});
-    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))), PostgrestException);
-    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, QStringLiteral("weekly"))).totalFeedbacks, 2510);
+    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, DashboardPeriod::weekly)), PostgrestException);
+    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, DashboardPeriod::weekly)).totalFeedbacks, 2510);
 }
 
 // Rows the table would not send in its own shape are still read, as each row says, and a row that cannot be read
@@ -400,7 +399,7 @@ TEST_F(DashboardRepositoryTest, RowsOfAnotherShapeAreReadAsTheySay)
                             R"({"id":"b","restaurant_id":"r","rating":2.9,"created_at":"2026-01-05T13:00:00Z",)"
                             R"("mood":"fine","tags":["food"]}])";
     backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"), .status = 200, .body = rows, .times = 1});
-    const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime")));
+    const DashboardStats stats = runTask(repository->getDashboardStats(restaurant, DashboardPeriod::allTime));
     EXPECT_EQ(stats.totalFeedbacks, 2);
     EXPECT_EQ(stats.averageRating, 3.0);
     EXPECT_EQ(stats.totalTagSelections, 1);
@@ -409,7 +408,7 @@ TEST_F(DashboardRepositoryTest, RowsOfAnotherShapeAreReadAsTheySay)
                     .status = 200,
                     .body = R"([{"id":"a","restaurant_id":"r","rating":"4","created_at":"2026-01-05T12:00:00Z"}])",
                     .times = 1});
-    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, QStringLiteral("allTime"))), ZFormatException);
+    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, DashboardPeriod::allTime)), ZFormatException);
 }
 
 } // namespace

@@ -53,17 +53,17 @@ TEST_F(DashboardNotifierTest, KeepsThePeriodAcrossRefreshesAndReloadsTheSamePeri
     auto &app = start();
     // Without a signed-in user there is no restaurant: the empty statistics of the week, and no read.
     EXPECT_EQ(runTask(app.container().readFuture(dashboardNotifierProvider)),
-              DashboardStats::empty(QStringLiteral("weekly")));
+              DashboardStats::empty(DashboardPeriod::weekly));
     EXPECT_EQ(feedbackReads(), 0u);
     EXPECT_EQ(app.container().read(dashboardCategoryViewModeProvider), DashboardCategoryViewMode::expanded);
 
     signIn(app, QStringLiteral("owner@example.test"));
     auto watching = app.container().listen(dashboardNotifierProvider, [](const auto &, const auto &) {});
     ASSERT_TRUE(waitUntil([&] { return shown(app) && shown(app)->totalFeedbacks == 2; }));
-    EXPECT_EQ(shown(app)->period, QStringLiteral("weekly"));
+    EXPECT_EQ(shown(app)->period, DashboardPeriod::weekly);
 
     app.container().readNotifier(dashboardNotifierProvider)->changePeriod(DashboardPeriod::monthly);
-    ASSERT_TRUE(waitUntil([&] { return shown(app) && shown(app)->period == QStringLiteral("monthly"); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(app) && shown(app)->period == DashboardPeriod::monthly; }));
     EXPECT_EQ(shown(app)->totalFeedbacks, 3);
     EXPECT_EQ(app.container().read(dashboardPeriodProvider), DashboardPeriod::monthly);
 
@@ -76,7 +76,7 @@ TEST_F(DashboardNotifierTest, KeepsThePeriodAcrossRefreshesAndReloadsTheSamePeri
         else
             notifier->changePeriod(DashboardPeriod::monthly);
         ASSERT_TRUE(waitUntil([&] { return feedbackReads() > before && shown(app).has_value(); }));
-        EXPECT_EQ(shown(app)->period, QStringLiteral("monthly"));
+        EXPECT_EQ(shown(app)->period, DashboardPeriod::monthly);
         EXPECT_EQ(shown(app)->totalFeedbacks, 3);
     }
 }

@@ -62,7 +62,7 @@ FeedbackModel feedback(const Row &row)
     return FeedbackModel::fromJson(json);
 }
 
-DashboardStats statsOf(const std::vector<Row> &rows, const QString &period = QStringLiteral("weekly"))
+DashboardStats statsOf(const std::vector<Row> &rows, DashboardPeriod period = DashboardPeriod::weekly)
 {
     QList<FeedbackModel> feedbacks;
     for (const Row &row : rows)
@@ -107,7 +107,7 @@ using C = FeedbackCategory;
 
 TEST(DashboardStats, NoFeedbackGivesTheEmptyStatisticsOfThePeriodAsNamed)
 {
-    for (const QString &period : {QStringLiteral("weekly"), QStringLiteral("allTime"), QStringLiteral("yearly")}) {
+    for (const DashboardPeriod period : {DashboardPeriod::weekly, DashboardPeriod::allTime}) {
         const DashboardStats stats = DashboardStats::fromFeedbacks({}, period);
         EXPECT_EQ(stats, DashboardStats::empty(period));
         EXPECT_EQ(stats.period, period);
@@ -518,7 +518,7 @@ QList<FeedbackModel> randomFeedbacks(int count, unsigned seed)
 TEST(DashboardStats, FoldingPageByPageGivesTheStatisticsOfTheWholeList)
 {
     const QList<FeedbackModel> feedbacks = randomFeedbacks(10'000, 38);
-    const DashboardStats whole = DashboardStats::fromFeedbacks(feedbacks, QStringLiteral("allTime"));
+    const DashboardStats whole = DashboardStats::fromFeedbacks(feedbacks, DashboardPeriod::allTime);
     // Pages of uneven sizes, as a short last page or rows arriving in other batches would give.
     std::mt19937 random(7);
     DashboardStatsAccumulator accumulator;
@@ -528,7 +528,7 @@ TEST(DashboardStats, FoldingPageByPageGivesTheStatisticsOfTheWholeList)
             accumulator.add(feedbacks[i]);
         first += size;
     }
-    EXPECT_EQ(accumulator.finish(QStringLiteral("allTime")), whole);
+    EXPECT_EQ(accumulator.finish(DashboardPeriod::allTime), whole);
     EXPECT_EQ(whole.totalFeedbacks, 10'000);
     int evidences = 0;
     for (const ExpandedCategoryStat &stat : whole.expandedStats) {
@@ -541,7 +541,7 @@ TEST(DashboardStats, FoldingPageByPageGivesTheStatisticsOfTheWholeList)
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
         const QList<FeedbackModel> few = randomFeedbacks(40, seed);
-        const DashboardStats stats = DashboardStats::fromFeedbacks(few, QStringLiteral("weekly"));
+        const DashboardStats stats = DashboardStats::fromFeedbacks(few, DashboardPeriod::weekly);
         for (const ExpandedCategoryStat &stat : stats.expandedStats)
             EXPECT_EQ(stat.evidences, evidencesBySorting(few, stat.category));
     }
@@ -551,7 +551,7 @@ TEST(DashboardStats, RecordsCompareByValue)
 {
     const std::vector<Row> rows = {{.id = "f1", .rating = 2, .negativeTags = {"food"}, .comment = "Cold"}};
     EXPECT_EQ(statsOf(rows), statsOf(rows));
-    EXPECT_NE(statsOf(rows), statsOf(rows, QStringLiteral("daily")));
+    EXPECT_NE(statsOf(rows), statsOf(rows, DashboardPeriod::daily));
     std::vector<Row> other = rows;
     other[0].comment = "Lukewarm";
     EXPECT_NE(statsOf(rows), statsOf(other));

@@ -44,9 +44,9 @@ protected:
     }
 
     // Statistics whose weakest category is service with `negativeSignals` signals and `quoteCount` evidences.
-    static DashboardStats stats(int negativeSignals, int quoteCount, const char *period = "weekly")
+    static DashboardStats stats(int negativeSignals, int quoteCount, DashboardPeriod period = DashboardPeriod::weekly)
     {
-        DashboardStats stats = DashboardStats::empty(QString::fromLatin1(period));
+        DashboardStats stats = DashboardStats::empty(period);
         ExpandedCategoryStat service;
         service.category = FeedbackCategory::service;
         service.signalCount = negativeSignals;
@@ -111,7 +111,7 @@ TEST_F(BiggestIssueCardTest, BelowThreeSignalsShowsTheFallbackAtOnceAndAsksNothi
     // Without quotes there is no quote heading; without a weakest category no card.
     card->setData(restaurant, stats(1, 0));
     EXPECT_EQ(card->findChild<QWidget *>(QStringLiteral("biggestIssueQuotesLabel")), nullptr);
-    card->setData(restaurant, DashboardStats::empty(QStringLiteral("weekly")));
+    card->setData(restaurant, DashboardStats::empty(DashboardPeriod::weekly));
     EXPECT_FALSE(card->isShowingIssue());
     EXPECT_FALSE(card->findChild<QWidget *>(QStringLiteral("biggestIssueCard"))->isVisibleTo(card.get()));
 }
@@ -148,18 +148,17 @@ TEST_F(BiggestIssueCardTest, FromThreeSignalsGeneratesTheThemeOnceForTheSameEvid
 TEST_F(BiggestIssueCardTest, TheButtonOpensTheFeedOnTheCategorysIssuesInThePeriod)
 {
     struct Case {
-        const char *period;
+        DashboardPeriod period;
         const char *location;
     };
     const Case cases[] = {
-        {"daily", "/feedback?category=service&polarity=issues&period=24h"},
-        {"weekly", "/feedback?category=service&polarity=issues&period=7d"},
-        {"monthly", "/feedback?category=service&polarity=issues&period=30d"},
-        {"allTime", "/feedback?category=service&polarity=issues"},
-        {"yearly", "/feedback?category=service&polarity=issues&period=7d"},
+        {DashboardPeriod::daily, "/feedback?category=service&polarity=issues&period=24h"},
+        {DashboardPeriod::weekly, "/feedback?category=service&polarity=issues&period=7d"},
+        {DashboardPeriod::monthly, "/feedback?category=service&polarity=issues&period=30d"},
+        {DashboardPeriod::allTime, "/feedback?category=service&polarity=issues"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.period);
+        SCOPED_TRACE(dashboardPeriodName(c.period).toStdString());
         engine().go(QStringLiteral("/"));
         card->setData(restaurant, stats(2, 1, c.period));
         QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("biggestIssueCta")), Qt::LeftButton);

@@ -55,7 +55,7 @@ TEST(CategoryOverviewCard, ListsTheCategoriesWithSignalsOfEachMode)
                        {"ai_analysis",
                         {{"categories",
                           {{"service", {{"mentioned", true}, {"polarity", "negative"}, {"confidence", 0.5}}}}}}}})},
-        QStringLiteral("weekly"));
+        DashboardPeriod::weekly);
     card.setData(stats, DashboardCategoryViewMode::direct);
     EXPECT_EQ(rowTexts(card),
               QStringList{QStringLiteral("Food|67%|2 positive, 1 negative (100% of direct selections)")});
@@ -86,12 +86,12 @@ TEST(CategoryOverviewCard, ShowsTheEmptyTextOfTheModeWithoutFeedback)
     CategoryOverviewCard card({});
     card.resize(420, 400);
     card.show();
-    card.setData(DashboardStats::empty(QStringLiteral("weekly")), DashboardCategoryViewMode::direct);
+    card.setData(DashboardStats::empty(DashboardPeriod::weekly), DashboardCategoryViewMode::direct);
     EXPECT_TRUE(card.rows().isEmpty());
     EXPECT_TRUE(card.emptyLabel()->isVisibleTo(&card));
     EXPECT_EQ(card.emptyLabel()->text(),
               QStringLiteral("As soon as guests select categories, the overview appears here."));
-    card.setData(DashboardStats::empty(QStringLiteral("weekly")), DashboardCategoryViewMode::expanded);
+    card.setData(DashboardStats::empty(DashboardPeriod::weekly), DashboardCategoryViewMode::expanded);
     EXPECT_EQ(card.emptyLabel()->text(),
               QStringLiteral("AI signals will appear here once enough written feedback is available."));
     EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("categoryOverviewTitle"))->text(),

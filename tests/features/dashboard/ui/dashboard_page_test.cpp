@@ -72,7 +72,7 @@ protected:
         return state.isData() && state.value() ? state.value() : std::nullopt;
     }
     // The statistics of the restaurant's rows of the last `days` days (all with 0), read past the console.
-    DashboardStats statsOfRows(const QString &restaurantId, const QString &period, int days) const
+    DashboardStats statsOfRows(const QString &restaurantId, DashboardPeriod period, int days) const
     {
         QString path =
             QStringLiteral("/rest/v1/feedbacks?select=*&order=created_at.asc,id.asc&restaurant_id=eq.") + restaurantId;
@@ -119,7 +119,7 @@ protected:
         return showsContent()
                && metricValues()
                       == QStringList{QString::number(stats.totalFeedbacks), formatDecimal(stats.averageRating, 1)}
-               && selectedChip() == stats.period;
+               && selectedChip() == dashboardPeriodName(stats.period);
     }
     size_t feedbackReads() const
     {
@@ -139,7 +139,7 @@ protected:
 TEST_F(DashboardPageTest, ShowsTheStatisticsOfTheRowsAndFollowsThePeriodChips)
 {
     const QString restaurant = activeRestaurant()->id();
-    const DashboardStats weekly = statsOfRows(restaurant, QStringLiteral("weekly"), 7);
+    const DashboardStats weekly = statsOfRows(restaurant, DashboardPeriod::weekly, 7);
     ASSERT_GT(weekly.totalFeedbacks, 0);
     ASSERT_TRUE(waitUntil([&] { return showsStats(weekly); })) << metricValues().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(page()->isWide());
@@ -149,11 +149,11 @@ TEST_F(DashboardPageTest, ShowsTheStatisticsOfTheRowsAndFollowsThePeriodChips)
     ASSERT_TRUE(waitUntil([&] { return page()->ratingTrend()->state() == RatingTrendSection::State::points; }));
     ASSERT_TRUE(waitUntil([&] { return page()->recentFeedbacks()->feedbacks().size() == 5; }));
 
-    const DashboardStats monthly = statsOfRows(restaurant, QStringLiteral("monthly"), 30);
+    const DashboardStats monthly = statsOfRows(restaurant, DashboardPeriod::monthly, 30);
     EXPECT_GT(monthly.totalFeedbacks, weekly.totalFeedbacks);
     QTest::mouseClick(chip("monthly"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return showsStats(monthly); })) << metricValues().join(QLatin1Char(' ')).toStdString();
-    const DashboardStats allTime = statsOfRows(restaurant, QStringLiteral("allTime"), 0);
+    const DashboardStats allTime = statsOfRows(restaurant, DashboardPeriod::allTime, 0);
     QTest::mouseClick(chip("allTime"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return showsStats(allTime); })) << metricValues().join(QLatin1Char(' ')).toStdString();
 
@@ -198,7 +198,7 @@ TEST_F(DashboardPageTest, ResizingAndSwitchingTheLayoutSendNoRequest)
 
 TEST_F(DashboardPageTest, TheIssueButtonAndTheNewestFeedbacksOpenTheFeed)
 {
-    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
+    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), DashboardPeriod::weekly, 7);
     ASSERT_TRUE(waitUntil([&] { return showsStats(weekly) && page()->recentFeedbacks()->feedbacks().size() == 5; }));
     BiggestIssueCard *card = page()->biggestIssueCard();
     ASSERT_TRUE(card->isShowingIssue());
@@ -283,7 +283,7 @@ TEST_F(DashboardPageTest, TheIssueCardAndTheNewestFeedbacksFollowSwitchesOnTheSa
 TEST_F(DashboardPageTest, ARestaurantSwitchShowsTheOtherRestaurantsDashboard)
 {
     const QString first = activeRestaurant()->id();
-    ASSERT_TRUE(waitUntil([&] { return showsStats(statsOfRows(first, QStringLiteral("weekly"), 7)); }));
+    ASSERT_TRUE(waitUntil([&] { return showsStats(statsOfRows(first, DashboardPeriod::weekly, 7)); }));
     QString second;
     const auto restaurants = app->container().read(restaurantListProvider);
     for (const RestaurantModel &restaurant : restaurants.value()) {
@@ -291,8 +291,8 @@ TEST_F(DashboardPageTest, ARestaurantSwitchShowsTheOtherRestaurantsDashboard)
             second = restaurant.id();
     }
     ASSERT_FALSE(second.isEmpty());
-    const DashboardStats other = statsOfRows(second, QStringLiteral("weekly"), 7);
-    ASSERT_NE(other.totalFeedbacks, statsOfRows(first, QStringLiteral("weekly"), 7).totalFeedbacks);
+    const DashboardStats other = statsOfRows(second, DashboardPeriod::weekly, 7);
+    ASSERT_NE(other.totalFeedbacks, statsOfRows(first, DashboardPeriod::weekly, 7).totalFeedbacks);
     runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(second));
     ASSERT_TRUE(waitUntil([&] { return activeRestaurant() && activeRestaurant()->id() == second; }));
     ASSERT_TRUE(waitUntil([&] { return showsStats(other); })) << metricValues().join(QLatin1Char(' ')).toStdString();
@@ -318,7 +318,7 @@ TEST_F(DashboardPageTest, ARestaurantWithoutFeedbackShowsZerosAndNoIssue)
     }));
     runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(empty));
     ASSERT_TRUE(waitUntil([&] { return activeRestaurant() && activeRestaurant()->id() == empty; }));
-    ASSERT_TRUE(waitUntil([&] { return showsStats(DashboardStats::empty(QStringLiteral("weekly"))); }))
+    ASSERT_TRUE(waitUntil([&] { return showsStats(DashboardStats::empty(DashboardPeriod::weekly)); }))
         << metricValues().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(metricValues(), (QStringList{QStringLiteral("0"), QStringLiteral("0.0")}));
     EXPECT_FALSE(page()->biggestIssueCard()->isShowingIssue());
@@ -351,7 +351,7 @@ TEST_F(DashboardPageTest, ASwitchBetweenTwoRestaurantsWithoutFeedbackShowsTheSec
         SCOPED_TRACE(empty.toStdString());
         runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(empty));
         ASSERT_TRUE(waitUntil([&] { return activeRestaurant() && activeRestaurant()->id() == empty; }));
-        ASSERT_TRUE(waitUntil([&] { return showsStats(DashboardStats::empty(QStringLiteral("weekly"))); }))
+        ASSERT_TRUE(waitUntil([&] { return showsStats(DashboardStats::empty(DashboardPeriod::weekly)); }))
             << metricValues().join(QLatin1Char(' ')).toStdString();
         ASSERT_TRUE(waitUntil([&] { return page()->recentFeedbacks()->hasAnswer(); }));
     }
@@ -359,7 +359,7 @@ TEST_F(DashboardPageTest, ASwitchBetweenTwoRestaurantsWithoutFeedbackShowsTheSec
     const RestaurantModel made =
         runTask(app->container().readNotifier(restaurantNotifierProvider)->create(QStringLiteral("New Place")));
     ASSERT_TRUE(waitUntil([&] { return activeRestaurant() && activeRestaurant()->id() == made.id(); }));
-    ASSERT_TRUE(waitUntil([&] { return showsStats(DashboardStats::empty(QStringLiteral("weekly"))); }))
+    ASSERT_TRUE(waitUntil([&] { return showsStats(DashboardStats::empty(DashboardPeriod::weekly)); }))
         << metricValues().join(QLatin1Char(' ')).toStdString();
     auto *spinner = page()->findChild<QWidget *>(QStringLiteral("dashboardStatsSpinner"));
     ASSERT_NE(spinner, nullptr);
@@ -472,7 +472,7 @@ public:
             ref().watch(restaurantNotifierProvider);
             // Let go only by the invalidation that starts the next build; this one ends with the test.
             co_await test_support::untilTeardown();
-            co_return DashboardStats::empty(QStringLiteral("weekly"));
+            co_return DashboardStats::empty(DashboardPeriod::weekly);
         }
         QCoro::Task<DashboardStats> building = DashboardNotifier::build();
         co_return co_await std::move(building);
@@ -515,7 +515,7 @@ protected:
     // The weekly statistics of the active restaurant on screen, with the issue card watching its theme.
     IssueThemeRequest showWeeklyWithTheme()
     {
-        const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
+        const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), DashboardPeriod::weekly, 7);
         EXPECT_TRUE(waitUntil([&] { return showsStats(weekly) && page()->biggestIssueCard()->watchedRequest(); }));
         return page()->biggestIssueCard()->watchedRequest().value_or(IssueThemeRequest{});
     }
@@ -577,7 +577,7 @@ TEST_F(DashboardPageFlowTest, TheIssueCardStopsItsThemeWhenTheContentLeaves)
         *held = false;
         app->container().invalidate(dashboardNotifierProvider);
         const QString now = activeRestaurant()->id();
-        ASSERT_TRUE(waitUntil([&] { return showsStats(statsOfRows(now, QStringLiteral("weekly"), 7)); }));
+        ASSERT_TRUE(waitUntil([&] { return showsStats(statsOfRows(now, DashboardPeriod::weekly, 7)); }));
         if (const auto watched = page()->biggestIssueCard()->watchedRequest()) {
             EXPECT_EQ(watched->restaurantId, now);
             ASSERT_TRUE(
@@ -633,7 +633,7 @@ TEST_F(DashboardPageFlowTest, AFailedSectionReadShowsItsMessageAndTheFiguresStay
         {"newest feedbacks", "order=created_at.desc", "recentFeedbacksMessage",
          "Recent feedback is unavailable right now."},
     };
-    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
+    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), DashboardPeriod::weekly, 7);
     ASSERT_TRUE(waitUntil([&] { return showsStats(weekly); }));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,7 +656,7 @@ TEST_F(DashboardPageFlowTest, AFailedSectionReadShowsItsMessageAndTheFiguresStay
 // A refresh whose reload fails (after the container's own retries) says so, as a failed read.
 TEST_F(DashboardPageFlowTest, ARefreshWhoseReloadFailsSaysSo)
 {
-    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), QStringLiteral("weekly"), 7);
+    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), DashboardPeriod::weekly, 7);
     ASSERT_TRUE(waitUntil([&] { return showsStats(weekly); }));
     backend->inject({.path = QStringLiteral("/rest/v1/feedbacks"),
                      .method = QStringLiteral("GET"),
@@ -676,11 +676,11 @@ TEST_F(DashboardPageFlowTest, ARefreshWhoseReloadFailsSaysSo)
 TEST_F(DashboardPageFlowTest, ARefreshKeepsTheFiguresUntilTheNewOnesArrive)
 {
     const QString restaurant = activeRestaurant()->id();
-    const DashboardStats before = statsOfRows(restaurant, QStringLiteral("weekly"), 7);
+    const DashboardStats before = statsOfRows(restaurant, DashboardPeriod::weekly, 7);
     ASSERT_TRUE(waitUntil([&] { return showsStats(before); }));
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "F5" : "button");
-        const DashboardStats shown = statsOfRows(restaurant, QStringLiteral("weekly"), 7);
+        const DashboardStats shown = statsOfRows(restaurant, DashboardPeriod::weekly, 7);
         *held = true;
         const qsizetype logged = app->logEntries().size();
         if (byKey)
@@ -698,7 +698,7 @@ TEST_F(DashboardPageFlowTest, ARefreshKeepsTheFiguresUntilTheNewOnesArrive)
 
         backend->insertRows(QStringLiteral("feedbacks"),
                             Json::array({Json{{"restaurant_id", restaurant.toStdString()}, {"rating", 5}}}));
-        const DashboardStats after = statsOfRows(restaurant, QStringLiteral("weekly"), 7);
+        const DashboardStats after = statsOfRows(restaurant, DashboardPeriod::weekly, 7);
         ASSERT_EQ(after.totalFeedbacks, shown.totalFeedbacks + 1);
         *held = false;
         app->container().invalidate(dashboardNotifierProvider);

@@ -20,14 +20,11 @@
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
 #include "ui/design/color_scheme.h"
-#include "ui/design/colors.h"
-#include "ui/design/icons.h"
-#include "ui/design/look.h"
-#include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
 #include "ui/widgets/content_constraint.h"
+#include "ui/widgets/empty_state_card.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/spinner.h"
@@ -59,24 +56,11 @@ QWidget *centredSpinner()
 
 QWidget *noInsightsCard()
 {
-    auto *card = new QFrame;
+    auto *card = new ZEmptyStateCard(
+        QStringLiteral("auto_awesome"), [] { return ::tr(noInsightsYet); },
+        [] { return ::tr(noInsightsCollectMessage); },
+        {.margins = QMargins(24, 32, 24, 32), .belowIcon = 12, .belowTitle = 12});
     card->setObjectName(QStringLiteral("noInsightsCard"));
-    ZStyleVariant::set(card, ZStyleVariant::card);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(24, 32, 24, 32);
-    layout->setSpacing(12);
-    auto *icon = new QLabel(card);
-    ZLook::bind(icon, [icon] {
-        icon->setPixmap(ZIcons::pixmap(QStringLiteral("auto_awesome"), ZColors::textSecondary(icon), 64));
-    });
-    icon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(icon);
-    QLabel *title = summaryLabel([] { return ::tr(noInsightsYet); }, "titleMedium");
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    QLabel *message = summaryLabel([] { return ::tr(noInsightsCollectMessage); }, "bodyMedium", "secondary");
-    message->setAlignment(Qt::AlignCenter);
-    layout->addWidget(message);
     return card;
 }
 

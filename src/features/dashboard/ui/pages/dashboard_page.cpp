@@ -2,6 +2,7 @@
 
 #include "features/dashboard/domain/dashboard_category_view_mode_notifier.h"
 #include "features/dashboard/domain/dashboard_notifier.h"
+#include "features/dashboard/domain/dashboard_period_notifier.h"
 #include "features/dashboard/ui/locale/dashboard_strings.h"
 #include "features/dashboard/ui/widgets/biggest_issue_card.h"
 #include "features/dashboard/ui/widgets/category_overview_card.h"
@@ -165,12 +166,6 @@ QVBoxLayout *topAligned(QWidget *widget)
 
 } // namespace
 
-DashboardPeriod periodFromStats(const DashboardStats &stats)
-{
-    const std::optional<DashboardPeriod> period = dashboardPeriodFromName(stats.period);
-    return period.value_or(DashboardPeriod::weekly);
-}
-
 DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
     : QWidget(parent), _container(container), _router(router), _pages(new QStackedLayout(this))
 {
@@ -226,6 +221,7 @@ DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &route
         _stats = state;
         showStats(state);
     });
+    zWatch(this, _container, dashboardPeriodProvider, [this](DashboardPeriod) { applyChips(); });
     zWatch(this, _container, dashboardCategoryViewModeProvider, [this](DashboardCategoryViewMode mode) {
         if (_shown)
             _categories->setData(*_shown, mode);
@@ -410,7 +406,7 @@ void DashboardPage::rebuildAppBar()
 
 void DashboardPage::applyChips()
 {
-    const DashboardPeriod selected = _shown ? periodFromStats(*_shown) : DashboardPeriod::weekly;
+    const DashboardPeriod selected = _container.read(dashboardPeriodProvider);
     const QColor primary = ZColors::primary(this);
     for (int i = 0; i < _chips.size(); ++i) {
         const bool isSelected = kPeriods[i] == selected;
@@ -511,7 +507,6 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
                             [this] {
                                 // The error view itself shows what comes of it.
                                 fireAndForget(refreshDashboard(false), QStringLiteral("DashboardPage.retry"));
-                                _container.retry(dashboardNotifierProvider);
                             });
         layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
         _statsStack->setCurrentWidget(_statsErrorHost);
@@ -561,7 +556,7 @@ void DashboardPage::showContent(const DashboardStats &stats)
     _statsStack->setCurrentWidget(_scroll);
     showViews(stats);
     // The sections read again for every statistics state shown, never for a resize, theme or locale change.
-    _trend->load(*_restaurantId, periodFromStats(stats));
+    _trend->load(*_restaurantId, stats.period);
     _recent->load(*_restaurantId);
 }
 

@@ -28,16 +28,13 @@ class ZErrorState;
 class ZProviderContainer;
 class ZRouterEngine;
 
-// The period a statistics value was made for: its name's period, weekly for any other name.
-DashboardPeriod periodFromStats(const DashboardStats &stats);
-
 // The owner's home page at "/": for the active restaurant and the chosen period the header with the period chips
 // and the refresh button, the update banner, the two metrics, the biggest issue, the rating trend, the category
 // overview and the five newest feedbacks. Wide from a window width of 960 (no app bar, a title in the header, the
 // hero row and the insights row), narrow below (the branded app bar, everything stacked); content at most 1240 px.
 // Full-page states: a spinner while the restaurant loads, its error view, a blank page without restaurant, a
 // spinner while the statistics load for the first time (or a retry waits), their error view. A refresh or period
-// change keeps the content until the new statistics arrive; the chips follow the statistics shown. Object names:
+// change keeps the content until the new statistics arrive; the chips show the selected period. Object names:
 // "dashboardPage", "dashboardRestaurantSpinner", "dashboardRestaurantError", "dashboardBlank",
 // "dashboardStatsSpinner", "dashboardStatsError", "dashboardContent", "dashboardTitle", "dashboardPeriodChip"
 // (property "period"), "dashboardRefreshButton".

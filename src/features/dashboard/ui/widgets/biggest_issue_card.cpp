@@ -55,14 +55,18 @@ bool isInsufficientEvidence(const std::exception_ptr &error)
 
 } // namespace
 
-FeedbackPeriodFilter periodFilterFromStatsPeriod(const QString &period)
+FeedbackPeriodFilter periodFilterFromStatsPeriod(DashboardPeriod period)
 {
-    if (period == QLatin1String("daily"))
+    switch (period) {
+    case DashboardPeriod::daily:
         return FeedbackPeriodFilter::last24h;
-    if (period == QLatin1String("monthly"))
+    case DashboardPeriod::weekly:
+        return FeedbackPeriodFilter::last7Days;
+    case DashboardPeriod::monthly:
         return FeedbackPeriodFilter::last30Days;
-    if (period == QLatin1String("allTime"))
+    case DashboardPeriod::allTime:
         return FeedbackPeriodFilter::all;
+    }
     return FeedbackPeriodFilter::last7Days;
 }
 
@@ -96,8 +100,9 @@ void BiggestIssueCard::setData(const QString &restaurantId, const DashboardStats
     if (_stat->negativeSignalCount < kThemeThreshold) {
         watchTheme(std::nullopt);
     } else {
-        watchTheme(IssueThemeRequest{restaurantId, stats.period, _stat->category,
-                                     computeIssueFingerprint(_stat->category, *_stat, stats.period)});
+        const QString period = dashboardPeriodName(stats.period);
+        watchTheme(IssueThemeRequest{restaurantId, period, _stat->category,
+                                     computeIssueFingerprint(_stat->category, *_stat, period)});
     }
     rebuild();
 }

@@ -21,9 +21,9 @@ class ZRouterEngine;
 class ZSpinner;
 class ZWatch;
 
-// The feed's period filter for a statistics period name: daily the last 24 hours, monthly the last 30 days,
-// allTime everything, any other name the last 7 days.
-FeedbackPeriodFilter periodFilterFromStatsPeriod(const QString &period);
+// The feed's period filter for a statistics period: daily the last 24 hours, weekly the last 7 days, monthly the
+// last 30 days, allTime everything.
+FeedbackPeriodFilter periodFilterFromStatsPeriod(DashboardPeriod period);
 
 // The dashboard's card about the period's weakest category: the category, the theme the backend names for its
 // complaints (asked only from three negative signals on, and watched only while the card shows that request), up
@@ -56,7 +56,7 @@ private:
     ZProviderContainer &_container;
     ZRouterEngine &_router;
     std::optional<ExpandedCategoryStat> _stat;
-    QString _period;
+    DashboardPeriod _period = DashboardPeriod::weekly;
     std::optional<IssueThemeRequest> _request;
     QPointer<ZWatch> _watch;
     std::optional<IssueTheme> _theme;

@@ -36,7 +36,7 @@ QColor categoryScoreColor(double score)
 }
 
 CategoryOverviewCard::CategoryOverviewCard(CategoryViewModeSwitch::ModeAction onMode, QWidget *parent)
-    : QFrame(parent), _stats(DashboardStats::empty(QString())),
+    : QFrame(parent), _stats(DashboardStats::empty(DashboardPeriod::weekly)),
       _title(dashboardTextLabel("categoryOverviewTitle", "titleMedium", this)),
       _subtitle(dashboardTextLabel("categoryOverviewSubtitle", "bodySmall", this)),
       _switch(new CategoryViewModeSwitch(

@@ -1,12 +1,10 @@
 #include "features/dashboard/ui/widgets/rating_trend_section.h"
 
-#include "features/dashboard/data/dashboard_repository.h"
+#include "features/dashboard/domain/rating_trend_provider.h"
 #include "features/dashboard/ui/locale/dashboard_strings.h"
 #include "features/dashboard/ui/widgets/dashboard_text_label.h"
-#include "platform/async/fire_and_forget.h"
-#include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
-#include "providers/data_providers.h"
+#include "platform/state/watch.h"
 #include "ui/design/colors.h"
 #include "ui/design/fonts.h"
 #include "ui/design/look.h"
@@ -68,34 +66,33 @@ RatingTrendSection::RatingTrendSection(ZProviderContainer &container, QWidget *p
 
 void RatingTrendSection::load(const QString &restaurantId, DashboardPeriod period)
 {
-    const quint64 generation = ++_generation;
-    if (_restaurantId != restaurantId || _period != period) {
-        _restaurantId = restaurantId;
-        _period = period;
-        showWaiting();
+    const RatingTrendRequest request{restaurantId, period};
+    const auto &provider = ratingTrendProvider(request);
+    if (_request == request && _watch) {
+        // The same trend read anew: what is shown stays until it answers.
+        _container.invalidate(provider);
+        return;
     }
-    fireAndForget(read(generation, restaurantId, period), QStringLiteral("RatingTrendSection.read"));
+    // Another trend: the previous one's watch goes (and with it its entry), and the card waits for the new one.
+    delete _watch;
+    _request = request;
+    showWaiting();
+    // An entry still held from before reads anew as well.
+    if (_container.exists(provider))
+        _container.invalidate(provider);
+    _watch = zWatch(this, _container, provider,
+                    [this](const ZAsyncValue<QList<RatingTrendPoint>> &state) { showTrend(state); });
 }
 
-QCoro::Task<void> RatingTrendSection::read(quint64 generation, QString restaurantId, DashboardPeriod period)
+void RatingTrendSection::showTrend(const ZAsyncValue<QList<RatingTrendPoint>> &state)
 {
-    const ZOwnerGuard alive(this);
-    const auto repository = _container.read(dashboardRepositoryProvider);
-    std::optional<QList<RatingTrendPoint>> points;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<RatingTrendPoint>> reading = repository->getRatingTrend(restaurantId, period);
-        points.emplace(co_await std::move(reading));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A newer read, or the section is gone: this answer is no longer wanted.
-    if (!alive || generation != _generation)
-        co_return;
-    if (failure)
-        showFailure(failure);
+    // While a read runs, what is shown stays.
+    if (state.isLoading())
+        return;
+    if (state.hasError())
+        showFailure(state.error());
     else
-        showPoints(std::move(*points));
+        showPoints(state.value());
 }
 
 void RatingTrendSection::showWaiting()

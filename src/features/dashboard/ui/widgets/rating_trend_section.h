@@ -2,12 +2,13 @@
 
 #include "features/dashboard/domain/dashboard_period.h"
 #include "features/dashboard/domain/rating_trend_point.h"
+#include "features/dashboard/domain/rating_trend_request.h"
+#include "platform/state/async_value.h"
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QString>
-
-#include <QCoroTask>
 
 #include <exception>
 #include <optional>
@@ -17,9 +18,11 @@ class QVBoxLayout;
 class ZLineChart;
 class ZProviderContainer;
 class ZSpinner;
+class ZWatch;
 
 // The dashboard's rating trend card: the average rating per day of the period as a line chart (0 to 5, one point
-// per day with feedback, the days evenly spaced). It reads the trend when the page asks (load), never by itself:
+// per day with feedback, the days evenly spaced), read through ratingTrendProvider. It reads the trend when the
+// page asks (load), never by itself:
 // resizing, theme or locale changes send no request. A read for another restaurant or period starts from the
 // waiting card; a read for the same ones keeps what is shown until it answers; only the newest read's answer is
 // shown. Child object names: "ratingTrendTitle", "ratingTrendSubtitle", "ratingTrendSpinner", "ratingTrendChart",
@@ -48,7 +51,7 @@ public:
     QLabel *messageLabel() const { return _message; }
 
 private:
-    QCoro::Task<void> read(quint64 generation, QString restaurantId, DashboardPeriod period);
+    void showTrend(const ZAsyncValue<QList<RatingTrendPoint>> &state);
     void showWaiting();
     void showFailure(std::exception_ptr error);
     void showPoints(QList<RatingTrendPoint> points);
@@ -57,9 +60,8 @@ private:
     void applyColors();
 
     ZProviderContainer &_container;
-    std::optional<QString> _restaurantId;
-    std::optional<DashboardPeriod> _period;
-    quint64 _generation = 0;
+    std::optional<RatingTrendRequest> _request;
+    QPointer<ZWatch> _watch;
     State _state = State::idle;
     QList<RatingTrendPoint> _points;
     std::exception_ptr _error;

@@ -1,14 +1,12 @@
 #include "features/dashboard/ui/widgets/recent_feedbacks_section.h"
 
-#include "features/dashboard/data/dashboard_repository.h"
+#include "features/dashboard/domain/recent_feedbacks_provider.h"
 #include "features/dashboard/ui/locale/dashboard_strings.h"
 #include "features/feedback/ui/feedback_navigation.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
-#include "platform/async/fire_and_forget.h"
-#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
-#include "providers/data_providers.h"
+#include "platform/state/watch.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_sheet.h"
@@ -75,36 +73,34 @@ void RecentFeedbacksSection::setWide(bool wide)
 
 void RecentFeedbacksSection::load(const QString &restaurantId)
 {
-    if (restaurantId != _restaurantId) {
-        // Another restaurant's feedback never stands in for this one's.
-        _restaurantId = restaurantId;
-        _answered = false;
-        _error = nullptr;
-        _feedbacks.clear();
-        rebuild();
+    const auto &provider = recentFeedbacksProvider(restaurantId);
+    if (restaurantId == _restaurantId && _watch) {
+        // The same restaurant read anew: what is shown stays until it answers.
+        _container.invalidate(provider);
+        return;
     }
-    fireAndForget(read(++_generation, restaurantId), QStringLiteral("RecentFeedbacksSection.read"));
+    // Another restaurant's feedback never stands in for this one's.
+    delete _watch;
+    _restaurantId = restaurantId;
+    _answered = false;
+    _error = nullptr;
+    _feedbacks.clear();
+    rebuild();
+    // An entry still held from before reads anew as well.
+    if (_container.exists(provider))
+        _container.invalidate(provider);
+    _watch = zWatch(this, _container, provider,
+                    [this](const ZAsyncValue<QList<FeedbackModel>> &state) { showFeedbacks(state); });
 }
 
-QCoro::Task<void> RecentFeedbacksSection::read(quint64 generation, QString restaurantId)
+void RecentFeedbacksSection::showFeedbacks(const ZAsyncValue<QList<FeedbackModel>> &state)
 {
-    const ZOwnerGuard alive(this);
-    const auto repository = _container.read(dashboardRepositoryProvider);
-    QList<FeedbackModel> feedbacks;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<nlohmann::json>> reading = repository->getRecentFeedbacks(restaurantId);
-        const QList<nlohmann::json> rows = co_await std::move(reading);
-        for (const nlohmann::json &row : rows)
-            feedbacks.append(FeedbackModel::fromJson(row));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive || generation != _generation)
-        co_return;
+    // While a read runs, what is shown stays.
+    if (state.isLoading())
+        return;
     _answered = true;
-    _error = failure;
-    _feedbacks = failure ? QList<FeedbackModel>() : std::move(feedbacks);
+    _error = state.hasError() ? state.error() : nullptr;
+    _feedbacks = _error ? QList<FeedbackModel>() : state.value();
     rebuild();
 }
 

@@ -1,27 +1,29 @@
 #pragma once
 
 #include "features/feedback/domain/feedback_model.h"
+#include "platform/state/async_value.h"
 #include "ui/design/look_list.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
-
-#include <QCoroTask>
 
 #include <exception>
 
 class QVBoxLayout;
 class ZProviderContainer;
 class ZRouterEngine;
+class ZWatch;
 
 // The colour of a feedback's rating: green from 4, amber for 3, red otherwise.
 QColor ratingColor(qint64 rating);
 
 // The dashboard's five newest feedbacks of the active restaurant, whatever the period: a heading with a link to
 // the feed and one row per feedback (rating badge, comment, creation date as day/month/year in UTC, chevron) that
-// opens it in the feed. Nothing is shown before the first answer and for an empty one; a failed read shows a
-// message card. It reads when the page asks (load), only the newest read's answer counts; a read for another
+// opens it in the feed, read through recentFeedbacksProvider. Nothing is shown before the first answer and for an
+// empty one; a failed read shows a message card. It reads when the page asks (load), only the newest read's answer
+// counts; a read for another
 // restaurant starts from nothing shown. Child object names:
 // "recentFeedbacksTitle", "recentFeedbacksViewAll", "recentFeedbackRow", "recentFeedbacksMessage".
 class RecentFeedbacksSection : public QWidget {
@@ -36,14 +38,14 @@ public:
     bool hasAnswer() const { return _answered; }
 
 private:
-    QCoro::Task<void> read(quint64 generation, QString restaurantId);
+    void showFeedbacks(const ZAsyncValue<QList<FeedbackModel>> &state);
     void rebuild();
     void open(const QString &feedbackId);
 
     ZProviderContainer &_container;
     ZRouterEngine &_router;
-    quint64 _generation = 0;
     QString _restaurantId;
+    QPointer<ZWatch> _watch;
     bool _wide = false;
     bool _answered = false;
     QList<FeedbackModel> _feedbacks;

@@ -26,6 +26,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/content_constraint.h"
+#include "ui/widgets/empty_state_card.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/spinner.h"
@@ -62,40 +63,12 @@ QToolButton *appBarAction(const char *objectName, const char *icon, ZQrCodesStri
     return button;
 }
 
-QLabel *plainLabel(const char *style, const char *tone = nullptr)
-{
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, style);
-    if (tone)
-        ZStyleVariant::setProperty(label, ZStyleVariant::toneProperty, tone);
-    return label;
-}
-
 QWidget *emptyCard()
 {
-    auto *card = new QFrame;
+    auto *card = new ZEmptyStateCard(
+        QStringLiteral("qr_code_2"), [] { return ::tr(noTablesYet); }, [] { return ::tr(noTablesEmptyMessage); },
+        {.margins = QMargins(32, 32, 32, 32), .belowIcon = 16, .belowTitle = 8});
     card->setObjectName(QStringLiteral("qrTablesEmptyCard"));
-    ZStyleVariant::set(card, ZStyleVariant::card);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(32, 32, 32, 32);
-    layout->setSpacing(0);
-    auto *icon = new QLabel;
-    icon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(icon);
-    layout->addSpacing(16);
-    QLabel *title = plainLabel("titleMedium");
-    layout->addWidget(title);
-    layout->addSpacing(8);
-    QLabel *message = plainLabel("bodyMedium", "secondary");
-    layout->addWidget(message);
-    ZLook::bind(card, [icon, title, message] {
-        icon->setPixmap(ZIcons::pixmap(QStringLiteral("qr_code_2"), ZColors::textSecondary(icon), 64));
-        title->setText(::tr(noTablesYet));
-        message->setText(::tr(noTablesEmptyMessage));
-    });
     return card;
 }
 
