@@ -153,7 +153,7 @@ TEST_F(FeedbackFilterPresetsTest, SavedFiltersSurviveARestartAndStayTheOwners)
     createOwner(QStringLiteral("mallory@example.test"));
     auto &mallory = signedIn(QStringLiteral("mallory@example.test"));
     const auto repository = mallory.container().read(feedbackFilterPresetRepositoryProvider);
-    EXPECT_TRUE(runTask(repository->getPresets(restaurant)).isEmpty());
+    EXPECT_TRUE(runTask(repository->getPresets(restaurant)).rows.isEmpty());
     runTask(repository->deletePreset(loaded[0].id(), restaurant));
     EXPECT_THROW(runTask(repository->createPreset({}, QStringLiteral("Intruder"), restaurant)), std::exception);
     EXPECT_EQ(rows(QStringLiteral("/rest/v1/restaurant_feedback_filter_presets?select=name&order=created_at.asc")),

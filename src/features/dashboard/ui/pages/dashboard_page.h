@@ -27,6 +27,7 @@ class ZButton;
 class ZErrorState;
 class ZProviderContainer;
 class ZRouterEngine;
+class ZSkippedRowsNotice;
 
 // The period a statistics value was made for: its name's period, weekly for any other name.
 DashboardPeriod periodFromStats(const DashboardStats &stats);
@@ -112,6 +113,7 @@ private:
     ZButton *_refresh;
     QWidget *_header;
     QWidget *_banner;
+    ZSkippedRowsNotice *_skippedNotice = nullptr;
     QList<OverviewCard *> _metrics;
     BiggestIssueCard *_issue;
     RatingTrendSection *_trend;

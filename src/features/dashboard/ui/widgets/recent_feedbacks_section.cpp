@@ -5,6 +5,7 @@
 #include "features/feedback/ui/feedback_navigation.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/backend/skipped_rows.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
@@ -14,6 +15,7 @@
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/layout_clearing.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "utils/app_error.h"
 
 #include <QFrame>
@@ -81,6 +83,7 @@ void RecentFeedbacksSection::load(const QString &restaurantId)
         _answered = false;
         _error = nullptr;
         _feedbacks.clear();
+        _skipped = 0;
         rebuild();
     }
     fireAndForget(read(++_generation, restaurantId), QStringLiteral("RecentFeedbacksSection.read"));
@@ -90,13 +93,14 @@ QCoro::Task<void> RecentFeedbacksSection::read(quint64 generation, QString resta
 {
     QPointer<RecentFeedbacksSection> self(this);
     const auto repository = _container.read(dashboardRepositoryProvider);
-    QList<FeedbackModel> feedbacks;
+    ZRowList<FeedbackModel> feedbacks;
     std::exception_ptr failure;
     try {
         QCoro::Task<QList<nlohmann::json>> reading = repository->getRecentFeedbacks(restaurantId);
         const QList<nlohmann::json> rows = co_await std::move(reading);
-        for (const nlohmann::json &row : rows)
-            feedbacks.append(FeedbackModel::fromJson(row));
+        feedbacks = ZSkippedRows::readList<FeedbackModel>(
+            rows, QStringLiteral("RecentFeedbacksSection.read"),
+            [](const nlohmann::json &row) { return FeedbackModel::fromJson(row); });
     } catch (...) {
         failure = std::current_exception();
     }
@@ -104,7 +108,8 @@ QCoro::Task<void> RecentFeedbacksSection::read(quint64 generation, QString resta
         co_return;
     self->_answered = true;
     self->_error = failure;
-    self->_feedbacks = failure ? QList<FeedbackModel>() : std::move(feedbacks);
+    self->_feedbacks = failure ? QList<FeedbackModel>() : std::move(feedbacks.rows);
+    self->_skipped = failure ? 0 : feedbacks.skipped;
     self->rebuild();
 }
 
@@ -128,8 +133,12 @@ void RecentFeedbacksSection::rebuild()
         _column->addWidget(card);
         return;
     }
-    if (!_answered || _feedbacks.isEmpty())
+    if (!_answered)
         return;
+    if (_feedbacks.isEmpty()) {
+        addSkippedNotice();
+        return;
+    }
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
     auto *title = new ZClampedLabel({}, 2, this);
@@ -194,6 +203,17 @@ void RecentFeedbacksSection::rebuild()
         list->addWidget(row);
     }
     _column->addWidget(card);
+    addSkippedNotice();
+}
+
+void RecentFeedbacksSection::addSkippedNotice()
+{
+    if (_skipped == 0)
+        return;
+    auto *notice = new ZSkippedRowsNotice(this);
+    notice->setContentsMargins(0, 8, 0, 0);
+    notice->setCount(_skipped);
+    _column->addWidget(notice);
 }
 
 void RecentFeedbacksSection::open(const QString &feedbackId)

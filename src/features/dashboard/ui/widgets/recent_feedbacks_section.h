@@ -23,7 +23,8 @@ QColor ratingColor(qint64 rating);
 // opens it in the feed. Nothing is shown before the first answer and for an empty one; a failed read shows a
 // message card. It reads when the page asks (load), only the newest read's answer counts; a read for another
 // restaurant starts from nothing shown. Child object names:
-// "recentFeedbacksTitle", "recentFeedbacksViewAll", "recentFeedbackRow", "recentFeedbacksMessage".
+// "recentFeedbacksTitle", "recentFeedbacksViewAll", "recentFeedbackRow", "recentFeedbacksMessage",
+// "skippedRowsNotice".
 class RecentFeedbacksSection : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,8 @@ public:
 private:
     QCoro::Task<void> read(quint64 generation, QString restaurantId);
     void rebuild();
+    // The count of rows that could not be read, below the list, when there are any.
+    void addSkippedNotice();
     void open(const QString &feedbackId);
 
     ZProviderContainer &_container;
@@ -47,6 +50,8 @@ private:
     bool _wide = false;
     bool _answered = false;
     QList<FeedbackModel> _feedbacks;
+    // The rows of the answer that could not be read.
+    int _skipped = 0;
     std::exception_ptr _error;
     QVBoxLayout *_column;
     // The tints and texts of what rebuild() made, made again after a switch without building the rows anew.
