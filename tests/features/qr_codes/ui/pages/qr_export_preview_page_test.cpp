@@ -321,8 +321,9 @@ TEST_F(QrExportPreviewPageTest, ASavedDesignThatCannotBeReadIsLeftOutAndCounted)
                     .method = QStringLiteral("GET"),
                     .status = 200,
                     .body = QByteArray::fromStdString(rows.dump())});
-    select(restaurantB);
+    ASSERT_NO_FATAL_FAILURE(select(restaurantB));
     const auto designs = app->container().read(qrCodeDesignNotifierProvider);
+    ASSERT_TRUE(designs.isData());
     ASSERT_EQ(designs.valueOrNull()->records().size(), 1);
     EXPECT_EQ(designs.valueOrNull()->skippedRecords(), 1);
 
