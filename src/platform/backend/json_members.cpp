@@ -2,8 +2,6 @@
 
 namespace json_members {
 
-namespace {
-
 const nlohmann::json *member(const nlohmann::json &object, const char *key)
 {
     if (!object.is_object())
@@ -11,8 +9,6 @@ const nlohmann::json *member(const nlohmann::json &object, const char *key)
     const auto found = object.find(key);
     return found == object.end() ? nullptr : &*found;
 }
-
-} // namespace
 
 std::optional<QString> textIfAny(const nlohmann::json &object, const char *key)
 {

@@ -11,6 +11,9 @@
 // of its object standing. Anything but an object has no members.
 namespace json_members {
 
+// The member of that key, or none (also for anything but an object).
+const nlohmann::json *member(const nlohmann::json &object, const char *key);
+
 std::optional<QString> textIfAny(const nlohmann::json &object, const char *key);
 std::optional<double> numberIfAny(const nlohmann::json &object, const char *key);
 
