@@ -59,7 +59,7 @@ int pageWithRepository(const ZFeedbackRepository &repository, const QString &res
     request.restaurantId = restaurantId;
     int pages = 0;
     for (;;) {
-        const QList<FeedbackModel> page = test_support::runTask(repository.getFeedbacks(request));
+        const QList<FeedbackModel> page = test_support::runTask(repository.getFeedbacks(request)).rows;
         if (page.isEmpty())
             return pages;
         ++pages;

@@ -431,6 +431,42 @@ TEST_F(AIInsightsPageTest, TheListErrorViewStaysUntilItsRetryAnswers)
     EXPECT_FALSE(shows("insightsListError"));
 }
 
+// Summary rows the console cannot read beside a readable one: a topic member of another type reads as absent and its
+// summary is listed, a row whose own period cannot be read is left out, and the page says how many.
+TEST_F(AIInsightsPageTest, ASummaryThatCannotBeReadIsLeftOutAndCounted)
+{
+    const auto summary = [&](const char *id, const char *start, Json topics) {
+        return Json{{"id", id},
+                    {"restaurant_id", restaurantId.toStdString()},
+                    {"period_type", "weekly"},
+                    {"period_start", start},
+                    {"period_end", "2026-01-11"},
+                    {"summary_text", "Guests liked the soup."},
+                    {"topics", std::move(topics)},
+                    {"created_at", "2026-01-12T06:00:00Z"}};
+    };
+    const Json rows =
+        Json::array({summary("good", "2026-01-05",
+                             Json::array({Json{{"label", 5}}, Json{{"label", "Soup"}, {"mention_count", "3"}}})),
+                     summary("odd", "0000-06-15", Json::array())});
+    backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"),
+                    .method = QStringLiteral("GET"),
+                    .queryContains = QStringLiteral("period_type=eq.weekly"),
+                    .status = 200,
+                    .body = QByteArray::fromStdString(rows.dump())});
+    open(new AIInsightsPage(app->container(), *router, std::nullopt, true), QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
+    EXPECT_FALSE(shows("insightsListError"));
+    const QList<QLabel *> notices = all<QLabel>("skippedRowsNotice");
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0]->text(), QStringLiteral("Entries that could not be shown: 1"));
+    const QList<AISummaryModel> listed = app->container().read(aiInsightsNotifierProvider).value();
+    ASSERT_EQ(listed.size(), 1);
+    ASSERT_EQ(listed[0].topics.size(), 1);
+    EXPECT_EQ(listed[0].topics[0].label, QStringLiteral("Soup"));
+    EXPECT_EQ(listed[0].topics[0].mentionCount, 0);
+}
+
 // A change of the settings reads the list again for them: the spinner shows until it is there.
 TEST_F(AIInsightsPageTest, ASettingsChangeShowsTheSpinnerWhileTheListLoadsAgain)
 {

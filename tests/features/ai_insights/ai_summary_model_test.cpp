@@ -192,12 +192,8 @@ TEST(AISummaryModel, RowsOfTheWrongShapeFail)
         {"missing id", "id", PlainJson()},
         {"numeric restaurant", "restaurant_id", 5},
         {"bad start", "period_start", "next monday"},
-        {"summary text not text", "summary_text", PlainJson::array()},
-        {"rating as text", "avg_rating", "4.5"},
-        {"count as text", "feedback_count", "12"},
-        {"topic label a number", "topics", PlainJson::array({PlainJson{{"label", 3}}})},
-        {"mention count as text", "topics", PlainJson::array({PlainJson{{"label", "a"}, {"mention_count", "2"}}})},
-        {"highlight summary a number", "highlights", PlainJson::array({PlainJson{{"summary", 1}}})},
+        {"start in year 0000", "period_start", "0000-06-15"},
+        {"creation a number", "created_at", 3},
     };
     for (const Broken &c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +204,61 @@ TEST(AISummaryModel, RowsOfTheWrongShapeFail)
             broken[c.key] = c.value;
         EXPECT_THROW(AISummaryModel::fromJson(broken), ZFormatException);
     }
+}
+
+// The summary's own members are written by the AI, not by the console: one of another type reads as absent and the
+// summary stays.
+TEST(AISummaryModel, OddMembersOfTheSummaryReadAsAbsent)
+{
+    const PlainJson lunch = PlainJson{{"label", "Lunch"}, {"mention_count", 2}};
+    struct Odd {
+        const char *name;
+        PlainJson row;
+        QStringList topics;
+        QList<qint64> mentions;
+        int highlights;
+    };
+    const auto with = [](const char *key, PlainJson value) {
+        PlainJson changed = row("Prose", PlainJson::array({PlainJson{{"label", "Lunch"}, {"mention_count", 2}}}));
+        changed[key] = std::move(value);
+        return changed;
+    };
+    const std::vector<Odd> cases = {
+        {"topic label a number", row("Prose", PlainJson::array({PlainJson{{"label", 5}}, lunch})), {"Lunch"}, {2}, 0},
+        {"topic label a number beside a name",
+         row("Prose", PlainJson::array({PlainJson{{"label", 5}, {"name", "Soup"}}})),
+         {"Soup"},
+         {0},
+         0},
+        {"mention count as text",
+         row("Prose", PlainJson::array({PlainJson{{"label", "a"}, {"mention_count", "3"}}})),
+         {"a"},
+         {0},
+         0},
+        {"highlight summary a number",
+         row("Prose", PlainJson::array({lunch}),
+             PlainJson::array({PlainJson{{"summary", 1}}, PlainJson{{"summary", "Slow"}, {"type", 2}}})),
+         {"Lunch"},
+         {2},
+         1},
+        {"summary text not text", with("summary_text", PlainJson::array()), {"Lunch"}, {2}, 0},
+        {"rating as text", with("avg_rating", "4.5"), {"Lunch"}, {2}, 0},
+        {"count as text", with("feedback_count", "12"), {"Lunch"}, {2}, 0},
+    };
+    for (const Odd &c : cases) {
+        SCOPED_TRACE(c.name);
+        const AISummaryModel summary = AISummaryModel::fromJson(c.row);
+        EXPECT_EQ(summary.id, QStringLiteral("s1"));
+        EXPECT_EQ(labels(summary), c.topics);
+        QList<qint64> mentions;
+        for (const AISummaryTopic &topic : summary.topics)
+            mentions << topic.mentionCount;
+        EXPECT_EQ(mentions, c.mentions);
+        EXPECT_EQ(summary.highlights.size(), c.highlights);
+    }
+    EXPECT_EQ(AISummaryModel::fromJson(with("summary_text", PlainJson::array())).summaryText, QString());
+    EXPECT_EQ(AISummaryModel::fromJson(with("avg_rating", "4.5")).avgRating, std::nullopt);
+    EXPECT_EQ(AISummaryModel::fromJson(with("feedback_count", "12")).feedbackCount, std::nullopt);
 }
 
 TEST(WeeklySummaryGenerationResult, ReadsTheTriggerReply)

@@ -260,6 +260,7 @@ const QList<CountText> &countTexts()
         countText("ZGeneralStrings", ZGeneralStrings::relativeMinutesAgo, "n", W::neutral),
         countText("ZGeneralStrings", ZGeneralStrings::relativeHoursAgo, "n", W::neutral),
         countText("ZGeneralStrings", ZGeneralStrings::relativeDaysAgo, "n", W::neutral),
+        countText("ZGeneralStrings", ZGeneralStrings::entriesNotShown, "count", W::labelled),
         countText("ZFeedbackStrings", ZFeedbackStrings::feedbackFiltersButtonActive, "count", W::labelled),
         countText("ZDashboardStrings", ZDashboardStrings::biggestIssueViewFeedbacksCta, "count", W::labelled),
         countText("ZCategoryDetailStrings", ZCategoryDetailStrings::positiveSignals, "positiveCount", W::agreeing),

@@ -4,6 +4,7 @@
 #include "platform/backend/auth_client.h"
 #include "platform/backend/backend_client.h"
 #include "platform/backend/session_renewal.h"
+#include "platform/backend/skipped_rows.h"
 #include "platform/errors/z_exception.h"
 #include "utils/bounded_http_client.h"
 #include "utils/code_points.h"
@@ -20,16 +21,15 @@ const QString kTriggerFunction = QStringLiteral("summary-generate-weekly-trigger
 // The reply body goes into the failure text; a few hundred characters (whole ones) tell what went wrong.
 constexpr qsizetype kFailureBodyLimit = 500;
 
-QList<AISummaryModel> summariesOf(const nlohmann::json &rows, const QString &operation)
+// The summaries of the rows that can be read; the others are left out and counted.
+ZRowList<AISummaryModel> summariesOf(const nlohmann::json &rows, const QString &operation)
 {
     if (!rows.is_array())
         throw ZFormatException(QStringLiteral("ZAIInsightsRepository.") + operation
                                + QStringLiteral(": the answer is not a list"));
-    QList<AISummaryModel> summaries;
-    summaries.reserve(qsizetype(rows.size()));
-    for (const nlohmann::json &row : rows)
-        summaries.append(AISummaryModel::fromJson(row));
-    return summaries;
+    return ZSkippedRows::readList<AISummaryModel>(
+        rows, QStringLiteral("ZAIInsightsRepository.") + operation,
+        [](const nlohmann::json &row) { return AISummaryModel::fromJson(row); });
 }
 
 // Built outside the coroutines: GCC 12 mishandles braced lists of Qt string literals inside a coroutine body.
@@ -55,12 +55,22 @@ ZAIInsightsRepository::ZAIInsightsRepository(std::shared_ptr<ZSupabaseDataSource
                                               std::move(dataSource), std::move(logger), _httpClient.get()}))
 {}
 
-QCoro::Task<QList<AISummaryModel>> ZAIInsightsRepository::getWeeklySummaries(const QString &restaurantId) const
+QCoro::Task<ZRowList<AISummaryModel>> ZAIInsightsRepository::getWeeklySummaries(const QString &restaurantId) const
 {
     return _weekly(_shared, restaurantId);
 }
 
-QCoro::Task<QList<AISummaryModel>> ZAIInsightsRepository::_weekly(Shared shared, QString restaurantId)
+QCoro::Task<ZRowList<AISummaryModel>> ZAIInsightsRepository::_weekly(Shared shared, QString restaurantId)
+{
+    QCoro::Task<nlohmann::json> request = _weeklyRows(shared, restaurantId);
+    const nlohmann::json rows = co_await std::move(request);
+    ZRowList<AISummaryModel> summaries = summariesOf(rows, QStringLiteral("getWeeklySummaries"));
+    shared->logger->d(QStringLiteral("ZAIInsightsRepository.getWeeklySummaries: ")
+                      + QString::number(summaries.rows.size()));
+    co_return summaries;
+}
+
+QCoro::Task<nlohmann::json> ZAIInsightsRepository::_weeklyRows(Shared shared, QString restaurantId)
 {
     shared->logger->d(QStringLiteral("ZAIInsightsRepository.getWeeklySummaries: restaurantId=") + restaurantId
                       + QStringLiteral(" limit=") + QString::number(kWeeklyLimit));
@@ -73,9 +83,7 @@ QCoro::Task<QList<AISummaryModel>> ZAIInsightsRepository::_weekly(Shared shared,
         .limit(kWeeklyLimit);
     QCoro::Task<ZPostgrestResponse> request = query.execute();
     const ZPostgrestResponse response = co_await std::move(request);
-    QList<AISummaryModel> summaries = summariesOf(response.data, QStringLiteral("getWeeklySummaries"));
-    shared->logger->d(QStringLiteral("ZAIInsightsRepository.getWeeklySummaries: ") + QString::number(summaries.size()));
-    co_return summaries;
+    co_return response.data;
 }
 
 QCoro::Task<std::optional<AISummaryModel>>
@@ -87,6 +95,16 @@ ZAIInsightsRepository::getCurrentWeeklySummary(const QString &restaurantId, cons
 QCoro::Task<std::optional<AISummaryModel>> ZAIInsightsRepository::_current(Shared shared, QString restaurantId,
                                                                            QString key)
 {
+    QCoro::Task<std::optional<nlohmann::json>> reading = _currentRow(shared, restaurantId, key);
+    const std::optional<nlohmann::json> row = co_await std::move(reading);
+    if (!row)
+        co_return std::nullopt;
+    co_return AISummaryModel::fromJson(*row);
+}
+
+QCoro::Task<std::optional<nlohmann::json>> ZAIInsightsRepository::_currentRow(Shared shared, QString restaurantId,
+                                                                              QString key)
+{
     shared->logger->d(QStringLiteral("ZAIInsightsRepository.getCurrentWeeklySummary: restaurantId=") + restaurantId
                       + QStringLiteral(" periodStart=") + key);
     ZPostgrestQueryBuilder query = shared->dataSource->client().from(kTable);
@@ -96,8 +114,8 @@ QCoro::Task<std::optional<AISummaryModel>> ZAIInsightsRepository::_current(Share
         .eq(QStringLiteral("period_start"), key)
         .order(QStringLiteral("created_at"), ZSortDirection::descending)
         .limit(1);
-    QCoro::Task<std::optional<AISummaryModel>> reading = _maybeOne(std::move(query));
-    co_return co_await std::move(reading);
+    QCoro::Task<std::optional<nlohmann::json>> request = query.maybeSingle();
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<std::optional<AISummaryModel>> ZAIInsightsRepository::_maybeOne(ZPostgrestQueryBuilder query)
@@ -109,24 +127,33 @@ QCoro::Task<std::optional<AISummaryModel>> ZAIInsightsRepository::_maybeOne(ZPos
     co_return AISummaryModel::fromJson(*row);
 }
 
-QCoro::Task<QList<AISummaryModel>>
+QCoro::Task<ZRowList<AISummaryModel>>
 ZAIInsightsRepository::getInsightSummaries(const QString &restaurantId, const QString &currentPeriodStartKey) const
 {
     return _insights(_shared, restaurantId, currentPeriodStartKey);
 }
 
-QCoro::Task<QList<AISummaryModel>> ZAIInsightsRepository::_insights(Shared shared, QString restaurantId, QString key)
+QCoro::Task<ZRowList<AISummaryModel>> ZAIInsightsRepository::_insights(Shared shared, QString restaurantId, QString key)
 {
     shared->logger->d(QStringLiteral("ZAIInsightsRepository.getInsightSummaries: restaurantId=") + restaurantId
                       + QStringLiteral(" currentPeriodStart=") + key + QStringLiteral(" weeklyLimit=")
                       + QString::number(kWeeklyLimit));
-    QCoro::Task<std::optional<AISummaryModel>> currentRequest = _current(shared, restaurantId, key);
-    const std::optional<AISummaryModel> current = co_await std::move(currentRequest);
-    QCoro::Task<QList<AISummaryModel>> weeklyRequest = _weekly(shared, restaurantId);
-    QList<AISummaryModel> weekly = co_await std::move(weeklyRequest);
+    QCoro::Task<std::optional<nlohmann::json>> currentRequest = _currentRow(shared, restaurantId, key);
+    const std::optional<nlohmann::json> current = co_await std::move(currentRequest);
+    QCoro::Task<nlohmann::json> weeklyRequest = _weeklyRows(shared, restaurantId);
+    nlohmann::json rows = co_await std::move(weeklyRequest);
+    if (!rows.is_array())
+        throw ZFormatException(QStringLiteral("ZAIInsightsRepository.getInsightSummaries: the answer is not a list"));
+    // The current week's row and the finished weeks are one list: a row of either that cannot be read is left out.
     if (current)
-        weekly.prepend(*current);
-    co_return weekly;
+        rows.insert(rows.begin(), *current);
+    ZRowList<AISummaryModel> summaries = summariesOf(rows, QStringLiteral("getInsightSummaries"));
+    shared->logger->d(QStringLiteral("ZAIInsightsRepository.getInsightSummaries: ")
+                      + QString::number(summaries.rows.size()));
+    if (summaries.skipped > 0)
+        shared->logger->w(QStringLiteral("ZAIInsightsRepository.getInsightSummaries: skipped=")
+                          + QString::number(summaries.skipped));
+    co_return summaries;
 }
 
 QCoro::Task<std::optional<AISummaryModel>> ZAIInsightsRepository::getWeeklySummaryById(const QString &restaurantId,

@@ -16,6 +16,7 @@ QCoro::Task<QList<AISummaryModel>> AIInsightsNotifier::build()
     ZRef ref = this->ref();
     const auto logger = ref.read(loggerProvider);
     logger->d(QStringLiteral("AIInsightsNotifier.build"));
+    _skippedCount = 0;
     // Every feedback deletion builds the list again.
     ref.watch(feedbackDeletionsProvider);
     QCoro::Task<std::optional<RestaurantModel>> restaurantTask = ref.watchFuture(restaurantNotifierProvider);
@@ -29,10 +30,11 @@ QCoro::Task<QList<AISummaryModel>> AIInsightsNotifier::build()
     const WeeklySummaryPeriod period = currentWeeklySummaryPeriod(ZInstant::nowUtc(), settings.weeklySummaryTimeMinutes,
                                                                   settings.timezone, settings.weeklySummaryWeekday);
     const auto repository = ref.read(aiInsightsRepositoryProvider);
-    QCoro::Task<QList<AISummaryModel>> request =
+    QCoro::Task<ZRowList<AISummaryModel>> request =
         repository->getInsightSummaries(restaurant->id(), period.startDateKey());
-    QList<AISummaryModel> summaries = co_await std::move(request);
-    logger->d(QStringLiteral("AIInsightsNotifier.build: ") + QString::number(summaries.size())
+    ZRowList<AISummaryModel> summaries = co_await std::move(request);
+    logger->d(QStringLiteral("AIInsightsNotifier.build: ") + QString::number(summaries.rows.size())
               + QStringLiteral(" summaries"));
-    co_return summaries;
+    _skippedCount = summaries.skipped;
+    co_return std::move(summaries.rows);
 }

@@ -11,10 +11,17 @@
 // The summaries the AI insights page lists for the active restaurant: the summary of the owner's current summary
 // week first, when there is one, then up to ten finished weeks, newest first. Empty without an active restaurant.
 // Rebuilt when the active restaurant or the settings (the schedule) change; a failed build is retried by the
-// standard rule. Invalidate it after a generation or a deletion of a summary or a feedback.
+// standard rule. Invalidate it after a generation or a deletion of a summary or a feedback. Rows that cannot be read
+// are left out of the list and counted.
 class AIInsightsNotifier : public ZAsyncNotifier<QList<AISummaryModel>> {
 public:
     QCoro::Task<QList<AISummaryModel>> build() override;
+
+    // The rows of the list that could not be read; set before the list is published.
+    int skippedCount() const { return _skippedCount; }
+
+private:
+    int _skippedCount = 0;
 };
 
 extern const ZAsyncNotifierProvider<AIInsightsNotifier> aiInsightsNotifierProvider;

@@ -75,9 +75,18 @@ std::optional<qint64> optionalInteger(const nlohmann::json &object, const char *
     if (!value->is_number())
         reject(record, key, "a number");
     const double whole = std::trunc(value->get<double>());
-    if (!(whole >= double(std::numeric_limits<qint64>::min()) && whole <= double(std::numeric_limits<qint64>::max())))
+    if (!(whole >= double(std::numeric_limits<qint64>::min()) && whole < double(std::numeric_limits<qint64>::max())))
         reject(record, key, "a finite count");
     return qint64(whole);
+}
+
+std::optional<qint64> integerIfAny(const nlohmann::json &object, const char *key)
+{
+    try {
+        return optionalInteger(object, key, "");
+    } catch (const ZFormatException &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace ai_summary_fields

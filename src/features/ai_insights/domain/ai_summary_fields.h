@@ -22,4 +22,8 @@ std::optional<double> optionalNumber(const nlohmann::json &object, const char *k
 // A number with its fraction cut off.
 std::optional<qint64> optionalInteger(const nlohmann::json &object, const char *key, const char *record);
 
+// A count the AI wrote: absent, null, of the wrong kind or out of range alike give none (as json_members does for
+// texts and numbers), so that one odd member leaves the rest of the summary standing.
+std::optional<qint64> integerIfAny(const nlohmann::json &object, const char *key);
+
 } // namespace ai_summary_fields

@@ -1,20 +1,13 @@
 #include "features/ai_insights/domain/ai_summary_highlight.h"
 
-#include "features/ai_insights/domain/ai_summary_fields.h"
-
-namespace {
-
-constexpr const char *kHighlightRecord = "AISummaryHighlight";
-
-} // namespace
+#include "platform/backend/json_members.h"
 
 AISummaryHighlight AISummaryHighlight::fromJson(const nlohmann::json &object)
 {
-    using namespace ai_summary_fields;
     AISummaryHighlight highlight;
-    highlight.summary = optionalText(object, "summary", kHighlightRecord).value_or(QString());
-    highlight.type = optionalText(object, "type", kHighlightRecord).value_or(highlight.type);
-    highlight.severity = optionalText(object, "severity", kHighlightRecord).value_or(highlight.severity);
-    highlight.category = optionalText(object, "category", kHighlightRecord);
+    highlight.summary = json_members::textIfAny(object, "summary").value_or(QString());
+    highlight.type = json_members::textIfAny(object, "type").value_or(highlight.type);
+    highlight.severity = json_members::textIfAny(object, "severity").value_or(highlight.severity);
+    highlight.category = json_members::textIfAny(object, "category");
     return highlight;
 }

@@ -2,6 +2,7 @@
 
 #include "features/ai_insights/domain/ai_summary_fields.h"
 #include "features/ai_insights/domain/embedded_summary_payload.h"
+#include "platform/backend/json_members.h"
 #include "platform/errors/z_exception.h"
 
 namespace {
@@ -85,15 +86,15 @@ AISummaryModel AISummaryModel::fromJson(const nlohmann::json &row)
     summary.periodStart = requiredInstant(row, "period_start", kSummaryRecord);
     summary.periodEnd = requiredInstant(row, "period_end", kSummaryRecord);
     summary.createdAt = requiredInstant(row, "created_at", kSummaryRecord);
-    const QString raw = optionalText(row, "summary_text", kSummaryRecord).value_or(QString());
+    const QString raw = json_members::textIfAny(row, "summary_text").value_or(QString());
     const std::optional<EmbeddedSummaryPayload> payload = EmbeddedSummaryPayload::tryParse(raw);
     const nlohmann::json noList;
     summary.topics = readTopics(firstNonEmptyList(memberOrNull(row, "topics"), payload ? payload->topics : noList));
     summary.highlights =
         readHighlights(firstNonEmptyList(memberOrNull(row, "highlights"), payload ? payload->highlights : noList));
     summary.summaryText = payload ? payload->summaryText : raw;
-    summary.avgRating = optionalNumber(row, "avg_rating", kSummaryRecord);
-    summary.feedbackCount = optionalInteger(row, "feedback_count", kSummaryRecord);
+    summary.avgRating = json_members::numberIfAny(row, "avg_rating");
+    summary.feedbackCount = integerIfAny(row, "feedback_count");
     return summary;
 }
 

@@ -5,6 +5,7 @@
 #include "features/feedback/domain/feedback_list_reader.h"
 #include "platform/async/worker_thread.h"
 #include "platform/backend/backend_client.h"
+#include "platform/backend/skipped_rows.h"
 #include "platform/errors/z_exception.h"
 #include "platform/http/abort_trigger.h"
 #include "platform/time/instant.h"
@@ -289,21 +290,31 @@ QCoro::Task<DashboardStats> ZDashboardRepository::_stats(std::shared_ptr<ZSupaba
         return records;
     };
     DashboardStatsAccumulator statistics;
-    const auto fold = [&statistics](const ZHttpResponse &response, Records &records) -> std::optional<qint64> {
+    // A row that cannot be read is left out of every figure and counted.
+    ZSkippedRows skipped(QStringLiteral("ZDashboardRepository.getDashboardStats"));
+    const auto fold = [&statistics, &skipped](const ZHttpResponse &response,
+                                              Records &records) -> std::optional<qint64> {
         if (records.complete) {
             for (const FeedbackModel &feedback : records.rows)
                 statistics.add(feedback);
             return qint64(records.rows.size());
         }
-        return ZPostgrestQueryBuilder::readRows(
-            response, [&statistics](const nlohmann::json &row) { statistics.add(FeedbackModel::fromJson(row)); });
+        return ZPostgrestQueryBuilder::readRows(response, [&statistics, &skipped](const nlohmann::json &row) {
+            skipped.attempt([&] { statistics.add(FeedbackModel::fromJson(row)); });
+        });
     };
     QCoro::Task<void> reading = fetchFeedbackRows(dataSource->client().context(),
                                                   periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
                                                   decode, fold, std::move(cancel));
     co_await std::move(reading);
     logger->d(QStringLiteral("ZDashboardRepository.getDashboardStats: total=") + QString::number(statistics.count()));
-    co_return statistics.finish(period);
+    if (skipped.count() > 0)
+        logger->w(QStringLiteral("ZDashboardRepository.getDashboardStats: skipped=")
+                  + QString::number(skipped.count()));
+    skipped.report();
+    DashboardStats stats = statistics.finish(period);
+    stats.skippedFeedbacks = skipped.count();
+    co_return stats;
 }
 
 QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::getRatingTrend(const QString &restaurantId,
@@ -326,7 +337,9 @@ QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::_trend(std::shared_pt
     };
     QList<Day> days;
     QHash<QString, qsizetype> indexOfDay;
-    const auto addRow = [&](const nlohmann::json &row) {
+    // A row that cannot be read is left out of the trend.
+    ZSkippedRows skipped(QStringLiteral("ZDashboardRepository.getRatingTrend"));
+    const auto readRow = [&](const nlohmann::json &row) {
         if (!row.is_object())
             throw ZFormatException(QStringLiteral("ZDashboardRepository.getRatingTrend: a row is no object"));
         const QString key = localDayKeyOf(row);
@@ -340,6 +353,7 @@ QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::_trend(std::shared_pt
         day.sum += double(rating);
         ++day.count;
     };
+    const auto addRow = [&](const nlohmann::json &row) { skipped.attempt([&] { readRow(row); }); };
     // The rows are few columns; they are read where they are folded.
     const auto decode = [](const ZHttpResponse &) { return Unread(); };
     const auto fold = [&addRow](const ZHttpResponse &response, Unread) {
@@ -348,6 +362,7 @@ QCoro::Task<QList<RatingTrendPoint>> ZDashboardRepository::_trend(std::shared_pt
     QCoro::Task<void> reading = fetchFeedbackRows(
         dataSource->client().context(), periodQuery(*dataSource, kTrendColumns, restaurantId, start), decode, fold, {});
     co_await std::move(reading);
+    skipped.report();
     QList<RatingTrendPoint> points;
     points.reserve(days.size());
     for (const Day &day : days)

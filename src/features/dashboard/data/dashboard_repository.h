@@ -24,8 +24,9 @@ class ZSupabaseDataSource;
 // also asks how many rows there are; the pages that count says are left are then asked up to four at a time (the
 // next as soon as an answer is in), each read into records on a worker thread as it arrives, and folded strictly
 // in their order, so no more than the page being folded, the four behind it and the statistics so far are ever
-// held. Nothing is caught: a failed page or a row FeedbackModel::fromJson rejects fails the whole call (the pages
-// still in flight are aborted). The repository keeps no state, so calls may overlap.
+// held. A failed page fails the whole call (the pages still in flight are aborted); a row FeedbackModel::fromJson
+// rejects is left out of the statistics and counted in them, one the trend cannot read is left out of the trend. The
+// repository keeps no state, so calls may overlap.
 class ZDashboardRepository {
 public:
     static constexpr qint64 kPageSize = 1000;

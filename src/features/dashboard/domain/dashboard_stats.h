@@ -16,8 +16,9 @@
 //   topGuestTags                      the two most ticked categories;
 //   strongestCategories               the two with the highest positive share among those with signals;
 //   weakestCategories                 the two with the lowest positive share among those with negative weight;
-//   period                            the period the statistics were asked for, as given.
-// Ties in the top lists keep category order. Equal when all eleven fields are equal.
+//   period                            the period the statistics were asked for, as given;
+//   skippedFeedbacks                  the period's rows that could not be read, in none of the figures.
+// Ties in the top lists keep category order. Equal when all twelve fields are equal.
 struct DashboardStats {
     int totalFeedbacks = 0;
     double averageRating = 0.0;
@@ -30,6 +31,7 @@ struct DashboardStats {
     QList<ExpandedCategoryStat> strongestCategories;
     QList<ExpandedCategoryStat> weakestCategories;
     DashboardPeriod period = DashboardPeriod::weekly;
+    int skippedFeedbacks = 0;
 
     // The statistics of `feedbacks` (in any order; the order breaks ties between equally strong quotes) for
     // `period`. Never fails.

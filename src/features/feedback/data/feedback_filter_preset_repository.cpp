@@ -2,6 +2,7 @@
 
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/backend_client.h"
+#include "platform/backend/skipped_rows.h"
 #include "platform/errors/z_exception.h"
 #include "utils/quenlar_logger.h"
 
@@ -16,12 +17,12 @@ ZFeedbackFilterPresetRepository::ZFeedbackFilterPresetRepository(std::shared_ptr
     : _dataSource(std::move(dataSource)), _logger(std::move(logger))
 {}
 
-QCoro::Task<QList<FeedbackFilterPreset>> ZFeedbackFilterPresetRepository::getPresets(QString restaurantId) const
+QCoro::Task<ZRowList<FeedbackFilterPreset>> ZFeedbackFilterPresetRepository::getPresets(QString restaurantId) const
 {
     return _list(_dataSource, _logger, std::move(restaurantId));
 }
 
-QCoro::Task<QList<FeedbackFilterPreset>>
+QCoro::Task<ZRowList<FeedbackFilterPreset>>
 ZFeedbackFilterPresetRepository::_list(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                        std::shared_ptr<QuenlarLogger> logger, QString restaurantId)
 {
@@ -34,10 +35,13 @@ ZFeedbackFilterPresetRepository::_list(std::shared_ptr<ZSupabaseDataSource> data
     const ZPostgrestResponse response = co_await std::move(request);
     if (!response.data.is_array())
         throw ZFormatException(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: the answer is not a list"));
-    QList<FeedbackFilterPreset> presets;
-    for (const nlohmann::json &row : response.data)
-        presets.append(FeedbackFilterPreset::fromJson(row));
-    logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: ") + QString::number(presets.size()));
+    ZRowList<FeedbackFilterPreset> presets = ZSkippedRows::readList<FeedbackFilterPreset>(
+        response.data, QStringLiteral("ZFeedbackFilterPresetRepository.getPresets"),
+        [](const nlohmann::json &row) { return FeedbackFilterPreset::fromJson(row); });
+    logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: ") + QString::number(presets.rows.size()));
+    if (presets.skipped > 0)
+        logger->w(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: skipped=")
+                  + QString::number(presets.skipped));
     co_return presets;
 }
 

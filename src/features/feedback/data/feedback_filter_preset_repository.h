@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/feedback/domain/feedback_filter_preset.h"
+#include "platform/backend/row_list.h"
 
 #include <QList>
 #include <QString>
@@ -19,8 +20,8 @@ public:
     ZFeedbackFilterPresetRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                     std::shared_ptr<QuenlarLogger> logger);
 
-    // The restaurant's saved filters, oldest first.
-    QCoro::Task<QList<FeedbackFilterPreset>> getPresets(QString restaurantId) const;
+    // The restaurant's saved filters, oldest first; a row that cannot be read is left out and counted.
+    QCoro::Task<ZRowList<FeedbackFilterPreset>> getPresets(QString restaurantId) const;
     // Inserts {"restaurant_id", "name", "filters"} and returns the stored row.
     QCoro::Task<FeedbackFilterPreset> createPreset(FeedbackFiltersState filters, QString name,
                                                    QString restaurantId) const;
@@ -28,8 +29,8 @@ public:
     QCoro::Task<void> deletePreset(QString id, QString restaurantId) const;
 
 private:
-    static QCoro::Task<QList<FeedbackFilterPreset>> _list(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                          std::shared_ptr<QuenlarLogger> logger, QString restaurantId);
+    static QCoro::Task<ZRowList<FeedbackFilterPreset>>
+    _list(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger, QString restaurantId);
     static QCoro::Task<FeedbackFilterPreset> _create(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                      std::shared_ptr<QuenlarLogger> logger,
                                                      FeedbackFiltersState filters, QString name, QString restaurantId);

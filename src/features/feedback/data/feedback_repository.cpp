@@ -2,6 +2,7 @@
 
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/backend_client.h"
+#include "platform/backend/skipped_rows.h"
 #include "platform/errors/z_exception.h"
 #include "utils/quenlar_logger.h"
 
@@ -35,13 +36,14 @@ QString ZFeedbackRepository::wireInstant(const ZInstant &instant)
     return text;
 }
 
-QCoro::Task<QList<FeedbackModel>> ZFeedbackRepository::getFeedbacks(PageRequest request) const
+QCoro::Task<ZRowList<FeedbackModel>> ZFeedbackRepository::getFeedbacks(PageRequest request) const
 {
     return _page(_dataSource, _logger, std::move(request));
 }
 
-QCoro::Task<QList<FeedbackModel>> ZFeedbackRepository::_page(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                             std::shared_ptr<QuenlarLogger> logger, PageRequest request)
+QCoro::Task<ZRowList<FeedbackModel>> ZFeedbackRepository::_page(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                                std::shared_ptr<QuenlarLogger> logger,
+                                                                PageRequest request)
 {
     logger->d(QStringLiteral("ZFeedbackRepository.getFeedbacks: restaurantId=") + request.restaurantId
               + QStringLiteral(" filterCategory=")
@@ -77,11 +79,12 @@ QCoro::Task<QList<FeedbackModel>> ZFeedbackRepository::_page(std::shared_ptr<ZSu
     const nlohmann::json reply = co_await std::move(call);
     if (!reply.is_array())
         throw ZFormatException(QStringLiteral("ZFeedbackRepository.getFeedbacks: the answer is not a list"));
-    QList<FeedbackModel> page;
-    page.reserve(qsizetype(reply.size()));
-    for (const nlohmann::json &row : reply)
-        page.append(FeedbackModel::fromJson(row));
-    logger->d(QStringLiteral("ZFeedbackRepository.getFeedbacks: count=") + QString::number(page.size()));
+    ZRowList<FeedbackModel> page =
+        ZSkippedRows::readList<FeedbackModel>(reply, QStringLiteral("ZFeedbackRepository.getFeedbacks"),
+                                              [](const nlohmann::json &row) { return FeedbackModel::fromJson(row); });
+    logger->d(QStringLiteral("ZFeedbackRepository.getFeedbacks: count=") + QString::number(page.rows.size()));
+    if (page.skipped > 0)
+        logger->w(QStringLiteral("ZFeedbackRepository.getFeedbacks: skipped=") + QString::number(page.skipped));
     co_return page;
 }
 

@@ -3,6 +3,7 @@
 #include "features/feedback/domain/feedback_filters_state.h"
 #include "features/feedback/domain/feedback_model.h"
 #include "features/feedback/domain/feedback_page_cursor.h"
+#include "platform/backend/row_list.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,9 @@ class ZSupabaseDataSource;
 
 // The only code that talks to the backend about feedback rows: one page of a restaurant's filtered feed (the
 // procedure `feedback_feed_page`), one feedback by id, and the deletion of one. Caches nothing. The backend
-// decides which rows a user sees. Backend failures and rows that FeedbackModel::fromJson rejects reach the
-// caller unchanged.
+// decides which rows a user sees. Backend failures reach the caller unchanged; a row of a page that
+// FeedbackModel::fromJson rejects is left out of it and counted (one crash report per page), a single row it
+// rejects fails its read.
 class ZFeedbackRepository {
 public:
     // The number of feedbacks a page holds at most.
@@ -38,8 +40,9 @@ public:
         std::optional<QString> tableId;
         std::optional<FeedbackPageCursor> cursor;
     };
-    // One page in the backend's order (newest first), continuing right after the cursor when one is given.
-    QCoro::Task<QList<FeedbackModel>> getFeedbacks(PageRequest request) const;
+    // One page in the backend's order (newest first), continuing right after the cursor when one is given. The
+    // page is full when it received pageSize rows, read or not.
+    QCoro::Task<ZRowList<FeedbackModel>> getFeedbacks(PageRequest request) const;
     // The feedback with that id, or none when no row has it.
     QCoro::Task<std::optional<FeedbackModel>> getFeedbackById(QString id) const;
     // Completes once exactly that row was deleted; a deletion that removed nothing fails with ZStateError
@@ -51,8 +54,8 @@ public:
     static QString wireInstant(const ZInstant &instant);
 
 private:
-    static QCoro::Task<QList<FeedbackModel>> _page(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                   std::shared_ptr<QuenlarLogger> logger, PageRequest request);
+    static QCoro::Task<ZRowList<FeedbackModel>> _page(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                      std::shared_ptr<QuenlarLogger> logger, PageRequest request);
     static QCoro::Task<std::optional<FeedbackModel>> _byId(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                            std::shared_ptr<QuenlarLogger> logger, QString id);
     static QCoro::Task<void> _delete(std::shared_ptr<ZSupabaseDataSource> dataSource,

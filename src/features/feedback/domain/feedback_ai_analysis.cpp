@@ -1,6 +1,6 @@
 #include "features/feedback/domain/feedback_ai_analysis.h"
 
-#include "features/feedback/domain/feedback_json.h"
+#include "platform/backend/json_members.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ FeedbackAIAnalysis FeedbackAIAnalysis::fromJson(const nlohmann::json &object)
                                          ? FeedbackCategoryAnalysis::fromJson(*entry)
                                          : FeedbackCategoryAnalysis());
     }
-    QString summary = feedback_json::optionalText(object, "summary", "FeedbackAIAnalysis").value_or(QString());
+    QString summary = json_members::textIfAny(object, "summary").value_or(QString());
     return FeedbackAIAnalysis(std::move(summary), std::move(categories));
 }
 

@@ -1,6 +1,6 @@
 #include "features/feedback/domain/feedback_category_analysis.h"
 
-#include "features/feedback/domain/feedback_json.h"
+#include "platform/backend/json_members.h"
 
 FeedbackCategoryAnalysis::FeedbackCategoryAnalysis(bool mentioned, FeedbackPolarity polarity, double confidence,
                                                    std::optional<QString> evidence)
@@ -12,8 +12,7 @@ FeedbackCategoryAnalysis FeedbackCategoryAnalysis::fromJson(const nlohmann::json
     const bool mentioned =
         object.contains("mentioned") && object.at("mentioned").is_boolean() && object.at("mentioned").get<bool>();
     FeedbackPolarity polarity = FeedbackPolarity::none;
-    if (const std::optional<QString> word =
-            feedback_json::optionalText(object, "polarity", "FeedbackCategoryAnalysis")) {
+    if (const std::optional<QString> word = json_members::textIfAny(object, "polarity")) {
         if (*word == QLatin1String("positive"))
             polarity = FeedbackPolarity::positive;
         else if (*word == QLatin1String("negative"))
@@ -21,8 +20,6 @@ FeedbackCategoryAnalysis FeedbackCategoryAnalysis::fromJson(const nlohmann::json
         else if (*word == QLatin1String("mixed"))
             polarity = FeedbackPolarity::mixed;
     }
-    const double confidence =
-        feedback_json::optionalNumber(object, "confidence", "FeedbackCategoryAnalysis").value_or(0.0);
-    return FeedbackCategoryAnalysis(mentioned, polarity, confidence,
-                                    feedback_json::optionalText(object, "evidence", "FeedbackCategoryAnalysis"));
+    const double confidence = json_members::numberIfAny(object, "confidence").value_or(0.0);
+    return FeedbackCategoryAnalysis(mentioned, polarity, confidence, json_members::textIfAny(object, "evidence"));
 }

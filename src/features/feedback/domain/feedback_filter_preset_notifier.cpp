@@ -14,6 +14,7 @@ struct FeedbackFilterPresetsNotifier::View {
     explicit View(std::shared_ptr<ZHolderLink> holderLink) : link(std::move(holderLink)) {}
     std::shared_ptr<ZHolderLink> link;
     int loadGeneration = 0;
+    int skippedCount = 0;
 };
 
 namespace {
@@ -170,6 +171,20 @@ QCoro::Task<Presets> resolveFeedbackFilterPresetsForDelete(ZAsyncValue<Presets> 
     co_return Presets();
 }
 
+namespace {
+
+// The presets of a read, its count of rows that could not be read kept in `skipped`.
+QCoro::Task<Presets> readablePresets(QCoro::Task<ZRowList<FeedbackFilterPreset>> load, std::shared_ptr<int> skipped)
+{
+    ZRowList<FeedbackFilterPreset> presets = co_await std::move(load);
+    *skipped = presets.skipped;
+    co_return std::move(presets.rows);
+}
+
+} // namespace
+
+int FeedbackFilterPresetsNotifier::skippedCount() const { return _view ? _view->skippedCount : 0; }
+
 QCoro::Task<Presets> FeedbackFilterPresetsNotifier::build()
 {
     _view = ref().read(presetsViewProvider);
@@ -181,10 +196,15 @@ QCoro::Task<Presets> FeedbackFilterPresetsNotifier::build()
     logger->d(QStringLiteral("FeedbackFilterPresetsNotifier.build: generation=") + QString::number(generation));
     QCoro::Task<std::optional<RestaurantModel>> activeTask = ref().watchFuture(restaurantNotifierProvider);
     const std::optional<RestaurantModel> restaurant = co_await std::move(activeTask);
+    view->skippedCount = 0;
     if (!restaurant)
         co_return Presets();
-    QCoro::Task<Presets> load = loadFeedbackFilterPresetsWithTimeout(repository->getPresets(restaurant->id()), limit);
-    co_return co_await std::move(load);
+    const auto skipped = std::make_shared<int>(0);
+    QCoro::Task<Presets> load =
+        loadFeedbackFilterPresetsWithTimeout(readablePresets(repository->getPresets(restaurant->id()), skipped), limit);
+    Presets presets = co_await std::move(load);
+    view->skippedCount = *skipped;
+    co_return presets;
 }
 
 QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::savePreset(QString name,

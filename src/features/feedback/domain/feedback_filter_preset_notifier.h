@@ -39,6 +39,8 @@ public:
     // Deletes the preset of the active restaurant and removes it from the list; a preset of another restaurant
     // is not deleted, and the list keeps only the active restaurant's presets.
     QCoro::Task<void> deletePreset(FeedbackFilterPreset preset);
+    // The rows of the last load that could not be read, left out of the list.
+    int skippedCount() const;
 
     struct View;
 

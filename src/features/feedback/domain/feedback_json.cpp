@@ -1,5 +1,6 @@
 #include "features/feedback/domain/feedback_json.h"
 
+#include "platform/backend/json_members.h"
 #include "platform/errors/z_exception.h"
 
 namespace feedback_json {
@@ -12,13 +13,7 @@ namespace {
         QStringLiteral("%1: \"%2\" %3").arg(QLatin1String(record), QLatin1String(key), QLatin1String(problem)));
 }
 
-const nlohmann::json *member(const nlohmann::json &object, const char *key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
+using json_members::member;
 
 } // namespace
 

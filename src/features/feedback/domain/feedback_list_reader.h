@@ -10,7 +10,7 @@
 // It takes only rows of the plain shape the table sends (the known keys, each once, with the types
 // FeedbackModel::fromJson accepts) and gives exactly the records fromJson would give for them. Any other body
 // (not JSON, not a list, a row with another key, a repeated key, a value of another type, a time that does not
-// parse) gives nothing, and the caller reads it the general way, which then says what is wrong with it.
+// parse) gives nothing, and the caller reads it the general way, row by row.
 class FeedbackListReader {
 public:
     // Replaces the content of `feedbacks` with the records of the body's rows and says whether the body was read;

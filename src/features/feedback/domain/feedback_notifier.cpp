@@ -14,6 +14,13 @@ struct FeedbackNotifier::View {
 namespace {
 
 using Feedbacks = QList<FeedbackModel>;
+using FeedbackPage = ZRowList<FeedbackModel>;
+
+// Whether a further page may follow this one: a full page, with a feedback of its own to continue after.
+bool continues(const FeedbackPage &page)
+{
+    return page.received() >= ZFeedbackRepository::pageSize && !page.rows.isEmpty();
+}
 
 const ZProvider<std::shared_ptr<FeedbackNotifier::View>> feedbackViewProvider{
     QStringLiteral("feedbackViewProvider"), [](ZRef &) { return std::make_shared<FeedbackNotifier::View>(); }};
@@ -49,6 +56,7 @@ QCoro::Task<Feedbacks> FeedbackNotifier::build()
     logger->d(QStringLiteral("FeedbackNotifier.build"));
     _isLoadingMore = false;
     _hasMore = true;
+    _skippedCount = 0;
 
     QCoro::Task<std::optional<RestaurantModel>> activeTask = ref().watchFuture(restaurantNotifierProvider);
     const std::optional<RestaurantModel> restaurant = co_await std::move(activeTask);
@@ -66,12 +74,17 @@ QCoro::Task<Feedbacks> FeedbackNotifier::build()
     // The filter holder clears the old restaurant's table on the same switch; until then it must not be sent.
     if (switched)
         request.tableId.reset();
-    QCoro::Task<Feedbacks> load = repository->getFeedbacks(std::move(request));
-    Feedbacks page = co_await std::move(load);
-    logger->d(QStringLiteral("FeedbackNotifier.build: ") + QString::number(page.size()) + QStringLiteral(" items"));
+    QCoro::Task<FeedbackPage> load = repository->getFeedbacks(std::move(request));
+    FeedbackPage page = co_await std::move(load);
+    logger->d(QStringLiteral("FeedbackNotifier.build: ") + QString::number(page.rows.size())
+              + QStringLiteral(" items"));
     // The container publishes this page as the list as soon as it is returned.
     ++_listVersion;
-    co_return page;
+    _skippedCount = page.skipped;
+    // A page of rows none of which could be read gives no feedback to continue after.
+    if (page.rows.isEmpty())
+        _hasMore = false;
+    co_return std::move(page.rows);
 }
 
 QCoro::Task<void> FeedbackNotifier::loadMore()
@@ -98,9 +111,9 @@ QCoro::Task<void> FeedbackNotifier::loadMore()
         request.cursor = FeedbackPageCursor::after(list.last());
     logger->d(QStringLiteral("FeedbackNotifier.loadMore: offset=") + QString::number(list.size()));
 
-    Feedbacks page;
+    FeedbackPage page;
     try {
-        QCoro::Task<Feedbacks> load = repository->getFeedbacks(std::move(request));
+        QCoro::Task<FeedbackPage> load = repository->getFeedbacks(std::move(request));
         page = co_await std::move(load);
     } catch (...) {
         if (alive)
@@ -115,15 +128,17 @@ QCoro::Task<void> FeedbackNotifier::loadMore()
         logger->d(QStringLiteral("FeedbackNotifier.loadMore: dropped a page of a replaced list"));
         co_return;
     }
-    if (page.size() < ZFeedbackRepository::pageSize)
+    if (!continues(page))
         _hasMore = false;
-    if (page.isEmpty())
+    _skippedCount += page.skipped;
+    if (page.rows.isEmpty())
         co_return;
     Feedbacks next = list;
-    next.append(page);
+    next.append(page.rows);
     ++_listVersion;
     setState(ZAsyncValue<Feedbacks>::data(std::move(next)));
-    logger->d(QStringLiteral("FeedbackNotifier.loadMore: ") + QString::number(page.size()) + QStringLiteral(" more"));
+    logger->d(QStringLiteral("FeedbackNotifier.loadMore: ") + QString::number(page.rows.size())
+              + QStringLiteral(" more"));
 }
 
 void FeedbackNotifier::refresh()

@@ -13,7 +13,8 @@
 // The feed of the active restaurant under the current filters, newest first. Every change of the restaurant or
 // the filters loads the first page anew; loadMore appends the next page through the keyset cursor of the last
 // feedback shown. A page that arrives after its list was replaced (rebuild, refresh, filter change) is dropped.
-// A failed first page stays an error until the user retries (no automatic retry).
+// A failed first page stays an error until the user retries (no automatic retry). Rows of a page that cannot be
+// read are left out of the list and counted.
 class FeedbackNotifier : public ZAsyncNotifier<QList<FeedbackModel>> {
 public:
     QCoro::Task<QList<FeedbackModel>> build() override;
@@ -27,6 +28,8 @@ public:
     bool isLoadingMore() const { return _isLoadingMore; }
     // False once a page came back empty or short; true again after the next build.
     bool hasMore() const { return _hasMore; }
+    // The rows of the pages in the list that could not be read; set before the list is published.
+    int skippedCount() const { return _skippedCount; }
 
     struct View;
 
@@ -34,6 +37,7 @@ private:
     std::shared_ptr<View> _view;
     bool _isLoadingMore = false;
     bool _hasMore = true;
+    int _skippedCount = 0;
     // Counts the lists this instance published (its build's and each append), so a page is only appended to the
     // list it continues.
     int _listVersion = 0;

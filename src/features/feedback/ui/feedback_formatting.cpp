@@ -90,6 +90,9 @@ QString feedbackAgeText(const ZInstant &createdAt, const ZInstant &now)
 {
     const qint64 micros = now.microsecondsSinceEpoch() - createdAt.microsecondsSinceEpoch();
     const qint64 minutes = micros / (60 * qint64(1'000'000));
+    // A time a minute or more ahead of this clock (one of the two clocks is wrong) has no age: its date and time.
+    if (minutes < 0)
+        return feedbackDateTimeText(createdAt);
     const auto n = [](qint64 value) { return ZTextArgs{{QStringLiteral("n"), QString::number(value)}}; };
     if (minutes < 60)
         return trArgs(ZGeneralStrings::relativeMinutesAgo, n(minutes));

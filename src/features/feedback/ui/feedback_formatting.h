@@ -38,8 +38,9 @@ QColor feedbackPolarityColor(FeedbackPolarity polarity, bool dark);
 // The theme's error colour where `context` is shown (delete actions, load failures).
 QColor feedbackErrorColor(const QWidget *context);
 
-// "5m ago", "3h ago", "6d ago" from whole minutes, hours and days before `now` (cut toward zero, so a time
-// slightly ahead gives "0m ago"), else the day, month and year of the time as stored ("5/3/2026").
+// "5m ago", "3h ago", "6d ago" from whole minutes, hours and days before `now` (cut toward zero, so a time less
+// than a minute ahead gives "0m ago"), else the day, month and year of the time as stored ("5/3/2026"). A time a
+// minute or more after `now` reads as its date and time (feedbackDateTimeText).
 QString feedbackAgeText(const ZInstant &createdAt, const ZInstant &now);
 // "7/3/2026 at 09:05" in the current locale's form, from the fields of the time as stored.
 QString feedbackDateTimeText(const ZInstant &createdAt);

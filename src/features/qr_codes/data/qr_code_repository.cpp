@@ -2,6 +2,7 @@
 
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/backend_client.h"
+#include "platform/backend/skipped_rows.h"
 #include "platform/errors/z_exception.h"
 #include "utils/quenlar_logger.h"
 
@@ -148,12 +149,12 @@ QCoro::Task<void> ZQRCodeRepository::_deleteTable(std::shared_ptr<ZSupabaseDataS
     logger->d(QStringLiteral("ZQRCodeRepository.deleteTable: done"));
 }
 
-QCoro::Task<QList<ZQrCodeDesignRecord>> ZQRCodeRepository::getQrDesigns(const QString &restaurantId) const
+QCoro::Task<ZRowList<ZQrCodeDesignRecord>> ZQRCodeRepository::getQrDesigns(const QString &restaurantId) const
 {
     return _getQrDesigns(_dataSource, _logger, restaurantId);
 }
 
-QCoro::Task<QList<ZQrCodeDesignRecord>>
+QCoro::Task<ZRowList<ZQrCodeDesignRecord>>
 ZQRCodeRepository::_getQrDesigns(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger,
                                  QString restaurantId)
 {
@@ -167,11 +168,12 @@ ZQRCodeRepository::_getQrDesigns(std::shared_ptr<ZSupabaseDataSource> dataSource
     const ZPostgrestResponse response = co_await std::move(request);
     if (!response.data.is_array())
         throw ZFormatException(QStringLiteral("ZQRCodeRepository.getQrDesigns: the answer is not a list"));
-    QList<ZQrCodeDesignRecord> records;
-    records.reserve(qsizetype(response.data.size()));
-    for (const nlohmann::json &row : response.data)
-        records.append(ZQrCodeDesignRecord::fromJson(row));
-    logger->d(QStringLiteral("ZQRCodeRepository.getQrDesigns: ") + QString::number(records.size()));
+    ZRowList<ZQrCodeDesignRecord> records = ZSkippedRows::readList<ZQrCodeDesignRecord>(
+        response.data, QStringLiteral("ZQRCodeRepository.getQrDesigns"),
+        [](const nlohmann::json &row) { return ZQrCodeDesignRecord::fromJson(row); });
+    logger->d(QStringLiteral("ZQRCodeRepository.getQrDesigns: ") + QString::number(records.rows.size()));
+    if (records.skipped > 0)
+        logger->w(QStringLiteral("ZQRCodeRepository.getQrDesigns: skipped=") + QString::number(records.skipped));
     co_return records;
 }
 

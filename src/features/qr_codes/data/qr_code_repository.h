@@ -3,6 +3,7 @@
 #include "features/qr_codes/domain/qr_code_design.h"
 #include "features/qr_codes/domain/qr_code_design_record.h"
 #include "features/qr_codes/domain/table_model.h"
+#include "platform/backend/row_list.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,8 @@ class ZSupabaseDataSource;
 
 // The tables of a restaurant (backend table `restaurant_tables`) and its saved card designs (table
 // `restaurant_qr_designs`, written through two procedures). The backend lets an owner see and change only the rows
-// of their own restaurants. Nothing is caught: backend failures, rows that fromJson rejects and answers of the
-// wrong shape reach the caller unchanged.
+// of their own restaurants. Nothing is caught but unreadable saved designs: backend failures, rows that fromJson
+// rejects and answers of the wrong shape reach the caller unchanged.
 class ZQRCodeRepository {
 public:
     // Makes the random token of a new table: a version-4 UUID, 36 lower-case characters.
@@ -40,8 +41,9 @@ public:
     // Succeeds also when no table has the id.
     QCoro::Task<void> deleteTable(const QString &tableId) const;
 
-    // The restaurant's saved designs, default ones first, each group oldest first. One unreadable row fails all.
-    QCoro::Task<QList<ZQrCodeDesignRecord>> getQrDesigns(const QString &restaurantId) const;
+    // The restaurant's saved designs, default ones first, each group oldest first. A row that cannot be read is left
+    // out and counted.
+    QCoro::Task<ZRowList<ZQrCodeDesignRecord>> getQrDesigns(const QString &restaurantId) const;
     // Stores the normalised design as the restaurant's default design: a new row when it has no id, else the row
     // with its id (which must belong to the restaurant). The stored row; an answer of no row or several fails.
     QCoro::Task<ZQrCodeDesignRecord> upsertQrDesign(const ZQrCodeDesign &design, const QString &restaurantId) const;
@@ -63,9 +65,9 @@ private:
                                                      QString label);
     static QCoro::Task<void> _deleteTable(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                           std::shared_ptr<QuenlarLogger> logger, QString tableId);
-    static QCoro::Task<QList<ZQrCodeDesignRecord>> _getQrDesigns(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                                 std::shared_ptr<QuenlarLogger> logger,
-                                                                 QString restaurantId);
+    static QCoro::Task<ZRowList<ZQrCodeDesignRecord>> _getQrDesigns(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                                    std::shared_ptr<QuenlarLogger> logger,
+                                                                    QString restaurantId);
     static QCoro::Task<ZQrCodeDesignRecord> _upsertQrDesign(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                             std::shared_ptr<QuenlarLogger> logger, ZQrCodeDesign design,
                                                             QString restaurantId);

@@ -158,7 +158,7 @@ const ZProvider<std::shared_ptr<ZQrCodeDesignNotifier::Ledger>> qrCodeDesignLedg
     [](ZRef &ref) { return std::make_shared<ZQrCodeDesignNotifier::Ledger>(ref.read(holderLinkProvider)); }};
 
 using Ledger = ZQrCodeDesignNotifier::Ledger;
-using Records = QList<ZQrCodeDesignRecord>;
+using Records = ZRowList<ZQrCodeDesignRecord>;
 
 // Counts the mutation as pending until it ends; after the last one, reloads what the mutations may have left stale.
 template <typename T>

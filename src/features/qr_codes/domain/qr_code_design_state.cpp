@@ -12,10 +12,11 @@ ZQrCodeDesignState ZQrCodeDesignState::builtInDefault()
     return ZQrCodeDesignState({}, ZQrCodeTemplate::builtInDefaultDesign(), std::nullopt);
 }
 
-ZQrCodeDesignState ZQrCodeDesignState::fromRecords(const QString &restaurantId, QList<ZQrCodeDesignRecord> records,
+ZQrCodeDesignState ZQrCodeDesignState::fromRecords(const QString &restaurantId, ZRowList<ZQrCodeDesignRecord> read,
                                                    const std::optional<ZQrCodeDesign> &previousActiveDesign,
                                                    const std::optional<QString> &deletedDesignId)
 {
+    QList<ZQrCodeDesignRecord> records = std::move(read.rows);
     const ZQrCodeDesignRecord *kept = nullptr;
     const ZQrCodeDesignRecord *byDefault = nullptr;
     const std::optional<QString> keptId = previousActiveDesign ? previousActiveDesign->id() : std::nullopt;
@@ -28,5 +29,7 @@ ZQrCodeDesignState ZQrCodeDesignState::fromRecords(const QString &restaurantId, 
     ZQrCodeDesign active = kept        ? kept->design()
                            : byDefault ? byDefault->design()
                                        : ZQrCodeTemplate::builtInDefaultDesign();
-    return ZQrCodeDesignState(std::move(records), std::move(active), restaurantId);
+    ZQrCodeDesignState state(std::move(records), std::move(active), restaurantId);
+    state._skippedRecords = read.skipped;
+    return state;
 }

@@ -2,6 +2,7 @@
 
 #include "features/qr_codes/domain/qr_code_design.h"
 #include "features/qr_codes/domain/qr_code_design_record.h"
+#include "platform/backend/row_list.h"
 
 #include <QList>
 #include <QString>
@@ -20,17 +21,20 @@ public:
     static ZQrCodeDesignState builtInDefault();
     // The state of `records`: the active design is that of the record with the id of `previousActiveDesign` (when
     // given, with an id that is not `deletedDesignId`), else that of the first default record, else the built-in
-    // default design.
-    static ZQrCodeDesignState fromRecords(const QString &restaurantId, QList<ZQrCodeDesignRecord> records,
+    // default design. The rows of the read that could not be read are counted in skippedRecords.
+    static ZQrCodeDesignState fromRecords(const QString &restaurantId, ZRowList<ZQrCodeDesignRecord> records,
                                           const std::optional<ZQrCodeDesign> &previousActiveDesign = std::nullopt,
                                           const std::optional<QString> &deletedDesignId = std::nullopt);
 
     const QList<ZQrCodeDesignRecord> &records() const { return _records; }
     const ZQrCodeDesign &activeDesign() const { return _activeDesign; }
     const std::optional<QString> &restaurantId() const { return _restaurantId; }
+    // Saved designs that could not be read, left out of records().
+    int skippedRecords() const { return _skippedRecords; }
 
 private:
     QList<ZQrCodeDesignRecord> _records;
     ZQrCodeDesign _activeDesign;
     std::optional<QString> _restaurantId;
+    int _skippedRecords = 0;
 };

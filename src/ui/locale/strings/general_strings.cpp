@@ -109,6 +109,22 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
                                "{day}.{month}.{year} в {hour}:{minute}",
                                "{day}/{month}/{year} a las {hour}:{minute}",
                                "{day}/{month} {year} kl. {hour}:{minute}"};
+    case entriesNotShown:
+        return ZLocalizedTexts{"Položky, které nelze zobrazit: {count}",
+                               "Poster, der ikke kunne vises: {count}",
+                               "Items die niet konden worden getoond: {count}",
+                               "Entries that could not be shown: {count}",
+                               "Entries that could not be shown: {count}",
+                               "Éléments qui n'ont pas pu être affichés : {count}",
+                               "Einträge, die nicht angezeigt werden konnten: {count}",
+                               "Καταχωρίσεις που δεν ήταν δυνατό να εμφανιστούν: {count}",
+                               "Voci che non è stato possibile mostrare: {count}",
+                               "Pozycje, których nie udało się wyświetlić: {count}",
+                               "Entradas que não foi possível mostrar: {count}",
+                               "Itens que não puderam ser exibidos: {count}",
+                               "Записи, которые не удалось показать: {count}",
+                               "Entradas que no se pudieron mostrar: {count}",
+                               "Poster som inte kunde visas: {count}"};
     }
     return std::nullopt;
 }

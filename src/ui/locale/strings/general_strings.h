@@ -6,7 +6,8 @@
 #include <optional>
 
 // Words that many pages share: the application name, common buttons, the general error fallback, field hints and
-// the age and date texts of feedback. The application name is read with en().
+// the age and date texts of feedback, the notice of list entries that could not be shown. The application name is read
+// with en().
 enum class ZGeneralStrings {
     appName,
     save,
@@ -28,6 +29,7 @@ enum class ZGeneralStrings {
     relativeHoursAgo, // {n}: whole hours
     relativeDaysAgo, // {n}: whole days
     dateAtTime, // {day}, {month} without leading zero, {year} four digits, {hour}, {minute} two digits
+    entriesNotShown, // {count}: the rows of a list that could not be read
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key);

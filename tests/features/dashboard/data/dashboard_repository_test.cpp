@@ -391,7 +391,7 @@ TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
 }
 
 // Rows the table would not send in its own shape are still read, as each row says, and a row that cannot be read
-// fails the read.
+// is left out and counted.
 TEST_F(DashboardRepositoryTest, RowsOfAnotherShapeAreReadAsTheySay)
 {
     const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
@@ -404,11 +404,16 @@ TEST_F(DashboardRepositoryTest, RowsOfAnotherShapeAreReadAsTheySay)
     EXPECT_EQ(stats.averageRating, 3.0);
     EXPECT_EQ(stats.totalTagSelections, 1);
 
+    // A row whose rating is no number is in none of the figures; the statistics say how many such rows there were.
     backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"),
                     .status = 200,
-                    .body = R"([{"id":"a","restaurant_id":"r","rating":"4","created_at":"2026-01-05T12:00:00Z"}])",
+                    .body = R"([{"id":"a","restaurant_id":"r","rating":"4","created_at":"2026-01-05T12:00:00Z"},)"
+                            R"({"id":"b","restaurant_id":"r","rating":5,"created_at":"2026-01-05T12:00:00Z"}])",
                     .times = 1});
-    EXPECT_THROW(runTask(repository->getDashboardStats(restaurant, DashboardPeriod::allTime)), ZFormatException);
+    const DashboardStats odd = runTask(repository->getDashboardStats(restaurant, DashboardPeriod::allTime));
+    EXPECT_EQ(odd.totalFeedbacks, 1);
+    EXPECT_EQ(odd.averageRating, 5.0);
+    EXPECT_EQ(odd.skippedFeedbacks, 1);
 }
 
 } // namespace

@@ -165,6 +165,52 @@ TEST_F(DashboardPageTest, ShowsTheStatisticsOfTheRowsAndFollowsThePeriodChips)
     EXPECT_TRUE(showsStats(allTime));
 }
 
+// Rows the console cannot read beside readable ones: the figures count the readable ones and the page says how many
+// were left out; an analysis member of another type leaves its feedback in.
+TEST_F(DashboardPageTest, RowsThatCannotBeReadAreLeftOutOfTheFiguresAndCounted)
+{
+    ASSERT_TRUE(waitUntil([&] { return showsContent(); }));
+    const std::string restaurant = activeRestaurant()->id().toStdString();
+    const auto hoursAgo = [](int hours) {
+        return ZInstant::nowUtc().addMicroseconds(-qint64(hours) * 3'600'000'000).toIso8601String().toStdString();
+    };
+    const auto row = [&](const char *id, Json rating, const std::string &createdAt, Json analysis) {
+        return Json{{"id", id},
+                    {"restaurant_id", restaurant},
+                    {"table_id", nullptr},
+                    {"rating", rating},
+                    {"comment", id},
+                    {"tags", Json::array()},
+                    {"negative_tags", Json::array()},
+                    {"ai_analysis", analysis},
+                    {"created_at", createdAt}};
+    };
+    const Json odd = {
+        {"food", {{"mentioned", true}, {"polarity", 1}, {"confidence", "NaN"}, {"evidence", Json::object()}}}};
+    const Json rows = Json::array({row("a", 4, hoursAgo(1), {{"summary", 5}}),
+                                   row("b", 2, hoursAgo(2), {{"summary", "ok"}, {"categories", odd}}),
+                                   row("c", 5, "0000-06-15T00:00:00Z", nullptr), row("d", "4", hoursAgo(3), nullptr)});
+    backend->inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                     .method = QStringLiteral("GET"),
+                     .status = 200,
+                     .body = QByteArray::fromStdString(rows.dump())});
+    QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return metricValues() == QStringList{QStringLiteral("2"), QStringLiteral("3.0")};
+    })) << metricValues().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(showsContent());
+    ASSERT_TRUE(waitUntil([&] { return page()->recentFeedbacks()->feedbacks().size() == 2; }));
+    QStringList notices;
+    for (QLabel *label : page()->findChildren<QLabel *>(QStringLiteral("skippedRowsNotice"))) {
+        if (label->isVisibleTo(page()))
+            notices << label->text();
+    }
+    // One under the figures, one under the newest feedbacks.
+    EXPECT_EQ(notices, (QStringList{QStringLiteral("Entries that could not be shown: 2"),
+                                    QStringLiteral("Entries that could not be shown: 2")}));
+    EXPECT_TRUE(waitUntil([&] { return page()->ratingTrend()->state() == RatingTrendSection::State::points; }));
+}
+
 TEST_F(DashboardPageTest, ResizingAndSwitchingTheLayoutSendNoRequest)
 {
     ASSERT_TRUE(waitUntil([&] {

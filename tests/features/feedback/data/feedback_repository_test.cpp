@@ -80,7 +80,7 @@ TEST_F(FeedbackRepositoryTest, PagesThroughTiesWithTheCursorWithoutRepeatsOrGaps
     std::vector<qsizetype> sizes;
     ZFeedbackRepository::PageRequest request = first();
     for (int round = 0; round < 4; ++round) {
-        const QList<FeedbackModel> page = runTask(repo->getFeedbacks(request));
+        const QList<FeedbackModel> page = runTask(repo->getFeedbacks(request)).rows;
         sizes.push_back(page.size());
         for (const FeedbackModel &feedback : page)
             seen << feedback.id();
@@ -149,7 +149,7 @@ TEST_F(FeedbackRepositoryTest, EachFilterNarrowsThePageAsTheProcedureDoes)
     const auto with = [&](auto change) {
         ZFeedbackRepository::PageRequest request = first();
         change(request);
-        return comments(runTask(repo->getFeedbacks(request)));
+        return comments(runTask(repo->getFeedbacks(request)).rows);
     };
     using R = ZFeedbackRepository::PageRequest;
     EXPECT_EQ(with([](R &) {}), (QStringList{"great", "ok", "cold", "bad"}));
@@ -197,7 +197,7 @@ TEST_F(FeedbackRepositoryTest, OneFeedbackByIdAndDeletionTouchOnlyTheOwnersRows)
     EXPECT_EQ(found->comment(), QStringLiteral("mine"));
     EXPECT_FALSE(found->ipHash()); // not read for the detail
     EXPECT_FALSE(runTask(repo->getFeedbackById(foreign[0])));
-    EXPECT_TRUE(runTask(repo->getFeedbacks({.restaurantId = foreignRestaurant})).isEmpty());
+    EXPECT_TRUE(runTask(repo->getFeedbacks({.restaurantId = foreignRestaurant})).rows.isEmpty());
 
     // An id from a route can never add a filter of its own.
     for (const QString &crafted :
@@ -240,6 +240,33 @@ TEST_F(FeedbackRepositoryTest, OneFeedbackByIdAndDeletionTouchOnlyTheOwnersRows)
     expectNotDeleted(own[0]);
 }
 
+// A page row that cannot be read is left out of the page and counted; the page still counts as full by the rows it
+// received, so the feed asks for the next one.
+TEST_F(FeedbackRepositoryTest, APageRowThatCannotBeReadIsLeftOutAndCounted)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < ZFeedbackRepository::pageSize; ++i)
+        rows.push_back(Json{{"id", "f" + std::to_string(i)},
+                            {"restaurant_id", restaurant.toStdString()},
+                            {"rating", 3},
+                            {"created_at", i % 10 == 3 ? "0000-06-15T00:00:00Z" : "2026-03-07T09:05:00Z"}});
+    rows[5]["ai_analysis"] = Json{{"summary", 5}};
+    rows[8]["comment"] = Json::array();
+    backend.inject({.path = QStringLiteral("/rest/v1/rpc/feedback_feed_page"),
+                    .status = 200,
+                    .body = QByteArray::fromStdString(rows.dump()),
+                    .times = 1});
+    const ZRowList<FeedbackModel> page = runTask(repo->getFeedbacks(first()));
+    EXPECT_EQ(page.rows.size(), ZFeedbackRepository::pageSize - 3);
+    EXPECT_EQ(page.skipped, 3);
+    EXPECT_EQ(page.received(), ZFeedbackRepository::pageSize);
+    for (const FeedbackModel &feedback : page.rows)
+        EXPECT_TRUE(feedback.id() != QLatin1String("f3") && feedback.id() != QLatin1String("f13")
+                    && feedback.id() != QLatin1String("f8"));
+    EXPECT_EQ(page.rows[4].id(), QStringLiteral("f5"));
+    EXPECT_EQ(page.rows[4].aiAnalysis()->summary(), QString());
+}
+
 TEST_F(FeedbackRepositoryTest, AReplyThatIsNoListFails)
 {
     backend.inject({.path = QStringLiteral("/rest/v1/rpc/feedback_feed_page"),
@@ -247,7 +274,7 @@ TEST_F(FeedbackRepositoryTest, AReplyThatIsNoListFails)
                     .body = R"({"id":"x"})",
                     .times = 1});
     EXPECT_THROW(runTask(repo->getFeedbacks(first())), ZFormatException);
-    EXPECT_TRUE(runTask(repo->getFeedbacks(first())).isEmpty());
+    EXPECT_TRUE(runTask(repo->getFeedbacks(first())).rows.isEmpty());
 }
 
 } // namespace

@@ -153,7 +153,7 @@ TEST_F(FeedbackFilterPresetsTest, SavedFiltersSurviveARestartAndStayTheOwners)
     createOwner(QStringLiteral("mallory@example.test"));
     auto &mallory = signedIn(QStringLiteral("mallory@example.test"));
     const auto repository = mallory.container().read(feedbackFilterPresetRepositoryProvider);
-    EXPECT_TRUE(runTask(repository->getPresets(restaurant)).isEmpty());
+    EXPECT_TRUE(runTask(repository->getPresets(restaurant)).rows.isEmpty());
     runTask(repository->deletePreset(loaded[0].id(), restaurant));
     EXPECT_THROW(runTask(repository->createPreset({}, QStringLiteral("Intruder"), restaurant)), std::exception);
     EXPECT_EQ(rows(QStringLiteral("/rest/v1/restaurant_feedback_filter_presets?select=name&order=created_at.asc")),
@@ -204,11 +204,12 @@ TEST_F(FeedbackFilterPresetsTest, ASaveWhileTheListCannotLoadFailsWithinTheLoadL
 {
     const QString owner = createOwner(QStringLiteral("broken@example.test"));
     insertRestaurant(owner, QStringLiteral("Bistro"));
-    // A malformed row is a programming error: the list fails for good, with no retry coming.
+    // An answer that is no list is a programming error: the list fails for good, with no retry coming. (A row that
+    // cannot be read is only left out.)
     backend.inject({.path = QStringLiteral("/rest/v1/restaurant_feedback_filter_presets"),
                     .method = QStringLiteral("GET"),
                     .status = 200,
-                    .body = R"([{"name":"no id"}])"});
+                    .body = R"({"name":"no id"})"});
     auto &app = signedIn(QStringLiteral("broken@example.test"),
                          {feedbackFilterPresetLoadTimeoutProvider.overrideWithValue(std::chrono::milliseconds(300))});
     EXPECT_THROW(runTask(app.container().readFuture(feedbackFilterPresetsNotifierProvider)), ZFormatException);

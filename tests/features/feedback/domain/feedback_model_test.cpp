@@ -155,10 +155,7 @@ TEST(FeedbackModel, WronglyTypedOrMissingMembersFailTheRow)
         {"negative_tags an object", {{"negative_tags", Json::object()}}},
         {"created_at missing", {{"created_at", erase}}},
         {"created_at no time", {{"created_at", "yesterday"}}},
-        {"summary a number", {{"ai_analysis", {{"summary", 1}}}}},
-        {"polarity a number", {{"ai_analysis", {{"categories", {{"food", {{"polarity", 1}}}}}}}}},
-        {"evidence a list", {{"ai_analysis", {{"categories", {{"drinks", {{"evidence", Json::array()}}}}}}}}},
-        {"confidence a text", {{"ai_analysis", {{"categories", {{"value", {{"confidence", "high"}}}}}}}}},
+        {"created_at in year 0000", {{"created_at", "0000-06-15T00:00:00Z"}}},
     };
     for (const auto &[name, changes] : cases)
         EXPECT_THROW(FeedbackModel::fromJson(row(changes)), ZFormatException) << name;
@@ -167,6 +164,53 @@ TEST(FeedbackModel, WronglyTypedOrMissingMembersFailTheRow)
     Json notFinite = row();
     notFinite["rating"] = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(FeedbackModel::fromJson(notFinite), ZFormatException);
+}
+
+// The stored analysis is written by the AI, not by the console: a member of another type reads as absent, and the
+// rest of the analysis stays.
+TEST(FeedbackModel, OddMembersOfTheAnalysisReadAsAbsent)
+{
+    const Json mentioned = {{"mentioned", true}, {"polarity", "negative"}, {"confidence", 0.8}, {"evidence", "cold"}};
+    const auto analysisWith = [&](const char *key, Json value) {
+        Json food = mentioned;
+        food[key] = std::move(value);
+        return Json{{"ai_analysis", {{"summary", "Fine"}, {"categories", {{"food", food}}}}}};
+    };
+    struct Case {
+        const char *name;
+        Json changes;
+        QString summary;
+        FeedbackPolarity polarity;
+        double confidence;
+        std::optional<QString> evidence;
+    };
+    const QString fine = QStringLiteral("Fine");
+    const QString cold = QStringLiteral("cold");
+    const Case cases[] = {
+        {"summary a number",
+         {{"ai_analysis", {{"summary", 5}, {"categories", {{"food", mentioned}}}}}},
+         QString(),
+         FeedbackPolarity::negative,
+         0.8,
+         cold},
+        {"polarity a number", analysisWith("polarity", 1), fine, FeedbackPolarity::none, 0.8, cold},
+        {"confidence a text", analysisWith("confidence", "NaN"), fine, FeedbackPolarity::negative, 0.0, cold},
+        {"evidence an object", analysisWith("evidence", Json::object()), fine, FeedbackPolarity::negative, 0.8,
+         std::nullopt},
+        {"evidence a list", analysisWith("evidence", Json::array()), fine, FeedbackPolarity::negative, 0.8,
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FeedbackModel feedback = FeedbackModel::fromJson(row(c.changes));
+        ASSERT_TRUE(feedback.aiAnalysis());
+        EXPECT_EQ(feedback.aiAnalysis()->summary(), c.summary);
+        const FeedbackCategoryAnalysis food = feedback.aiAnalysis()->analysisFor(FeedbackCategory::food);
+        EXPECT_TRUE(food.mentioned());
+        EXPECT_EQ(food.polarity(), c.polarity);
+        EXPECT_EQ(food.confidence(), c.confidence);
+        EXPECT_EQ(food.evidence(), c.evidence);
+    }
 }
 
 TEST(FeedbackModel, EqualityComparesEveryField)

@@ -55,7 +55,13 @@ TEST(FeedbackFormatting, AgesCountWholeUnitsAndFallBackToTheStoredDate)
     EXPECT_EQ(at(6 * 86400 + 23 * 3600), QStringLiteral("6d ago"));
     EXPECT_EQ(at(7 * 86400), QStringLiteral("5/3/2026"));
     EXPECT_EQ(at(-30), QStringLiteral("0m ago"));
-    EXPECT_EQ(at(-90), QStringLiteral("-1m ago"));
+    // A time ahead of the clock has no age: its date and time, however far ahead.
+    EXPECT_EQ(at(-90), QStringLiteral("5/3/2026 at 09:05"));
+    const ZInstant now = ZInstant::parse(QStringLiteral("2026-03-05T09:05:00Z"));
+    EXPECT_EQ(feedbackAgeText(ZInstant::parse(QStringLiteral("2099-01-02T03:04:00Z")), now),
+              QStringLiteral("2/1/2099 at 03:04"));
+    EXPECT_EQ(feedbackAgeText(ZInstant::parse(QStringLiteral("9999-12-31T23:59:59Z")), now),
+              QStringLiteral("31/12/9999 at 23:59"));
     // A time with an offset shows its UTC fields.
     EXPECT_EQ(feedbackDateTimeText(ZInstant::parse(QStringLiteral("2026-03-07T09:05:00+02:00"))),
               QStringLiteral("7/3/2026 at 07:05"));

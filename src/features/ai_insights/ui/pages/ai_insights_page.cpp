@@ -27,6 +27,7 @@
 #include "ui/widgets/empty_state_card.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
 #include "utils/app_error.h"
 
@@ -210,7 +211,14 @@ void AIInsightsPage::_render()
     }
     column->addWidget(new InsightsHeader(std::move(inputs)));
     column->addSpacing(20);
-    column->addWidget(_buildListArea(), 1);
+    QWidget *listArea = _buildListArea();
+    if (_container.read(aiInsightsNotifierProvider).hasValue()) {
+        auto *notice = new ZSkippedRowsNotice;
+        notice->setCount(_container.readNotifier(aiInsightsNotifierProvider)->skippedCount());
+        notice->setContentsMargins(0, 0, 0, 12);
+        column->addWidget(notice);
+    }
+    column->addWidget(listArea, 1);
     _body->addWidget(_content);
     if (_listScroll)
         restoreScrollLater(_listScroll, _listScrollValue);

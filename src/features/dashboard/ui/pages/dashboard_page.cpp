@@ -29,6 +29,7 @@
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/layout_clearing.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/window_width_watcher.h"
 #include "utils/app_error.h"
@@ -262,6 +263,8 @@ void DashboardPage::buildContent()
     header->setParts(_title, chips);
 
     _banner = new DashboardUpdateBanner(_container, _content);
+    _skippedNotice = new ZSkippedRowsNotice(_content);
+    _skippedNotice->setContentsMargins(0, 8, 0, 0);
     for (int i = 0; i < 2; ++i) {
         auto *card = new OverviewCard(_content);
         _metrics.append(card);
@@ -315,6 +318,7 @@ void DashboardPage::applyLayout()
     _contentColumn->removeWidget(_header);
     headerBlock->addWidget(_header);
     headerBlock->addWidget(_banner);
+    headerBlock->addWidget(_skippedNotice);
     _contentColumn->addLayout(headerBlock);
     if (wide) {
         auto *hero = new QHBoxLayout;
@@ -564,6 +568,8 @@ void DashboardPage::showViews(const DashboardStats &stats)
 {
     applyChips();
     applyMetrics(stats);
+    // The figures count the rows that were read; the notice says how many were not.
+    _skippedNotice->setCount(stats.skippedFeedbacks);
     _issue->setData(*_restaurantId, stats);
     _categories->setData(stats, _container.read(dashboardCategoryViewModeProvider));
 }

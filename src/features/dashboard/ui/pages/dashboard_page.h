@@ -27,6 +27,7 @@ class ZButton;
 class ZErrorState;
 class ZProviderContainer;
 class ZRouterEngine;
+class ZSkippedRowsNotice;
 
 // The owner's home page at "/": for the active restaurant and the chosen period the header with the period chips
 // and the refresh button, the update banner, the two metrics, the biggest issue, the rating trend, the category
@@ -109,6 +110,7 @@ private:
     ZButton *_refresh;
     QWidget *_header;
     QWidget *_banner;
+    ZSkippedRowsNotice *_skippedNotice = nullptr;
     QList<OverviewCard *> _metrics;
     BiggestIssueCard *_issue;
     RatingTrendSection *_trend;

@@ -13,6 +13,7 @@
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/layout_clearing.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "utils/app_error.h"
 
 #include <QFrame>
@@ -85,22 +86,24 @@ void RecentFeedbacksSection::load(const QString &restaurantId)
     _answered = false;
     _error = nullptr;
     _feedbacks.clear();
+    _skipped = 0;
     rebuild();
     // An entry still held from before reads anew as well.
     if (_container.exists(provider))
         _container.invalidate(provider);
     _watch = zWatch(this, _container, provider,
-                    [this](const ZAsyncValue<QList<FeedbackModel>> &state) { showFeedbacks(state); });
+                    [this](const ZAsyncValue<ZRowList<FeedbackModel>> &state) { showFeedbacks(state); });
 }
 
-void RecentFeedbacksSection::showFeedbacks(const ZAsyncValue<QList<FeedbackModel>> &state)
+void RecentFeedbacksSection::showFeedbacks(const ZAsyncValue<ZRowList<FeedbackModel>> &state)
 {
     // While a read runs, what is shown stays.
     if (state.isLoading())
         return;
     _answered = true;
     _error = state.hasError() ? state.error() : nullptr;
-    _feedbacks = _error ? QList<FeedbackModel>() : state.value();
+    _feedbacks = _error ? QList<FeedbackModel>() : state.value().rows;
+    _skipped = _error ? 0 : state.value().skipped;
     rebuild();
 }
 
@@ -124,8 +127,12 @@ void RecentFeedbacksSection::rebuild()
         _column->addWidget(card);
         return;
     }
-    if (!_answered || _feedbacks.isEmpty())
+    if (!_answered)
         return;
+    if (_feedbacks.isEmpty()) {
+        addSkippedNotice();
+        return;
+    }
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
     auto *title = new ZClampedLabel({}, 2, this);
@@ -190,6 +197,17 @@ void RecentFeedbacksSection::rebuild()
         list->addWidget(row);
     }
     _column->addWidget(card);
+    addSkippedNotice();
+}
+
+void RecentFeedbacksSection::addSkippedNotice()
+{
+    if (_skipped == 0)
+        return;
+    auto *notice = new ZSkippedRowsNotice(this);
+    notice->setContentsMargins(0, 8, 0, 0);
+    notice->setCount(_skipped);
+    _column->addWidget(notice);
 }
 
 void RecentFeedbacksSection::open(const QString &feedbackId)

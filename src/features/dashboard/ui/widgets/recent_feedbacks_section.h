@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/feedback/domain/feedback_model.h"
+#include "platform/backend/row_list.h"
 #include "platform/state/async_value.h"
 #include "ui/design/look_list.h"
 
@@ -25,7 +26,8 @@ QColor ratingColor(qint64 rating);
 // empty one; a failed read shows a message card. It reads when the page asks (load), only the newest read's answer
 // counts; a read for another
 // restaurant starts from nothing shown. Child object names:
-// "recentFeedbacksTitle", "recentFeedbacksViewAll", "recentFeedbackRow", "recentFeedbacksMessage".
+// "recentFeedbacksTitle", "recentFeedbacksViewAll", "recentFeedbackRow", "recentFeedbacksMessage",
+// "skippedRowsNotice".
 class RecentFeedbacksSection : public QWidget {
     Q_OBJECT
 public:
@@ -38,8 +40,10 @@ public:
     bool hasAnswer() const { return _answered; }
 
 private:
-    void showFeedbacks(const ZAsyncValue<QList<FeedbackModel>> &state);
+    void showFeedbacks(const ZAsyncValue<ZRowList<FeedbackModel>> &state);
     void rebuild();
+    // The count of rows that could not be read, below the list, when there are any.
+    void addSkippedNotice();
     void open(const QString &feedbackId);
 
     ZProviderContainer &_container;
@@ -49,6 +53,8 @@ private:
     bool _wide = false;
     bool _answered = false;
     QList<FeedbackModel> _feedbacks;
+    // The rows of the answer that could not be read.
+    int _skipped = 0;
     std::exception_ptr _error;
     QVBoxLayout *_column;
     // The tints and texts of what rebuild() made, made again after a switch without building the rows anew.

@@ -29,6 +29,7 @@
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "utils/app_error.h"
 
 #include <QFrame>
@@ -101,6 +102,7 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
     zWatch(this, container, feedbackFilterPresetsNotifierProvider,
            [this](const ZAsyncValue<QList<FeedbackFilterPreset>> &presets) {
                _presets = presets;
+               _presetsSkipped = _container.readNotifier(feedbackFilterPresetsNotifierProvider)->skippedCount();
                _renderHeader();
            });
     zWatch(this, container, restaurantNotifierProvider,
@@ -172,6 +174,7 @@ void FeedbackFeedPage::_renderHeader()
     state.filters = _container.read(feedbackFiltersNotifierProvider);
     state.expanded = _filtersExpanded;
     state.savedFilters = _shownPresets();
+    state.skippedSavedFilters = _presetsSkipped;
     state.tables = _tableState.isData() ? *_tableState.valueOrNull() : QList<TableModel>();
     _header->present(state);
 }
@@ -246,6 +249,8 @@ void FeedbackFeedPage::_renderBody()
                 _addCards(*_list.valueOrNull(), int(_renderedIds.size()));
                 _renderedIds = ids;
             }
+            if (_skippedNotice)
+                _skippedNotice->setCount(_container.readNotifier(feedbackNotifierProvider)->skippedCount());
             _renderHeader();
             return;
         }
@@ -274,6 +279,7 @@ void FeedbackFeedPage::_renderBody()
     _scroll = nullptr;
     _pane = nullptr;
     _cards = nullptr;
+    _skippedNotice = nullptr;
     _renderedIds.clear();
     if (!_wide) {
         auto *refresh = new QToolButton;
@@ -300,6 +306,12 @@ void FeedbackFeedPage::_renderBody()
     column->setSpacing(0);
     column->addWidget(_header);
     _header->show();
+    if (_list.hasValue() && !stale && !(_list.hasError() && !_list.isLoading())) {
+        _skippedNotice = new ZSkippedRowsNotice(content);
+        _skippedNotice->setContentsMargins(4, 0, 4, 12);
+        _skippedNotice->setCount(_container.readNotifier(feedbackNotifierProvider)->skippedCount());
+        column->addWidget(_skippedNotice);
+    }
 
     const bool failed = _list.hasError() && !_list.isLoading();
     std::optional<QString> selected;

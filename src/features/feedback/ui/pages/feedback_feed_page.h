@@ -22,6 +22,7 @@ class QScrollArea;
 class QVBoxLayout;
 class ZProviderContainer;
 class ZRouterEngine;
+class ZSkippedRowsNotice;
 
 // What a feed page hands on to the page that replaces it when a card is selected in the wide layout (the new
 // location builds a new page): the open filter panel and the list's scroll position stay as they were.
@@ -101,6 +102,7 @@ private:
     ZAsyncValue<QList<FeedbackModel>> _list;
     ZAsyncValue<QList<TableModel>> _tableState;
     ZAsyncValue<QList<FeedbackFilterPreset>> _presets;
+    int _presetsSkipped = 0;
     ZAsyncValue<std::optional<RestaurantModel>> _restaurant;
     QVBoxLayout *_layout;
     QWidget *_appBar = nullptr;
@@ -108,5 +110,6 @@ private:
     QPointer<QWidget> _body;
     QScrollArea *_scroll = nullptr;
     QWidget *_cards = nullptr;
+    ZSkippedRowsNotice *_skippedNotice = nullptr;
     FeedbackDetailView *_pane = nullptr;
 };

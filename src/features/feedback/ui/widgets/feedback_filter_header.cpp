@@ -14,6 +14,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/elided_button.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
 
 #include <QFrame>
@@ -311,6 +312,18 @@ void FeedbackFilterHeader::present(const State &state)
             for (const FeedbackFilterPreset &preset : *state.savedFilters.valueOrNull())
                 flow->addWidget(savedFilterChip(preset, _callbacks, row));
             saved = row;
+        }
+        if (state.savedFilters.hasValue() && state.skippedSavedFilters > 0) {
+            auto *holder = new QWidget(panel);
+            auto *column = new QVBoxLayout(holder);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(8);
+            saved->setParent(holder);
+            column->addWidget(saved);
+            auto *notice = new ZSkippedRowsNotice(holder);
+            notice->setCount(state.skippedSavedFilters);
+            column->addWidget(notice);
+            saved = holder;
         }
         inside->addWidget(_section([] { return ::tr(ZFeedbackStrings::savedFeedbackFilters); }, saved));
 

@@ -37,6 +37,8 @@ public:
         FeedbackFiltersState filters;
         bool expanded = false;
         ZAsyncValue<QList<FeedbackFilterPreset>> savedFilters;
+        // Saved filters that could not be read, left out of savedFilters.
+        int skippedSavedFilters = 0;
         QList<TableModel> tables;
     };
 

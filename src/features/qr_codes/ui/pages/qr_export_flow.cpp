@@ -439,8 +439,10 @@ QRExportPreviewPage::Arguments designerArguments(ZProviderContainer &container, 
     arguments.tables = request.tables;
     arguments.restaurantName = request.restaurantName;
     arguments.restaurantLogoUrl = request.restaurantLogoUrl;
-    if (designs)
+    if (designs) {
         arguments.savedDesigns = designs->records();
+        arguments.skippedSavedDesigns = designs->skippedRecords();
+    }
     if (canMutateCapturedRestaurant(container, request.restaurantId)) {
         ZProviderContainer *owner = &container;
         const std::optional<QString> capturedId = request.restaurantId;

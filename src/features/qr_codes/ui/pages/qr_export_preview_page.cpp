@@ -126,6 +126,7 @@ void QRExportPreviewPage::_buildUi()
     connect(_preview, &ZQrExportPreview::fullScreenToggleRequested, this,
             &QRExportPreviewPage::_togglePreviewFullscreen);
     _panel = new ZQrDesignerPanel(_state.get());
+    _panel->setSkippedSavedDesigns(_arguments.skippedSavedDesigns);
     connect(_panel, &ZQrDesignerPanel::changed, this, &QRExportPreviewPage::_refreshPreview);
     // Chips the panel builds anew (saved designs) take their place in the Tab order again.
     connect(_panel, &ZQrDesignerPanel::changed, this, [this] {
@@ -283,6 +284,8 @@ void QRExportPreviewPage::setArguments(Arguments arguments)
 {
     const std::optional<ZQrCodeDesign> initial = arguments.initialOptions.design();
     _arguments.savedDesigns = arguments.savedDesigns;
+    _arguments.skippedSavedDesigns = arguments.skippedSavedDesigns;
+    _panel->setSkippedSavedDesigns(_arguments.skippedSavedDesigns);
     _arguments.onSaveDesign = std::move(arguments.onSaveDesign);
     _arguments.onDeleteDesign = std::move(arguments.onDeleteDesign);
     _arguments.initialOptions = arguments.initialOptions;

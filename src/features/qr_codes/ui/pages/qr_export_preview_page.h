@@ -55,6 +55,8 @@ public:
         std::optional<QString> restaurantLogoUrl;
         // The captured restaurant's saved designs; empty while they are not loaded.
         QList<ZQrCodeDesignRecord> savedDesigns;
+        // Saved designs that could not be read, left out of savedDesigns.
+        int skippedSavedDesigns = 0;
         // Both present, or both absent while the captured restaurant's designs may not be changed.
         SaveDesign onSaveDesign;
         DeleteDesign onDeleteDesign;

@@ -13,6 +13,7 @@
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "utils/code_points.h"
 
 #include <QCheckBox>
@@ -186,6 +187,9 @@ QWidget *ZQrDesignerPanel::_buildTemplates()
     ZStyleVariant::setProperty(_noSavedDesigns, ZStyleVariant::textStyleProperty, "bodySmall");
     ZStyleVariant::setProperty(_noSavedDesigns, ZStyleVariant::toneProperty, "secondary");
     content->addWidget(_noSavedDesigns);
+    _skippedSavedDesigns = new ZSkippedRowsNotice(_templatesSection);
+    _skippedSavedDesigns->setObjectName(QStringLiteral("qrDesignerSkippedSavedDesigns"));
+    content->addWidget(_skippedSavedDesigns);
     _saveButton = new ZButton({}, ZButton::Variant::filled, _templatesSection);
     _saveButton->setObjectName(QStringLiteral("qrDesignerSaveDesignButton"));
     _saveButton->setIconSize(QSize(18, 18));
@@ -434,6 +438,8 @@ void ZQrDesignerPanel::_rebuildSavedDesigns()
     _savedDesignsBox->setVisible(!_shownSavedDesigns.isEmpty());
     _noSavedDesigns->setVisible(_shownSavedDesigns.isEmpty());
 }
+
+void ZQrDesignerPanel::setSkippedSavedDesigns(int count) { _skippedSavedDesigns->setCount(count); }
 
 void ZQrDesignerPanel::refresh()
 {

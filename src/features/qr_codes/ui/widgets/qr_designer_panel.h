@@ -18,6 +18,7 @@ class ZQrDesignerSection;
 class ZQrScanWarningsPanel;
 class ZQrSliderWithLabel;
 class ZQrTextPositionSelector;
+class ZSkippedRowsNotice;
 
 // The options panel of the card designer, top to bottom: the bulk note (more than one table), the sections
 // Templates (expanded at first), Frame, QR Code and Text, the Copies block (when copies count) and the scan
@@ -43,6 +44,8 @@ public:
     // The save button is enabled when saving is possible and no save runs; chips of saved designs carry delete
     // buttons when deleting is possible.
     void setDesignActions(bool available, bool saving, const QSet<QString> &deletingIds);
+    // How many saved designs could not be read; said under the saved designs while there are any.
+    void setSkippedSavedDesigns(int count);
 
 Q_SIGNALS:
     void changed();
@@ -84,6 +87,7 @@ private:
     ZFlowLayout *_savedDesignsFlow = nullptr;
     QList<ZQrDesignerChip *> _savedDesignChips;
     QLabel *_noSavedDesigns = nullptr;
+    ZSkippedRowsNotice *_skippedSavedDesigns = nullptr;
     ZButton *_saveButton = nullptr;
 
     QCheckBox *_borderSwitch = nullptr;

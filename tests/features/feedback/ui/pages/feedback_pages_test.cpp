@@ -164,7 +164,8 @@ protected:
     {
         QStringList ids;
         for (const FeedbackModel &feedback :
-             runTask(app->container().read(feedbackRepositoryProvider)->getFeedbacks({.restaurantId = restaurantId()})))
+             runTask(app->container().read(feedbackRepositoryProvider)->getFeedbacks({.restaurantId = restaurantId()}))
+                 .rows)
             ids << feedback.id();
         return ids;
     }
@@ -698,6 +699,76 @@ TEST_F(FeedbackPagesTest, AFailedFeedShowsItsErrorViewAndRetryLoadsIt)
     EXPECT_EQ(error->retryButton()->text(), QStringLiteral("Retry"));
     QTest::mouseClick(error->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return cards().size() == 20; }));
+}
+
+// Rows the console cannot read stand beside readable ones in a stored feed: an analysis member of another type reads
+// as absent and its feedback is shown, a row whose own creation time cannot be read is left out and counted, and a
+// creation time ahead of the clock shows as its date and time.
+TEST_F(FeedbackPagesTest, RowsThatCannotBeReadAreLeftOutAndCounted)
+{
+    const std::string restaurant = restaurantId().toStdString();
+    const auto row = [&](const char *id, const char *createdAt, Json analysis) {
+        return Json{{"id", id},
+                    {"restaurant_id", restaurant},
+                    {"table_id", nullptr},
+                    {"rating", 4},
+                    {"comment", std::string("comment ") + id},
+                    {"tags", Json::array()},
+                    {"negative_tags", Json::array()},
+                    {"ai_analysis", std::move(analysis)},
+                    {"created_at", createdAt}};
+    };
+    const Json categories = {
+        {"food", {{"mentioned", true}, {"polarity", 1}, {"confidence", "NaN"}, {"evidence", Json::object()}}}};
+    const Json rows =
+        Json::array({row("a", "2026-03-07T09:05:00Z", {{"summary", 5}}),
+                     row("b", "2026-03-06T09:05:00Z", {{"summary", "fine"}, {"categories", categories}}),
+                     row("c", "0000-06-15T00:00:00Z", nullptr), row("d", "2099-01-02T03:04:00Z", nullptr)});
+    backend->inject({.path = feedPage, .status = 200, .body = QByteArray::fromStdString(rows.dump()), .times = 1});
+    engine().go(QStringLiteral("/feedback"));
+    ASSERT_TRUE(waitUntil([&] { return cardIds().size() == 3; }));
+    EXPECT_EQ(cardIds(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+    QLabel *notice = shown<QLabel>(QStringLiteral("skippedRowsNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Entries that could not be shown: 1"));
+    EXPECT_EQ(cards()[0]->feedback().aiAnalysis()->summary(), QString());
+    EXPECT_EQ(cards()[1]->feedback().aiAnalysis()->analysisFor(FeedbackCategory::food).polarity(),
+              FeedbackPolarity::none);
+    EXPECT_EQ(cards()[2]->findChild<QLabel *>(QStringLiteral("feedbackCardAge"))->text(),
+              QStringLiteral("2/1/2099 at 03:04"));
+}
+
+// A saved filter whose row cannot be read is left out; the others stay usable and the panel says how many are gone.
+TEST_F(FeedbackPagesTest, ASavedFilterThatCannotBeReadIsLeftOutAndCounted)
+{
+    const std::string restaurant = restaurantId().toStdString();
+    const auto preset = [&](const char *id, const char *createdAt) {
+        return Json{{"id", id},
+                    {"restaurant_id", restaurant},
+                    {"name", std::string("Filter ") + id},
+                    {"filters", Json::object()},
+                    {"created_at", createdAt},
+                    {"updated_at", "2026-03-01T10:00:00Z"}};
+    };
+    const Json rows = Json::array({preset("good", "2026-03-01T10:00:00Z"), preset("odd", "0000-06-15T00:00:00Z")});
+    backend->inject({.path = presetsPath,
+                     .method = QStringLiteral("GET"),
+                     .status = 200,
+                     .body = QByteArray::fromStdString(rows.dump())});
+    openFeed();
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
+    ASSERT_TRUE(waitUntil([&] { return shown<QWidget>(QStringLiteral("savedFeedbackFilterChip")) != nullptr; }));
+    EXPECT_EQ(shown<QWidget>(QStringLiteral("savedFeedbackFiltersError")), nullptr);
+    FeedbackFilterHeader *header = feed()->findChild<FeedbackFilterHeader *>();
+    ASSERT_NE(header, nullptr);
+    QList<QWidget *> chips = header->findChildren<QWidget *>(QStringLiteral("savedFeedbackFilterChip"));
+    chips.removeIf([](QWidget *chip) { return !chip->isVisible(); });
+    EXPECT_EQ(chips.size(), 1);
+    QLabel *notice = nullptr;
+    for (QLabel *label : header->findChildren<QLabel *>(QStringLiteral("skippedRowsNotice")))
+        notice = label->isVisible() ? label : notice;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Entries that could not be shown: 1"));
 }
 
 TEST_F(FeedbackPagesTest, ARestaurantWithoutFeedbackShowsTheEmptyCard)

@@ -111,6 +111,7 @@ protected:
         const auto designs = app->container().read(qrCodeDesignNotifierProvider);
         if (designs.isData() && designs.valueOrNull()->restaurantId() == captured) {
             a.savedDesigns = designs.valueOrNull()->records();
+            a.skippedSavedDesigns = designs.valueOrNull()->skippedRecords();
             ZProviderContainer *container = &app->container();
             a.onSaveDesign = [container](ZQrCodeDesign design) {
                 return container->readNotifier(qrCodeDesignNotifierProvider)
@@ -299,6 +300,44 @@ TEST_F(QrExportPreviewPageTest, CancelAndTheBackKeyCloseWithoutAResultAndBackFir
     QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerCancelButton")), Qt::LeftButton);
     ASSERT_TRUE(second->done);
     EXPECT_EQ(second->options, std::nullopt);
+}
+
+// A saved design whose row cannot be read is left out of the restaurant's designs; the others are offered and the
+// designer says how many could not be shown.
+TEST_F(QrExportPreviewPageTest, ASavedDesignThatCannotBeReadIsLeftOutAndCounted)
+{
+    const auto design = [&](const char *id, const char *name, const char *updatedAt) {
+        return Json{{"id", id},
+                    {"restaurant_id", restaurantB.toStdString()},
+                    {"name", name},
+                    {"design", Json::object()},
+                    {"is_default", false},
+                    {"created_at", "2026-03-01T10:00:00Z"},
+                    {"updated_at", updatedAt}};
+    };
+    const Json rows =
+        Json::array({design("d1", "Terrace", "2026-03-01T10:00:00Z"), design("d2", "Garden", "0000-06-15T00:00:00Z")});
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_qr_designs"),
+                    .method = QStringLiteral("GET"),
+                    .status = 200,
+                    .body = QByteArray::fromStdString(rows.dump())});
+    ASSERT_NO_FATAL_FAILURE(select(restaurantB));
+    const auto designs = app->container().read(qrCodeDesignNotifierProvider);
+    ASSERT_TRUE(designs.isData());
+    ASSERT_EQ(designs.valueOrNull()->records().size(), 1);
+    EXPECT_EQ(designs.valueOrNull()->skippedRecords(), 1);
+
+    const std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+    task = openAndWait(*router, arguments(restaurantB), outcome, [this](QRExportPreviewPage *built) { page = built; });
+    ASSERT_TRUE(page);
+    EXPECT_NE(chip(QStringLiteral("qrDesignerSavedDesignChip"), QStringLiteral("Terrace")), nullptr);
+    EXPECT_EQ(chip(QStringLiteral("qrDesignerSavedDesignChip"), QStringLiteral("Garden")), nullptr);
+    expand(QStringLiteral("qrDesignerTemplatesSection"));
+    EXPECT_FALSE(find<QLabel>(QStringLiteral("qrDesignerNoSavedDesigns"))->isVisible());
+    auto *notice = find<QLabel>(QStringLiteral("qrDesignerSkippedSavedDesigns"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("Entries that could not be shown: 1"));
 }
 
 TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
