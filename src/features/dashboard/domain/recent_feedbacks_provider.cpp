@@ -11,8 +11,9 @@ QCoro::Task<ZRowList<FeedbackModel>> loadRecentFeedbacks(ZRef ref, QString resta
     const auto repository = ref.read(dashboardRepositoryProvider);
     QCoro::Task<QList<nlohmann::json>> reading = repository->getRecentFeedbacks(restaurantId);
     const QList<nlohmann::json> rows = co_await std::move(reading);
-    co_return ZSkippedRows::readList<FeedbackModel>(rows, QStringLiteral("RecentFeedbacksSection.read"),
-                                                    [](const nlohmann::json &row) { return FeedbackModel::fromJson(row); });
+    co_return ZSkippedRows::readList<FeedbackModel>(
+        rows, QStringLiteral("RecentFeedbacksSection.read"),
+        [](const nlohmann::json &row) { return FeedbackModel::fromJson(row); });
 }
 
 } // namespace
