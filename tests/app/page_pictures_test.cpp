@@ -370,6 +370,8 @@ void focusAsTabDoes(QWidget &window, const QString &name)
     for (QWidget *control : window.findChildren<QWidget *>(name)) {
         if (control->isVisible()) {
             QApplication::setActiveWindow(&window);
+            // The owner is at the keyboard (a click of an earlier picture would leave the ring off).
+            QTest::keyClick(&window, Qt::Key_Shift);
             control->setFocus(Qt::TabFocusReason);
             return;
         }

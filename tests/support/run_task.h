@@ -68,23 +68,28 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::
         return std::move(*outcome->value);
 }
 
-// Runs the event loop until `predicate` holds or `timeout` passes; returns whether it holds.
+// Runs the event loop until `predicate` holds or `timeout` passes; returns whether it held. What the loop handles
+// while it winds down (a timer that starts work on the thread pool, say) may change the answer again, so the answer
+// is the one that ended the wait, not a second look.
 template <typename Predicate>
 bool waitUntil(Predicate predicate, std::chrono::milliseconds timeout = std::chrono::seconds(60))
 {
+    if (predicate())
+        return true;
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(5);
+    bool held = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (predicate())
+        if (!held && predicate()) {
+            held = true;
             loop.quit();
+        }
     });
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    if (predicate())
-        return true;
     poll.start();
     loop.exec();
-    return predicate();
+    return held || predicate();
 }
 
 } // namespace test_support

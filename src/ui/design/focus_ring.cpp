@@ -97,12 +97,23 @@ bool ZFocusRing::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn: {
         auto *widget = qobject_cast<QWidget *>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (widget && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !showsItsOwnFocus(widget))
+        if (widget && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !_pointing
+            && !showsItsOwnFocus(widget))
             ring(widget);
         else if (widget)
             clear();
         break;
     }
+    // Qt also hands the focus on as Tab does when the focused control is hidden or goes; after a click that is no
+    // keyboard focus to show.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+        _pointing = true;
+        break;
+    case QEvent::KeyPress:
+        _pointing = false;
+        break;
     case QEvent::Polish:
         if (auto *widget = qobject_cast<QWidget *>(watched))
             leaveOutOfTheTabOrder(widget);

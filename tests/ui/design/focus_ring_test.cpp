@@ -89,3 +89,31 @@ TEST(FocusRing, TheKeyboardFocusIsRingedAndAClickIsNot)
         EXPECT_NE(filled->grab().toImage(), clicked);
     }
 }
+
+// A click that takes the focused control away (a page that goes, a chip that hides) lets Qt hand the focus on as
+// Tab would; the owner used the mouse, so no ring appears until a key is pressed.
+TEST(FocusRing, AFocusHandedOnAfterAClickIsNotRinged)
+{
+    widget_test::ScopedTheme theme(ZBrightness::light);
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *leaving = new QPushButton(QStringLiteral("All time"), &window);
+    auto *next = new QPushButton(QStringLiteral("Refresh"), &window);
+    column->addWidget(leaving);
+    column->addWidget(next);
+    QObject::connect(leaving, &QPushButton::clicked, leaving, &QWidget::hide);
+    window.resize(240, 120);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::mouseClick(leaving, Qt::LeftButton);
+    ASSERT_FALSE(leaving->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(ZFocusRing::ringed(), nullptr);
+
+    // With the keyboard again, Tab rings as before.
+    leaving->show();
+    QTest::keyClick(next, Qt::Key_Tab);
+    EXPECT_EQ(ZFocusRing::ringed(), QApplication::focusWidget());
+}
