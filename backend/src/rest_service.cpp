@@ -49,6 +49,28 @@ Json parseBody(const std::string &body)
     return std::move(*parsed.value);
 }
 
+ApiError tooManyRows(const std::string &rows)
+{
+    return pgError(413, "54000",
+                   "A write of more than " + std::to_string(kMaxWriteRows) + " rows in one request is refused",
+                   "The request writes " + rows + " rows",
+                   "Write the rows in several requests of at most " + std::to_string(kMaxWriteRows) + " rows");
+}
+
+// Refuses a write whose condition selects more rows than one request may write; counts at most one row past the
+// bound, inside the write's transaction, so that the rows counted are the rows written.
+void checkWriteRows(Database &db, const Table &table, const std::string &condition, const std::vector<SqlValue> &binds)
+{
+    std::vector<SqlValue> values = binds;
+    values.emplace_back(static_cast<std::int64_t>(kMaxWriteRows + 1));
+    const auto counted = db.query("SELECT COUNT(*) FROM (SELECT 1 FROM " + quoteIdentifier(table.name) + " WHERE "
+                                      + condition + " LIMIT ?)",
+                                  values);
+    if (std::get<std::int64_t>(counted.at(0).at(0)) > kMaxWriteRows) {
+        throw tooManyRows("more than " + std::to_string(kMaxWriteRows));
+    }
+}
+
 std::string contentRange(long long offset, std::size_t count, std::optional<long long> total)
 {
     const std::string totalText = total ? std::to_string(*total) : "*";
@@ -487,6 +509,9 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
     if (wantsSingleObject(request.accept) && objects != 1) {
         throw notSingle(objects);
     }
+    if (objects > static_cast<std::size_t>(kMaxWriteRows)) {
+        throw tooManyRows(std::to_string(objects));
+    }
     // Every row is read, checked and completed before the write begins, so that the write is short.
     const std::int64_t now = context.nextTimestamp();
     std::vector<std::map<std::string, SqlValue>> rows;
@@ -595,13 +620,16 @@ HttpReply handleUpdate(BackendContext &context, const Caller &caller, const Tabl
     std::vector<SqlValue> binds;
     const std::string sets = values.empty() ? std::string() : setSql(table, values, binds);
     // The owner condition is part of the statement that writes: rows are chosen where they are written.
-    const std::string visible = visibilitySql(table, caller, binds);
-    const std::string where = filtersSql(table, query.filters, binds);
+    std::vector<SqlValue> conditionBinds;
+    const std::string visible = visibilitySql(table, caller, conditionBinds);
+    const std::string where = filtersSql(table, query.filters, conditionBinds);
     const std::string condition = "(" + visible + ") AND (" + where + ")";
+    binds.insert(binds.end(), conditionBinds.begin(), conditionBinds.end());
 
     Transaction transaction(db);
     std::vector<std::int64_t> rowids;
     try {
+        checkWriteRows(db, table, condition, conditionBinds);
         checkReferences(db, table, caller, values);
         rowids =
             values.empty()
@@ -648,6 +676,7 @@ HttpReply handleDelete(BackendContext &context, const Caller &caller, const Tabl
     std::size_t count = 0;
     Json rows = Json::array();
     try {
+        checkWriteRows(db, table, condition, binds);
         if (showsRows(request, prefs)) {
             rows = readRows(db, table, columns, condition, orderSql(table, query.order), binds);
         }

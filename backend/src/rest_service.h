@@ -23,6 +23,11 @@ struct RestRequest {
     std::string range;
 };
 
+// The most rows one request may insert, update or delete. A write is one transaction and holds the database's
+// write lock from its first row to its commit; the bound keeps every other owner's write waiting behind it for a
+// short while (tens of milliseconds on an idle machine). A larger write is refused whole, before anything is written.
+inline constexpr long long kMaxWriteRows = 10000;
+
 // Serves /rest/v1/<table> for the caller: reads, inserts, upserts, updates and deletes under row security.
 HttpReply handleRest(BackendContext &context, const Caller &caller, const RestRequest &request);
 

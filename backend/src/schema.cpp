@@ -422,6 +422,8 @@ std::string quoteIdentifier(std::string_view name)
     return out + "\"";
 }
 
+// Every column that names a row of another table leads an index, so that deleting the named row (and its ON DELETE
+// action) finds the rows that name it without reading every owner's rows of the table under the write lock.
 std::string schemaSql()
 {
     return R"SQL(
@@ -445,12 +447,14 @@ CREATE TABLE IF NOT EXISTS sessions (
   created_at INTEGER NOT NULL,
   refreshed_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id);
 CREATE TABLE IF NOT EXISTS refresh_tokens (
   token_hash TEXT PRIMARY KEY NOT NULL,
   session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
   revoked_at INTEGER,
   created_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS refresh_tokens_session ON refresh_tokens(session_id);
 CREATE TABLE IF NOT EXISTS one_time_tokens (
   token_hash TEXT PRIMARY KEY NOT NULL,
   user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -461,6 +465,7 @@ CREATE TABLE IF NOT EXISTS one_time_tokens (
   expires_at INTEGER NOT NULL,
   used_at INTEGER
 );
+CREATE INDEX IF NOT EXISTS one_time_tokens_user ON one_time_tokens(user_id);
 CREATE TABLE IF NOT EXISTS flow_states (
   id TEXT PRIMARY KEY NOT NULL,
   user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -469,6 +474,7 @@ CREATE TABLE IF NOT EXISTS flow_states (
   auth_code TEXT UNIQUE,
   created_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS flow_states_user ON flow_states(user_id);
 CREATE TABLE IF NOT EXISTS restaurants (
   id TEXT PRIMARY KEY NOT NULL,
   owner_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -501,6 +507,7 @@ CREATE TABLE IF NOT EXISTS user_settings (
   selected_restaurant_id TEXT REFERENCES restaurants(id) ON DELETE SET NULL,
   updated_at INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS user_settings_selected_restaurant ON user_settings(selected_restaurant_id);
 CREATE TABLE IF NOT EXISTS app_versions (
   id TEXT PRIMARY KEY NOT NULL,
   platform TEXT NOT NULL,
@@ -534,6 +541,7 @@ CREATE TABLE IF NOT EXISTS feedbacks (
   created_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS feedbacks_restaurant_created ON feedbacks(restaurant_id, created_at, id);
+CREATE INDEX IF NOT EXISTS feedbacks_table ON feedbacks(table_id);
 CREATE TABLE IF NOT EXISTS restaurant_feedback_filter_presets (
   id TEXT PRIMARY KEY NOT NULL,
   restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,

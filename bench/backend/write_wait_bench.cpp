@@ -1,12 +1,14 @@
 // How long one owner's single-row insert waits behind another owner's largest write: the largest bulk insert the
-// body limit lets through, and the deletion of a restaurant with 210,000 feedbacks (until its rows are gone).
-// Over 127.0.0.1 against a server in this process, on a fresh database.
+// limits let through (in rows and in bytes), the largest upsert, update and deletion, the deletion of a restaurant
+// with 210,000 feedbacks (until its rows are gone) and of a table that 210,000 feedbacks name. Over 127.0.0.1
+// against a server in this process, on a fresh database.
 //
 //     quenlar_backend_bench --benchmark_filter=BM_SingleInsertBehind
 //
 // Goal: the single-row insert waits at most 1 s (p99 and max).
 
 #include "json_input.h"
+#include "rest_service.h"
 #include "served_backend.h"
 
 #include <benchmark/benchmark.h>
@@ -66,6 +68,21 @@ public:
         return owner;
     }
 
+    // A new table of the owner's restaurant.
+    std::string table(const Owner &owner, const std::string &label) const
+    {
+        httplib::Headers representation = headers(owner);
+        representation.emplace("Prefer", "return=representation");
+        const auto table =
+            client()->Post("/rest/v1/restaurant_tables?select=id", representation,
+                           Json{{"restaurant_id", owner.restaurantId}, {"label", label}}.dump(), "application/json");
+        const Json rows = Json::parse(table ? table->body : "[]", nullptr, false);
+        return rows.is_array() && !rows.empty() ? rows[0].value("id", "") : "";
+    }
+
+    // Stores `count` rows like `row` in bodies as large as the limits let through.
+    void store(const Owner &owner, const std::string &table, const Json &row, std::size_t count) const;
+
     // Rows of the restaurant still stored (also those a deletion left to be purged).
     std::int64_t storedFeedbacks(const std::string &restaurantId) const
     {
@@ -80,14 +97,15 @@ private:
     ServedBackend _served;
 };
 
-// Bodies of `count` rows like `row`, each as large as the body limits let through (its bytes, and the elements
-// that the JSON reader takes: one per ',' and ':').
+// Bodies of `count` rows like `row`, each as large as the limits let through: its bytes, the elements that the
+// JSON reader takes (one per ',' and ':') and the rows one request may write.
 std::size_t rowsPerBody(const std::string &text)
 {
     const std::size_t elements =
         static_cast<std::size_t>(std::count(text.begin(), text.end(), ',') + std::count(text.begin(), text.end(), ':'))
         + 1;
-    return std::min((kLargestBody - 2) / (text.size() + 1), backend::kMaxJsonElements / elements);
+    return std::min({(kLargestBody - 2) / (text.size() + 1), backend::kMaxJsonElements / elements,
+                     static_cast<std::size_t>(backend::kMaxWriteRows)});
 }
 
 std::vector<std::string> bodiesOf(const Json &row, std::size_t count)
@@ -110,6 +128,13 @@ std::vector<std::string> bodiesOf(const Json &row, std::size_t count)
 
 // The largest body of rows like `row`.
 std::string largestBodyOf(const Json &row) { return bodiesOf(row, rowsPerBody(row.dump())).front(); }
+
+void WriteBackend::store(const Owner &owner, const std::string &table, const Json &row, std::size_t count) const
+{
+    for (const std::string &body : bodiesOf(row, count)) {
+        client()->Post("/rest/v1/" + table, headers(owner), body, "application/json");
+    }
+}
 
 // Runs `write` while another owner inserts single rows one after another, from just before it starts until
 // `done` holds after it; reports the single inserts' latencies and the write's own time.
@@ -156,16 +181,23 @@ void timeSingleInserts(benchmark::State &state, WriteBackend &server, const Owne
     state.counters["write_status"] = writeStatus;
 }
 
-// Arg 0: feedback rows (two columns each); 1: filter presets (one column each, the most rows a body can hold).
+// Arg 0: feedback rows (two columns each); 1: filter presets (one column each); 2: feedbacks with the longest
+// comment (the most bytes a body can hold).
 void BM_SingleInsertBehindLargestBulkInsert(benchmark::State &state)
 {
     WriteBackend server;
     const Owner bulk = server.owner("bulk@example.test");
     const Owner other = server.owner("other@example.test");
-    const bool presets = state.range(0) == 1;
-    const std::string table = presets ? "restaurant_feedback_filter_presets" : "feedbacks";
-    const std::string body = largestBodyOf(presets ? Json{{"restaurant_id", bulk.restaurantId}}
-                                                   : Json{{"restaurant_id", bulk.restaurantId}, {"rating", 3}});
+    const std::int64_t shape = state.range(0);
+    const std::string table = shape == 1 ? "restaurant_feedback_filter_presets" : "feedbacks";
+    Json row = Json{{"restaurant_id", bulk.restaurantId}};
+    if (shape != 1) {
+        row["rating"] = 3;
+    }
+    if (shape == 2) {
+        row["comment"] = std::string(10000, 'c');
+    }
+    const std::string body = largestBodyOf(row);
     state.counters["bulk_rows"] = static_cast<double>(std::count(body.begin(), body.end(), '{'));
     state.counters["bulk_mib"] = static_cast<double>(body.size()) / (1024.0 * 1024.0);
     timeSingleInserts(
@@ -180,6 +212,59 @@ void BM_SingleInsertBehindLargestBulkInsert(benchmark::State &state)
 BENCHMARK(BM_SingleInsertBehindLargestBulkInsert)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The most rows one request may write, each answered: arg 0, an upsert of stored feedbacks; 1, a PATCH of their
+// comment; 2, a PATCH of their time (an indexed column); 3, their deletion.
+void BM_SingleInsertBehindLargestWrite(benchmark::State &state)
+{
+    WriteBackend server;
+    const Owner many = server.owner("many@example.test");
+    const Owner other = server.owner("other@example.test");
+    const auto rows = static_cast<std::size_t>(backend::kMaxWriteRows);
+    server.store(many, "feedbacks", Json{{"restaurant_id", many.restaurantId}, {"rating", 3}}, rows);
+    httplib::Headers representation = server.headers(many);
+    representation.emplace("Prefer", state.range(0) == 0 ? "return=representation,resolution=merge-duplicates"
+                                                         : "return=representation");
+    const std::string path = "/rest/v1/feedbacks?restaurant_id=eq." + many.restaurantId;
+    std::string upsert;
+    if (state.range(0) == 0) {
+        const auto stored =
+            server.client()->Get(path + "&select=id,restaurant_id,rating&limit=1000000", server.headers(many));
+        Json merged = Json::parse(stored ? stored->body : "[]", nullptr, false);
+        for (Json &row : merged) {
+            row["rating"] = 4;
+        }
+        upsert = merged.dump();
+    }
+    state.counters["rows"] = static_cast<double>(server.storedFeedbacks(many.restaurantId));
+    timeSingleInserts(
+        state, server, other,
+        [&] {
+            auto client = server.client();
+            const auto status = [](const httplib::Result &answer) { return answer ? answer->status : 0; };
+            switch (state.range(0)) {
+            case 0:
+                return status(client->Post("/rest/v1/feedbacks", representation, upsert, "application/json"));
+            case 1:
+                return status(client->Patch(path, representation, Json{{"comment", "x"}}.dump(), "application/json"));
+            case 2:
+                return status(client->Patch(path, representation, Json{{"created_at", "2020-01-01T00:00:00Z"}}.dump(),
+                                            "application/json"));
+            default:
+                return status(client->Delete(path, representation));
+            }
+        },
+        [] { return true; });
+}
+BENCHMARK(BM_SingleInsertBehindLargestWrite)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -190,9 +275,7 @@ void BM_SingleInsertBehindRestaurantDeletion(benchmark::State &state)
     WriteBackend server;
     const Owner going = server.owner("going@example.test");
     const Owner other = server.owner("other@example.test");
-    for (const std::string &body : bodiesOf(Json{{"restaurant_id", going.restaurantId}, {"rating", 3}}, kFeedbacks)) {
-        server.client()->Post("/rest/v1/feedbacks", server.headers(going), body, "application/json");
-    }
+    server.store(going, "feedbacks", Json{{"restaurant_id", going.restaurantId}, {"rating", 3}}, kFeedbacks);
     state.counters["feedbacks"] = static_cast<double>(server.storedFeedbacks(going.restaurantId));
     timeSingleInserts(
         state, server, other,
@@ -204,5 +287,27 @@ void BM_SingleInsertBehindRestaurantDeletion(benchmark::State &state)
         [&] { return server.storedFeedbacks(going.restaurantId) == 0; });
 }
 BENCHMARK(BM_SingleInsertBehindRestaurantDeletion)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The deletion of a table that 210,000 feedbacks name (they keep no table).
+void BM_SingleInsertBehindTableDeletion(benchmark::State &state)
+{
+    constexpr std::size_t kFeedbacks = 210000;
+    WriteBackend server;
+    const Owner owner = server.owner("tables@example.test");
+    const Owner other = server.owner("other@example.test");
+    const std::string table = server.table(owner, "Terrace 1");
+    server.store(owner, "feedbacks", Json{{"restaurant_id", owner.restaurantId}, {"table_id", table}, {"rating", 3}},
+                 kFeedbacks);
+    state.counters["feedbacks"] = static_cast<double>(server.storedFeedbacks(owner.restaurantId));
+    timeSingleInserts(
+        state, server, other,
+        [&] {
+            const auto answer =
+                server.client()->Delete("/rest/v1/restaurant_tables?id=eq." + table, server.headers(owner));
+            return answer ? answer->status : 0;
+        },
+        [] { return true; });
+}
+BENCHMARK(BM_SingleInsertBehindTableDeletion)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "connection_pool.h"
 #include "database.h"
+#include "rest_service.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,6 +141,68 @@ TEST_F(WriteBounds, RestaurantsAreFoundByTheirOwnerThroughAnIndex)
         details += std::get<std::string>(row.back()) + "\n";
     }
     EXPECT_NE(details.find("INDEX restaurants_owner"), std::string::npos) << details;
+}
+
+TEST_F(WriteBounds, EveryReferenceIsFollowedThroughAnIndex)
+{
+    backend::Database db(databasePath());
+    std::string missing;
+    for (const auto &table : db.query("SELECT name FROM sqlite_schema WHERE type = 'table'")) {
+        const std::string name = std::get<std::string>(table[0]);
+        for (const auto &reference : db.query("SELECT \"from\" FROM pragma_foreign_key_list(?)", {name})) {
+            const auto leading = db.query("SELECT 1 FROM pragma_index_list(?) AS list, pragma_index_info(list.name) "
+                                          "AS info WHERE info.seqno = 0 AND info.name = ?",
+                                          {name, reference[0]});
+            if (leading.empty()) {
+                missing += name + "." + std::get<std::string>(reference[0]) + "\n";
+            }
+        }
+    }
+    EXPECT_EQ(missing, "") << "columns that name another table's rows without an index";
+}
+
+TEST_F(WriteBounds, AWriteOfMoreRowsThanOneRequestMayWriteIsRefusedWhole)
+{
+    const auto rows = [&](int count, int rating) {
+        Json body = Json::array();
+        for (int i = 0; i < count; ++i) {
+            body.push_back(Json{{"restaurant_id", restaurant.toStdString()}, {"rating", rating}});
+        }
+        return body;
+    };
+    const auto expectRefused = [](const BackendResponse &reply, const char *what) {
+        EXPECT_EQ(reply.status, 413) << what << ": " << reply.body.left(300).toStdString();
+        EXPECT_EQ(reply.json().value("code", ""), "54000") << what;
+    };
+    const QString all = "/rest/v1/feedbacks?restaurant_id=eq." + restaurant;
+    const auto stored = [&](const QString &filter) {
+        const QByteArray range =
+            server()
+                .serviceRest("HEAD", all + "&select=id" + filter, nullptr, {{"Prefer", "count=exact"}})
+                .header("Content-Range");
+        return range.mid(range.indexOf('/') + 1).toULongLong();
+    };
+    const int bound = static_cast<int>(backend::kMaxWriteRows);
+
+    expectRefused(server().rest("POST", "/rest/v1/feedbacks", rows(bound + 1, 3), owner.accessToken),
+                  "an insert of one row more");
+    EXPECT_EQ(stored(""), 0u);
+    ASSERT_EQ(server().rest("POST", "/rest/v1/feedbacks", rows(bound, 3), owner.accessToken).status, 201);
+    ASSERT_EQ(server().rest("POST", "/rest/v1/feedbacks", rows(1, 5), owner.accessToken).status, 201);
+
+    // Updates and deletions count the rows they would write, the owner's condition and the filters applied.
+    expectRefused(server().rest("PATCH", all, Json{{"comment", "all"}}, owner.accessToken), "an update of every row");
+    expectRefused(server().rest("DELETE", all, nullptr, owner.accessToken), "a deletion of every row");
+    EXPECT_EQ(stored("&comment=not.is.null"), 0u);
+    EXPECT_EQ(stored(""), static_cast<qulonglong>(bound) + 1);
+
+    const BackendResponse updated =
+        server().rest("PATCH", all + "&rating=eq.3", Json{{"comment", "most"}}, owner.accessToken);
+    EXPECT_EQ(updated.status, 204) << updated.body.left(300).toStdString();
+    EXPECT_EQ(stored("&comment=eq.most"), static_cast<qulonglong>(bound));
+    const BackendResponse deleted = server().rest("DELETE", all + "&rating=eq.3", nullptr, owner.accessToken);
+    EXPECT_EQ(deleted.status, 204) << deleted.body.left(300).toStdString();
+    EXPECT_EQ(stored(""), 1u);
 }
 
 TEST_F(WriteBounds, DeletingARestaurantTakesEverythingThatBelongsToIt)
