@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace backend {
@@ -246,6 +247,97 @@ private:
     const Table &_table;
     std::map<std::vector<bool>, std::unique_ptr<Statement>> _statements;
     std::vector<const SqlValue *> _row;
+};
+
+// Statements prepared once for a write that runs them row after row.
+class StatementCache {
+public:
+    explicit StatementCache(Database &db) : _db(db) {}
+
+    // The first row of `sql` with `binds`, or nothing; the statement is reset after it.
+    std::optional<std::vector<SqlValue>> first(const std::string &sql, const std::vector<SqlValue> &binds)
+    {
+        Statement &statement = bound(sql, binds);
+        std::optional<std::vector<SqlValue>> row;
+        if (statement.step()) {
+            row.emplace();
+            for (int i = 0; i < statement.columnCount(); ++i) {
+                row->push_back(statement.column(i));
+            }
+        }
+        // A written statement keeps the transaction from committing until it is reset.
+        statement.reset();
+        return row;
+    }
+
+    void run(const std::string &sql, const std::vector<SqlValue> &binds)
+    {
+        Statement &statement = bound(sql, binds);
+        while (statement.step()) {}
+        statement.reset();
+    }
+
+private:
+    Statement &bound(const std::string &sql, const std::vector<SqlValue> &binds)
+    {
+        std::unique_ptr<Statement> &statement = _statements[sql];
+        if (!statement) {
+            statement = std::make_unique<Statement>(_db.handle(), sql);
+        }
+        statement->bindAll(binds);
+        return *statement;
+    }
+
+    Database &_db;
+    std::map<std::string, std::unique_ptr<Statement>> _statements;
+};
+
+// The checks of the rows of one write, each distinct value looked up once: which rows a value names and where the
+// caller may write do not change while the write's transaction runs (no table names rows of its own).
+class RowChecks {
+public:
+    RowChecks(Database &db, const Table &table, const Caller &caller) : _db(db), _table(table), _caller(caller) {}
+
+    // Every value of a referencing column names a row the caller can see.
+    void references(const std::map<std::string, SqlValue> &values)
+    {
+        for (const auto &[name, value] : values) {
+            const Column *column = _table.column(name);
+            const auto *text = std::get_if<std::string>(&value);
+            if (column && !column->references.empty() && text && _references.emplace(name, *text).second) {
+                checkReferences(_db, _table, _caller, {{name, value}});
+            }
+        }
+    }
+
+    // As references(), and the caller may write a row that goes where the row's policy column says.
+    void allowed(const std::map<std::string, SqlValue> &values)
+    {
+        references(values);
+        if (_table.policyColumn.empty()) {
+            return;
+        }
+        const auto it = values.find(_table.policyColumn);
+        const auto *text = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
+        bool allowed = false;
+        if (!text) {
+            allowed = rowAllowed(_db, _table, _caller, nullptr);
+        } else if (const auto known = _policyValues.find(*text); known != _policyValues.end()) {
+            allowed = known->second;
+        } else {
+            allowed = _policyValues[*text] = rowAllowed(_db, _table, _caller, *text);
+        }
+        if (!allowed) {
+            throw permissionDenied(_caller, _table, true);
+        }
+    }
+
+private:
+    Database &_db;
+    const Table &_table;
+    const Caller &_caller;
+    std::set<std::pair<std::string, std::string>> _references;
+    std::map<std::string, bool> _policyValues;
 };
 
 // "SET a = ?, b = ?" for the values, in table order, their values appended to `binds`.
@@ -543,11 +635,14 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
             }
             inserted = !rows.empty();
         } else {
+            RowChecks checks(db, table, caller);
+            StatementCache statements(db);
+            std::vector<SqlValue> visibleBinds;
+            const std::string visible = visibilitySql(table, caller, visibleBinds);
             for (auto &values : rows) {
-                checkReferences(db, table, caller, values);
+                checks.references(values);
                 std::string where;
-                std::vector<SqlValue> binds;
-                const std::string visible = visibilitySql(table, caller, binds);
+                std::vector<SqlValue> binds = visibleBinds;
                 bool complete = true;
                 for (const std::string &name : conflictColumns) {
                     const auto it = values.find(name);
@@ -558,37 +653,43 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
                     where += " AND " + quoteIdentifier(name) + " = ?";
                     binds.push_back(it->second);
                 }
-                const auto existing = complete ? db.query("SELECT rowid, (" + visible + ") FROM "
-                                                              + quoteIdentifier(table.name) + " WHERE 1" + where,
-                                                          binds)
-                                               : std::vector<std::vector<SqlValue>>();
-                if (existing.empty()) {
+                const auto existing = complete
+                                          ? statements.first("SELECT rowid, (" + visible + ") FROM "
+                                                                 + quoteIdentifier(table.name) + " WHERE 1" + where,
+                                                             binds)
+                                          : std::nullopt;
+                if (!existing) {
                     fillDefaults(context, table, values, now);
-                    checkRowsAllowed(db, table, caller, {values});
+                    checks.allowed(values);
                     rowids.push_back(inserter.insert(values));
                     inserted = true;
                     continue;
                 }
                 // A conflicting row of someone else is refused, not overwritten.
-                if (existing[0][1] != SqlValue(std::int64_t{1})) {
+                if ((*existing)[1] != SqlValue(std::int64_t{1})) {
                     throw permissionDenied(caller, table, true);
                 }
                 if (prefs.resolution == ResolutionPreference::ignoreDuplicates) {
                     continue;
                 }
                 if (!table.policyColumn.empty() && values.count(table.policyColumn)) {
-                    checkRowsAllowed(db, table, caller, {values});
+                    checks.allowed(values);
                 }
-                const std::int64_t rowid = std::get<std::int64_t>(existing[0][0]);
-                if (!values.empty()) {
+                const std::int64_t rowid = std::get<std::int64_t>((*existing)[0]);
+                // The conflict columns already hold their values; leaving them out spares rewriting their indexes.
+                std::map<std::string, SqlValue> changed = values;
+                for (const std::string &name : conflictColumns) {
+                    changed.erase(name);
+                }
+                if (!changed.empty()) {
                     std::vector<SqlValue> updateBinds;
-                    const std::string sets = setSql(table, values, updateBinds);
+                    const std::string sets = setSql(table, changed, updateBinds);
                     // The owner condition holds where the row is written.
-                    const std::string stillVisible = visibilitySql(table, caller, updateBinds);
+                    updateBinds.insert(updateBinds.end(), visibleBinds.begin(), visibleBinds.end());
                     updateBinds.emplace_back(rowid);
-                    db.run("UPDATE " + quoteIdentifier(table.name) + sets + " WHERE (" + stillVisible
-                               + ") AND rowid = ?",
-                           updateBinds);
+                    statements.run("UPDATE " + quoteIdentifier(table.name) + sets + " WHERE (" + visible
+                                       + ") AND rowid = ?",
+                                   updateBinds);
                 }
                 rowids.push_back(rowid);
             }

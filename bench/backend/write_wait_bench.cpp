@@ -83,6 +83,17 @@ public:
     // Stores `count` rows like `row` in bodies as large as the limits let through.
     void store(const Owner &owner, const std::string &table, const Json &row, std::size_t count) const;
 
+    // The ids of the restaurant's feedbacks, as stored.
+    std::vector<std::string> feedbackIds(const std::string &restaurantId) const
+    {
+        std::vector<std::string> ids;
+        for (const auto &row :
+             _served.context().db->query("SELECT id FROM feedbacks WHERE restaurant_id = ?", {restaurantId})) {
+            ids.push_back(std::get<std::string>(row.at(0)));
+        }
+        return ids;
+    }
+
     // Rows of the restaurant still stored (also those a deletion left to be purged).
     std::int64_t storedFeedbacks(const std::string &restaurantId) const
     {
@@ -230,16 +241,11 @@ void BM_SingleInsertBehindLargestWrite(benchmark::State &state)
     representation.emplace("Prefer", state.range(0) == 0 ? "return=representation,resolution=merge-duplicates"
                                                          : "return=representation");
     const std::string path = "/rest/v1/feedbacks?restaurant_id=eq." + many.restaurantId;
-    std::string upsert;
-    if (state.range(0) == 0) {
-        const auto stored =
-            server.client()->Get(path + "&select=id,restaurant_id,rating&limit=1000000", server.headers(many));
-        Json merged = Json::parse(stored ? stored->body : "[]", nullptr, false);
-        for (Json &row : merged) {
-            row["rating"] = 4;
-        }
-        upsert = merged.dump();
+    Json merged = Json::array();
+    for (const std::string &id : server.feedbackIds(many.restaurantId)) {
+        merged.push_back(Json{{"id", id}, {"restaurant_id", many.restaurantId}, {"rating", 4}});
     }
+    const std::string upsert = merged.dump();
     state.counters["rows"] = static_cast<double>(server.storedFeedbacks(many.restaurantId));
     timeSingleInserts(
         state, server, other,

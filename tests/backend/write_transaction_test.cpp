@@ -216,6 +216,52 @@ TEST_F(OwnerWrites, AnInsertWithOneRefusedRowKeepsNoneOfItsRows)
     EXPECT_TRUE(serviceRows("/rest/v1/feedbacks?select=id&restaurant_id=eq." + aliceRestaurant).empty());
 }
 
+// An upsert checks where each of its rows goes and what it names, however many rows before it went to the same
+// place; one refused row keeps none of the others.
+TEST_F(OwnerWrites, AnUpsertWithOneRowOfAnotherOwnerKeepsNoneOfItsRows)
+{
+    const Json stored = server().insertRows("feedbacks", feedbackRows(aliceRestaurant, 200));
+    ASSERT_EQ(stored.size(), 200u);
+    const BackendResponse bobTables = server().rest(
+        "POST", "/rest/v1/rpc/create_restaurant_tables_bulk",
+        Json{{"p_restaurant_id", bobRestaurant.toStdString()}, {"p_labels", {"Bob's table"}}}, bob.accessToken);
+    ASSERT_EQ(bobTables.status, 200);
+    const std::string bobTable = bobTables.json().at(0).value("id", "");
+    const auto upsertOf = [&](const Json &last) {
+        Json rows = Json::array();
+        for (const Json &row : stored) {
+            rows.push_back(Json{{"id", row["id"]}, {"restaurant_id", aliceRestaurant.toStdString()}, {"rating", 5}});
+        }
+        rows.push_back(last);
+        return rows;
+    };
+    const struct {
+        const char *what;
+        Json last;
+        int status;
+    } cases[] = {
+        {"a stored row moved to another owner's restaurant",
+         Json{{"id", stored.back()["id"]}, {"restaurant_id", bobRestaurant.toStdString()}, {"rating", 5}}, 403},
+        {"a new row in another owner's restaurant", Json{{"restaurant_id", bobRestaurant.toStdString()}, {"rating", 5}},
+         403},
+        {"a new row naming another owner's table",
+         Json{{"restaurant_id", aliceRestaurant.toStdString()}, {"table_id", bobTable}, {"rating", 5}}, 409},
+    };
+    for (const auto &c : cases) {
+        const BackendResponse refused = server().rest("POST", "/rest/v1/feedbacks", upsertOf(c.last), alice.accessToken,
+                                                      {{"Prefer", "resolution=merge-duplicates"}});
+        EXPECT_EQ(refused.status, c.status) << c.what << ": " << refused.body.left(300).toStdString();
+        EXPECT_TRUE(serviceRows("/rest/v1/feedbacks?select=id&rating=eq.5").empty()) << c.what;
+        EXPECT_EQ(serviceRows("/rest/v1/feedbacks?select=id&restaurant_id=eq." + aliceRestaurant).size(), 200u)
+            << c.what;
+    }
+    const BackendResponse merged = server().rest(
+        "POST", "/rest/v1/feedbacks", upsertOf(Json{{"restaurant_id", aliceRestaurant.toStdString()}, {"rating", 5}}),
+        alice.accessToken, {{"Prefer", "resolution=merge-duplicates"}});
+    EXPECT_EQ(merged.status, 201) << merged.body.left(300).toStdString();
+    EXPECT_EQ(serviceRows("/rest/v1/feedbacks?select=id&rating=eq.5&restaurant_id=eq." + aliceRestaurant).size(), 201u);
+}
+
 // A server killed while a write was being done (written, not yet committed, never answered) keeps none of it.
 TEST(WriteAfterCrash, AWriteThatWasNeverAnsweredLeavesNothingAfterAKill)
 {
