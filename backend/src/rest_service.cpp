@@ -314,6 +314,25 @@ public:
     void allowed(const std::map<std::string, SqlValue> &values)
     {
         references(values);
+        policy(values);
+    }
+
+    // allowed() for every row, what the rows name checked before where they go.
+    void allowed(const std::vector<std::map<std::string, SqlValue>> &rows)
+    {
+        for (const auto &values : rows) {
+            references(values);
+        }
+        for (const auto &values : rows) {
+            policy(values);
+        }
+    }
+
+private:
+    // The caller may write a row that goes where the row's policy column says (a value that is not text names no
+    // row and may be written by the service role only).
+    void policy(const std::map<std::string, SqlValue> &values)
+    {
         if (_table.policyColumn.empty()) {
             return;
         }
@@ -332,7 +351,6 @@ public:
         }
     }
 
-private:
     Database &_db;
     const Table &_table;
     const Caller &_caller;
@@ -363,46 +381,6 @@ std::vector<std::int64_t> writtenRowids(Database &db, const std::string &sql, co
         rowids.push_back(statement.columnInt(0));
     }
     return rowids;
-}
-
-// Every row of a write: checked that the caller may write it and that it names only rows the caller can see, each
-// value once, inside the write's transaction.
-void checkRowsAllowed(Database &db, const Table &table, const Caller &caller,
-                      const std::vector<std::map<std::string, SqlValue>> &rows)
-{
-    // Values by their text (a value that is not text names no row and may be written by the service role only).
-    std::set<std::string> policyValues;
-    bool otherPolicyValue = false;
-    std::map<std::string, std::set<std::string>> references;
-    for (const auto &values : rows) {
-        for (const auto &[name, value] : values) {
-            const Column *column = table.column(name);
-            const auto *text = std::get_if<std::string>(&value);
-            if (column && !column->references.empty() && text) {
-                references[name].insert(*text);
-            }
-        }
-        if (!table.policyColumn.empty()) {
-            const auto it = values.find(table.policyColumn);
-            const auto *text = it == values.end() ? nullptr : std::get_if<std::string>(&it->second);
-            if (text) {
-                policyValues.insert(*text);
-            } else {
-                otherPolicyValue = true;
-            }
-        }
-    }
-    for (const auto &[name, values] : references) {
-        for (const std::string &value : values) {
-            checkReferences(db, table, caller, {{name, value}});
-        }
-    }
-    const bool allowed = std::all_of(policyValues.begin(), policyValues.end(),
-                                     [&](const std::string &value) { return rowAllowed(db, table, caller, value); })
-                         && (!otherPolicyValue || rowAllowed(db, table, caller, nullptr));
-    if (!allowed) {
-        throw permissionDenied(caller, table, true);
-    }
 }
 
 // The row ids of a page of a read ("... FROM ... WHERE ..." and its order), in order.
@@ -629,7 +607,7 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
     RowInserter inserter(db, table);
     try {
         if (!upsert) {
-            checkRowsAllowed(db, table, caller, rows);
+            RowChecks(db, table, caller).allowed(rows);
             for (const auto &values : rows) {
                 rowids.push_back(inserter.insert(values));
             }
@@ -639,9 +617,12 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
             StatementCache statements(db);
             std::vector<SqlValue> visibleBinds;
             const std::string visible = visibilitySql(table, caller, visibleBinds);
+            std::string lookup = "SELECT rowid, (" + visible + ") FROM " + quoteIdentifier(table.name) + " WHERE 1";
+            for (const std::string &name : conflictColumns) {
+                lookup += " AND " + quoteIdentifier(name) + " = ?";
+            }
             for (auto &values : rows) {
                 checks.references(values);
-                std::string where;
                 std::vector<SqlValue> binds = visibleBinds;
                 bool complete = true;
                 for (const std::string &name : conflictColumns) {
@@ -650,14 +631,9 @@ HttpReply handleInsert(BackendContext &context, const Caller &caller, const Tabl
                         complete = false;
                         break;
                     }
-                    where += " AND " + quoteIdentifier(name) + " = ?";
                     binds.push_back(it->second);
                 }
-                const auto existing = complete
-                                          ? statements.first("SELECT rowid, (" + visible + ") FROM "
-                                                                 + quoteIdentifier(table.name) + " WHERE 1" + where,
-                                                             binds)
-                                          : std::nullopt;
+                const auto existing = complete ? statements.first(lookup, binds) : std::nullopt;
                 if (!existing) {
                     fillDefaults(context, table, values, now);
                     checks.allowed(values);
@@ -728,10 +704,11 @@ HttpReply handleUpdate(BackendContext &context, const Caller &caller, const Tabl
     binds.insert(binds.end(), conditionBinds.begin(), conditionBinds.end());
 
     Transaction transaction(db);
+    RowChecks checks(db, table, caller);
     std::vector<std::int64_t> rowids;
     try {
         checkWriteRows(db, table, condition, conditionBinds);
-        checkReferences(db, table, caller, values);
+        checks.references(values);
         rowids =
             values.empty()
                 ? writtenRowids(db, "SELECT rowid FROM " + quoteIdentifier(table.name) + " WHERE " + condition, binds)
@@ -743,7 +720,7 @@ HttpReply handleUpdate(BackendContext &context, const Caller &caller, const Tabl
     }
     // Rows moved to a restaurant the caller may not write to are refused (the whole write goes back).
     if (!rowids.empty() && !table.policyColumn.empty() && values.count(table.policyColumn)) {
-        checkRowsAllowed(db, table, caller, {values});
+        checks.allowed(values);
     }
     Json rows = Json::array();
     if (showsRows(request, prefs) && !rowids.empty()) {
