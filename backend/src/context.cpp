@@ -21,6 +21,7 @@ void RuntimeConfig::restoreDefaults()
     refreshReuseInterval = defaults.refreshReuseInterval.load();
     linkLifetime = defaults.linkLifetime.load();
     purgePaused = defaults.purgePaused.load();
+    statementTimeoutMs = defaults.statementTimeoutMs.load();
 }
 
 Json CrashEventRecord::toJson() const

@@ -27,6 +27,8 @@ struct RuntimeConfig {
     std::atomic<std::int64_t> refreshReuseInterval{10}; // seconds a spent refresh token is still honoured
     std::atomic<std::int64_t> linkLifetime{3600}; // seconds a mailed link stays valid
     std::atomic<bool> purgePaused{false}; // the rows of deleted restaurants stay until it is false again
+    // How long the reads of one request may run (see StatementDeadline), as the hosted database's statement timeout.
+    std::atomic<std::int64_t> statementTimeoutMs{8000};
 
     void restoreDefaults();
 };

@@ -69,13 +69,12 @@ std::optional<std::string> optionalText(const Json &body, const std::string &key
 std::string requiredUuid(const Json &body, const std::string &key)
 {
     const auto text = optionalText(body, key);
-    if (!text || !crypto::isUuid(*text)) {
+    const auto uuid = text ? crypto::canonicalUuid(*text) : std::nullopt;
+    if (!uuid) {
         throw pgError(400, "22P02",
                       "invalid input syntax for type uuid: \"" + (text ? *text : std::string("null")) + "\"");
     }
-    std::string lowered = *text;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lowered;
+    return *uuid;
 }
 
 std::optional<std::string> optionalUuid(const Json &body, const std::string &key)
