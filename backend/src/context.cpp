@@ -22,6 +22,7 @@ void RuntimeConfig::restoreDefaults()
     linkLifetime = defaults.linkLifetime.load();
     purgePaused = defaults.purgePaused.load();
     statementTimeoutMs = defaults.statementTimeoutMs.load();
+    answerBytes = defaults.answerBytes.load();
 }
 
 Json CrashEventRecord::toJson() const

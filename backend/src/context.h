@@ -29,6 +29,9 @@ struct RuntimeConfig {
     std::atomic<bool> purgePaused{false}; // the rows of deleted restaurants stay until it is false again
     // How long the reads of one request may run (see StatementDeadline), as the hosted database's statement timeout.
     std::atomic<std::int64_t> statementTimeoutMs{8000};
+    // The bytes of a table read's answer after which its page ends: a page of 1,000 large rows would be hundreds of
+    // megabytes, held until the caller has read it. A shorter page says in its Content-Range which rows it holds.
+    std::atomic<std::int64_t> answerBytes{32 * 1024 * 1024};
 
     void restoreDefaults();
 };

@@ -234,10 +234,6 @@ thread_local int walPages = 0;
 // As many pages as SQLite's own automatic checkpoint lets the log grow to.
 constexpr int kCheckpointPages = 1000;
 
-// A log file never shrinks by itself: past this many pages (16 MiB of 4 KiB pages, the largest write's size) it is
-// cut back once copied into the database, so that one large write does not keep its size on disk.
-constexpr int kTruncatePages = 4096;
-
 int noteWalPages(void *, sqlite3 *, const char *, int pages)
 {
     walPages = pages;
@@ -297,17 +293,15 @@ void Transaction::end(const char *sql)
     if (_foreignKeys == ForeignKeys::off) {
         _db.exec("PRAGMA foreign_keys=ON");
     }
-    // Other writers go on while the log is copied back (a passive checkpoint does not stop them).
+    // Other writers go on while the log is copied back (a passive checkpoint does not stop them). A log file never
+    // shrinks by itself: once copied, it is cut back, so that a large write does not keep its size on disk.
     if (walPages >= kCheckpointPages) {
-        const bool large = walPages >= kTruncatePages;
         walPages = 0;
         if (_writeLock.owns_lock()) {
             _writeLock.unlock();
         }
         sqlite3_wal_checkpoint_v2(_db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        if (large) {
-            _db.truncateLog();
-        }
+        _db.truncateLog();
     }
 }
 

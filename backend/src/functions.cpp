@@ -14,8 +14,8 @@
 #include "url_encoding.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -345,8 +345,8 @@ private:
             }
         }
         if (quotes < 2) {
-            return HttpReply::json(422, Json{{"error", "insufficient_evidence"},
-                                             {"evidenceCount", static_cast<std::int64_t>(quotes)}});
+            return HttpReply::json(
+                422, Json{{"error", "insufficient_evidence"}, {"evidenceCount", static_cast<std::int64_t>(quotes)}});
         }
         std::string keyword;
         int best = 0;
@@ -358,10 +358,9 @@ private:
         }
         std::string categoryLabel = category;
         categoryLabel[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(categoryLabel[0])));
-        const std::string headline =
-            keyword.empty() || best < 2
-                ? categoryLabel + " complaints from " + std::to_string(evidence) + " guests"
-                : categoryLabel + ": guests keep mentioning \"" + keyword + "\"";
+        const std::string headline = keyword.empty() || best < 2
+                                         ? categoryLabel + " complaints from " + std::to_string(evidence) + " guests"
+                                         : categoryLabel + ": guests keep mentioning \"" + keyword + "\"";
         char average[16];
         std::snprintf(average, sizeof average, "%.1f", ratingSum / static_cast<double>(evidence));
         const std::string description = std::to_string(evidence) + " guests raised " + category
@@ -399,21 +398,46 @@ private:
         const std::int64_t now = _context.nowMicros();
         const SummaryWindow current = currentSummaryWeek(now, weekday, minutes, zone);
         const SummaryWindow previous = previousSummaryWeek(current, zone);
+        SummaryWindow upToNow = current;
+        upToNow.end = now + 1;
+        // The weeks' rows are read and folded outside the write lock, within the statement time bound; the write
+        // stores what came of them.
+        bool finishedWritten = false;
+        std::optional<SummaryDraft> finished;
+        std::int64_t count = 0;
+        std::optional<SummaryDraft> inProgress;
+        {
+            const StatementDeadline deadline(_db, statementTimeout());
+            ReadTransaction reading(_db);
+            // A finished week is written once: a summary the owner deleted is not written again.
+            finishedWritten = weekWritten(_db, restaurantId, previous.startDate);
+            if (!finishedWritten) {
+                finished = draftSummary(_db, restaurantId, previous, &deadline);
+            }
+            // The week in progress: written again whenever new feedback arrived.
+            count = countFeedback(_db, restaurantId, upToNow.start, upToNow.end);
+            const auto existing =
+                _db.query("SELECT feedback_count FROM ai_summaries WHERE restaurant_id = ? AND "
+                          "period_type = 'current_weekly' AND period_start = ? ORDER BY created_at DESC LIMIT 1",
+                          {restaurantId, current.startDate});
+            if (count > 0 && (existing.empty() || existing[0][0] != SqlValue(count))) {
+                inProgress = draftSummary(_db, restaurantId, upToNow, &deadline);
+            }
+        }
         Transaction transaction(_db);
+        requireOwned(restaurantId);
         int generated = 0;
         int skipped = 0;
         Json results = Json::array();
-        // The finished week: written once.
         {
             Json result{{"periodType", "weekly"}, {"periodStart", previous.startDate}};
-            if (!_db.query("SELECT 1 FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'weekly' AND "
-                           "period_start = ?",
-                           {restaurantId, previous.startDate})
-                     .empty()) {
+            // Another call may have written it since it was read.
+            if (finishedWritten || weekWritten(_db, restaurantId, previous.startDate)) {
                 result["reason"] = "already_generated";
                 ++skipped;
-            } else if (writeSummary(_db, restaurantId, "weekly", previous, _context.nextTimestamp(),
-                                    crypto::uuidV4())) {
+            } else if (finished) {
+                insertSummary(_db, restaurantId, "weekly", previous, *finished, _context.nextTimestamp(),
+                              crypto::uuidV4());
                 result["reason"] = "generated";
                 ++generated;
             } else {
@@ -422,27 +446,20 @@ private:
             }
             results.push_back(result);
         }
-        // The week in progress: rewritten whenever new feedback arrived.
         {
-            SummaryWindow upToNow = current;
-            upToNow.end = now + 1;
             Json result{{"periodType", "current_weekly"}, {"periodStart", current.startDate}};
-            const std::int64_t count = countFeedback(_db, restaurantId, upToNow.start, upToNow.end);
-            const auto existing =
-                _db.query("SELECT feedback_count FROM ai_summaries WHERE restaurant_id = ? AND "
-                          "period_type = 'current_weekly' AND period_start = ? ORDER BY created_at DESC LIMIT 1",
-                          {restaurantId, current.startDate});
             if (count == 0) {
                 result["reason"] = "no_feedback_in_period";
                 ++skipped;
-            } else if (!existing.empty() && existing[0][0] == SqlValue(count)) {
+            } else if (!inProgress) {
                 result["reason"] = "already_generated";
                 ++skipped;
             } else {
                 _db.run("DELETE FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'current_weekly' AND "
                         "period_start = ?",
                         {restaurantId, current.startDate});
-                writeSummary(_db, restaurantId, "current_weekly", upToNow, _context.nextTimestamp(), crypto::uuidV4());
+                insertSummary(_db, restaurantId, "current_weekly", upToNow, *inProgress, _context.nextTimestamp(),
+                              crypto::uuidV4());
                 result["reason"] = "generated";
                 ++generated;
             }

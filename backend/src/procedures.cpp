@@ -8,9 +8,11 @@
 #include "rest_sql.h"
 #include "restaurant_purge.h"
 #include "schema.h"
+#include "statement_deadline.h"
 #include "time_util.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 
@@ -203,7 +205,10 @@ HttpReply feedPage(BackendContext &context, const Caller &caller, const Json &bo
                                          + " FROM feedbacks WHERE " + where + " ORDER BY created_at DESC, id DESC");
     statement.bindAll(binds);
     const std::size_t ruleColumns = 9;
+    // A scope that few rows match reads many to fill a page: within the statement time bound.
+    const StatementDeadline deadline(db, std::chrono::milliseconds(context.config.statementTimeoutMs));
     while (static_cast<std::int64_t>(rows.size()) < std::min<std::int64_t>(limit, 1000) && statement.step()) {
+        deadline.check();
         std::vector<SqlValue> values;
         for (int i = 0; i < statement.columnCount(); ++i) {
             values.push_back(statement.column(i));

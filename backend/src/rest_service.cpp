@@ -97,8 +97,8 @@ void checkWriteBytes(std::int64_t rows, std::int64_t bytesPerRow)
     if (rows * bytesPerRow > kMaxWriteBytes) {
         throw pgError(413, "54000",
                       "A write of more than " + std::to_string(kMaxWriteBytes) + " bytes in one request is refused",
-                      "The request writes " + std::to_string(bytesPerRow) + " bytes into each of " + std::to_string(rows)
-                          + " rows",
+                      "The request writes " + std::to_string(bytesPerRow) + " bytes into each of "
+                          + std::to_string(rows) + " rows",
                       "Write the rows in several requests of at most " + std::to_string(kMaxWriteBytes) + " bytes");
     }
 }
@@ -525,6 +525,7 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
         const std::vector<std::int64_t> rowids =
             pageRowids(context, state, terms, from, order, binds, offset, effectiveLimit);
         const RowJsonWriter writer(columns);
+        const auto answerBytes = static_cast<std::size_t>(std::max<std::int64_t>(context.config.answerBytes, 1));
         Statement statement(db.handle(), "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name)
                                              + " WHERE rowid = ?");
         std::string body = "[";
@@ -539,12 +540,12 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
             }
             writer.append(body, statement);
             // A page ends after the row that reaches the byte bound; its Content-Range says where.
-            if (body.size() >= kMaxAnswerBytes) {
+            if (body.size() >= answerBytes) {
                 break;
             }
             if (count == 1) {
                 // Room for a page of rows like the first, so that the body is not copied as it grows.
-                body.reserve(std::min(body.size() * rowids.size() * 5 / 4, kMaxAnswerBytes + body.size()));
+                body.reserve(std::min(body.size() * rowids.size() * 5 / 4, answerBytes + body.size()));
             }
         }
         body += ']';

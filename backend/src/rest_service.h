@@ -33,11 +33,6 @@ inline constexpr long long kMaxWriteRows = 10000;
 // row it selects, so a small body may name hundreds of megabytes; as many as the largest body holds are let through.
 inline constexpr long long kMaxWriteBytes = 16 * 1024 * 1024;
 
-// The bytes of an answer's rows after which a page ends: a page of 1,000 large rows would be hundreds of megabytes,
-// held in memory until the caller has read it. A shorter page says in its Content-Range which rows it holds, and the
-// next page starts after them.
-inline constexpr std::size_t kMaxAnswerBytes = 32 * 1024 * 1024;
-
 // Serves /rest/v1/<table> for the caller: reads, inserts, upserts, updates and deletes under row security.
 HttpReply handleRest(BackendContext &context, const Caller &caller, const RestRequest &request);
 

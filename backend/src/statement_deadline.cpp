@@ -31,9 +31,6 @@ int StatementDeadline::progress(void *self)
     return std::chrono::steady_clock::now() >= static_cast<StatementDeadline *>(self)->_deadline ? 1 : 0;
 }
 
-ApiError statementTimeout()
-{
-    return pgError(500, "57014", "canceling statement due to statement timeout");
-}
+ApiError statementTimeout() { return pgError(500, "57014", "canceling statement due to statement timeout"); }
 
 } // namespace backend

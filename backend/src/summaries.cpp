@@ -154,7 +154,7 @@ std::int64_t countFeedback(Database &db, const std::string &restaurantId, std::i
 }
 
 std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restaurantId, const SummaryWindow &window,
-                                        const StatementDeadline *deadline)
+                                         const StatementDeadline *deadline)
 {
     struct CategoryTally {
         std::string category;

@@ -50,7 +50,7 @@ struct SummaryDraft {
 // The summary of the restaurant's feedback in the window, or none when the window has none. The rows are read and
 // folded one at a time; past `deadline` (when given) it throws the statement timeout.
 std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restaurantId, const SummaryWindow &window,
-                                        const StatementDeadline *deadline = nullptr);
+                                         const StatementDeadline *deadline = nullptr);
 // Stores a summary row. A finished week ("weekly") is remembered as written, so that it is written once: a summary
 // the owner deleted stays deleted.
 void insertSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
