@@ -508,13 +508,20 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
     HttpReply reply;
     std::size_t count = 0;
     if (single) {
+        // One row is asked for: a second one is read only to know that there are more (they are counted, not
+        // read, for the refusal).
         std::vector<SqlValue> pageBinds = binds;
-        pageBinds.emplace_back(static_cast<std::int64_t>(effectiveLimit));
+        pageBinds.emplace_back(static_cast<std::int64_t>(std::min<long long>(effectiveLimit, 2)));
         pageBinds.emplace_back(static_cast<std::int64_t>(offset));
         const std::string sql = "SELECT " + columnListSql(columns) + from + " ORDER BY " + order + " LIMIT ? OFFSET ?";
         Json rows = Json::array();
         for (const auto &row : db.query(sql, pageBinds)) {
             rows.push_back(rowToJson(columns, row));
+        }
+        if (rows.size() > 1) {
+            pageBinds[pageBinds.size() - 2] = static_cast<std::int64_t>(effectiveLimit);
+            throw notSingle(static_cast<std::size_t>(std::get<std::int64_t>(
+                db.query("SELECT COUNT(*) FROM (SELECT 1" + from + " LIMIT ? OFFSET ?)", pageBinds).at(0).at(0))));
         }
         reply = rowsReply(200, rows, single);
         count = rows.size();

@@ -1,7 +1,8 @@
 // How long one owner's single-row insert waits behind another owner's largest write: the largest bulk insert the
 // limits let through (in rows and in bytes), the largest upsert, update and deletion, the deletion of a restaurant
-// with 210,000 feedbacks (until its rows are gone) and of a table that 210,000 feedbacks name. Over 127.0.0.1
-// against a server in this process, on a fresh database.
+// with 210,000 feedbacks (until its rows are gone) and of a table that 210,000 feedbacks name, the weekly summary
+// and the issue theme of the largest week, and the largest update in bytes. Over 127.0.0.1 against a server in this
+// process, on a fresh database.
 //
 //     quenlar_backend_bench --benchmark_filter=BM_SingleInsertBehind
 //
