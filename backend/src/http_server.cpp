@@ -31,6 +31,7 @@ HttpServer::HttpServer(Limits limits, Routes routes)
 HttpServer::~HttpServer()
 {
     stop();
+    _bodies.stop();
     if (_quick) {
         _quick->stop();
     }
@@ -81,7 +82,9 @@ bool HttpServer::serve()
     for (std::thread &thread : threads) {
         thread.join();
     }
-    // Workers finish what they run (the handlers' waits end when the server stops); nothing more is answered.
+    // Workers finish what they run (the handlers' waits end when the server stops); nothing more is answered. The
+    // connections that wait for room for a body go with their waits, now that no thread runs them.
+    _bodies.stop();
     _quick->stop();
     _hashing->stop();
     boost::system::error_code ignored;
@@ -89,11 +92,7 @@ bool HttpServer::serve()
     return true;
 }
 
-void HttpServer::stop()
-{
-    _bodies.stop();
-    _io.stop();
-}
+void HttpServer::stop() { _io.stop(); }
 
 bool HttpServer::run(Lane lane, const std::string &client, std::function<void()> job)
 {
