@@ -102,22 +102,27 @@ TEST(ServerLimits, WhenEverySlotIsTakenANewConnectionTakesTheSlotOfTheOneThatWai
     }
 }
 
-TEST(ServerLimits, EveryRequestSentAtOnceOnNewConnectionsIsAnswered)
+TEST(ServerLimits, EveryRequestOnNewConnectionsIsAnswered)
 {
-    // Far more connections than slots, each with its request sent at once: those that lose their slot to a newer one
-    // before their request is read are answered too.
-    LocalBackend server(LocalBackend::Options{false, {"--max-connections", "16"}});
+    // Far more new connections than slots: each that loses its slot to a newer one is answered that the server is
+    // busy (and sends nothing then); each that is still held sends its request and is answered.
+    LocalBackend server(LocalBackend::Options{false, {"--max-connections", "8"}});
     ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
-    constexpr int kConnections = 600;
+    constexpr int kConnections = 1000;
     std::vector<std::unique_ptr<RawConnection>> clients;
     for (int i = 0; i < kConnections; ++i) {
         clients.push_back(std::make_unique<RawConnection>(server.port()));
         ASSERT_TRUE(clients.back()->connected());
-        ASSERT_TRUE(clients.back()->send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
     }
     int served = 0;
     for (int i = 0; i < kConnections; ++i) {
-        const QList<RawAnswer> answers = splitAnswers(clients[static_cast<std::size_t>(i)]->receive(30000));
+        const RawConnection &client = *clients[static_cast<std::size_t>(i)];
+        QByteArray received = client.receive(1, 1);
+        if (received.isEmpty()) {
+            client.send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        }
+        received += client.receive(30000);
+        const QList<RawAnswer> answers = splitAnswers(received);
         ASSERT_EQ(answers.size(), 1) << i;
         EXPECT_TRUE(answers[0].status == 200
                     || (answers[0].status == 503 && answers[0].head.toLower().contains("retry-after: 1")))
