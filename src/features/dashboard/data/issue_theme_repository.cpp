@@ -68,7 +68,7 @@ QCoro::Task<IssueTheme> ZIssueThemeRepository::_fetch(std::shared_ptr<ZSupabaseD
     std::exception_ptr failure;
     try {
         QCoro::Task<ZHttpResponse> posting =
-            ZFunctionCall::post(dataSource->client(), kFunction, requestBody(request), ZFunctionCall::Bearer::session,
+            ZFunctionCall::send(dataSource->client(), kFunction, requestBody(request), token,
                                 [httpClient, cancel](QUrl url, QString body, QMap<QString, QString> headers) {
                                     return httpClient->post(url, body, headers, kRequestTimeout, cancel);
                                 });
