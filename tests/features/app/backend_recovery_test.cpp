@@ -283,6 +283,8 @@ struct SessionEndCase {
     const char *next;
     // There they add a table (the page reads nothing of its own when it opens).
     bool addsTable = false;
+    // There they press this button (the page shows what it read before).
+    const char *presses = nullptr;
 };
 
 void PrintTo(const SessionEndCase &entry, std::ostream *out) { *out << entry.name; }
@@ -322,6 +324,11 @@ TEST_P(SessionEndTest, ReadsAndTheRenewalAnswering401EndTheSessionWithANotice)
         engine().go(QString::fromLatin1(entry.next).replace(QStringLiteral("{id}"), other));
     else
         QTest::keyClick(page, Qt::Key_F5);
+    if (entry.presses) {
+        auto *button = shown<QAbstractButton>(QString::fromLatin1(entry.presses));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
     if (entry.addsTable) {
         auto *add = shown<QToolButton>(QStringLiteral("qrAddTableFab"));
         ASSERT_NE(add, nullptr);
@@ -344,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SessionEndCase{"detail page", 700, "/feedback", "feedbackFeedPage", "/feedback/{id}"},
                       SessionEndCase{"insights", 1280, "/feedback", "feedbackFeedPage", "/insights"},
                       SessionEndCase{"QR codes", 700, "/feedback", "feedbackFeedPage", "/qr-codes", true},
-                      SessionEndCase{"dashboard", 1280, "/feedback", "feedbackFeedPage", "/"}),
+                      SessionEndCase{"dashboard", 1280, "/feedback", "feedbackFeedPage", "/", false,
+                                     "dashboardRefreshButton"}),
     [](const ::testing::TestParamInfo<SessionEndCase> &info) {
         QString name = QString::fromLatin1(info.param.name);
         name.replace(u' ', u'_');
