@@ -6,10 +6,14 @@
 #include "features/feedback/ui/widgets/feedback_card.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/restaurant/ui/widgets/restaurant_switcher.h"
+#include "features/restaurant/ui/widgets/restaurant_switcher_pill.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "providers/container.h"
 #include "ui/widgets/branded_app_bar.h"
+#include "ui/widgets/clamped_label.h"
+#include "ui/widgets/elided_label.h"
+#include "ui/widgets/wrap_anywhere_label.h"
 
 #include "support/app/app_container_fixture.h"
 #include "support/backend_fixture.h"
@@ -44,6 +48,9 @@ struct Shape {
     QString comment; // the guest comment, as long as the column allows or close to it
     QString evidence; // the evidence of an AI analysis
     QString name2000; // a name of 2,000 characters
+    // What the pages draw of the comment and of the first restaurant's name (the odd texts below only).
+    QString shownComment;
+    QString shownName;
 };
 
 void PrintTo(const Shape &shape, std::ostream *out) { *out << shape.name; }
@@ -84,6 +91,24 @@ QRect shownPart(const QWidget *widget)
 bool fullyShown(const QWidget *widget)
 {
     return widget && widget->isVisible() && shownPart(widget).size() == widget->size();
+}
+
+// Texts whose characters draw nothing or draw boxes: only white space, thousands of line breaks before the words,
+// control characters among them. The name stands for the first restaurant's, the comment for every feedback's.
+std::vector<Shape> oddTexts()
+{
+    const QString unnamed = QStringLiteral("Your restaurant");
+    const QString noComment = QStringLiteral("No Comment");
+    const QString words = QStringLiteral("The soup was cold");
+    const QString controls = QStringLiteral("\u0002The soup\u0007 was\u001b cold\u007f\u0001");
+    return {
+        {"only white space", QStringLiteral("  \t \n  "), QStringLiteral("   "), QStringLiteral("   "), noComment,
+         unnamed},
+        {"leading line breaks", QString(5000, u'\n') + words + QStringLiteral("\r\n \n"), QString(3000, u'\n') + words,
+         QString(), words, unnamed},
+        {"control characters", controls, controls, QStringLiteral("\u0003Bistro\u0008 Nord\u0004"), words,
+         QStringLiteral("Bistro Nord")},
+    };
 }
 
 class TextShapes : public ::testing::TestWithParam<Shape> {
@@ -303,6 +328,74 @@ TEST_P(TextShapes, TheNamedRowsOfTheQrAndSettingsPagesKeepTheWindowsWidth)
         expectShown(QStringLiteral("restaurantTileEditButton"), "restaurants");
     }
 }
+
+class OddTexts : public TextShapes {
+protected:
+    template <typename T>
+    std::string shownText(const QString &name) const
+    {
+        const T *label = shownChild<T>(name);
+        return label ? label->fullText().toStdString() : "<none>";
+    }
+};
+
+// Leading and trailing white space and control characters are not drawn; what is left of a blank text is the
+// catalogue's text for no comment and for an unnamed restaurant. The feed's cards and detail, the dashboard's
+// newest feedbacks and its biggest issue's quote, the restaurant switcher and its sheet, the restaurants' settings.
+TEST_P(OddTexts, AreDrawnWithoutTheirBlankEdgesAndControlCharacters)
+{
+    const Shape &shape = GetParam();
+    show(QStringLiteral("/feedback"),
+         [&] { return shownChild<QWidget>(QStringLiteral("feedbackDetailCommentText")) != nullptr; });
+    const QList<FeedbackCard *> cards = window.findChildren<FeedbackCard *>();
+    ASSERT_FALSE(cards.isEmpty());
+    for (const FeedbackCard *card : cards) {
+        ASSERT_NE(card->commentLabel(), nullptr) << shape.name;
+        EXPECT_EQ(static_cast<const ZClampedLabel *>(card->commentLabel())->fullText().toStdString(),
+                  shape.shownComment.toStdString())
+            << shape.name;
+    }
+    EXPECT_EQ(shownText<ZWrapAnywhereLabel>(QStringLiteral("feedbackDetailCommentText")),
+              shape.shownComment.toStdString())
+        << shape.name;
+
+    show(QStringLiteral("/"), [&] {
+        return shownChild<QWidget>(QStringLiteral("recentFeedbackComment")) != nullptr
+               && shownChild<QWidget>(QStringLiteral("restaurantSwitcherPill")) != nullptr;
+    });
+    EXPECT_EQ(shownText<ZClampedLabel>(QStringLiteral("recentFeedbackComment")), shape.shownComment.toStdString())
+        << shape.name;
+    if (shape.shownComment != QStringLiteral("No Comment")) {
+        ASSERT_TRUE(waitLong([&] { return shownChild<QLabel>(QStringLiteral("biggestIssueQuoteText")) != nullptr; }));
+        EXPECT_EQ(shownChild<QLabel>(QStringLiteral("biggestIssueQuoteText"))->text().toStdString(),
+                  (QChar(0x201E) + shape.shownComment + QLatin1Char('"')).toStdString())
+            << shape.name;
+    }
+    auto *pill = shownChild<RestaurantSwitcherPill>(QStringLiteral("restaurantSwitcherPill"));
+    EXPECT_EQ(pill->name().toStdString(), shape.shownName.toStdString()) << shape.name;
+    QTest::mouseClick(pill, Qt::LeftButton);
+    ASSERT_TRUE(waitLong([&] { return shownChild<QWidget>(QStringLiteral("restaurantSheetEntry1")) != nullptr; }));
+    const QLabel *entry =
+        shownChild<QWidget>(QStringLiteral("restaurantSheetEntry0"))->findChild<QLabel *>("restaurantSheetEntryTitle");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text().toStdString(), shape.shownName.toStdString()) << shape.name;
+    QTest::keyClick(shownChild<QWidget>(QStringLiteral("restaurantSwitcherSheet")), Qt::Key_Escape);
+    ASSERT_TRUE(waitLong([&] { return shownChild<QWidget>(QStringLiteral("restaurantSwitcherSheet")) == nullptr; }));
+
+    show(QStringLiteral("/settings/restaurants"),
+         [&] { return shownChild<QWidget>(QStringLiteral("restaurantTileName")) != nullptr; });
+    QStringList names;
+    for (const ZElidedLabel *name : window.findChildren<ZElidedLabel *>(QStringLiteral("restaurantTileName")))
+        names << name->fullText();
+    EXPECT_TRUE(names.contains(shape.shownName)) << shape.name << ": " << names.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOddText, OddTexts, ::testing::ValuesIn(oddTexts()),
+                         [](const ::testing::TestParamInfo<Shape> &info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.replace(u' ', u'_');
+                             return name.toStdString();
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, TextShapes, ::testing::ValuesIn(shapes()),
                          [](const ::testing::TestParamInfo<Shape> &info) {

@@ -3,10 +3,13 @@
 #include "features/authentication/data/authentication_repository.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/dashboard/data/issue_theme_repository.h"
+#include "features/feedback/ui/pages/feedback_feed_page.h"
+#include "features/feedback/ui/widgets/feedback_detail_view.h"
 #include "features/qr_codes/domain/qr_code_notifier.h"
 #include "features/qr_codes/ui/pages/qr_management_page.h"
 #include "features/qr_codes/ui/widgets/qr_table_card.h"
 #include "features/qr_codes/ui/widgets/qr_table_grid.h"
+#include "features/qr_codes/ui/widgets/table_label_dialog.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/settings/ui/widgets/settings_value_tile.h"
 #include "providers/data_providers.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 
 using test_support::Json;
 using test_support::RouteInjection;
@@ -268,6 +272,92 @@ TEST_F(BackendRecoveryTest, ALostRenewalAnswerEndsInTheSameNoticeOnceTheSpentTok
     EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
     EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));
 }
+
+// Where the owner is when every read and the session's renewal answer 401, and what they do next.
+struct SessionEndCase {
+    const char *name;
+    int width;
+    const char *location; // shown first, with the first feedback selected where it is the wide feed
+    const char *page;
+    // Where the owner goes once the backend refuses ("{id}": a feedback not selected); none: they press F5 on the page.
+    const char *next;
+    // There they add a table (the page reads nothing of its own when it opens).
+    bool addsTable = false;
+    // There they press this button (the page shows what it read before).
+    const char *presses = nullptr;
+};
+
+void PrintTo(const SessionEndCase &entry, std::ostream *out) { *out << entry.name; }
+
+class SessionEndTest : public BackendRecoveryTest, public ::testing::WithParamInterface<SessionEndCase> {};
+
+// The session ends with its notice on the sign-in page wherever the owner is: the feed with a feedback selected
+// (where the list's failure while its body was being built once aborted the console), its detail page, the
+// insights, the QR codes and the dashboard.
+TEST_P(SessionEndTest, ReadsAndTheRenewalAnswering401EndTheSessionWithANotice)
+{
+    const SessionEndCase &entry = GetParam();
+    Json feedback = Json::array();
+    for (int rating : {2, 4, 5})
+        feedback.push_back(
+            Json{{"restaurant_id", restaurantId.toStdString()}, {"rating", rating}, {"comment", "Fine evening"}});
+    const Json rows = backend.insertRows(QStringLiteral("feedbacks"), feedback);
+    ASSERT_EQ(rows.size(), 3u);
+    openApp();
+    setWidth(entry.width);
+    QWidget *page = show(QString::fromLatin1(entry.location), QString::fromLatin1(entry.page));
+    ASSERT_NE(page, nullptr);
+    QString selected;
+    if (auto *feed = qobject_cast<FeedbackFeedPage *>(page); feed && feed->isWide()) {
+        ASSERT_TRUE(waitUntil([&] { return feed->detailPane() && feed->detailPane()->hasFeedback(); }));
+        selected = feed->detailPane()->feedbackId();
+    }
+    // A feedback other than the one selected.
+    QString other = QString::fromStdString(rows[0]["id"].get<std::string>());
+    if (other == selected)
+        other = QString::fromStdString(rows[1]["id"].get<std::string>());
+
+    backend.inject(failing(QStringLiteral("/rest/v1/*"), {}, 401, kJwtExpired));
+    backend.inject(failing(QStringLiteral("/auth/v1/token"), QStringLiteral("POST"), 401,
+                           R"({"code":401,"error_code":"bad_jwt","msg":"invalid JWT: token is expired"})"));
+    if (entry.next)
+        engine().go(QString::fromLatin1(entry.next).replace(QStringLiteral("{id}"), other));
+    else
+        QTest::keyClick(page, Qt::Key_F5);
+    if (entry.presses) {
+        auto *button = shown<QAbstractButton>(QString::fromLatin1(entry.presses));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    if (entry.addsTable) {
+        auto *add = shown<QToolButton>(QStringLiteral("qrAddTableFab"));
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton);
+        auto *dialog = this->dialog<TableLabelDialog>();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    }
+    EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }))
+        << entry.name << ": " << engine().currentLocation().toStdString();
+    EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again."))) << entry.name;
+    EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::unauthenticated) << entry.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPage, SessionEndTest,
+    ::testing::Values(SessionEndCase{"feed", 1280, "/feedback", "feedbackFeedPage", nullptr},
+                      SessionEndCase{"narrow feed", 700, "/feedback", "feedbackFeedPage", nullptr},
+                      SessionEndCase{"detail pane", 1280, "/feedback", "feedbackFeedPage", "/feedback?id={id}"},
+                      SessionEndCase{"detail page", 700, "/feedback", "feedbackFeedPage", "/feedback/{id}"},
+                      SessionEndCase{"insights", 1280, "/feedback", "feedbackFeedPage", "/insights"},
+                      SessionEndCase{"QR codes", 700, "/feedback", "feedbackFeedPage", "/qr-codes", true},
+                      SessionEndCase{"dashboard", 1280, "/feedback", "feedbackFeedPage", "/", false,
+                                     "dashboardRefreshButton"}),
+    [](const ::testing::TestParamInfo<SessionEndCase> &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(u' ', u'_');
+        return name.toStdString();
+    });
 
 // The edge functions renew the session after a 401 as the tables do: once, then the call is made again with the new
 // token (the local clock still calls the refused token fresh).

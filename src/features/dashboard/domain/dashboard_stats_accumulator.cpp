@@ -1,6 +1,7 @@
 #include "features/dashboard/domain/dashboard_stats_accumulator.h"
 
 #include "features/feedback/domain/feedback_polarity.h"
+#include "platform/text/display_text.h"
 
 #include <algorithm>
 #include <array>
@@ -37,17 +38,17 @@ QString clampQuote(const QString &text)
     return text.left(cut) + QChar(0x2026);
 }
 
-// The analysis's own quote for the category, else the guest's comment, trimmed and clamped; empty when neither
-// holds any text.
+// The analysis's own quote for the category, else the guest's comment, as drawn and clamped; empty when neither
+// holds any text to draw.
 QString pickEvidenceQuote(const std::optional<FeedbackCategoryAnalysis> &analysis, const FeedbackModel &feedback)
 {
     if (analysis && analysis->evidence()) {
-        const QString evidence = analysis->evidence()->trimmed();
+        const QString evidence = displayText(*analysis->evidence());
         if (!evidence.isEmpty())
             return clampQuote(evidence);
     }
     if (feedback.comment()) {
-        const QString comment = feedback.comment()->trimmed();
+        const QString comment = displayText(*feedback.comment());
         if (!comment.isEmpty())
             return clampQuote(comment);
     }

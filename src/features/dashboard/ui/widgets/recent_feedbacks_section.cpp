@@ -7,6 +7,7 @@
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
+#include "platform/text/display_text.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_sheet.h"
@@ -178,7 +179,7 @@ void RecentFeedbacksSection::rebuild()
         texts->setSpacing(2);
         auto *commentLabel = new ZClampedLabel({}, _wide ? 1 : 2, row);
         _looks.add([commentLabel, comment = feedback.comment()] {
-            commentLabel->setFullText(comment ? *comment : ::tr(ZFeedbackStrings::noCommentYet));
+            commentLabel->setFullText(displayText(comment.value_or(QString()), ::tr(ZFeedbackStrings::noCommentYet)));
         });
         commentLabel->setObjectName(QStringLiteral("recentFeedbackComment"));
         texts->addWidget(commentLabel);

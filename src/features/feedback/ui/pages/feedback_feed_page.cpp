@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -231,22 +232,45 @@ QList<QString> idsOf(const Feedbacks &list)
 
 void FeedbackFeedPage::_renderBody()
 {
+    // Reading a holder on the way (the skipped rows' count) may build it again, and its new state is announced at
+    // once (a session that ended empties the list): that state is shown once this body is built, not half-way.
+    if (_rendering) {
+        _renderAgain = true;
+        return;
+    }
+    _rendering = true;
+    const auto done = qScopeGuard([this] { _rendering = false; });
+    do {
+        _renderAgain = false;
+        _renderBodyOf(_list);
+    } while (_renderAgain);
+}
+
+void FeedbackFeedPage::_renderBodyOf(const ZAsyncValue<QList<FeedbackModel>> list)
+{
     // A list still at hand from the previous restaurant is not shown while the new one loads.
     const std::optional<QString> active = _activeRestaurantId();
-    const bool stale = _list.hasValue() && !_list.valueOrNull()->isEmpty() && active
-                       && _list.valueOrNull()->first().restaurantId() != *active;
-    const bool hasList = _list.hasValue() && !_list.valueOrNull()->isEmpty() && !stale;
-    const QList<TableModel> tables = _tableState.isData() ? *_tableState.valueOrNull() : QList<TableModel>();
-    if (hasList && _cards && _renderedWide == _wide && _renderedTables == tables
-        && _renderedSelected == _args.selectedFeedbackId.value_or(_list.valueOrNull()->first().id())) {
-        const QList<QString> ids = idsOf(*_list.valueOrNull());
+    const bool stale = list.hasValue() && !list.valueOrNull()->isEmpty() && active
+                       && list.valueOrNull()->first().restaurantId() != *active;
+    const bool hasList = list.hasValue() && !list.valueOrNull()->isEmpty() && !stale;
+    // Tables being read again keep their labels until the answer.
+    const QList<TableModel> tables = _tableState.hasValue() ? *_tableState.valueOrNull() : QList<TableModel>();
+    if (hasList && _cards && _renderedWide == _wide
+        && _renderedSelected == _args.selectedFeedbackId.value_or(list.valueOrNull()->first().id())) {
+        const QList<QString> ids = idsOf(*list.valueOrNull());
         // The same list (a reload that has not answered yet) stays as it is; a longer one (a further page) gets
-        // the cards of its new feedbacks only.
+        // the cards of its new feedbacks only. Cards and detail stay in place: a click under way lands on them.
         if (ids.size() >= _renderedIds.size() && std::equal(_renderedIds.begin(), _renderedIds.end(), ids.begin())) {
+            if (_renderedTables != tables) {
+                // The tables loaded again: the cards shown take their new labels.
+                _renderedTables = tables;
+                for (FeedbackCard *card : _cards->findChildren<FeedbackCard *>())
+                    card->setTableLabel(resolveFeedbackTableLabel(card->feedback().tableId(), tables));
+            }
             if (ids.size() > _renderedIds.size()) {
                 // The owner scrolled to the end for this page: a position still waiting to be restored is theirs.
                 _dropScrollRestore();
-                _addCards(*_list.valueOrNull(), int(_renderedIds.size()));
+                _addCards(*list.valueOrNull(), int(_renderedIds.size()));
                 _renderedIds = ids;
             }
             if (_skippedNotice)
@@ -306,17 +330,17 @@ void FeedbackFeedPage::_renderBody()
     column->setSpacing(0);
     column->addWidget(_header);
     _header->show();
-    if (_list.hasValue() && !stale && !(_list.hasError() && !_list.isLoading())) {
+    if (list.hasValue() && !stale && !(list.hasError() && !list.isLoading())) {
         _skippedNotice = new ZSkippedRowsNotice(content);
         _skippedNotice->setContentsMargins(4, 0, 4, 12);
         _skippedNotice->setCount(_container.readNotifier(feedbackNotifierProvider)->skippedCount());
         column->addWidget(_skippedNotice);
     }
 
-    const bool failed = _list.hasError() && !_list.isLoading();
+    const bool failed = list.hasError() && !list.isLoading();
     std::optional<QString> selected;
     if (hasList) {
-        selected = _args.selectedFeedbackId.value_or(_list.valueOrNull()->first().id());
+        selected = _args.selectedFeedbackId.value_or(list.valueOrNull()->first().id());
         _renderedSelected = selected;
         _renderedWide = _wide;
         _renderedTables = tables;
@@ -326,19 +350,19 @@ void FeedbackFeedPage::_renderBody()
         pages->setContentsMargins(0, 0, 0, 0);
         pages->setSpacing(0);
         column->addWidget(_cards);
-        _addCards(*_list.valueOrNull(), 0);
-        _renderedIds = idsOf(*_list.valueOrNull());
+        _addCards(*list.valueOrNull(), 0);
+        _renderedIds = idsOf(*list.valueOrNull());
         column->addStretch(1);
     } else if (failed) {
         column->addWidget(new ZErrorState([] { return ::tr(ZFeedbackStrings::couldNotLoadFeedback); },
-                                          [error = _list.error()] {
+                                          [error = list.error()] {
                                               return ZAppError::message(error, ::tr(ZGeneralStrings::tryAgainInMoment),
                                                                         ::tr(ZGeneralStrings::tryAgainInMoment));
                                           },
                                           [] { return ::tr(ZGeneralStrings::retry); }, [this] { triggerRefresh(); },
                                           content),
                           1);
-    } else if (_list.hasValue() && !stale) {
+    } else if (list.hasValue() && !stale) {
         auto *empty = new QFrame(content);
         empty->setObjectName(QStringLiteral("feedbackEmptyCard"));
         auto *inside = new QVBoxLayout(empty);
@@ -361,7 +385,7 @@ void FeedbackFeedPage::_renderBody()
     }
     scroll->setWidget(content);
     if (hasList) {
-        if (!carried && previousFirst != _renderedIds.first())
+        if (!carried && previousFirst != list.valueOrNull()->first().id())
             scrollTo = -1;
         _scroll = scroll;
         if (scrollTo > 0) {

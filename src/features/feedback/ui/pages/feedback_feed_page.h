@@ -71,6 +71,7 @@ private:
     void _showTableNotice();
     void _renderHeader();
     void _renderBody();
+    void _renderBodyOf(ZAsyncValue<QList<FeedbackModel>> list);
     // Adds the cards of list[from...] below those shown.
     void _addCards(const QList<FeedbackModel> &list, int from);
     void _dropScrollRestore();
@@ -99,6 +100,9 @@ private:
     std::optional<QString> _renderedSelected;
     QList<TableModel> _renderedTables;
     bool _renderedWide = false;
+    // A body is being built, and a state announced meanwhile waits for the next one.
+    bool _rendering = false;
+    bool _renderAgain = false;
     ZAsyncValue<QList<FeedbackModel>> _list;
     ZAsyncValue<QList<TableModel>> _tableState;
     ZAsyncValue<QList<FeedbackFilterPreset>> _presets;

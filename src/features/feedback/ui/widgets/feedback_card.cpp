@@ -2,8 +2,10 @@
 
 #include "features/feedback/ui/feedback_category_localization.h"
 #include "features/feedback/ui/feedback_formatting.h"
+#include "features/feedback/ui/locale/feedback_strings.h"
 #include "features/feedback/ui/widgets/detail_pill.h"
 #include "features/feedback/ui/widgets/star_rating.h"
+#include "platform/text/display_text.h"
 #include "ui/design/colors.h"
 #include "ui/design/look.h"
 #include "ui/design/style_variant.h"
@@ -44,6 +46,7 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
     column->setSpacing(0);
 
     auto *top = new QHBoxLayout;
+    _top = top;
     top->setSpacing(0);
     top->addWidget(new FeedbackStarRating(feedback.rating(), 18, this), 0, Qt::AlignTop);
     top->addSpacing(10);
@@ -69,21 +72,12 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
         ++placed;
     }
     top->addWidget(pills, 1);
-    if (tableLabel) {
-        top->addSpacing(12);
-        // A long table name is cut with an ellipsis: it gives up its width before the pills do.
-        auto *table = new ZElidedLabel(*tableLabel, this);
-        table->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        ZStyleVariant::setProperty(table, ZStyleVariant::textStyleProperty, "labelMedium");
-        _table = table;
-        _table->setObjectName(QStringLiteral("feedbackCardTable"));
-        top->addWidget(_table, 0, Qt::AlignTop);
-    }
+    setTableLabel(std::move(tableLabel));
     column->addLayout(top);
 
     if (feedback.comment() && !feedback.comment()->isEmpty()) {
         column->addSpacing(12);
-        _comment = new ZClampedLabel(feedbackCommentPreview(*feedback.comment()), 2, this);
+        _comment = new ZClampedLabel(QString(), 2, this);
         _comment->setObjectName(QStringLiteral("feedbackCardComment"));
         ZStyleVariant::setProperty(_comment, ZStyleVariant::textStyleProperty, "bodyMedium");
         _comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -94,6 +88,37 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
     _age->setObjectName(QStringLiteral("feedbackCardAge"));
     column->addWidget(_age);
     ZLook::bind(this, [this] { _applyLook(); });
+}
+
+QLabel *FeedbackCard::commentLabel() const { return _comment; }
+
+QLabel *FeedbackCard::tableLabel() const { return _table; }
+
+void FeedbackCard::setTableLabel(std::optional<QString> label)
+{
+    if (!label) {
+        // No label: no text and no space for it.
+        if (_table) {
+            _top->removeItem(_tableGap);
+            delete _tableGap;
+            _tableGap = nullptr;
+            delete _table;
+            _table = nullptr;
+        }
+        return;
+    }
+    if (_table) {
+        _table->setFullText(displayText(*label));
+        return;
+    }
+    _tableGap = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    _top->addItem(_tableGap);
+    // A long table name is cut with an ellipsis: it gives up its width before the pills do.
+    _table = new ZElidedLabel(displayText(*label), this);
+    _table->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    ZStyleVariant::setProperty(_table, ZStyleVariant::textStyleProperty, "labelMedium");
+    _table->setObjectName(QStringLiteral("feedbackCardTable"));
+    _top->addWidget(_table, 0, Qt::AlignTop);
 }
 
 QStringList FeedbackCard::pillLabels() const
@@ -108,6 +133,9 @@ void FeedbackCard::_applyLook()
 {
     for (const Pill &pill : std::as_const(_pills))
         pill.widget->setFullText(pill.label());
+    if (_comment)
+        _comment->setFullText(
+            feedbackCommentPreview(displayText(*_feedback.comment(), ::tr(ZFeedbackStrings::noCommentYet))));
     _age->setText(feedbackAgeText(_feedback.createdAt(), ZInstant::nowUtc()));
     const QColor outline = _selected ? ZColors::withOpacity(ZColors::primary(this), 0.35) : QColor(Qt::transparent);
     const QString style =

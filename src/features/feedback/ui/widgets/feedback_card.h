@@ -10,6 +10,10 @@
 
 class FeedbackDetailPill;
 class QLabel;
+class QHBoxLayout;
+class QSpacerItem;
+class ZClampedLabel;
+class ZElidedLabel;
 
 // One entry of the feed: the stars, up to three category pills (the guest's own choices first, then categories
 // only the AI analysis mentions), the table's label, the start of the comment (two lines at most) and the age.
@@ -26,8 +30,10 @@ public:
     // The pills' labels, in order.
     QStringList pillLabels() const;
     // The comment line as shown, none without a comment.
-    QLabel *commentLabel() const { return _comment; }
-    QLabel *tableLabel() const { return _table; }
+    QLabel *commentLabel() const;
+    QLabel *tableLabel() const;
+    // The table's label after the pills, none when the feedback names no table the console knows.
+    void setTableLabel(std::optional<QString> label);
     QLabel *ageLabel() const { return _age; }
 
 signals:
@@ -43,13 +49,15 @@ private:
         std::function<QString()> label;
     };
 
-    // What depends on the theme or the language: the card's colours, the pills' labels and the age.
+    // What depends on the theme or the language: the card's colours, the pills' and the comment's texts and the age.
     void _applyLook();
 
     FeedbackModel _feedback;
     bool _selected;
     QList<Pill> _pills;
-    QLabel *_comment = nullptr;
-    QLabel *_table = nullptr;
+    ZClampedLabel *_comment = nullptr;
+    QHBoxLayout *_top = nullptr;
+    QSpacerItem *_tableGap = nullptr;
+    ZElidedLabel *_table = nullptr;
     QLabel *_age = nullptr;
 };

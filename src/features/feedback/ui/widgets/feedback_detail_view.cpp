@@ -14,6 +14,7 @@
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
+#include "platform/text/display_text.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
@@ -159,7 +160,11 @@ FeedbackDetailView::FeedbackDetailView(ZProviderContainer &container, ZRouterEng
     setObjectName(mode == Mode::pane ? QStringLiteral("feedbackDetailPane") : QStringLiteral("feedbackDetailBody"));
     _layout->setContentsMargins(0, 0, 0, 0);
     zWatch(this, container, qrCodeNotifierProvider, [this](const ZAsyncValue<QList<TableModel>> &tables) {
-        _tables = tables.isData() ? *tables.valueOrNull() : QList<TableModel>();
+        // Tables being read again keep their labels until the answer.
+        const QList<TableModel> known = tables.hasValue() ? *tables.valueOrNull() : QList<TableModel>();
+        if (known == _tables)
+            return;
+        _tables = known;
         if (_content)
             _render();
     });
@@ -180,6 +185,28 @@ void FeedbackDetailView::requestDelete()
 
 void FeedbackDetailView::_render()
 {
+    // What the view shows: a view that would show the same (a reload of the same feedback, tables that give it the
+    // same label) stays in place, so that a click under way (the delete button) lands where it began.
+    Shown shown;
+    if (_state.hasError() && !_state.isLoading()) {
+        shown.error = _state.error();
+    } else if (_state.hasValue()) {
+        shown.loaded = true;
+        shown.feedback = *_state.valueOrNull();
+        if (shown.feedback)
+            shown.tableLabel = resolveFeedbackTableLabel(shown.feedback->tableId(), _tables);
+    }
+    if (_content && _shown == shown)
+        return;
+    if (_content && _shown && _shown->loaded && shown.loaded && _shown->feedback == shown.feedback && _showTableLabel
+        && (_mode == Mode::pane || (_shown->tableLabel.has_value() && shown.tableLabel.has_value()))) {
+        // Only the table's label changed: its pill says the new one.
+        _shown = shown;
+        _showTableLabel();
+        return;
+    }
+    _shown = shown;
+    _showTableLabel = nullptr;
     if (_content) {
         _layout->removeWidget(_content);
         _content->hide();
@@ -251,7 +278,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
     column->setSpacing(0);
     const ZInstant createdAt = feedback.createdAt();
     const auto date = [createdAt] { return feedbackDateTimeText(createdAt); };
-    const std::optional<QString> table = resolveFeedbackTableLabel(feedback.tableId(), _tables);
+    const std::optional<QString> table = _shown->tableLabel;
     const QString rating = QString::number(feedback.rating());
     const auto outOfFive = [rating] {
         return trArgs(ZFeedbackStrings::ratingOutOfFive, {{QStringLiteral("rating"), rating}});
@@ -323,7 +350,9 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
     if (feedback.comment() && !feedback.comment()->isEmpty())
         addSection(
             QStringLiteral("feedbackDetailComment"), [] { return ::tr(ZFeedbackStrings::commentColumnTitle); },
-            detailLabel(*feedback.comment(), "bodyLarge", body, QStringLiteral("feedbackDetailCommentText")));
+            detailLabel(
+                [comment = *feedback.comment()] { return displayText(comment, ::tr(ZFeedbackStrings::noCommentYet)); },
+                "bodyLarge", body, QStringLiteral("feedbackDetailCommentText")));
     if (pane || table) {
         // Made in place, so that their colours are those of the theme around them.
         auto *holder = new QWidget(body);
@@ -332,13 +361,20 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         QLabel *pill = nullptr;
         if (pane) {
             auto *tablePill = new FeedbackDetailPill(QString(), {}, {}, 0.0, false, holder);
-            ZLocaleState::bindTexts(tablePill, [tablePill, table] {
-                tablePill->setFullText(table.value_or(::tr(ZFeedbackStrings::tableUnavailable)));
-            });
+            _showTableLabel = [this, tablePill] {
+                tablePill->setFullText(
+                    displayText(_shown->tableLabel.value_or(QString()), ::tr(ZFeedbackStrings::tableUnavailable)));
+            };
+            ZLocaleState::bindTexts(tablePill, _showTableLabel);
             pill = tablePill;
         } else {
             // The page's own pill: the label large and semibold on the card surface.
-            pill = detailLabel(*table, "bodyLarge", holder);
+            ZWrapAnywhereLabel *label = detailLabel(QString(), "bodyLarge", holder);
+            _showTableLabel = [this, label] {
+                label->setFullText(displayText(_shown->tableLabel.value_or(QString())));
+            };
+            _showTableLabel();
+            pill = label;
             ZLook::bindStyleSheet(pill, [pill](const QWidget *) {
                 return QStringLiteral("QLabel { background: %1; border-radius: 20px; padding: 8px 12px; "
                                       "font-weight: 600; }")

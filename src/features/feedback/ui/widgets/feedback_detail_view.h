@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 class QVBoxLayout;
@@ -53,4 +55,15 @@ private:
     std::optional<FeedbackModel> _feedback;
     QVBoxLayout *_layout;
     QWidget *_content = nullptr;
+    // What the content shows, and how its table pill is told a new label.
+    struct Shown {
+        bool loaded = false;
+        std::exception_ptr error;
+        std::optional<FeedbackModel> feedback;
+        std::optional<QString> tableLabel;
+
+        friend bool operator==(const Shown &, const Shown &) = default;
+    };
+    std::optional<Shown> _shown;
+    std::function<void()> _showTableLabel;
 };

@@ -206,6 +206,9 @@ QWidget *FeedbackFilterHeader::_chipRow(const QList<E> &values, E current, QStri
 
 void FeedbackFilterHeader::present(const State &state)
 {
+    if (_presented == state)
+        return;
+    _presented = state;
     // A chip's click can lead here: the old content goes on the next turn, not while its signal runs.
     if (_content) {
         _layout->removeWidget(_content);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -40,10 +41,13 @@ public:
         // Saved filters that could not be read, left out of savedFilters.
         int skippedSavedFilters = 0;
         QList<TableModel> tables;
+
+        friend bool operator==(const State &, const State &) = default;
     };
 
     explicit FeedbackFilterHeader(Callbacks callbacks, QWidget *parent = nullptr);
 
+    // Shows `state`; the state already shown leaves every control in place (a click under way lands where it began).
     void present(const State &state);
 
     // The labels of the active filters in the order period, stars, table, category, sentiment.
@@ -61,4 +65,5 @@ private:
     Callbacks _callbacks;
     QVBoxLayout *_layout;
     QWidget *_content = nullptr;
+    std::optional<State> _presented;
 };

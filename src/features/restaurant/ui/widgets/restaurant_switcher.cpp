@@ -10,6 +10,7 @@
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
+#include "platform/text/display_text.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 
@@ -84,13 +85,11 @@ void RestaurantSwitcher::_refresh()
     const std::optional<RestaurantModel> current = this->current();
     _pill->setVisible(current.has_value());
     if (current) {
-        if (_restaurants.size() == 1) {
-            const QString name =
-                current->name().isEmpty() ? ::tr(ZGeneralStrings::yourRestaurantPlaceholder) : current->name();
+        const QString name = displayText(current->name(), ::tr(ZGeneralStrings::yourRestaurantPlaceholder));
+        if (_restaurants.size() == 1)
             _pill->setContent(name, {});
-        } else {
-            _pill->setContent(current->name(), _compact ? QString() : ::tr(ZRestaurantStrings::switcherLabel));
-        }
+        else
+            _pill->setContent(name, _compact ? QString() : ::tr(ZRestaurantStrings::switcherLabel));
     }
     updateGeometry();
 }

@@ -2,9 +2,11 @@
 #include "ui/widgets/elided_text.h"
 
 #include "features/restaurant/ui/locale/restaurant_strings.h"
+#include "platform/text/display_text.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -88,7 +90,8 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
         const bool current = restaurant.id() == currentId;
         QWidget *entry =
             buildEntry(current ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
-                       current ? ZColors::primary(window) : ZColors::textSecondary(window), restaurant.name(), false);
+                       current ? ZColors::primary(window) : ZColors::textSecondary(window),
+                       displayText(restaurant.name(), ::tr(ZGeneralStrings::yourRestaurantPlaceholder)), false);
         entry->setObjectName(QStringLiteral("restaurantSheetEntry%1").arg(i));
         entry->setProperty("current", current);
         const QString id = restaurant.id();

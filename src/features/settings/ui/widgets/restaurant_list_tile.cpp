@@ -2,11 +2,13 @@
 
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "features/settings/ui/locale/settings_strings.h"
+#include "platform/text/display_text.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/elided_label.h"
 
 #include <QHBoxLayout>
@@ -33,7 +35,7 @@ QToolButton *compactIconButton(const char *name, QWidget *parent)
 RestaurantListTile::RestaurantListTile(const RestaurantModel &restaurant, bool selected, bool canDelete,
                                        QWidget *parent)
     : SettingsTapSurface(parent), _restaurant(restaurant), _selected(selected), _avatar(new QLabel),
-      _name(new ZElidedLabel(restaurant.name())), _edit(compactIconButton("restaurantTileEditButton", this))
+      _name(new ZElidedLabel), _edit(compactIconButton("restaurantTileEditButton", this))
 {
     setObjectName(QStringLiteral("restaurantTile-") + restaurant.id());
     setProperty("selected", selected);
@@ -44,7 +46,7 @@ RestaurantListTile::RestaurantListTile(const RestaurantModel &restaurant, bool s
     _avatar->setFixedSize(2 * kTileAvatarRadius, 2 * kTileAvatarRadius);
     _avatar->setAlignment(Qt::AlignCenter);
     _avatar->setTextFormat(Qt::PlainText);
-    _avatar->setText(avatarLetter(restaurant.name()));
+    _avatar->setText(avatarLetter(displayText(restaurant.name())));
     row->addWidget(_avatar);
     _name->setObjectName(QStringLiteral("restaurantTileName"));
     ZStyleVariant::setProperty(_name, ZStyleVariant::textStyleProperty, "titleSmall");
@@ -70,6 +72,7 @@ QString RestaurantListTile::avatarLetter(const QString &name)
 
 void RestaurantListTile::_applyLook()
 {
+    _name->setFullText(displayText(_restaurant.name(), ::tr(ZGeneralStrings::yourRestaurantPlaceholder)));
     _edit->setToolTip(::tr(ZSettingsStrings::changeAction));
     _edit->setAccessibleName(::tr(ZSettingsStrings::changeAction));
     if (_delete) {

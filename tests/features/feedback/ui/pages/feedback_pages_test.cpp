@@ -25,6 +25,7 @@
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/spinner.h"
 #include "ui/widgets/text_field.h"
 
 #include "features/feedback/ui/pages/feed_page_fixture.h"
@@ -44,6 +45,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -949,3 +951,101 @@ TEST_F(FeedbackPagesTest, TheDetailPageSetsTheTableAndTagPillsInTheirOwnType)
 }
 
 } // namespace
+
+// A click whose press and release straddle a late answer lands on what was pressed: the answer of a table list read
+// again (the cards' labels, the detail's table), the next page of a list scrolled to its end. The pointer stays where
+// it pressed, as the owner's does, while the answer is shown; the wide feed of a restaurant of 40 feedbacks.
+TEST_F(FeedbackPagesTest, AClickLandsOnWhatItPressedWhileALateAnswerIsShown)
+{
+    keepNewestFeedbacks(40);
+    openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
+    QWindow *handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const auto centreOf = [&](const QWidget *widget) { return widget->mapTo(&window, widget->rect().center()); };
+    // Presses at `point`, lets `answer` come in and be shown, and releases at the same point.
+    const auto clickAcross = [&](QPoint point, const std::function<void()> &answer) {
+        QTest::mouseMove(handle, point);
+        QTest::mousePress(handle, Qt::LeftButton, {}, point);
+        answer();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, point);
+    };
+    const auto tablesReadAgain = [&] {
+        const int held = backend->inject({.path = QStringLiteral("/rest/v1/restaurant_tables"), .held = true});
+        app->container().invalidate(qrCodeNotifierProvider);
+        return held;
+    };
+    const auto tablesAnswer = [&](int held) {
+        backend->release(held);
+        ASSERT_TRUE(waitUntil([&] { return app->container().read(qrCodeNotifierProvider).isData(); }));
+    };
+
+    {
+        SCOPED_TRACE("the detail's delete button while the tables answer");
+        const int held = tablesReadAgain();
+        QToolButton *remove = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (remove = shown<QToolButton>(QStringLiteral("feedbackDeleteButton"))); }));
+        clickAcross(centreOf(remove), [&] { tablesAnswer(held); });
+        QDialog *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
+        EXPECT_NE(confirm, nullptr);
+        if (confirm) {
+            confirm->reject();
+            ASSERT_TRUE(waitUntil([&] { return !confirm->isVisible(); }));
+        }
+    }
+    {
+        SCOPED_TRACE("a card while the tables answer");
+        const int held = tablesReadAgain();
+        ASSERT_TRUE(waitUntil([&] { return cards().size() == 20; }));
+        FeedbackCard *card = cards().at(1);
+        const QString id = card->feedback().id();
+        clickAcross(centreOf(card), [&] { tablesAnswer(held); });
+        EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback?id=") + id; }));
+        ASSERT_TRUE(waitUntil([&] { return feed() && feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
+    }
+    {
+        SCOPED_TRACE("a card while the next page answers");
+        const int held = backend->inject({.path = feedPage, .held = true});
+        nudgeToEnd();
+        ASSERT_TRUE(
+            waitUntil([&] { return app->container().readNotifier(feedbackNotifierProvider)->isLoadingMore(); }));
+        FeedbackCard *card = nullptr;
+        for (FeedbackCard *candidate : cards()) {
+            const QPoint top = candidate->mapTo(feed()->listScroll()->viewport(), QPoint(0, 0));
+            if (top.y() > 0 && top.y() + candidate->height() < feed()->listScroll()->viewport()->height())
+                card = candidate;
+        }
+        ASSERT_NE(card, nullptr);
+        const QString id = card->feedback().id();
+        clickAcross(centreOf(card), [&] {
+            backend->release(held);
+            ASSERT_TRUE(waitUntil([&] { return cards().size() == 40; }));
+            backend->clearInjections();
+        });
+        EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback?id=") + id; }));
+    }
+    {
+        SCOPED_TRACE("the detail's loading view while the tables answer");
+        const int detailHeld = backend->inject(
+            {.path = QStringLiteral("/rest/v1/feedbacks"), .method = QStringLiteral("GET"), .held = true});
+        ASSERT_TRUE(waitUntil([&] { return feed() && cards().size() == 40; }));
+        const QString selected = feed()->detailPane() ? feed()->detailPane()->feedbackId() : QString();
+        FeedbackCard *card = cards().first()->feedback().id() == selected ? cards().at(1) : cards().first();
+        const QString id = card->feedback().id();
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
+        QPointer<QWidget> loading;
+        ASSERT_TRUE(waitUntil([&] {
+            return feed() && feed()->detailPane() && feed()->detailPane()->feedbackId() == id
+                   && (loading = shown<QWidget>(QStringLiteral("feedbackDetailSpinner")));
+        }));
+        tablesAnswer(tablesReadAgain());
+        // The view that waits for the feedback stays, and its spinner shows after its delay: the pane is not blank.
+        EXPECT_TRUE(waitUntil([&] {
+            return loading && loading->findChild<ZSpinner *>() && loading->findChild<ZSpinner *>()->isVisible();
+        }));
+        backend->release(detailHeld);
+        EXPECT_TRUE(waitUntil([&] { return feed() && feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
+    }
+}
