@@ -94,9 +94,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
     case generatingSummaryNow:
         return ZLocalizedTexts{"Analyzuji...",       "Analyserer...", "Bezig met analyseren...",
                                "Analysing...",       "Analyzing...",  "Analyse en cours...",
-                               "Wird analysiert...", "Ανάλυση...",    "Analisi in corso...",
-                               "Analizowanie...",    "A analisar...", "Analisando...",
-                               "Анализ...",          "Analizando...", "Analyserar..."};
+                               "Wird analysiert...", "Ανάλυση...",    "Analisi in corso…",
+                               "Analizowanie…",    "A analisar…", "Analisando…",
+                               "Идёт анализ…",          "Analizando…", "Analyserar…"};
     case currentAnalysisPeriod:
         return ZLocalizedTexts{
             "Období analýzy: {period}",  "Analyseperiode: {period}",      "Analyseperiode: {period}",
@@ -129,13 +129,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "La semaine en cours est déjà à jour.",
                                "Die aktuelle Woche ist bereits auf dem neuesten Stand.",
                                "Η τρέχουσα εβδομάδα είναι ήδη ενημερωμένη.",
-                               "La settimana corrente è già aggiornata.",
-                               "Bieżący tydzień jest już aktualny.",
-                               "A semana atual já está atualizada.",
-                               "A semana atual já está atualizada.",
-                               "Текущая неделя уже актуальна.",
-                               "La semana actual ya está al día.",
-                               "Den aktuella veckan är redan uppdaterad."};
+                               "L'analisi della settimana corrente è già aggiornata.",
+                               "Analiza bieżącego tygodnia jest już aktualna.",
+                               "A análise da semana atual já está atualizada.",
+                               "A análise da semana atual já está atualizada.",
+                               "Анализ текущей недели уже актуален.",
+                               "El análisis de la semana actual ya está al día.",
+                               "Analysen av den aktuella veckan är redan uppdaterad."};
     case summaryNoFeedbackInPeriod:
         return ZLocalizedTexts{"V aktuálním týdnu zatím není dost zpětné vazby.",
                                "Der er endnu ikke nok feedback i den aktuelle uge.",
@@ -147,11 +147,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Δεν υπάρχουν ακόμη αρκετά σχόλια για την τρέχουσα εβδομάδα.",
                                "Non ci sono ancora abbastanza feedback nella settimana corrente.",
                                "W bieżącym tygodniu nie ma jeszcze wystarczająco opinii.",
-                               "Ainda não há feedback suficiente na semana atual.",
-                               "Ainda não há feedback suficiente na semana atual.",
+                               "Ainda não há opiniões suficientes na semana atual.",
+                               "Ainda não há avaliações suficientes na semana atual.",
                                "За текущую неделю пока недостаточно отзывов.",
                                "Todavía no hay suficientes opiniones en la semana actual.",
-                               "Det finns ännu inte tillräckligt med feedback för den aktuella veckan."};
+                               "Det finns ännu inte tillräckligt många omdömen för den aktuella veckan."};
     case summaryTriggerFailed:
         return ZLocalizedTexts{"Aktuální týden teď nelze analyzovat.",
                                "Den aktuelle uge kunne ikke analyseres lige nu.",
@@ -188,11 +188,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Οι συνόψεις AI θα εμφανίζονται εδώ καθώς συλλέγετε σχόλια.",
                                "I riepiloghi IA compariranno qui man mano che raccogli feedback.",
                                "Podsumowania AI pojawią się tutaj, gdy zaczniesz zbierać opinie.",
-                               "Os resumos de IA vão aparecer aqui à medida que recolhe feedback.",
-                               "Os resumos de IA aparecerão aqui conforme você coletar feedback.",
+                               "Os resumos de IA vão aparecer aqui à medida que recolhe opiniões.",
+                               "Os resumos de IA aparecerão aqui conforme você coletar avaliações.",
                                "Сводки ИИ появятся здесь по мере сбора отзывов.",
                                "Los resúmenes de IA aparecerán aquí a medida que recopiles opiniones.",
-                               "AI-sammanfattningar visas här när du samlar in feedback."};
+                               "AI-sammanfattningar visas här när du samlar in omdömen."};
     case couldNotLoadAiInsights:
         return ZLocalizedTexts{"Analýzy AI nelze načíst",
                                "AI-indsigt kunne ikke indlæses",
@@ -226,11 +226,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
             "Σχόλια: {count}",
             "{count} feedback",
             "Opinie: {count}",
-            "{count} feedback",
-            "{count} feedback",
+            "Opiniões: {count}",
+            "Avaliações: {count}",
             "Отзывы: {count}",
             "Opiniones: {count}",
-            "{count} feedback"};
+            "Omdömen: {count}"};
     case deleteSummaryTooltip:
         return ZLocalizedTexts{"Smazat shrnutí",          "Slet opsummering", "Samenvatting verwijderen",
                                "Delete summary",          "Delete summary",   "Supprimer le résumé",
@@ -290,15 +290,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Επαναλαμβανόμενα προβλήματα στα σχόλια των επισκεπτών.",
                                "Problemi ricorrenti emersi dai feedback degli ospiti.",
                                "Powtarzające się problemy w opiniach gości.",
-                               "Problemas recorrentes encontrados no feedback dos clientes.",
-                               "Problemas recorrentes encontrados no feedback dos clientes.",
+                               "Problemas recorrentes encontrados nas opiniões dos clientes.",
+                               "Problemas recorrentes encontrados nas avaliações dos clientes.",
                                "Повторяющиеся проблемы в отзывах гостей.",
                                "Problemas recurrentes en las opiniones de los clientes.",
-                               "Återkommande problem i gästernas feedback."};
+                               "Återkommande problem i gästernas omdömen."};
     case recognitionsTitle:
         return ZLocalizedTexts{"Pochvaly",     "Anerkendelser", "Complimenten", "Recognitions",    "Recognitions",
-                               "Points forts", "Lob",           "Επαίνοι",      "Riconoscimenti",  "Pochwały",
-                               "Elogios",      "Elogios",       "Похвала",      "Reconocimientos", "Beröm"};
+                               "Points forts", "Lob",           "Επαίνοι",      "Elogi",  "Pochwały",
+                               "Elogios",      "Elogios",       "Похвала",      "Elogios", "Beröm"};
     case recognitionsSubtitle:
         return ZLocalizedTexts{"Opakující se chvála nalezená ve zpětné vazbě hostů.",
                                "Tilbagevendende ros fundet i gæsternes feedback.",
@@ -310,11 +310,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Επαναλαμβανόμενοι έπαινοι στα σχόλια των επισκεπτών.",
                                "Elogi ricorrenti emersi dai feedback degli ospiti.",
                                "Powtarzające się pochwały w opiniach gości.",
-                               "Elogios recorrentes encontrados no feedback dos clientes.",
-                               "Elogios recorrentes encontrados no feedback dos clientes.",
+                               "Elogios recorrentes encontrados nas opiniões dos clientes.",
+                               "Elogios recorrentes encontrados nas avaliações dos clientes.",
                                "Повторяющиеся похвалы в отзывах гостей.",
                                "Elogios recurrentes en las opiniones de los clientes.",
-                               "Återkommande beröm i gästernas feedback."};
+                               "Återkommande beröm i gästernas omdömen."};
     case topThemes:
         return ZLocalizedTexts{"Hlavní témata",        "Vigtigste temaer",  "Belangrijkste thema's",
                                "Top themes",           "Top themes",        "Thèmes principaux",
@@ -332,11 +332,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Επαναλαμβανόμενες λεπτομέρειες που αναφέρουν οι επισκέπτες στα γραπτά σχόλια.",
                                "Dettagli ricorrenti citati dagli ospiti nei feedback scritti.",
                                "Powtarzające się szczegóły, o których goście piszą w opiniach.",
-                               "Detalhes recorrentes que os clientes referem no feedback escrito.",
-                               "Detalhes recorrentes que os clientes mencionam no feedback escrito.",
+                               "Detalhes recorrentes que os clientes referem nas opiniões escritas.",
+                               "Detalhes recorrentes que os clientes mencionam nas avaliações escritas.",
                                "Повторяющиеся детали, которые гости упоминают в письменных отзывах.",
                                "Detalles recurrentes que los clientes mencionan en sus opiniones escritas.",
-                               "Återkommande detaljer som gäster nämner i skriftlig feedback."};
+                               "Återkommande detaljer som gäster nämner i skriftliga omdömen."};
     case topicMetaLabel:
         return ZLocalizedTexts{
             "Zmínky: {count} · {polarity}",
@@ -358,21 +358,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
         return ZLocalizedTexts{
             "převážně pozitivní",      "overvejende positiv", "overwegend positief",       "mostly positive",
             "mostly positive",         "plutôt positif",      "überwiegend positiv",       "κυρίως θετικά",
-            "perlopiù positivo",       "głównie pozytywne",   "maioritariamente positivo", "majoritariamente positivo",
-            "в основном положительно", "mayormente positivo", "mestadels positivt"};
+            "perlopiù positive",       "głównie pozytywne",   "sobretudo positivas", "principalmente positivas",
+            "в основном положительные", "mayormente positivas", "mestadels positiva"};
     case topicPolarityNegative:
         return ZLocalizedTexts{"převážně negativní",      "overvejende negativ",       "overwegend negatief",
                                "mostly negative",         "mostly negative",           "plutôt négatif",
-                               "überwiegend negativ",     "κυρίως αρνητικά",           "perlopiù negativo",
-                               "głównie negatywne",       "maioritariamente negativo", "majoritariamente negativo",
-                               "в основном отрицательно", "mayormente negativo",       "mestadels negativt"};
+                               "überwiegend negativ",     "κυρίως αρνητικά",           "perlopiù negative",
+                               "głównie negatywne",       "sobretudo negativas", "principalmente negativas",
+                               "в основном отрицательные", "mayormente negativas",       "mestadels negativa"};
     case topicPolarityMixed:
         return ZLocalizedTexts{"smíšené", "blandet",  "gemengd", "mixed", "mixed",    "mitigé", "gemischt", "μικτά",
-                               "misto",   "mieszane", "misto",   "misto", "смешанно", "mixto",  "blandat"};
+                               "miste",   "mieszane", "mistas",   "mistas", "смешанные", "mixtas",  "blandade"};
     case topicPolarityNeutral:
         return ZLocalizedTexts{"neutrální", "neutral", "neutraal",   "neutral", "neutral",
-                               "neutre",    "neutral", "ουδέτερα",   "neutro",  "neutralne",
-                               "neutro",    "neutro",  "нейтрально", "neutral", "neutralt"};
+                               "neutre",    "neutral", "ουδέτερα",   "neutre",  "neutralne",
+                               "neutras",    "neutras",  "нейтральные", "neutras", "neutrala"};
     case severityHigh:
         return ZLocalizedTexts{"Vysoká", "Høj",    "Hoog", "High", "High",    "Élevée", "Hoch", "Υψηλή",
                                "Alta",   "Wysoka", "Alta", "Alta", "Высокая", "Alta",   "Hög"};
@@ -406,13 +406,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Rapport qualité-prix",
                                "Preis-Leistung",
                                "Σχέση τιμής-ποιότητας",
-                               "Rapporto qualità-prezzo",
-                               "Stosunek jakości do ceny",
-                               "Relação qualidade-preço",
+                               "Qualità-prezzo",
+                               "Jakość/cena",
+                               "Qualidade-preço",
                                "Custo-benefício",
-                               "Соотношение цены и качества",
-                               "Relación calidad-precio",
-                               "Valuta för pengarna"};
+                               "Цена/качество",
+                               "Calidad-precio",
+                               "Prisvärdhet"};
     case deleteSummaryDialogTitle:
         return ZLocalizedTexts{"Smazat shrnutí?",          "Slet opsummering?",  "Samenvatting verwijderen?",
                                "Delete summary?",          "Delete summary?",    "Supprimer le résumé ?",

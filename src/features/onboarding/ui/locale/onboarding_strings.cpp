@@ -28,7 +28,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
         return ZLocalizedTexts{"Zatím přeskočit", "Spring over indtil videre", "Nu overslaan", "Skip for now",
                                "Skip for now", "Passer pour l'instant", "Vorerst überspringen",
                                "Παράλειψη προς το παρόν", "Salta per ora", "Pomiń na razie", "Ignorar por agora",
-                               "Pular por enquanto", "Пропустить пока", "Omitir por ahora", "Hoppa över så länge"};
+                               "Pular por enquanto", "Пока пропустить", "Omitir por ahora", "Hoppa över tills vidare"};
     case setupWorkflowHeadline:
         return ZLocalizedTexts{
             "Nastavte si proces zpětné vazby ve třech krocích s průvodcem.",
@@ -41,11 +41,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Ρυθμίστε τη ροή σχολίων σας σε τρία καθοδηγούμενα βήματα.",
             "Configura il tuo flusso di feedback in tre passaggi guidati.",
             "Skonfiguruj proces zbierania opinii w trzech prowadzonych krokach.",
-            "Configure o seu fluxo de feedback em três passos guiados.",
-            "Configure seu fluxo de feedback em três etapas guiadas.",
+            "Prepare a recolha de opiniões em três passos guiados.",
+            "Prepare a coleta de avaliações em três etapas guiadas.",
             "Настройте сбор отзывов за три простых шага.",
             "Configura tu flujo de opiniones en tres pasos guiados.",
-            "Konfigurera ditt feedbackflöde i tre guidade steg."};
+            "Kom igång med omdömen i tre guidade steg."};
     case setupWorkflowSubheadline:
         return ZLocalizedTexts{
             "Pojmenujte restauraci, vytvořte QR kódy pro stoly a připravte se na spuštění.",
@@ -59,7 +59,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Dai un nome al tuo ristorante, genera i codici QR dei tavoli e preparati al lancio.",
             "Nazwij restaurację, wygeneruj kody QR dla stolików i przygotuj się do startu.",
             "Dê um nome ao seu restaurante, gere os códigos QR das mesas e prepare-se para começar.",
-            "Dê um nome ao seu restaurante, gere os QR codes das mesas e prepare-se para começar.",
+            "Dê um nome ao seu restaurante, gere os códigos QR das mesas e prepare-se para começar.",
             "Назовите ресторан, создайте QR-коды для столов и приготовьтесь к запуску.",
             "Ponle nombre a tu restaurante, genera los códigos QR de las mesas y prepárate para empezar.",
             "Namnge din restaurang, skapa QR-koder för borden och gör dig redo att börja."};
@@ -103,7 +103,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
                                "Genera il numero giusto di tavoli con codice QR.",
                                "Utwórz odpowiednią liczbę stolików z kodem QR.",
                                "Crie o número certo de mesas com código QR.",
-                               "Crie a quantidade certa de mesas com QR code.",
+                               "Crie a quantidade certa de mesas com código QR.",
                                "Создайте нужное количество столов с QR-кодом.",
                                "Genera la cantidad adecuada de mesas con código QR.",
                                "Skapa rätt antal bord med QR-kod."};
@@ -180,7 +180,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Usiamo il nome del ristorante in tutta la dashboard e nella configurazione QR.",
             "Nazwy restauracji używamy w całym panelu i przy konfiguracji kodów QR.",
             "Usamos o nome do restaurante em todo o painel e na configuração dos códigos QR.",
-            "Usamos o nome do restaurante em todo o painel e na configuração dos QR codes.",
+            "Usamos o nome do restaurante em todo o painel e na configuração dos códigos QR.",
             "Название ресторана используется во всей панели управления и при настройке QR-кодов.",
             "Usamos el nombre del restaurante en todo el panel y en la configuración de QR.",
             "Vi använder restaurangens namn i hela översikten och i QR-konfigurationen."};
@@ -194,13 +194,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Choisissez combien de tables reçoivent un code QR d'avis pour commencer.",
             "Wählen Sie, wie viele Tische zum Start einen Feedback-QR-Code erhalten sollen.",
             "Επιλέξτε πόσα τραπέζια θα έχουν αρχικά κωδικό QR για σχόλια.",
-            "Scegli quanti tavoli devono ricevere un codice QR per il feedback per iniziare.",
+            "Scegli quanti tavoli riceveranno, per cominciare, un codice QR per il feedback.",
             "Wybierz, ile stolików ma na start otrzymać kod QR do opinii.",
-            "Escolha quantas mesas devem receber um código QR de feedback para começar.",
-            "Escolha quantas mesas devem receber um QR code de feedback para começar.",
+            "Escolha quantas mesas recebem, para começar, um código QR para opiniões.",
+            "Escolha quantas mesas vão receber, para começar, um código QR para avaliações.",
             "Выберите, сколько столов получат QR-код для отзывов на старте.",
             "Elige cuántas mesas recibirán un código QR de opiniones para empezar.",
-            "Välj hur många bord som ska få en QR-kod för feedback till att börja med."};
+            "Välj hur många bord som ska få en QR-kod för omdömen till att börja med."};
     case setupFlowStep2Subtitle:
         return ZLocalizedTexts{
             "Vše je nastaveno. Rychle si to prohlédněte a začněte.",
@@ -290,11 +290,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Εκτυπώστε τους κωδικούς QR, τοποθετήστε τους στα τραπέζια και αρχίστε αμέσως να συλλέγετε σχόλια.",
             "Stampa i codici QR, posizionali sui tavoli e inizia subito a raccogliere feedback.",
             "Wydrukuj kody QR, połóż je na stolikach i od razu zacznij zbierać opinie.",
-            "Imprima os códigos QR, coloque-os nas mesas e comece já a recolher feedback.",
-            "Imprima os QR codes, coloque-os nas mesas e comece a coletar feedback imediatamente.",
+            "Imprima os códigos QR, coloque-os nas mesas e comece já a recolher opiniões.",
+            "Imprima os códigos QR, coloque-os nas mesas e comece a coletar avaliações imediatamente.",
             "Распечатайте QR-коды, разместите их на столах и сразу начните собирать отзывы.",
             "Imprime los códigos QR, colócalos en tus mesas y empieza a recoger opiniones de inmediato.",
-            "Skriv ut QR-koderna, placera dem på borden och börja samla in feedback direkt."};
+            "Skriv ut QR-koderna, placera dem på borden och börja samla in omdömen direkt."};
     case addTablesLaterDescription:
         return ZLocalizedTexts{
             "Stoly můžete přidat později ve správě QR kódů v přehledu.",
@@ -309,14 +309,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Stoliki możesz dodać później w zarządzaniu kodami QR w panelu.",
             "Pode adicionar mesas mais tarde a partir da Gestão de QR no seu painel.",
             "Você pode adicionar mesas depois pelo Gerenciamento de QR no seu painel.",
-            "Вы можете добавить столы позже в разделе управления QR-кодами на панели.",
+            "Позже столы можно добавить в панели управления, в разделе управления QR-кодами.",
             "Puedes añadir mesas más adelante desde Gestión de QR en tu panel.",
             "Du kan lägga till bord senare via QR-hanteringen i din översikt."};
     case goToDashboardButton:
         return ZLocalizedTexts{"Přejít na přehled", "Gå til dashboard", "Naar het dashboard", "Go to Dashboard",
                                "Go to Dashboard", "Aller au tableau de bord", "Zum Dashboard",
                                "Μετάβαση στον πίνακα ελέγχου", "Vai alla dashboard", "Przejdź do panelu",
-                               "Ir para o painel", "Ir para o painel", "Перейти к панели", "Ir al panel",
+                               "Ir para o painel", "Ir para o painel", "Перейти к панели управления", "Ir al panel",
                                "Gå till översikten"};
     case tableCountInvalid:
         return ZLocalizedTexts{"Zadejte číslo od 1 do 50.", "Angiv et tal mellem 1 og 50.",
@@ -342,7 +342,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Não foi possível concluir a configuração agora. Tente novamente.",
             "Não foi possível concluir a configuração agora. Tente novamente.",
             "Сейчас не удалось завершить настройку. Попробуйте ещё раз.",
-            "No pudimos completar la configuración ahora. Inténtalo de nuevo.",
+            "No hemos podido completar la configuración en este momento. Inténtalo de nuevo.",
             "Vi kunde inte slutföra konfigurationen just nu. Försök igen."};
     }
     return std::nullopt;

@@ -90,7 +90,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Ajoutez une table ou utilisez l'ajout groupé pour générer des cartes QR imprimables.",
             "Fügen Sie einen Tisch hinzu oder nutzen Sie das Massenanlegen, um druckbare QR-Karten zu erstellen.",
             "Προσθέστε ένα τραπέζι ή χρησιμοποιήστε τη μαζική προσθήκη για να δημιουργήσετε εκτυπώσιμες κάρτες QR.",
-            "Aggiungi un tavolo o usa il caricamento multiplo per creare schede QR stampabili.",
+            "Aggiungi un tavolo o usa l'aggiunta multipla per creare card QR stampabili.",
             "Dodaj stolik lub użyj dodawania zbiorczego, aby utworzyć karty QR do druku.",
             "Adicione uma mesa ou use a criação em massa para gerar cartões QR para imprimir.",
             "Adicione uma mesa ou use a criação em massa para gerar cartões QR para impressão.",
@@ -280,7 +280,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Anteprima del codice QR",
             "Podgląd kodu QR",
             "Pré-visualização do código QR",
-            "Prévia do código QR",
+            "Pré-visualização do código QR",
             "Предпросмотр QR-кода",
             "Vista previa del código QR",
             "Förhandsvisning av QR-kod"};
@@ -330,11 +330,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Εμφάνιση σελίδας σχολίων",
             "Mostra la pagina di feedback",
             "Pokaż stronę opinii",
-            "Mostrar página de feedback",
-            "Mostrar página de feedback",
+            "Mostrar a página de opiniões",
+            "Mostrar a página de avaliação",
             "Показать страницу отзывов",
             "Mostrar página de opiniones",
-            "Visa feedbacksida"};
+            "Visa omdömessidan"};
     case printQR:
         return ZLocalizedTexts{
             "Vytisknout QR",
@@ -668,12 +668,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Crée Table {start} à Table {end}.",
             "Erstellt Tisch {start} bis Tisch {end}.",
             "Δημιουργεί Τραπέζι {start} έως Τραπέζι {end}.",
-            "Crea Tavolo {start} - Tavolo {end}.",
-            "Utworzy Stolik {start} – Stolik {end}.",
-            "Cria Mesa {start} a Mesa {end}.",
-            "Cria Mesa {start} a Mesa {end}.",
-            "Будут созданы Стол {start} – Стол {end}.",
-            "Crea Mesa {start} a Mesa {end}.",
+            "Crea i tavoli da Tavolo {start} a Tavolo {end}.",
+            "Zostaną utworzone: Stolik {start} – Stolik {end}.",
+            "Cria da Mesa {start} à Mesa {end}.",
+            "Cria da Mesa {start} à Mesa {end}.",
+            "Будут созданы: Стол {start} – Стол {end}.",
+            "Crea de Mesa {start} a Mesa {end}.",
             "Skapar Bord {start} till Bord {end}."};
     case enterNumberBetween1And100:
         return ZLocalizedTexts{
@@ -889,13 +889,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Préparation de l'export...",
             "Export wird vorbereitet...",
             "Προετοιμασία εξαγωγής...",
-            "Preparazione dell'esportazione...",
-            "Przygotowywanie eksportu...",
-            "A preparar a exportação...",
-            "Preparando a exportação...",
-            "Подготовка экспорта...",
-            "Preparando la exportación...",
-            "Förbereder export..."};
+            "Preparazione dell'esportazione…",
+            "Przygotowywanie eksportu…",
+            "A preparar a exportação…",
+            "Preparando a exportação…",
+            "Подготовка экспорта…",
+            "Preparando la exportación…",
+            "Förbereder export…"};
     case fileSavedToast:
         return ZLocalizedTexts{
             "Soubor byl uložen.",
@@ -974,8 +974,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Les textes de la carte laissent moins de 20 mm au code QR, trop peu pour le scanner. Raccourcissez les textes ou agrandissez la carte.",
             "Die Texte der Karte lassen dem QR-Code weniger als 20 mm, zu wenig zum Scannen. Kürzen Sie die Texte oder vergrößern Sie die Karte.",
             "Τα κείμενα της κάρτας αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση. Συντομεύστε τα κείμενα ή μεγαλώστε την κάρτα.",
-            "I testi della card lasciano al codice QR meno di 20 mm, troppo poco per la scansione. Accorcia i testi o ingrandisci la card.",
-            "Teksty karty zostawiają kodowi QR mniej niż 20 mm, za mało do zeskanowania. Skróć teksty lub powiększ kartę.",
+            "Con questi testi il codice QR della card scende sotto i 20 mm, troppo piccolo per la scansione. Accorcia i testi o ingrandisci la card.",
+            "Przy tych tekstach kod QR na karcie ma mniej niż 20 mm – za mało, by go zeskanować. Skróć teksty lub powiększ kartę.",
             "Os textos do cartão deixam ao código QR menos de 20 mm, pouco demais para ser lido. Encurte os textos ou aumente o cartão.",
             "Os textos do cartão deixam para o código QR menos de 20 mm, pequeno demais para ser escaneado. Encurte os textos ou aumente o cartão.",
             "Тексты карточки оставляют QR-коду меньше 20 мм — слишком мало для сканирования. Сократите тексты или увеличьте карточку.",
@@ -996,8 +996,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Não foi possível carregar o logótipo do restaurante, por isso não foram criados cartões. Verifique o logótipo ou tente novamente.",
             "Não foi possível carregar o logotipo do restaurante, então nenhum cartão foi criado. Verifique o logotipo ou tente novamente.",
             "Не удалось загрузить логотип ресторана, поэтому карточки не созданы. Проверьте логотип или попробуйте ещё раз.",
-            "No se pudo cargar el logotipo del restaurante, así que no se creó ninguna tarjeta. Revisa el logotipo o inténtalo de nuevo.",
-            "Restaurangens logotyp kunde inte laddas, så inga kort skapades. Kontrollera logotypen eller försök igen."};
+            "No se ha podido cargar el logotipo del restaurante, así que no se ha creado ninguna tarjeta. Revisa el logotipo o inténtalo de nuevo.",
+            "Restaurangens logotyp kunde inte läsas in, så inga kort skapades. Kontrollera logotypen eller försök igen."};
     case designSaveFailedToast:
         return ZLocalizedTexts{
             "Soubor byl vytvořen, ale váš QR design se nepodařilo uložit. Zkuste to prosím znovu.",
@@ -1011,7 +1011,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Il file è stato creato, ma non è stato possibile salvare il design QR. Riprova.",
             "Plik został utworzony, ale nie udało się zapisać projektu QR. Spróbuj ponownie.",
             "O ficheiro foi criado, mas não foi possível guardar o seu design QR. Tente novamente.",
-            "O arquivo foi criado, mas não foi possível salvar seu design de QR. Tente novamente.",
+            "O arquivo foi criado, mas não foi possível salvar seu design QR. Tente novamente.",
             "Файл создан, но ваш QR-дизайн сохранить не удалось. Попробуйте ещё раз.",
             "El archivo se ha creado, pero no se ha podido guardar tu diseño QR. Inténtalo de nuevo.",
             "Filen skapades, men din QR-design kunde inte sparas. Försök igen."};
@@ -1028,7 +1028,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Non è stato possibile salvare il design QR. La stampa non ne risente. Riprova.",
             "Nie udało się zapisać projektu QR. Nie ma to wpływu na drukowanie. Spróbuj ponownie.",
             "Não foi possível guardar o seu design QR. Isto não afeta a impressão. Tente novamente.",
-            "Não foi possível salvar seu design de QR. Isso não afeta a impressão. Tente novamente.",
+            "Não foi possível salvar seu design QR. Isso não afeta a impressão. Tente novamente.",
             "Не удалось сохранить ваш QR-дизайн. На печать это не влияет. Попробуйте ещё раз.",
             "No se ha podido guardar tu diseño QR. Esto no afecta a la impresión. Inténtalo de nuevo.",
             "Din QR-design kunde inte sparas. Det påverkar inte utskriften. Försök igen."};
@@ -1042,13 +1042,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Classique sûr",
             "Klassisch sicher",
             "Κλασικό ασφαλές",
-            "Classico sicuro",
-            "Klasyczny bezpieczny",
-            "Clássico seguro",
-            "Clássico seguro",
-            "Классический надёжный",
-            "Clásico seguro",
-            "Klassisk säker"};
+            "Classico",
+            "Klasyczny",
+            "Clássico",
+            "Clássico",
+            "Классический",
+            "Clásico",
+            "Klassisk"};
     case qrDesignerTemplateSmoothBrand:
         return ZLocalizedTexts{
             "Hladká značka",
@@ -1059,13 +1059,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Marque fluide",
             "Weiche Marke",
             "Ομαλή μάρκα",
-            "Brand morbido",
-            "Gładka marka",
-            "Marca suave",
-            "Marca suave",
-            "Плавный бренд",
-            "Marca suave",
-            "Mjukt varumärke"};
+            "Sfumato brand",
+            "Firmowy gradient",
+            "Gradiente da marca",
+            "Degradê da marca",
+            "Фирменный градиент",
+            "Degradado de marca",
+            "Mjuk toning"};
     case qrDesignerTemplateSmoothBrandHeadline:
         return ZLocalizedTexts{
             "Zpětná vazba pro {Restaurant}",
@@ -1077,12 +1077,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Feedback für {Restaurant}",
             "Σχόλια για το {Restaurant}",
             "Feedback per {Restaurant}",
-            "Opinia o {Restaurant}",
-            "Feedback para {Restaurant}",
-            "Feedback para {Restaurant}",
+            "Twoja opinia o {Restaurant}",
+            "A sua opinião sobre {Restaurant}",
+            "Sua avaliação sobre {Restaurant}",
             "Отзыв о {Restaurant}",
             "Opiniones sobre {Restaurant}",
-            "Feedback till {Restaurant}"};
+            "Lämna ett omdöme om {Restaurant}"};
     case qrDesignerTemplateDotsBistro:
         return ZLocalizedTexts{
             "Tečkované bistro",
@@ -1095,10 +1095,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Μπιστρό με τελείες",
             "Bistrot a pois",
             "Bistro w kropki",
-            "Bistrô às bolinhas",
+            "Bistro às bolinhas",
             "Bistrô de bolinhas",
             "Бистро в горошек",
-            "Bistró de puntos",
+            "Bistró de lunares",
             "Prickig bistro"};
     case qrDesignerTemplateDotsBistroHeadline:
         return ZLocalizedTexts{
@@ -1128,12 +1128,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Eleganter Tischaufsteller",
             "Κομψό επιτραπέζιο σταντ",
             "Segnatavolo elegante",
-            "Elegancki stojak na stół",
+            "Elegancki stojak na stolik",
             "Expositor de mesa elegante",
             "Display de mesa elegante",
             "Элегантная настольная табличка",
             "Tarjeta de mesa elegante",
-            "Elegant bordsställ"};
+            "Elegant bordsskylt"};
     case qrDesignerTemplateElegantTableTentHeadline:
         return ZLocalizedTexts{
             "Děkujeme za návštěvu {Restaurant}!",
@@ -1365,10 +1365,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Supprimer « {name} » ? Cette action est irréversible.",
             "„{name}“ löschen? Das kann nicht rückgängig gemacht werden.",
             "Διαγραφή «{name}»; Η ενέργεια δεν αναιρείται.",
-            "Eliminare \"{name}\"? L'operazione non può essere annullata.",
+            "Eliminare “{name}”? L'operazione non può essere annullata.",
             "Usunąć „{name}”? Tej operacji nie można cofnąć.",
-            "Eliminar \"{name}\"? Esta ação não pode ser anulada.",
-            "Excluir \"{name}\"? Esta ação não pode ser desfeita.",
+            "Eliminar «{name}»? Esta ação não pode ser anulada.",
+            "Excluir “{name}”? Esta ação não pode ser desfeita.",
             "Удалить «{name}»? Это действие нельзя отменить.",
             "¿Eliminar «{name}»? Esta acción no se puede deshacer.",
             "Ta bort ”{name}”? Det går inte att ångra."};
@@ -1488,7 +1488,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{value} mm",
             "{value} mm",
             "{value} mm",
-            "{value} mm",
+            "{value} мм",
             "{value} mm",
             "{value} mm"};
     case qrDesignerFormat:
@@ -2096,8 +2096,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Les textes laissent moins de 20 mm au code QR, trop petit pour être scanné.",
             "Die Texte lassen dem QR-Code weniger als 20 mm, zu klein zum Scannen.",
             "Τα κείμενα αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση.",
-            "I testi lasciano al codice QR meno di 20 mm, troppo piccolo per la scansione.",
-            "Teksty zostawiają kodowi QR mniej niż 20 mm, jest za mały do zeskanowania.",
+            "Con questi testi il codice QR scende sotto i 20 mm, troppo piccolo per la scansione.",
+            "Przy tych tekstach kod QR ma mniej niż 20 mm – jest za mały, by go zeskanować.",
             "Os textos deixam ao código QR menos de 20 mm, pequeno demais para ser lido.",
             "Os textos deixam para o código QR menos de 20 mm, pequeno demais para ser escaneado.",
             "Тексты оставляют QR-коду меньше 20 мм — он слишком мал для сканирования.",
@@ -2131,10 +2131,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Tinte",
             "Μελάνι",
             "Inchiostro",
-            "Atrament",
+            "Atramentowy",
             "Tinta",
             "Tinta",
-            "Чернила",
+            "Чернильный",
             "Tinta",
             "Bläck"};
     case qrDesignerColorBrand:
@@ -2147,13 +2147,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Marque",
             "Marke",
             "Μάρκα",
-            "Marchio",
-            "Marka",
-            "Marca",
-            "Marca",
-            "Бренд",
-            "Marca",
-            "Varumärke"};
+            "Brand",
+            "Firmowy",
+            "Cor da marca",
+            "Cor da marca",
+            "Фирменный",
+            "Corporativo",
+            "Profilfärg"};
     case qrDesignerColorBistro:
         return ZLocalizedTexts{
             "Bistro",
@@ -2166,7 +2166,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Μπιστρό",
             "Bistrot",
             "Bistro",
-            "Bistrô",
+            "Bistro",
             "Bistrô",
             "Бистро",
             "Bistró",
@@ -2187,7 +2187,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Fresco",
             "Свежий",
             "Fresco",
-            "Frisk"};
+            "Fräsch"};
     case qrDesignerColorWhite:
         return ZLocalizedTexts{
             "Bílá",
@@ -2216,12 +2216,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Zartblau",
             "Απαλό μπλε",
             "Azzurro tenue",
-            "Delikatny niebieski",
+            "Bladoniebieski",
             "Azul suave",
             "Azul suave",
-            "Мягкий синий",
+            "Нежно-голубой",
             "Azul suave",
-            "Mjukt blå"};
+            "Ljusblå"};
     case qrDesignerColorWarm:
         return ZLocalizedTexts{
             "Teplá",
@@ -2250,12 +2250,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Tischaufsteller",
             "Επιτραπέζια βάση",
             "Segnatavolo",
-            "Stojak na stół",
+            "Stojak na stolik",
             "Expositor de mesa",
             "Display de mesa",
             "Настольная табличка",
             "Tarjeta de mesa",
-            "Bordsställ"};
+            "Bordsskylt"};
     case qrExportReplaceFilesTitle:
         return ZLocalizedTexts{
             "Nahradit soubory?",

@@ -86,8 +86,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
             "można cofnąć.",
             "Todas as mesas, códigos QR, opiniões e análises de IA deste restaurante serão removidos. Esta ação não "
             "pode ser anulada.",
-            "Todas as mesas, códigos QR, avaliações e análises de IA deste restaurante serão removidos. Essa ação "
-            "não pode ser desfeita.",
+            "Todas as mesas, códigos QR, avaliações e insights de IA deste restaurante serão removidos. Essa ação não pode ser desfeita.",
             "Все столы, QR-коды, отзывы и ИИ-аналитика этого ресторана будут удалены. Это действие нельзя "
             "отменить.",
             "Se eliminarán todas las mesas, códigos QR, opiniones y análisis con IA de este restaurante. Esta "
@@ -120,7 +119,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
             "Jedes Restaurant hat eigene QR-Codes, einen eigenen Feedback-Feed und eigene KI-Einblicke.",
             "Κάθε εστιατόριο έχει τους δικούς του κωδικούς QR, τη δική του ροή σχολίων και τις δικές του "
             "αναλύσεις AI.",
-            "Ogni ristorante ha i propri codici QR, il proprio feed di feedback e le proprie analisi IA.",
+            "Ogni ristorante ha i propri codici QR, il proprio elenco di feedback e le proprie analisi IA.",
             "Każda restauracja ma własne kody QR, własny kanał opinii i własne analizy AI.",
             "Cada restaurante tem os seus próprios códigos QR, feed de opiniões e análises de IA.",
             "Cada restaurante tem seus próprios códigos QR, feed de avaliações e insights de IA.",

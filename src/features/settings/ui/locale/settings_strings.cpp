@@ -123,7 +123,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Η τρέχουσα διεύθυνση email σας επιβεβαιώθηκε. Εισαγάγετε τη νέα σας διεύθυνση· θα στείλουμε εκεί τον τελικό σύνδεσμο επιβεβαίωσης.",
             "Il tuo indirizzo email attuale è confermato. Inserisci il nuovo indirizzo; vi invieremo il link di conferma finale.",
             "Twój obecny adres e-mail został potwierdzony. Wpisz nowy adres; wyślemy na niego ostatni link potwierdzający.",
-            "O seu endereço de email atual está confirmado. Introduza o novo endereço; enviaremos para lá o link de confirmação final.",
+            "O seu endereço de email atual está confirmado. Introduza o novo endereço; enviaremos para lá a ligação de confirmação final.",
             "Seu endereço de e-mail atual foi confirmado. Digite o novo endereço; enviaremos o link de confirmação final para ele.",
             "Ваш текущий адрес электронной почты подтверждён. Введите новый адрес — мы отправим на него последнюю ссылку для подтверждения.",
             "Tu dirección de correo actual está confirmada. Introduce la nueva dirección; te enviaremos allí el enlace de confirmación final.",
@@ -157,7 +157,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Μη έγκυρος ή ληγμένος σύνδεσμος αλλαγής email.",
             "Link per la modifica dell'email non valido o scaduto.",
             "Nieprawidłowy lub wygasły link do zmiany adresu e-mail.",
-            "Link de alteração de email inválido ou expirado.",
+            "Ligação de alteração de email inválida ou expirada.",
             "Link de alteração de e-mail inválido ou expirado.",
             "Недействительная или просроченная ссылка для смены адреса электронной почты.",
             "Enlace de cambio de correo electrónico no válido o caducado.",
@@ -195,7 +195,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Excluir conta",
             "Удалить аккаунт",
             "Eliminar cuenta",
-            "Radera konto"};
+            "Ta bort konto"};
     case deleteAccountConfirmMessage:
         return ZLocalizedTexts{
             "Opravdu chcete smazat svůj účet? Tuto akci nelze vrátit zpět.",
@@ -212,7 +212,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Tem certeza de que deseja excluir sua conta? Esta ação não pode ser desfeita.",
             "Вы уверены, что хотите удалить аккаунт? Это действие нельзя отменить.",
             "¿Seguro que quieres eliminar tu cuenta? Esta acción no se puede deshacer.",
-            "Är du säker på att du vill radera ditt konto? Åtgärden kan inte ångras."};
+            "Är du säker på att du vill ta bort ditt konto? Åtgärden kan inte ångras."};
     case verifyAccountDeletion:
         return ZLocalizedTexts{
             "Mažeme váš účet...",
@@ -223,13 +223,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Suppression de votre compte...",
             "Ihr Konto wird gelöscht...",
             "Διαγραφή του λογαριασμού σας...",
-            "Eliminazione dell'account in corso...",
-            "Usuwanie konta...",
-            "A eliminar a sua conta...",
-            "Excluindo sua conta...",
-            "Удаляем ваш аккаунт...",
-            "Eliminando tu cuenta...",
-            "Raderar ditt konto..."};
+            "Eliminazione dell'account in corso…",
+            "Usuwanie konta…",
+            "A eliminar a sua conta…",
+            "Excluindo sua conta…",
+            "Удаление аккаунта…",
+            "Eliminando tu cuenta…",
+            "Ditt konto tas bort…"};
     case deleteAccountSuccess:
         return ZLocalizedTexts{
             "Váš účet byl úspěšně smazán.",
@@ -246,7 +246,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Sua conta foi excluída com sucesso.",
             "Ваш аккаунт успешно удалён.",
             "Tu cuenta se ha eliminado correctamente.",
-            "Ditt konto har raderats."};
+            "Ditt konto har tagits bort."};
     case deleteAccountError:
         return ZLocalizedTexts{
             "Při mazání účtu došlo k chybě.",
@@ -263,7 +263,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Ocorreu um erro ao excluir sua conta.",
             "При удалении аккаунта произошла ошибка.",
             "Se ha producido un error al eliminar tu cuenta.",
-            "Det gick inte att radera ditt konto."};
+            "Det gick inte att ta bort ditt konto."};
     case monday:
         return ZLocalizedTexts{
             "Pondělí",
@@ -484,7 +484,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Preferências",
             "Предпочтения",
             "Preferencias",
-            "Inställningar"};
+            "Preferenser"};
     case preferencesHubSubtitle:
         return ZLocalizedTexts{
             "Jazyk a předvolby aplikace",
@@ -535,7 +535,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "E-mail, senha, sair e exclusão",
             "Электронная почта, пароль, выход и удаление",
             "Correo, contraseña, cierre de sesión y eliminación",
-            "E-post, lösenord, utloggning och radering"};
+            "E-post, lösenord, utloggning och borttagning"};
     case helpLegalTitle:
         return ZLocalizedTexts{
             "Nápověda a právní informace",
@@ -699,13 +699,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Chargement de la version...",
             "Version wird geladen...",
             "Φόρτωση έκδοσης...",
-            "Caricamento versione...",
-            "Wczytywanie wersji...",
-            "A carregar a versão...",
-            "Carregando versão...",
-            "Загрузка версии...",
-            "Cargando versión...",
-            "Läser in version..."};
+            "Caricamento versione…",
+            "Wczytywanie wersji…",
+            "A carregar a versão…",
+            "Carregando versão…",
+            "Загрузка версии…",
+            "Cargando versión…",
+            "Läser in version…"};
     case licenses:
         return ZLocalizedTexts{
             "Licence",
@@ -854,11 +854,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Email για κρίσιμα σχόλια",
             "Email in caso di feedback critico",
             "E-mail przy krytycznej opinii",
-            "Email em caso de feedback crítico",
-            "E-mail em caso de feedback crítico",
+            "Email em caso de opinião crítica",
+            "E-mail em caso de avaliação crítica",
             "Письмо при критическом отзыве",
-            "Correo ante comentarios críticos",
-            "E-post vid kritisk feedback"};
+            "Correo ante opiniones críticas",
+            "E-post vid kritiska omdömen"};
     case criticalAlertsSubtitle:
         return ZLocalizedTexts{
             "Dostávejte okamžitá upozornění na naléhavou zpětnou vazbu hostů.",
@@ -871,11 +871,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Ενημερωθείτε αμέσως για επείγοντα σχόλια επισκεπτών.",
             "Ricevi subito una notifica per i feedback urgenti degli ospiti.",
             "Otrzymuj natychmiastowe powiadomienia o pilnych opiniach gości.",
-            "Seja notificado de imediato sobre feedback urgente dos clientes.",
-            "Seja notificado na hora sobre feedback urgente dos clientes.",
+            "Seja notificado de imediato sobre opiniões urgentes dos clientes.",
+            "Seja notificado na hora sobre avaliações urgentes dos clientes.",
             "Получайте мгновенные уведомления о срочных отзывах гостей.",
-            "Recibe avisos inmediatos sobre comentarios urgentes de los clientes.",
-            "Få omedelbart besked om brådskande feedback från gäster."};
+            "Recibe avisos inmediatos sobre opiniones urgentes de los clientes.",
+            "Få besked direkt om brådskande omdömen från gäster."};
     case alertWhenRatingIs:
         return ZLocalizedTexts{
             "Upozornit při hodnocení",
@@ -888,8 +888,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Ειδοποίηση όταν η βαθμολογία είναι",
             "Avvisa quando la valutazione è",
             "Powiadom, gdy ocena wynosi",
-            "Alertar quando a avaliação for",
-            "Alertar quando a avaliação for",
+            "Alertar quando a classificação for",
+            "Alertar quando a nota for",
             "Оповещать при оценке",
             "Avisar cuando la valoración sea",
             "Varna när betyget är"};
@@ -939,8 +939,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Δεν ήταν δυνατή η ενημέρωση του ορίου κρίσιμης βαθμολογίας αυτή τη στιγμή.",
             "Al momento non è stato possibile aggiornare la soglia di valutazione critica.",
             "Nie udało się teraz zaktualizować progu krytycznej oceny.",
-            "Não foi possível atualizar o limite de avaliação crítica neste momento.",
-            "Não foi possível atualizar o limite de avaliação crítica agora.",
+            "Não foi possível atualizar o limite de classificação crítica neste momento.",
+            "Não foi possível atualizar o limite de nota crítica agora.",
             "Сейчас не удалось изменить порог критической оценки.",
             "No hemos podido actualizar el umbral de valoración crítica en este momento.",
             "Vi kunde inte uppdatera tröskeln för kritiska betyg just nu."};
@@ -1211,7 +1211,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Θα στείλουμε έναν σύνδεσμο επαλήθευσης στο {email}. Ανοίξτε πρώτα αυτά τα εισερχόμενα· μετά μπορείτε να εισαγάγετε τη νέα σας διεύθυνση email.",
             "Invieremo un link di verifica a {email}. Apri prima quella casella di posta; poi potrai inserire il nuovo indirizzo email.",
             "Wyślemy link weryfikacyjny na adres {email}. Najpierw otwórz tę skrzynkę; potem możesz wpisać nowy adres e-mail.",
-            "Vamos enviar um link de verificação para {email}. Abra primeiro essa caixa de entrada; depois pode introduzir o novo endereço de email.",
+            "Vamos enviar uma ligação de verificação para {email}. Abra primeiro essa caixa de entrada; depois pode introduzir o novo endereço de email.",
             "Vamos enviar um link de verificação para {email}. Abra essa caixa de entrada primeiro; depois você pode digitar o novo endereço de e-mail.",
             "Мы отправим ссылку для подтверждения на {email}. Сначала откройте этот почтовый ящик, затем можно будет ввести новый адрес.",
             "Enviaremos un enlace de verificación a {email}. Abre primero esa bandeja de entrada; después podrás introducir tu nueva dirección de correo.",
@@ -1262,7 +1262,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Θα στείλουμε έναν ασφαλή σύνδεσμο επαναφοράς κωδικού στο {email}. Ακολουθήστε τον για να επιλέξετε νέο κωδικό.",
             "Invieremo un link sicuro per reimpostare la password a {email}. Segui quel link per scegliere una nuova password.",
             "Wyślemy bezpieczny link do resetowania hasła na adres {email}. Kliknij go, aby wybrać nowe hasło.",
-            "Vamos enviar um link seguro de redefinição da palavra-passe para {email}. Siga esse link para escolher uma nova palavra-passe.",
+            "Vamos enviar uma ligação segura de reposição da palavra-passe para {email}. Abra essa ligação para escolher uma nova palavra-passe.",
             "Vamos enviar um link seguro de redefinição de senha para {email}. Siga esse link para escolher uma nova senha.",
             "Мы отправим защищённую ссылку для сброса пароля на {email}. Перейдите по ней, чтобы задать новый пароль.",
             "Enviaremos un enlace seguro para restablecer la contraseña a {email}. Sigue ese enlace para elegir una nueva contraseña.",
@@ -1279,7 +1279,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Αποστολή συνδέσμου",
             "Invia link",
             "Wyślij link",
-            "Enviar link",
+            "Enviar ligação",
             "Enviar link",
             "Отправить ссылку",
             "Enviar enlace",
@@ -1296,7 +1296,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Το email επαναφοράς κωδικού στάλθηκε. Ελέγξτε τα εισερχόμενά σας.",
             "Email per reimpostare la password inviata. Controlla la tua casella di posta.",
             "Wysłano e-mail do resetowania hasła. Sprawdź swoją skrzynkę.",
-            "Email de redefinição da palavra-passe enviado. Verifique a sua caixa de entrada.",
+            "Email de reposição da palavra-passe enviado. Verifique a sua caixa de entrada.",
             "E-mail de redefinição de senha enviado. Confira sua caixa de entrada.",
             "Письмо для сброса пароля отправлено. Проверьте почтовый ящик.",
             "Correo para restablecer la contraseña enviado. Revisa tu bandeja de entrada.",
@@ -1313,7 +1313,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Δεν ήταν δυνατή η αποστολή του email επαναφοράς κωδικού αυτή τη στιγμή.",
             "Al momento non è stato possibile inviare l'email per reimpostare la password.",
             "Nie udało się teraz wysłać e-maila do resetowania hasła.",
-            "Não foi possível enviar o email de redefinição da palavra-passe neste momento.",
+            "Não foi possível enviar o email de reposição da palavra-passe neste momento.",
             "Não foi possível enviar o e-mail de redefinição de senha agora.",
             "Сейчас не удалось отправить письмо для сброса пароля.",
             "No hemos podido enviar el correo para restablecer la contraseña en este momento.",
@@ -1351,7 +1351,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Exclua sua conta e todos os seus dados do Quenlar.",
             "Удалите аккаунт и все свои данные в Quenlar.",
             "Elimina tu cuenta y todos tus datos de Quenlar.",
-            "Radera ditt konto och alla dina Quenlar-data."};
+            "Ta bort ditt konto och alla dina Quenlar-data."};
     case deleteAccountEmailConfirmMessage:
         return ZLocalizedTexts{
             "Z bezpečnostních důvodů vám pošleme potvrzovací e-mail s odkazem, kterým smazání účtu dokončíte.",
@@ -1364,11 +1364,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Για λόγους ασφαλείας, θα στείλουμε ένα email επιβεβαίωσης με σύνδεσμο για την ολοκλήρωση της διαγραφής του λογαριασμού.",
             "Per motivi di sicurezza, invieremo un'email di conferma con un link per completare l'eliminazione dell'account.",
             "Ze względów bezpieczeństwa wyślemy e-mail z linkiem, który pozwoli dokończyć usuwanie konta.",
-            "Por motivos de segurança, vamos enviar um email de confirmação com um link para concluir a eliminação da conta.",
+            "Por motivos de segurança, vamos enviar um email de confirmação com uma ligação para concluir a eliminação da conta.",
             "Por motivos de segurança, enviaremos um e-mail de confirmação com um link para concluir a exclusão da conta.",
             "В целях безопасности мы отправим письмо со ссылкой для завершения удаления аккаунта.",
             "Por motivos de seguridad, te enviaremos un correo de confirmación con un enlace para completar la eliminación de la cuenta.",
-            "Av säkerhetsskäl skickar vi ett bekräftelsemejl med en länk för att slutföra raderingen av kontot."};
+            "Av säkerhetsskäl skickar vi ett bekräftelsemejl med en länk för att slutföra borttagningen av kontot."};
     case deleteAccountEmailSent:
         return ZLocalizedTexts{
             "E-mail byl odeslán. Zkontrolujte schránku a smazání účtu dokončete pomocí odkazu.",
@@ -1381,11 +1381,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Το email στάλθηκε. Ελέγξτε τα εισερχόμενά σας και ακολουθήστε τον σύνδεσμο για να ολοκληρώσετε τη διαγραφή του λογαριασμού.",
             "Email inviata. Controlla la casella di posta e segui il link per completare l'eliminazione dell'account.",
             "E-mail wysłany. Sprawdź skrzynkę i kliknij link, aby dokończyć usuwanie konta.",
-            "Email enviado. Verifique a sua caixa de entrada e siga o link para concluir a eliminação da conta.",
+            "Email enviado. Verifique a sua caixa de entrada e abra a ligação para concluir a eliminação da conta.",
             "E-mail enviado. Confira sua caixa de entrada e siga o link para concluir a exclusão da conta.",
             "Письмо отправлено. Проверьте почтовый ящик и перейдите по ссылке, чтобы завершить удаление аккаунта.",
             "Correo enviado. Revisa tu bandeja de entrada y sigue el enlace para completar la eliminación de la cuenta.",
-            "Mejlet har skickats. Kontrollera din inkorg och följ länken för att slutföra raderingen av kontot."};
+            "Mejlet har skickats. Kontrollera din inkorg och följ länken för att slutföra borttagningen av kontot."};
     case deleteAccountRequestFailed:
         return ZLocalizedTexts{
             "E-mail pro smazání účtu se teď nepodařilo odeslat.",
@@ -1402,7 +1402,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Não foi possível enviar o e-mail de exclusão da conta agora.",
             "Сейчас не удалось отправить письмо для удаления аккаунта.",
             "No hemos podido enviar el correo de eliminación de la cuenta en este momento.",
-            "Vi kunde inte skicka mejlet om radering av kontot just nu."};
+            "Vi kunde inte skicka mejlet om borttagning av kontot just nu."};
     case weeklySummaryScheduleWeekdayLabel:
         return ZLocalizedTexts{
             "Den v týdnu",
