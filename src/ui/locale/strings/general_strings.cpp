@@ -93,6 +93,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
         return ZLocalizedTexts{"před {n} d", "for {n} d. siden", "{n} d geleden", "{n}d ago", "{n}d ago",
                                "il y a {n} j", "vor {n} Tg.", "πριν από {n} ημ.", "{n} g fa", "{n} dn. temu",
                                "há {n} d", "há {n} d", "{n} дн. назад", "hace {n} d", "för {n} d sedan"};
+    case shortDate:
+        return ZLocalizedTexts{"{day}. {month}. {year}", "{day}.{month}.{year}", "{day}-{month}-{year}",
+                               "{day}/{month}/{year}",   "{day}/{month}/{year}", "{day}/{month}/{year}",
+                               "{day}.{month}.{year}",   "{day}/{month}/{year}", "{day}/{month}/{year}",
+                               "{day}.{month}.{year}",   "{day}/{month}/{year}", "{day}/{month}/{year}",
+                               "{day}.{month}.{year}",   "{day}/{month}/{year}", "{year}-{month}-{day}"};
     case dateAtTime:
         return ZLocalizedTexts{"{day}. {month}. {year} v {hour}:{minute}",
                                "{day}.{month}.{year} kl. {hour}.{minute}",
@@ -108,7 +114,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
                                "{day}/{month}/{year} às {hour}:{minute}",
                                "{day}.{month}.{year} в {hour}:{minute}",
                                "{day}/{month}/{year} a las {hour}:{minute}",
-                               "{day}/{month} {year} kl. {hour}:{minute}"};
+                               "{year}-{month}-{day} kl. {hour}:{minute}"};
     case entriesNotShown:
         return ZLocalizedTexts{"Položky, které nelze zobrazit: {count}",
                                "Poster, der ikke kunne vises: {count}",

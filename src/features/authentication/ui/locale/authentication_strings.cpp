@@ -41,7 +41,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Registar",
             "Cadastrar",
             "Зарегистрироваться",
-            "Regístrate",
+            "Registrarse",
             "Registrera dig"};
     case email:
         return ZLocalizedTexts{
@@ -1243,12 +1243,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Recueillez des avis sincères directement à table, repérez plus tôt les problèmes récurrents et gardez QR codes, tables et tendances au même endroit.",
             "Sammeln Sie ehrliches Feedback direkt am Tisch, erkennen Sie wiederkehrende Probleme früher und behalten Sie QR-Codes, Tische und Trends an einem Ort.",
             "Συλλέξτε ειλικρινή σχόλια απευθείας στο τραπέζι, εντοπίστε νωρίτερα τα επαναλαμβανόμενα προβλήματα και έχετε QR codes, τραπέζια και τάσεις σε ένα σημείο.",
-            "Raccogli feedback sinceri direttamente al tavolo, individua prima i problemi ricorrenti e tieni codici QR, tavoli e tendenze in un unico posto.",
-            "Zbieraj szczere opinie prosto przy stoliku, szybciej wychwytuj powtarzające się problemy i miej kody QR, stoliki i trendy w jednym miejscu.",
-            "Recolha opiniões sinceras diretamente na mesa, detete mais cedo os problemas recorrentes e tenha códigos QR, mesas e tendências num só lugar.",
-            "Colete avaliações sinceras direto na mesa, identifique problemas recorrentes mais cedo e mantenha códigos QR, mesas e tendências em um só lugar.",
+            "Raccogli feedback sinceri direttamente al tavolo, individua prima i problemi ricorrenti e tieni codici\u00a0QR, tavoli e tendenze in un unico posto.",
+            "Zbieraj szczere opinie prosto przy stoliku, szybciej wychwytuj powtarzające się problemy i miej kody\u00a0QR, stoliki i trendy w jednym miejscu.",
+            "Recolha opiniões sinceras diretamente na mesa, detete mais cedo os problemas recorrentes e tenha códigos\u00a0QR, mesas e tendências num só lugar.",
+            "Colete avaliações sinceras direto na mesa, identifique problemas recorrentes mais cedo e mantenha códigos\u00a0QR, mesas e tendências em um só lugar.",
             "Собирайте честные отзывы прямо за столом, раньше замечайте повторяющиеся проблемы и держите QR-коды, столы и тенденции в одном месте.",
-            "Recoge opiniones sinceras directamente en la mesa, detecta antes los problemas recurrentes y ten códigos QR, mesas y tendencias en un solo lugar.",
+            "Recoge opiniones sinceras directamente en la mesa, detecta antes los problemas recurrentes y ten códigos\u00a0QR, mesas y tendencias en un solo lugar.",
             "Samla in ärliga omdömen direkt vid bordet, upptäck återkommande problem tidigare och ha QR-koder, bord och trender på ett och samma ställe."};
     case heroLiveFeedbackTitle:
         return ZLocalizedTexts{

@@ -326,7 +326,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Feedback gesamt",
             "Σύνολο σχολίων",
             "Feedback totali",
-            "Łączna liczba opinii",
+            "Liczba opinii",
             "Total de opiniões",
             "Total de avaliações",
             "Всего отзывов",
@@ -365,7 +365,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Nota média",
             "Средняя оценка",
             "Valoración media",
-            "Genomsnittligt betyg"};
+            "Snittbetyg"};
     case outOfFiveStars:
         return ZLocalizedTexts{
             "Z 5.0 hvězdiček",

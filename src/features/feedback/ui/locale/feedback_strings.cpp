@@ -167,11 +167,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Riepilogo IA", "Podsumowanie AI", "Resumo de IA",       "Resumo de IA",
                                "Сводка ИИ",    "Resumen de IA",   "AI-sammanfattning"};
     case aiConfidence:
-        return ZLocalizedTexts{"Jistota: {percent} %",     "Sikkerhed: {percent} %", "Zekerheid: {percent}%",
-                               "Confidence: {percent}%",   "Confidence: {percent}%", "Confiance : {percent} %",
-                               "Konfidenz: {percent} %",   "Βεβαιότητα: {percent}%", "Attendibilità: {percent}%",
-                               "Pewność: {percent}%",      "Confiança: {percent}%",  "Confiança: {percent}%",
-                               "Уверенность: {percent} %", "Confianza: {percent} %", "Tillförlitlighet: {percent} %"};
+        return ZLocalizedTexts{
+            "Jistota: {percent} %",          "Sikkerhed: {percent} %",      "Zekerheid: {percent}%",
+            "Confidence: {percent}%",        "Confidence: {percent}%",      "Confiance : {percent} %",
+            "Konfidenz: {percent} %",        "Βεβαιότητα: {percent}%",      "Attendibilità: {percent}%",
+            "Pewność: {percent}%",           "Confiança: {percent}%",       "Confiança: {percent}%",
+            "Уверенность: {percent}\u00a0%", "Confianza: {percent}\u00a0%", "Tillförlitlighet: {percent}\u00a0%"};
     case noAiInsightsAvailableYet:
         return ZLocalizedTexts{"Zatím nejsou k dispozici žádné poznatky AI.",
                                "Ingen AI-indsigter endnu.",

@@ -19,12 +19,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Codes QR",
             "QR-Codes",
             "Κωδικοί QR",
-            "Codici QR",
-            "Kody QR",
-            "Códigos QR",
-            "Códigos QR",
+            "Codici\u00a0QR",
+            "Kody\u00a0QR",
+            "Códigos\u00a0QR",
+            "Códigos\u00a0QR",
             "QR-коды",
-            "Códigos QR",
+            "Códigos\u00a0QR",
             "QR-koder"};
     case tableAutoLabelPrefix:
         return ZLocalizedTexts{"Stůl", "Bord", "Tafel", "Table", "Table", "Table", "Tisch", "Τραπέζι", "Tavolo",
@@ -39,12 +39,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Codes QR",
             "QR-Codes",
             "Κωδικοί QR",
-            "Codici QR",
-            "Kody QR",
-            "Códigos QR",
-            "Códigos QR",
+            "Codici\u00a0QR",
+            "Kody\u00a0QR",
+            "Códigos\u00a0QR",
+            "Códigos\u00a0QR",
             "QR-коды",
-            "Códigos QR",
+            "Códigos\u00a0QR",
             "QR-koder"};
     case couldNotLoadQrCodes:
         return ZLocalizedTexts{
@@ -56,12 +56,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Impossible de charger les codes QR",
             "QR-Codes konnten nicht geladen werden",
             "Δεν ήταν δυνατή η φόρτωση των κωδικών QR",
-            "Impossibile caricare i codici QR",
-            "Nie udało się wczytać kodów QR",
-            "Não foi possível carregar os códigos QR",
-            "Não foi possível carregar os códigos QR",
+            "Impossibile caricare i codici\u00a0QR",
+            "Nie udało się wczytać kodów\u00a0QR",
+            "Não foi possível carregar os códigos\u00a0QR",
+            "Não foi possível carregar os códigos\u00a0QR",
             "Не удалось загрузить QR-коды",
-            "No se pudieron cargar los códigos QR",
+            "No se pudieron cargar los códigos\u00a0QR",
             "Det gick inte att läsa in QR-koderna"};
     case noTablesYet:
         return ZLocalizedTexts{
@@ -124,12 +124,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Gérez et organisez les codes QR de chaque table de l'établissement.",
             "Verwalten und organisieren Sie QR-Codes für jeden Tisch im Lokal.",
             "Διαχειριστείτε και οργανώστε κωδικούς QR για κάθε τραπέζι του χώρου.",
-            "Gestisci e organizza i codici QR per ogni tavolo del locale.",
-            "Zarządzaj kodami QR dla każdego stolika w lokalu.",
-            "Gira e organize os códigos QR de cada mesa do espaço.",
-            "Gerencie e organize os códigos QR de cada mesa do local.",
+            "Gestisci e organizza i codici\u00a0QR per ogni tavolo del locale.",
+            "Zarządzaj kodami\u00a0QR dla każdego stolika w lokalu.",
+            "Gira e organize os códigos\u00a0QR de cada mesa do espaço.",
+            "Gerencie e organize os códigos\u00a0QR de cada mesa do local.",
             "Управляйте QR-кодами для каждого стола в заведении.",
-            "Gestiona y organiza los códigos QR de cada mesa del local.",
+            "Gestiona y organiza los códigos\u00a0QR de cada mesa del local.",
             "Hantera och organisera QR-koder för varje bord i lokalen."};
     case exportAllTooltip:
         return ZLocalizedTexts{
@@ -141,12 +141,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Exporter tous les codes QR",
             "Alle QR-Codes exportieren",
             "Εξαγωγή όλων των κωδικών QR",
-            "Esporta tutti i codici QR",
-            "Eksportuj wszystkie kody QR",
-            "Exportar todos os códigos QR",
-            "Exportar todos os códigos QR",
+            "Esporta tutti i codici\u00a0QR",
+            "Eksportuj wszystkie kody\u00a0QR",
+            "Exportar todos os códigos\u00a0QR",
+            "Exportar todos os códigos\u00a0QR",
             "Экспортировать все QR-коды",
-            "Exportar todos los códigos QR",
+            "Exportar todos los códigos\u00a0QR",
             "Exportera alla QR-koder"};
     case printAllQRCodes:
         return ZLocalizedTexts{
@@ -158,12 +158,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Imprimer tous les codes QR",
             "Alle QR-Codes drucken",
             "Εκτύπωση όλων των κωδικών QR",
-            "Stampa tutti i codici QR",
-            "Drukuj wszystkie kody QR",
-            "Imprimir todos os códigos QR",
-            "Imprimir todos os códigos QR",
+            "Stampa tutti i codici\u00a0QR",
+            "Drukuj wszystkie kody\u00a0QR",
+            "Imprimir todos os códigos\u00a0QR",
+            "Imprimir todos os códigos\u00a0QR",
             "Напечатать все QR-коды",
-            "Imprimir todos los códigos QR",
+            "Imprimir todos los códigos\u00a0QR",
             "Skriv ut alla QR-koder"};
     case saveAllQRCodesAsPdf:
         return ZLocalizedTexts{
@@ -175,12 +175,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Enregistrer tous les codes QR en PDF",
             "Alle QR-Codes als PDF speichern",
             "Αποθήκευση όλων των κωδικών QR ως PDF",
-            "Salva tutti i codici QR come PDF",
-            "Zapisz wszystkie kody QR jako PDF",
-            "Guardar todos os códigos QR como PDF",
-            "Salvar todos os códigos QR como PDF",
+            "Salva tutti i codici\u00a0QR come PDF",
+            "Zapisz wszystkie kody\u00a0QR jako PDF",
+            "Guardar todos os códigos\u00a0QR como PDF",
+            "Salvar todos os códigos\u00a0QR como PDF",
             "Сохранить все QR-коды в PDF",
-            "Guardar todos los códigos QR como PDF",
+            "Guardar todos los códigos\u00a0QR como PDF",
             "Spara alla QR-koder som PDF"};
     case downloadAllQRCodes:
         return ZLocalizedTexts{
@@ -192,12 +192,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Télécharger tous les codes QR",
             "Alle QR-Codes herunterladen",
             "Λήψη όλων των κωδικών QR",
-            "Scarica tutti i codici QR",
-            "Pobierz wszystkie kody QR",
-            "Transferir todos os códigos QR",
-            "Baixar todos os códigos QR",
+            "Scarica tutti i codici\u00a0QR",
+            "Pobierz wszystkie kody\u00a0QR",
+            "Transferir todos os códigos\u00a0QR",
+            "Baixar todos os códigos\u00a0QR",
             "Скачать все QR-коды",
-            "Descargar todos los códigos QR",
+            "Descargar todos los códigos\u00a0QR",
             "Ladda ner alla QR-koder"};
     case addMultipleAction:
         return ZLocalizedTexts{
@@ -277,12 +277,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Aperçu du code QR",
             "QR-Code-Vorschau",
             "Προεπισκόπηση κωδικού QR",
-            "Anteprima del codice QR",
-            "Podgląd kodu QR",
-            "Pré-visualização do código QR",
-            "Pré-visualização do código QR",
+            "Anteprima del codice\u00a0QR",
+            "Podgląd kodu\u00a0QR",
+            "Pré-visualização do código\u00a0QR",
+            "Pré-visualização do código\u00a0QR",
             "Предпросмотр QR-кода",
-            "Vista previa del código QR",
+            "Vista previa del código\u00a0QR",
             "Förhandsvisning av QR-kod"};
     case createdOnShortDate:
         return ZLocalizedTexts{
@@ -300,7 +300,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Criada em {day}/{month}/{year}",
             "Создан {day}.{month}.{year}",
             "Creada el {day}/{month}/{year}",
-            "Skapad {day}/{month}/{year}"};
+            "Skapad {year}-{month}-{day}"};
     case renameTable:
         return ZLocalizedTexts{
             "Přejmenovat stůl",
@@ -672,7 +672,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Zostaną utworzone: Stolik {start} – Stolik {end}.",
             "Cria da Mesa {start} à Mesa {end}.",
             "Cria da Mesa {start} à Mesa {end}.",
-            "Будут созданы: Стол {start} – Стол {end}.",
+            "Будут созданы: Стол {start} — Стол {end}.",
             "Crea de Mesa {start} a Mesa {end}.",
             "Skapar Bord {start} till Bord {end}."};
     case enterNumberBetween1And100:
@@ -974,13 +974,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Les textes de la carte laissent moins de 20 mm au code QR, trop peu pour le scanner. Raccourcissez les textes ou agrandissez la carte.",
             "Die Texte der Karte lassen dem QR-Code weniger als 20 mm, zu wenig zum Scannen. Kürzen Sie die Texte oder vergrößern Sie die Karte.",
             "Τα κείμενα της κάρτας αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση. Συντομεύστε τα κείμενα ή μεγαλώστε την κάρτα.",
-            "Con questi testi il codice QR della card scende sotto i 20 mm, troppo piccolo per la scansione. Accorcia i testi o ingrandisci la card.",
-            "Przy tych tekstach kod QR na karcie ma mniej niż 20 mm – za mało, by go zeskanować. Skróć teksty lub powiększ kartę.",
-            "Os textos do cartão deixam ao código QR menos de 20 mm, pouco demais para ser lido. Encurte os textos ou aumente o cartão.",
-            "Os textos do cartão deixam para o código QR menos de 20 mm, pequeno demais para ser escaneado. Encurte os textos ou aumente o cartão.",
-            "Тексты карточки оставляют QR-коду меньше 20 мм — слишком мало для сканирования. Сократите тексты или увеличьте карточку.",
-            "Los textos de la tarjeta dejan al código QR menos de 20 mm, demasiado pequeño para escanearlo. Acorta los textos o agranda la tarjeta.",
-            "Kortets texter lämnar mindre än 20 mm åt QR-koden, för lite för att skanna. Korta texterna eller gör kortet större."};
+            "Con questi testi il codice QR della card scende sotto i 20\u00a0mm, troppo piccolo per la scansione. Accorcia i testi o ingrandisci la card.i la card.",
+            "Przy tych tekstach kod QR na karcie ma mniej niż 20\u00a0mm – za mało, by go zeskanować. Skróć teksty lub powiększ kartę.ksz kartę.",
+            "Os textos do cartão deixam ao código QR menos de 20\u00a0mm, pouco demais para ser lido. Encurte os textos ou aumente o cartão. o cartão.",
+            "Os textos do cartão deixam para o código QR menos de 20\u00a0mm, pequeno demais para ser escaneado. Encurte os textos ou aumente o cartão. o cartão.",
+            "Тексты карточки оставляют QR-коду меньше 20\u00a0мм — слишком мало для сканирования. Сократите тексты или увеличьте карточку.",
+            "Los textos de la tarjeta dejan al código QR menos de 20\u00a0mm, demasiado pequeño para escanearlo. Acorta los textos o agranda la tarjeta.a tarjeta.",
+            "Kortets texter lämnar mindre än 20\u00a0mm åt QR-koden, för lite för att skanna. Korta texterna eller gör kortet större."};
     case qrExportLogoFailedToast:
         return ZLocalizedTexts{
             "Logo restaurace se nepodařilo načíst, proto nebyly vytvořeny žádné karty. Zkontrolujte logo nebo to zkuste znovu.",
@@ -1399,12 +1399,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Ces réglages seront appliqués à {count} code QR.|Ces réglages seront appliqués aux {count} codes QR.",
             "Diese Einstellungen gelten für {count} QR-Code.|Diese Einstellungen gelten für alle {count} QR-Codes.",
             "Αυτές οι ρυθμίσεις θα εφαρμοστούν σε {count} κωδικό QR.|Αυτές οι ρυθμίσεις θα εφαρμοστούν σε όλους τους {count} κωδικούς QR.",
-            "Queste impostazioni verranno applicate a {count} codice QR.|Queste impostazioni verranno applicate a tutti i {count} codici QR.",
-            "Te ustawienia zostaną zastosowane do {count} kodu QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów QR.",
-            "Estas definições serão aplicadas a {count} código QR.|Estas definições serão aplicadas aos {count} códigos QR.",
-            "Estas configurações serão aplicadas a {count} código QR.|Estas configurações serão aplicadas a todos os {count} códigos QR.",
+            "Queste impostazioni verranno applicate a {count} codice\u00a0QR.|Queste impostazioni verranno applicate a tutti i {count} codici\u00a0QR.",
+            "Te ustawienia zostaną zastosowane do {count} kodu\u00a0QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów\u00a0QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów\u00a0QR.",
+            "Estas definições serão aplicadas a {count} código\u00a0QR.|Estas definições serão aplicadas aos {count} códigos\u00a0QR.",
+            "Estas configurações serão aplicadas a {count} código\u00a0QR.|Estas configurações serão aplicadas a todos os {count} códigos\u00a0QR.",
             "Эти настройки будут применены к {count} QR-коду.|Эти настройки будут применены ко всем {count} QR-кодам.|Эти настройки будут применены ко всем {count} QR-кодам.",
-            "Estos ajustes se aplicarán a {count} código QR.|Estos ajustes se aplicarán a los {count} códigos QR.",
+            "Estos ajustes se aplicarán a {count} código\u00a0QR.|Estos ajustes se aplicarán a los {count} códigos\u00a0QR.",
             "Inställningarna gäller för {count} QR-kod.|Inställningarna gäller för alla {count} QR-koder."};
     case qrDesignerFrameSection:
         return ZLocalizedTexts{
@@ -1484,13 +1484,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{value} mm",
             "{value} mm",
             "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} мм",
-            "{value} mm",
-            "{value} mm"};
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
+            "{value}\u00a0мм",
+            "{value}\u00a0mm",
+            "{value}\u00a0mm"};
     case qrDesignerFormat:
         return ZLocalizedTexts{
             "Formát",
@@ -1569,12 +1569,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Code QR",
             "QR-Code",
             "Κωδικός QR",
-            "Codice QR",
-            "Kod QR",
-            "Código QR",
-            "Código QR",
+            "Codice\u00a0QR",
+            "Kod\u00a0QR",
+            "Código\u00a0QR",
+            "Código\u00a0QR",
             "QR-код",
-            "Código QR",
+            "Código\u00a0QR",
             "QR-kod"};
     case exportSizeLabel:
         return ZLocalizedTexts{
@@ -1586,13 +1586,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Taille : {size} mm",
             "Größe: {size} mm",
             "Μέγεθος: {size} mm",
-            "Dimensione: {size} mm",
-            "Rozmiar: {size} mm",
-            "Tamanho: {size} mm",
-            "Tamanho: {size} mm",
-            "Размер: {size} мм",
-            "Tamaño: {size} mm",
-            "Storlek: {size} mm"};
+            "Dimensione: {size}\u00a0mm",
+            "Rozmiar: {size}\u00a0mm",
+            "Tamanho: {size}\u00a0mm",
+            "Tamanho: {size}\u00a0mm",
+            "Размер: {size}\u00a0мм",
+            "Tamaño: {size}\u00a0mm",
+            "Storlek: {size}\u00a0mm"};
     case exportSizeValue:
         return ZLocalizedTexts{
             "{size} mm",
@@ -1603,13 +1603,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{size} mm",
             "{size} mm",
             "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} мм",
-            "{size} mm",
-            "{size} mm"};
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
+            "{size}\u00a0мм",
+            "{size}\u00a0mm",
+            "{size}\u00a0mm"};
     case qrDesignerStyle:
         return ZLocalizedTexts{
             "Styl QR",
@@ -1777,9 +1777,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{value}%",
             "{value}%",
             "{value}%",
-            "{value} %",
-            "{value} %",
-            "{value} %"};
+            "{value}\u00a0%",
+            "{value}\u00a0%",
+            "{value}\u00a0%"};
     case qrDesignerTextSection:
         return ZLocalizedTexts{
             "Text",
@@ -1841,13 +1841,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{value} pt",
             "{value} pt",
             "{value} pt",
-            "{value} pt",
-            "{value} pkt",
-            "{value} pt",
-            "{value} pt",
-            "{value} пт",
-            "{value} pt",
-            "{value} pt"};
+            "{value}\u00a0pt",
+            "{value}\u00a0pkt",
+            "{value}\u00a0pt",
+            "{value}\u00a0pt",
+            "{value}\u00a0пт",
+            "{value}\u00a0pt",
+            "{value}\u00a0pt"};
     case qrDesignerShowTableName:
         return ZLocalizedTexts{
             "Zobrazit název stolu",
@@ -2066,9 +2066,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Logo jest większe niż zalecane 20%.",
             "O logótipo é maior do que os 20% recomendados.",
             "O logotipo é maior que os 20% recomendados.",
-            "Логотип больше рекомендуемых 20 %.",
-            "El logotipo supera el 20 % recomendado.",
-            "Logotypen är större än de rekommenderade 20 %."};
+            "Логотип больше рекомендуемых 20\u00a0%.",
+            "El logotipo supera el 20\u00a0% recomendado.",
+            "Logotypen är större än de rekommenderade 20\u00a0%."};
     case qrDesignerContrastWarning:
         return ZLocalizedTexts{
             "Kontrast QR kódu může být pro spolehlivé skenování příliš nízký.",
@@ -2080,7 +2080,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Der QR-Kontrast ist für zuverlässiges Scannen möglicherweise zu gering.",
             "Η αντίθεση του QR ίσως είναι πολύ χαμηλή για αξιόπιστη σάρωση.",
             "Il contrasto del QR potrebbe essere troppo basso per una scansione affidabile.",
-            "Kontrast kodu QR może być zbyt niski do niezawodnego skanowania.",
+            "Kontrast kodu\u00a0QR może być zbyt niski do niezawodnego skanowania.",
             "O contraste do QR pode ser demasiado baixo para uma leitura fiável.",
             "O contraste do QR pode ser baixo demais para uma leitura confiável.",
             "Контраст QR-кода может быть слишком низким для надёжного сканирования.",
@@ -2096,13 +2096,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Les textes laissent moins de 20 mm au code QR, trop petit pour être scanné.",
             "Die Texte lassen dem QR-Code weniger als 20 mm, zu klein zum Scannen.",
             "Τα κείμενα αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση.",
-            "Con questi testi il codice QR scende sotto i 20 mm, troppo piccolo per la scansione.",
-            "Przy tych tekstach kod QR ma mniej niż 20 mm – jest za mały, by go zeskanować.",
-            "Os textos deixam ao código QR menos de 20 mm, pequeno demais para ser lido.",
-            "Os textos deixam para o código QR menos de 20 mm, pequeno demais para ser escaneado.",
-            "Тексты оставляют QR-коду меньше 20 мм — он слишком мал для сканирования.",
-            "Los textos dejan al código QR menos de 20 mm, demasiado pequeño para escanearlo.",
-            "Texterna lämnar mindre än 20 mm åt QR-koden, den är för liten för att skanna."};
+            "Con questi testi il codice QR scende sotto i 20\u00a0mm, troppo piccolo per la scansione.scansione.",
+            "Przy tych tekstach kod QR ma mniej niż 20\u00a0mm – jest za mały, by go zeskanować.eskanować.",
+            "Os textos deixam ao código QR menos de 20\u00a0mm, pequeno demais para ser lido. ser lido.",
+            "Os textos deixam para o código QR menos de 20\u00a0mm, pequeno demais para ser escaneado.escaneado.",
+            "Тексты оставляют QR-коду меньше 20\u00a0мм — он слишком мал для сканирования.",
+            "Los textos dejan al código QR menos de 20\u00a0mm, demasiado pequeño para escanearlo.scanearlo.",
+            "Texterna lämnar mindre än 20\u00a0mm åt QR-koden, den är för liten för att skanna."};
     case qrDesignerColorBlack:
         return ZLocalizedTexts{
             "Černá",

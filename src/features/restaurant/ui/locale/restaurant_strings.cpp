@@ -80,17 +80,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
             "rückgängig gemacht werden.",
             "Όλα τα τραπέζια, οι κωδικοί QR, τα σχόλια και οι αναλύσεις AI αυτού του εστιατορίου θα διαγραφούν. Η "
             "ενέργεια αυτή δεν μπορεί να αναιρεθεί.",
-            "Tutti i tavoli, i codici QR, i feedback e le analisi IA di questo ristorante verranno rimossi. "
-            "L'operazione non può essere annullata.",
-            "Wszystkie stoliki, kody QR, opinie i analizy AI tej restauracji zostaną usunięte. Tej operacji nie "
-            "można cofnąć.",
-            "Todas as mesas, códigos QR, opiniões e análises de IA deste restaurante serão removidos. Esta ação não "
-            "pode ser anulada.",
-            "Todas as mesas, códigos QR, avaliações e insights de IA deste restaurante serão removidos. Essa ação não pode ser desfeita.",
+            "Tutti i tavoli, i codici\u00a0QR, i feedback e le analisi IA di questo ristorante verranno rimossi. L'operazione non può essere annullata.",
+            "Wszystkie stoliki, kody\u00a0QR, opinie i analizy AI tej restauracji zostaną usunięte. Tej operacji nie można cofnąć.",
+            "Todas as mesas, códigos\u00a0QR, opiniões e análises de IA deste restaurante serão removidos. Esta ação não pode ser anulada.",
+            "Todas as mesas, códigos\u00a0QR, avaliações e insights de IA deste restaurante serão removidos. Essa ação não pode ser desfeita.",
             "Все столы, QR-коды, отзывы и ИИ-аналитика этого ресторана будут удалены. Это действие нельзя "
             "отменить.",
-            "Se eliminarán todas las mesas, códigos QR, opiniones y análisis con IA de este restaurante. Esta "
-            "acción no se puede deshacer.",
+            "Se eliminarán todas las mesas, códigos\u00a0QR, opiniones y análisis con IA de este restaurante. Esta acción no se puede deshacer.",
             "Alla bord, QR-koder, omdömen och AI-analyser för den här restaurangen tas bort. Det går inte att "
             "ångra."};
     case deleteConfirmButton:
@@ -119,12 +115,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
             "Jedes Restaurant hat eigene QR-Codes, einen eigenen Feedback-Feed und eigene KI-Einblicke.",
             "Κάθε εστιατόριο έχει τους δικούς του κωδικούς QR, τη δική του ροή σχολίων και τις δικές του "
             "αναλύσεις AI.",
-            "Ogni ristorante ha i propri codici QR, il proprio elenco di feedback e le proprie analisi IA.",
-            "Każda restauracja ma własne kody QR, własny kanał opinii i własne analizy AI.",
-            "Cada restaurante tem os seus próprios códigos QR, feed de opiniões e análises de IA.",
-            "Cada restaurante tem seus próprios códigos QR, feed de avaliações e insights de IA.",
+            "Ogni ristorante ha i propri codici\u00a0QR, il proprio elenco di feedback e le proprie analisi IA.",
+            "Każda restauracja ma własne kody\u00a0QR, własny kanał opinii i własne analizy AI.",
+            "Cada restaurante tem os seus próprios códigos\u00a0QR, feed de opiniões e análises de IA.",
+            "Cada restaurante tem seus próprios códigos\u00a0QR, feed de avaliações e insights de IA.",
             "У каждого ресторана свои QR-коды, лента отзывов и ИИ-аналитика.",
-            "Cada restaurante tiene sus propios códigos QR, su propio listado de opiniones y sus análisis con IA.",
+            "Cada restaurante tiene sus propios códigos\u00a0QR, su propio listado de opiniones y sus análisis con IA.",
             "Varje restaurang har egna QR-koder, ett eget omdömesflöde och egna AI-insikter."};
     }
     return std::nullopt;
