@@ -39,9 +39,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
                                "Il tuo ristorante", "Twoja restauracja", "O seu restaurante", "Seu restaurante",
                                "Ваш ресторан", "Tu restaurante", "Din restaurang"};
     case ownerDashboardSidebar:
-        return ZLocalizedTexts{"Přehled pro majitele", "Ejeroversigt", "Dashboard voor eigenaren", "Owner dashboard",
+        return ZLocalizedTexts{"Přehled pro majitele", "Ejerdashboard", "Dashboard voor eigenaren", "Owner dashboard",
                                "Owner dashboard", "Tableau de bord du propriétaire", "Inhaber-Dashboard",
-                               "Πίνακας ιδιοκτήτη", "Dashboard del titolare", "Panel właściciela",
+                               "Πίνακας ελέγχου ιδιοκτήτη", "Dashboard del titolare", "Panel właściciela",
                                "Painel do proprietário", "Painel do proprietário", "Панель владельца",
                                "Panel del propietario", "Ägaröversikt"};
     case add:
@@ -121,7 +121,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
                                "Items die niet konden worden getoond: {count}",
                                "Entries that could not be shown: {count}",
                                "Entries that could not be shown: {count}",
-                               "Éléments qui n'ont pas pu être affichés : {count}",
+                               "Éléments qui n'ont pas pu être affichés\u202f: {count}",
                                "Einträge, die nicht angezeigt werden konnten: {count}",
                                "Καταχωρίσεις που δεν ήταν δυνατό να εμφανιστούν: {count}",
                                "Voci che non è stato possibile mostrare: {count}",

@@ -16,7 +16,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZCategoryDetailStrings key)
             "{positive}, {negative} ({share}% van de directe keuzes)",
             "{positive}, {negative} ({share}% of direct selections)",
             "{positive}, {negative} ({share}% of direct selections)",
-            "{positive}, {negative} ({share} % des sélections directes)",
+            "{positive}, {negative} ({share}\u202f% des sélections directes)",
             "{positive}, {negative} ({share} % der direkten Auswahl)",
             "{positive}, {negative} ({share}% των άμεσων επιλογών)",
             "{positive}, {negative} ({share}% delle selezioni dirette)",

@@ -102,10 +102,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
     case feedbackFeedTitle:
         return zCatalogueTexts(feedbackTitle);
     case feedbackFeedDesktopHeadline:
-        return ZLocalizedTexts{
-            "Přehled zpětné vazby", "Feedbackoversigt",   "Feedbackoverzicht", "Feedback Feed",        "Feedback Feed",
-            "Fil des avis",         "Feedback-Feed",      "Ροή σχολίων",       "Elenco feedback",      "Kanał opinii",
-            "Feed de opiniões",     "Feed de avaliações", "Лента отзывов",     "Listado de opiniones", "Omdömesflöde"};
+        return ZLocalizedTexts{"Zpětná vazba hostů", "Feedbackoversigt",     "Feedbackoverzicht", "Feedback Feed",
+                               "Feedback Feed",      "Fil des avis",         "Feedback-Feed",     "Ροή σχολίων",
+                               "Elenco feedback",    "Kanał opinii",         "Feed de opiniões",  "Feed de avaliações",
+                               "Лента отзывов",      "Listado de opiniones", "Omdömesflöde"};
     case feedbackEmptyAutoMessage:
         return ZLocalizedTexts{
             "Zatím žádná zpětná vazba. Nové odpovědi hostů se zde zobrazí automaticky.",
@@ -115,7 +115,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
             "No feedback yet. New guest responses will appear here automatically.",
             "Aucun avis pour le moment. Les nouvelles réponses des clients apparaîtront ici automatiquement.",
             "Noch kein Feedback. Neue Antworten von Gästen erscheinen hier automatisch.",
-            "Δεν υπάρχουν σχόλια ακόμη. Οι νέες απαντήσεις των επισκεπτών θα εμφανίζονται εδώ αυτόματα.",
+            "Δεν υπάρχουν σχόλια ακόμη. Οι νέες απαντήσεις των πελατών θα εμφανίζονται εδώ αυτόματα.",
             "Ancora nessun feedback. Le nuove risposte degli ospiti appariranno qui automaticamente.",
             "Brak opinii. Nowe odpowiedzi gości pojawią się tu automatycznie.",
             "Ainda sem opiniões. As novas respostas dos clientes aparecerão aqui automaticamente.",
@@ -126,12 +126,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
     case guestFeedbackHeading:
         return ZLocalizedTexts{"Zpětná vazba hosta", "Gæstefeedback",       "Feedback van gast",
                                "Guest feedback",     "Guest feedback",      "Avis du client",
-                               "Gäste-Feedback",     "Σχόλιο επισκέπτη",    "Feedback dell'ospite",
+                               "Gästefeedback",      "Σχόλιο πελάτη",       "Feedback dell'ospite",
                                "Opinia gościa",      "Opinião do cliente",  "Avaliação do cliente",
                                "Отзыв гостя",        "Opinión del cliente", "Gästens omdöme"};
     case receivedOnDateTime:
         return ZLocalizedTexts{"Přijato {datetime}",   "Modtaget {datetime}", "Ontvangen {datetime}",
-                               "Received {datetime}",  "Received {datetime}", "Reçu {datetime}",
+                               "Received {datetime}",  "Received {datetime}", "Reçu le {datetime}",
                                "Erhalten {datetime}",  "Ελήφθη {datetime}",   "Ricevuto {datetime}",
                                "Otrzymano {datetime}", "Recebido {datetime}", "Recebido {datetime}",
                                "Получено {datetime}",  "Recibido {datetime}", "Mottaget {datetime}"};
@@ -152,7 +152,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
     case guestSelectedCategories:
         return ZLocalizedTexts{"Vybráno hostem",       "Valgt af gæsten",        "Gekozen door gast",
                                "Selected by guest",    "Selected by guest",      "Choisi par le client",
-                               "Vom Gast ausgewählt",  "Επιλογή επισκέπτη",      "Scelto dall'ospite",
+                               "Vom Gast ausgewählt",  "Επιλογή πελάτη",         "Scelto dall'ospite",
                                "Wybrane przez gościa", "Escolhido pelo cliente", "Escolhido pelo cliente",
                                "Выбрано гостем",       "Elegido por el cliente", "Valt av gästen"};
     case aiDetectedCategories:
@@ -169,19 +169,19 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
     case aiConfidence:
         return ZLocalizedTexts{
             "Jistota: {percent} %",          "Sikkerhed: {percent} %",      "Zekerheid: {percent}%",
-            "Confidence: {percent}%",        "Confidence: {percent}%",      "Confiance : {percent} %",
+            "Confidence: {percent}%",        "Confidence: {percent}%",      "Confiance\u202f: {percent}\u202f%",
             "Konfidenz: {percent} %",        "Βεβαιότητα: {percent}%",      "Attendibilità: {percent}%",
             "Pewność: {percent}%",           "Confiança: {percent}%",       "Confiança: {percent}%",
             "Уверенность: {percent}\u00a0%", "Confianza: {percent}\u00a0%", "Tillförlitlighet: {percent}\u00a0%"};
     case noAiInsightsAvailableYet:
-        return ZLocalizedTexts{"Zatím nejsou k dispozici žádné poznatky AI.",
+        return ZLocalizedTexts{"Zatím nejsou k dispozici žádné AI analýzy.",
                                "Ingen AI-indsigter endnu.",
                                "Nog geen AI-inzichten beschikbaar.",
                                "No AI insights available yet.",
                                "No AI insights available yet.",
                                "Aucune analyse IA disponible pour le moment.",
-                               "Noch keine KI-Erkenntnisse verfügbar.",
-                               "Δεν υπάρχουν ακόμη πληροφορίες AI.",
+                               "Noch keine KI-Einblicke verfügbar.",
+                               "Δεν υπάρχουν ακόμη αναλύσεις AI.",
                                "Nessuna analisi IA ancora disponibile.",
                                "Brak analiz AI.",
                                "Ainda não há análises de IA disponíveis.",
@@ -224,9 +224,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
         return ZLocalizedTexts{"Jídlo", "Mad",      "Eten",   "Food",   "Food", "Cuisine", "Essen", "Φαγητό",
                                "Cibo",  "Jedzenie", "Comida", "Comida", "Еда",  "Comida",  "Mat"};
     case categoryDrinks:
-        return ZLocalizedTexts{"Nápoje",   "Drikkevarer", "Drankjes", "Drinks",  "Drinks",
-                               "Boissons", "Getränke",    "Ποτά",     "Bevande", "Napoje",
-                               "Bebidas",  "Bebidas",     "Напитки",  "Bebidas", "Dryck"};
+        return ZLocalizedTexts{"Nápoje",   "Drikkevarer", "Dranken", "Drinks",  "Drinks",
+                               "Boissons", "Getränke",    "Ποτά",    "Bevande", "Napoje",
+                               "Bebidas",  "Bebidas",     "Напитки", "Bebidas", "Dryck"};
     case categoryService:
         return ZLocalizedTexts{"Obsluha", "Service",     "Bediening",    "Service",  "Service",
                                "Service", "Service",     "Εξυπηρέτηση",  "Servizio", "Obsługa",
@@ -236,10 +236,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Ambiance",  "Atmosphäre", "Ατμόσφαιρα", "Atmosfera",  "Atmosfera",
                                "Ambiente",  "Ambiente",   "Атмосфера",  "Ambiente",   "Atmosfär"};
     case categoryValue:
-        return ZLocalizedTexts{
-            "Poměr cena/výkon",     "Værdi for pengene", "Prijs-kwaliteit",       "Value",          "Value",
-            "Rapport qualité-prix", "Preis-Leistung",    "Σχέση ποιότητας-τιμής", "Qualità-prezzo", "Jakość/cena",
-            "Qualidade-preço",      "Custo-benefício",   "Цена/качество",         "Calidad-precio", "Prisvärdhet"};
+        return ZLocalizedTexts{"Cena/výkon",     "Pris",           "Prijs-kwaliteit", "Value",
+                               "Value",          "Qualité-prix",   "Preis-Leistung",  "Τιμή",
+                               "Qualità-prezzo", "Jakość/cena",    "Qualidade-preço", "Custo-benefício",
+                               "Цена/качество",  "Calidad-precio", "Prisvärdhet"};
     case noCommentYet:
         return ZLocalizedTexts{"Bez komentáře",   "Ingen kommentar",   "Geen opmerking", "No Comment",
                                "No Comment",      "Aucun commentaire", "Kein Kommentar", "Χωρίς σχόλιο",
@@ -252,20 +252,20 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Удалить отзыв",        "Eliminar opinión", "Ta bort omdöme"};
     case deleteFeedbackDialogTitle:
         return ZLocalizedTexts{"Smazat zpětnou vazbu?", "Slet feedback?",     "Feedback verwijderen?",
-                               "Delete feedback?",      "Delete feedback?",   "Supprimer l'avis ?",
+                               "Delete feedback?",      "Delete feedback?",   "Supprimer l'avis\u202f?",
                                "Feedback löschen?",     "Διαγραφή σχολίου;",  "Eliminare il feedback?",
                                "Usunąć opinię?",        "Eliminar opinião?",  "Excluir avaliação?",
                                "Удалить отзыв?",        "¿Eliminar opinión?", "Ta bort omdömet?"};
     case deleteFeedbackDialogMessage:
         return ZLocalizedTexts{
-            "Tímto trvale odstraníte tuto zpětnou vazbu hosta. Tuto akci nelze vrátit.",
-            "Dette fjerner denne gæstefeedback permanent. Det kan ikke fortrydes.",
+            "Tímto trvale smažete tuto zpětnou vazbu hosta. Tuto akci nelze vrátit.",
+            "Dette sletter denne gæstefeedback permanent. Det kan ikke fortrydes.",
             "Hiermee wordt deze feedback van de gast definitief verwijderd. Dit kan niet ongedaan worden gemaakt.",
             "This permanently removes this guest feedback. You cannot undo this.",
             "This permanently removes this guest feedback. You cannot undo this.",
             "Cet avis client sera définitivement supprimé. Cette action est irréversible.",
-            "Dadurch wird dieses Gäste-Feedback dauerhaft entfernt. Das kann nicht rückgängig gemacht werden.",
-            "Το σχόλιο του επισκέπτη θα αφαιρεθεί οριστικά. Η ενέργεια δεν αναιρείται.",
+            "Dadurch wird dieses Gästefeedback dauerhaft gelöscht. Das kann nicht rückgängig gemacht werden.",
+            "Το σχόλιο του πελάτη θα διαγραφεί οριστικά. Η ενέργεια δεν αναιρείται.",
             "Questo feedback dell'ospite verrà rimosso definitivamente. L'operazione non può essere annullata.",
             "Ta opinia gościa zostanie trwale usunięta. Tej operacji nie można cofnąć.",
             "Esta opinião do cliente será removida permanentemente. Não é possível anular.",
@@ -297,7 +297,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Отзыв удалён",         "Opinión eliminada",    "Omdömet har tagits bort"};
     case periodFilterAllTime:
         return ZLocalizedTexts{
-            "Celé období",      "Hele perioden",     "Altijd",          "All time",         "All time",
+            "Celé období",      "Hele perioden",     "Hele periode",    "All time",         "All time",
             "Toute la période", "Gesamter Zeitraum", "Όλο το διάστημα", "Tutto il periodo", "Cały okres",
             "Todo o período",   "Todo o período",    "За всё время",    "Todo el periodo",  "All tid"};
     case filterSectionPeriod:
@@ -442,9 +442,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Delete filter?", "Delete filter?", "Delete filter?",  "Delete filter?",
                                "Delete filter?", "Delete filter?", "Delete filter?"};
     case deleteFeedbackFilterMessage:
-        return ZLocalizedTexts{"Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?",  "Delete \"{name}\"?",
-                               "Delete \"{name}\"?", "Delete \"{name}\"?", "\"{name}\" löschen?", "Delete \"{name}\"?",
-                               "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?",  "Delete \"{name}\"?",
+        return ZLocalizedTexts{"Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?",
+                               "Delete \"{name}\"?", "Delete \"{name}\"?", "„{name}“ löschen?",  "Delete \"{name}\"?",
+                               "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?",
                                "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?"};
     case filterSectionCategory:
         return ZLocalizedTexts{"Kategorie", "Kategori",  "Categorie", "Category",  "Category",
@@ -476,16 +476,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Solo negativi",        "Tylko negatywne",     "Apenas negativas", "Apenas negativas",
                                "Только отрицательные", "Solo negativas",      "Endast negativa"};
     case polarityFilterIssueEvidence:
-        return ZLocalizedTexts{"Doklady problémů",      "Tegn på problemer",     "Aanwijzingen voor problemen",
+        return ZLocalizedTexts{"Náznaky problémů",      "Tegn på problemer",     "Aanwijzingen voor problemen",
                                "Issue evidence",        "Issue evidence",        "Signes de problèmes",
                                "Hinweise auf Probleme", "Ενδείξεις προβλημάτων", "Segnali di problemi",
                                "Sygnały problemów",     "Indícios de problemas", "Indícios de problemas",
                                "Признаки проблем",      "Indicios de problemas", "Tecken på problem"};
     case periodFilterLast24h:
-        return ZLocalizedTexts{"Posledních 24 h", "Seneste 24 t",   "Laatste 24 u",   "Last 24h",
-                               "Last 24h",        "Dernières 24 h", "Letzte 24 Std.", "Τελευταίες 24 ώρες",
-                               "Ultime 24 ore",   "Ostatnie 24 h",  "Últimas 24 h",   "Últimas 24 h",
-                               "Последние 24 ч",  "Últimas 24 h",   "Senaste 24 h"};
+        return ZLocalizedTexts{"Posledních 24 h", "Seneste 24 t",   "Laatste 24 u",    "Last 24h",      "Last 24h",
+                               "Dernières 24 h",  "Letzte 24 Std.", "Τελευταίο 24ωρο", "Ultime 24 ore", "Ostatnie 24 h",
+                               "Últimas 24 h",    "Últimas 24 h",   "Последние 24 ч",  "Últimas 24 h",  "Senaste 24 h"};
     case periodFilterLast7Days:
         return ZLocalizedTexts{"Posledních 7 dní", "Seneste 7 dage",   "Laatste 7 dagen",  "Last 7 days",
                                "Last 7 days",      "7 derniers jours", "Letzte 7 Tage",    "Τελευταίες 7 ημέρες",

@@ -233,8 +233,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Tip: houd de naam kort en herkenbaar — hij verschijnt in je dashboard en bij het instellen van tafels.",
             "Tip: keep the name short and recognisable — it appears in your dashboard and table setup.",
             "Tip: keep the name short and recognizable — it appears in your dashboard and table setup.",
-            "Astuce : choisissez un nom court et facile à reconnaître — il apparaît dans votre tableau de bord et la "
-            "configuration des tables.",
+            "Astuce\u202f: choisissez un nom court et facile à reconnaître — il apparaît dans votre tableau de bord et la configuration des tables.",
             "Tipp: Halten Sie den Namen kurz und einprägsam — er erscheint in Ihrem Dashboard und bei der "
             "Tischeinrichtung.",
             "Συμβουλή: κρατήστε το όνομα σύντομο και αναγνωρίσιμο — εμφανίζεται στον πίνακα ελέγχου και στη ρύθμιση "
@@ -258,13 +257,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
     case qrManagementLaterNote:
         return ZLocalizedTexts{
             "Stoly můžete kdykoli později přidat nebo odebrat ve správě QR kódů.",
-            "Du kan altid tilføje eller fjerne borde senere under QR-administration.",
+            "Du kan altid tilføje eller slette borde senere under QR-administration.",
             "Je kunt later altijd tafels toevoegen of verwijderen in QR-beheer.",
             "You can always add or remove tables later in QR Management.",
             "You can always add or remove tables later in QR Management.",
-            "Vous pourrez toujours ajouter ou supprimer des tables plus tard dans la gestion des QR.",
-            "Sie können Tische jederzeit später in der QR-Verwaltung hinzufügen oder entfernen.",
-            "Μπορείτε πάντα να προσθέσετε ή να αφαιρέσετε τραπέζια αργότερα στη Διαχείριση QR.",
+            "Vous pourrez toujours ajouter ou supprimer des tables plus tard dans la gestion des codes QR.",
+            "Sie können Tische jederzeit später in der QR-Verwaltung hinzufügen oder löschen.",
+            "Μπορείτε πάντα να προσθέσετε ή να διαγράψετε τραπέζια αργότερα στη Διαχείριση QR.",
             "Puoi sempre aggiungere o rimuovere tavoli in seguito in Gestione QR.",
             "Stoliki możesz zawsze dodać lub usunąć później w zarządzaniu kodami\u00a0QR.",
             "Pode sempre adicionar ou remover mesas mais tarde na Gestão de QR.",
@@ -274,18 +273,18 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Du kan alltid lägga till eller ta bort bord senare i QR-hanteringen."};
     case allSetHeadline:
         return ZLocalizedTexts{"Vše je připraveno!", "Du er klar!", "Alles staat klaar!", "You're all set!",
-                               "You're all set!", "Tout est prêt !", "Alles bereit!", "Όλα είναι έτοιμα!",
+                               "You're all set!", "Tout est prêt\u202f!", "Alles bereit!", "Όλα είναι έτοιμα!",
                                "È tutto pronto!", "Wszystko gotowe!", "Está tudo pronto!", "Tudo pronto!",
                                "Всё готово!", "¡Todo listo!", "Allt är klart!"};
     case printQrCodesDescription:
         return ZLocalizedTexts{
             "Vytiskněte QR kódy, položte je na stoly a začněte ihned sbírat zpětnou vazbu.",
             "Udskriv QR-koderne, placer dem på bordene, og begynd at indsamle feedback med det samme.",
-            "Print de QR-codes, leg ze op je tafels en begin direct met het verzamelen van feedback.",
+            "Druk de QR-codes af, leg ze op je tafels en begin direct met het verzamelen van feedback.",
             "Print the QR codes, place them on your tables and start collecting feedback immediately.",
             "Print the QR codes, place them on your tables and start collecting feedback immediately.",
             "Imprimez les codes QR, placez-les sur vos tables et commencez à recueillir des avis tout de suite.",
-            "Drucken Sie die QR-Codes, stellen Sie sie auf Ihre Tische und sammeln Sie sofort Feedback.",
+            "Drucken Sie die QR-Codes aus, stellen Sie sie auf Ihre Tische und sammeln Sie sofort Feedback.",
             "Εκτυπώστε τους κωδικούς QR, τοποθετήστε τους στα τραπέζια και αρχίστε αμέσως να συλλέγετε σχόλια.",
             "Stampa i codici\u00a0QR, posizionali sui tavoli e inizia subito a raccogliere feedback.",
             "Wydrukuj kody\u00a0QR, połóż je na stolikach i od razu zacznij zbierać opinie.",
@@ -301,7 +300,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Je kunt later tafels toevoegen via QR-beheer in je dashboard.",
             "You can add tables later from QR Management in your dashboard.",
             "You can add tables later from QR Management in your dashboard.",
-            "Vous pourrez ajouter des tables plus tard depuis la gestion des QR de votre tableau de bord.",
+            "Vous pourrez ajouter des tables plus tard depuis la gestion des codes QR de votre tableau de bord.",
             "Sie können Tische später über die QR-Verwaltung in Ihrem Dashboard hinzufügen.",
             "Μπορείτε να προσθέσετε τραπέζια αργότερα από τη Διαχείριση QR στον πίνακα ελέγχου.",
             "Puoi aggiungere tavoli in seguito da Gestione QR nella tua dashboard.",
@@ -312,7 +311,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Puedes añadir mesas más adelante desde Gestión de QR en tu panel.",
             "Du kan lägga till bord senare via QR-hanteringen i din översikt."};
     case goToDashboardButton:
-        return ZLocalizedTexts{"Přejít na přehled", "Gå til dashboard", "Naar het dashboard", "Go to Dashboard",
+        return ZLocalizedTexts{"Přejít na přehled", "Gå til dashboardet", "Naar het dashboard", "Go to Dashboard",
                                "Go to Dashboard", "Aller au tableau de bord", "Zum Dashboard",
                                "Μετάβαση στον πίνακα ελέγχου", "Vai alla dashboard", "Przejdź do panelu",
                                "Ir para o painel", "Ir para o painel", "Перейти к панели управления", "Ir al panel",

@@ -57,15 +57,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
     case deleteRestaurantConfirmTitle:
         return ZLocalizedTexts{"Smazat tuto restauraci?", "Slet denne restaurant?", "Dit restaurant verwijderen?",
                                "Delete this restaurant?", "Delete this restaurant?",
-                               "Supprimer ce restaurant\u00a0?", "Dieses Restaurant löschen?",
+                               "Supprimer ce restaurant\u202f?", "Dieses Restaurant löschen?",
                                "Διαγραφή αυτού του εστιατορίου;", "Eliminare questo ristorante?",
                                "Usunąć tę restaurację?", "Eliminar este restaurante?", "Excluir este restaurante?",
                                "Удалить этот ресторан?", "¿Eliminar este restaurante?",
                                "Ta bort den här restaurangen?"};
     case deleteRestaurantConfirmBody:
         return ZLocalizedTexts{
-            "Všechny stoly, QR kódy, zpětná vazba a AI analýzy této restaurace budou odstraněny. Tuto akci nelze "
-            "vrátit zpět.",
+            "Všechny stoly, QR kódy, zpětná vazba a AI analýzy této restaurace budou smazány. Tuto akci nelze vrátit.",
             "Alle borde, QR-koder, feedback og AI-analyser for denne restaurant bliver slettet. Det kan ikke "
             "fortrydes.",
             "Alle tafels, QR-codes, feedback en AI-analyses van dit restaurant worden verwijderd. Dit kan niet "
@@ -76,8 +75,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
             "undone.",
             "Toutes les tables, tous les codes QR, les avis et les analyses IA de ce restaurant seront supprimés. "
             "Cette action est irréversible.",
-            "Alle Tische, QR-Codes, Feedbacks und KI-Analysen dieses Restaurants werden entfernt. Das kann nicht "
-            "rückgängig gemacht werden.",
+            "Alle Tische, QR-Codes, das Feedback und die KI-Analysen dieses Restaurants werden gelöscht. Das kann nicht rückgängig gemacht werden.",
             "Όλα τα τραπέζια, οι κωδικοί QR, τα σχόλια και οι αναλύσεις AI αυτού του εστιατορίου θα διαγραφούν. Η "
             "ενέργεια αυτή δεν μπορεί να αναιρεθεί.",
             "Tutti i tavoli, i codici\u00a0QR, i feedback e le analisi IA di questo ristorante verranno rimossi. L'operazione non può essere annullata.",
