@@ -974,12 +974,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Les textes de la carte laissent moins de 20 mm au code QR, trop peu pour le scanner. Raccourcissez les textes ou agrandissez la carte.",
             "Die Texte der Karte lassen dem QR-Code weniger als 20 mm, zu wenig zum Scannen. Kürzen Sie die Texte oder vergrößern Sie die Karte.",
             "Τα κείμενα της κάρτας αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση. Συντομεύστε τα κείμενα ή μεγαλώστε την κάρτα.",
-            "Con questi testi il codice QR della card scende sotto i 20\u00a0mm, troppo piccolo per la scansione. Accorcia i testi o ingrandisci la card.i la card.",
-            "Przy tych tekstach kod QR na karcie ma mniej niż 20\u00a0mm – za mało, by go zeskanować. Skróć teksty lub powiększ kartę.ksz kartę.",
-            "Os textos do cartão deixam ao código QR menos de 20\u00a0mm, pouco demais para ser lido. Encurte os textos ou aumente o cartão. o cartão.",
-            "Os textos do cartão deixam para o código QR menos de 20\u00a0mm, pequeno demais para ser escaneado. Encurte os textos ou aumente o cartão. o cartão.",
+            "Con questi testi il codice\u00a0QR della card scende sotto i 20\u00a0mm, troppo piccolo per la scansione. Accorcia i testi o ingrandisci la card.",
+            "Przy tych tekstach kod\u00a0QR na karcie ma mniej niż 20\u00a0mm – za mało, by go zeskanować. Skróć teksty lub powiększ kartę.",
+            "Os textos do cartão deixam ao código\u00a0QR menos de 20\u00a0mm, pouco demais para ser lido. Encurte os textos ou aumente o cartão.",
+            "Os textos do cartão deixam para o código\u00a0QR menos de 20\u00a0mm, pequeno demais para ser escaneado. Encurte os textos ou aumente o cartão.",
             "Тексты карточки оставляют QR-коду меньше 20\u00a0мм — слишком мало для сканирования. Сократите тексты или увеличьте карточку.",
-            "Los textos de la tarjeta dejan al código QR menos de 20\u00a0mm, demasiado pequeño para escanearlo. Acorta los textos o agranda la tarjeta.a tarjeta.",
+            "Los textos de la tarjeta dejan al código\u00a0QR menos de 20\u00a0mm, demasiado pequeño para escanearlo. Acorta los textos o agranda la tarjeta.",
             "Kortets texter lämnar mindre än 20\u00a0mm åt QR-koden, för lite för att skanna. Korta texterna eller gör kortet större."};
     case qrExportLogoFailedToast:
         return ZLocalizedTexts{
@@ -2096,12 +2096,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Les textes laissent moins de 20 mm au code QR, trop petit pour être scanné.",
             "Die Texte lassen dem QR-Code weniger als 20 mm, zu klein zum Scannen.",
             "Τα κείμενα αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση.",
-            "Con questi testi il codice QR scende sotto i 20\u00a0mm, troppo piccolo per la scansione.scansione.",
-            "Przy tych tekstach kod QR ma mniej niż 20\u00a0mm – jest za mały, by go zeskanować.eskanować.",
-            "Os textos deixam ao código QR menos de 20\u00a0mm, pequeno demais para ser lido. ser lido.",
-            "Os textos deixam para o código QR menos de 20\u00a0mm, pequeno demais para ser escaneado.escaneado.",
+            "Con questi testi il codice\u00a0QR scende sotto i 20\u00a0mm, troppo piccolo per la scansione.",
+            "Przy tych tekstach kod\u00a0QR ma mniej niż 20\u00a0mm – jest za mały, by go zeskanować.",
+            "Os textos deixam ao código\u00a0QR menos de 20\u00a0mm, pequeno demais para ser lido.",
+            "Os textos deixam para o código\u00a0QR menos de 20\u00a0mm, pequeno demais para ser escaneado.",
             "Тексты оставляют QR-коду меньше 20\u00a0мм — он слишком мал для сканирования.",
-            "Los textos dejan al código QR menos de 20\u00a0mm, demasiado pequeño para escanearlo.scanearlo.",
+            "Los textos dejan al código\u00a0QR menos de 20\u00a0mm, demasiado pequeño para escanearlo.",
             "Texterna lämnar mindre än 20\u00a0mm åt QR-koden, den är för liten för att skanna."};
     case qrDesignerColorBlack:
         return ZLocalizedTexts{
