@@ -23,6 +23,8 @@
 #include "providers/data_providers.h"
 #include "ui/design/design.h"
 #include "ui/locale/locale_notifier.h"
+#include "ui/locale/locale_state.h"
+#include "ui/locale/localization.h"
 #include "ui/locale/strings/general_strings.h"
 #include "utils/deadline_http_client.h"
 
@@ -767,6 +769,58 @@ void renderPictures(PageGroup group)
 // Every page drawn wide and narrow in both themes, and each also switched while open (theme both ways, language
 // en_US to de_DE to ru_RU) and compared with the page built after the switch. QUENLAR_PICTURES_ONLY=1 only draws
 // the pictures (quicker, while looking at a page).
+// The pages whose texts are the longest in some language (the feed's pills, its filters' chips, the designer's
+// labels), drawn wide and narrow in the light theme in every supported language, to
+// build/pictures/languages/<page>-<wide|narrow>-<locale>.png, to look at for a cut or overflowing text.
+// QUENLAR_PICTURES narrows them as it does the other pictures.
+TEST(LanguagePagePictures, DrawnInEveryLanguage)
+{
+    const char *const names[] = {"dashboard", "feedback", "feedback-filters", "card-designer"};
+    const auto table = pictureTable();
+    std::vector<PagePicture> pages;
+    const QString only = qEnvironmentVariable("QUENLAR_PICTURES");
+    for (const char *name : names) {
+        const auto found = std::find_if(table.begin(), table.end(),
+                                        [&](const PagePicture &picture) { return std::string(picture.name) == name; });
+        ASSERT_NE(found, table.end()) << name;
+        if (only.isEmpty() || QString::fromLatin1(name).contains(only))
+            pages.push_back(*found);
+    }
+    if (pages.empty())
+        GTEST_SKIP() << "QUENLAR_PICTURES names none of these pages";
+    test_support::LocalBackend backend({.seedDemo = true});
+    ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
+    test_support::AppContainer app(backend, {.requestTimeout = kRequestTimeout});
+    auto design = app.container().read(designProvider);
+    design->apply(application(), ZBrightness::light);
+    runTask(app.signIn(backend.demoEmail(), backend.demoPassword()));
+    ASSERT_TRUE(test_support::waitUntil(
+        [&] { return app.container().read(authNotifierProvider) == ZAuthState::authenticated; }));
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const QString dir = test_support::picturesDir(QStringLiteral("languages"));
+    int unseen = 0;
+    {
+        // What signing in loads (the owner's stored language among it) has come before the first switch.
+        ShownPicture settled(app.container(), pages.front(), backend, kLayouts[0].size, unseen);
+    }
+    for (const ZAppLocale &locale : ZLocalization::supportedLocales()) {
+        showLocale(app.container(), locale.tag().toLatin1().constData());
+        for (const PagePicture &picture : pages) {
+            for (const Layout &layout : kLayouts) {
+                ShownPicture shown(app.container(), picture, backend, layout.size, unseen);
+                ASSERT_EQ(ZLocaleState::instance().locale(), locale) << picture.name;
+                const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                                         .arg(dir, QString::fromLatin1(picture.name), QString::fromLatin1(layout.name),
+                                              locale.catalogueTag());
+                EXPECT_TRUE(stillPicture(shown).save(file)) << file.toStdString();
+            }
+        }
+    }
+    showLocale(app.container(), "en-US");
+    QApplication::setCursorFlashTime(flashTime);
+}
+
 TEST(AccountPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch) { renderPictures(PageGroup::account); }
 TEST(DashboardPagePictures, DrawnAndSwitchedWhileOpenLookAsIfBuiltAfterTheSwitch)
 {

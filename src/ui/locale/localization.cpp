@@ -293,6 +293,20 @@ QString ZLocalization::tr(ZTextMap map) const
 
 QString ZLocalization::trArgs(ZTextMap map, const ZTextArgs &args) const { return fillPlaceholders(tr(map), args); }
 
+ZTextArgs ZLocalization::dateArgs(const QDate &date) const
+{
+    const QString format = _locale.toQLocale().dateFormat(QLocale::ShortFormat);
+    // "MM" but not "MMM" (a month name) is a two-digit month.
+    const bool twoDigitDay = format.contains(QLatin1String("dd"));
+    const bool twoDigitMonth = format.contains(QRegularExpression(QStringLiteral("(?<!M)MM(?!M)")));
+    const auto digits = [](int value, bool two) {
+        return two ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : QString::number(value);
+    };
+    return {{QStringLiteral("day"), digits(date.day(), twoDigitDay)},
+            {QStringLiteral("month"), digits(date.month(), twoDigitMonth)},
+            {QStringLiteral("year"), QString::number(date.year())}};
+}
+
 QString ZLocalization::tpArgs(ZTextMap map, qint64 count, const ZTextArgs &args) const
 {
     const QString text = tr(map);

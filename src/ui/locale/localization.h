@@ -4,6 +4,7 @@
 #include "ui/locale/localized_texts.h"
 #include "ui/locale/supported_app_language.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,9 @@ public:
     // The text for this locale, else the en-US text, else the map's first value as it stands, else "".
     QString tr(ZTextMap map) const;
     QString trArgs(ZTextMap map, const ZTextArgs &args) const;
+    // {day}, {month} and {year} of a date as this locale writes them in a short date: day and month with two
+    // digits where its short date format has them so ("05.03.2026" in de_DE, "5/3/2026" in en_US).
+    ZTextArgs dateArgs(const QDate &date) const;
     // The plural form for count with its placeholders filled; the count is not added to args by itself. A text
     // with more than four forms does not throw here (a page build must never fail on a text): it is logged and
     // read with the four-form naming (one, few, many, then the last form as other).

@@ -1,7 +1,9 @@
+#include "features/ai_insights/ui/widgets/next_summary_banner.h"
 #include "features/ai_insights/ui/widgets/summary_detail_view.h"
 #include "features/ai_insights/ui/widgets/summary_formats.h"
 #include "features/dashboard/ui/locale/dashboard_strings.h"
 #include "features/insights/ui/locale/insights_strings.h"
+#include "features/settings/ui/widgets/weekday_label.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
 
@@ -20,8 +22,8 @@ TEST_F(SummaryTexts, NumbersWeekdaysAndLabels)
 {
     for (const auto &[rating, text] : {std::pair{4.26, "4.3"}, {4.0, "4.0"}, {4.25, "4.3"}, {3.0, "3.0"}})
         EXPECT_EQ(formatSummaryRating(rating), QString::fromLatin1(text)) << rating;
-    EXPECT_EQ(weekdayLabel(QStringLiteral(" Friday ")), QStringLiteral("Friday"));
-    EXPECT_EQ(weekdayLabel(QStringLiteral("funday")), QStringLiteral("Monday"));
+    EXPECT_EQ(settingsWeekdayLabel(QStringLiteral(" Friday ")), QStringLiteral("Friday"));
+    EXPECT_EQ(settingsWeekdayLabel(QStringLiteral("funday")), QStringLiteral("Monday"));
     EXPECT_EQ(SummaryDetailView::severityLabel(QStringLiteral("high")), QStringLiteral("High"));
     EXPECT_EQ(SummaryDetailView::severityLabel(QStringLiteral("HIGH")), QStringLiteral("Medium"));
     EXPECT_EQ(SummaryDetailView::categoryLabel(QStringLiteral("service")), QStringLiteral("Service"));
@@ -31,7 +33,7 @@ TEST_F(SummaryTexts, NumbersWeekdaysAndLabels)
     EXPECT_EQ(SummaryDetailView::polarityLabel(std::nullopt), QStringLiteral("neutral"));
 
     ZLocaleState::instance().setLocale(ZAppLocale(QStringLiteral("de"), QStringLiteral("DE")));
-    EXPECT_EQ(weekdayLabel(QStringLiteral("sunday")), QStringLiteral("Sonntag"));
+    EXPECT_EQ(settingsWeekdayLabel(QStringLiteral("sunday")), QStringLiteral("Sonntag"));
     EXPECT_EQ(formatSummaryRating(4.26), QStringLiteral("4.3"));
 }
 
@@ -72,11 +74,43 @@ TEST_F(SummaryTexts, CountsAndWeekdaysReadAsTheLanguageWritesThem)
         EXPECT_EQ(::trArgs(ZDashboardStrings::biggestIssueViewFeedbacksCta, three), QString::fromUtf8(c.cta));
     }
     ZLocaleState::instance().setLocale(ZAppLocale(QStringLiteral("fr"), QStringLiteral("FR")));
-    const QString note = ::trArgs(ZInsightsStrings::nextSummaryScheduleNote,
-                                  {{QStringLiteral("weekday"), weekdayLabel(QStringLiteral("monday"))},
-                                   {QStringLiteral("time"), QStringLiteral("09:00")}});
-    EXPECT_EQ(note, QStringLiteral("Paraît chaque lundi à 09:00."));
-    EXPECT_EQ(weekdayLabel(QStringLiteral("sunday")), QStringLiteral("dimanche"));
+    EXPECT_EQ(settingsWeekdayLabel(QStringLiteral("sunday")), QStringLiteral("dimanche"));
+}
+
+// The schedule note writes its weekday as the sentence needs it: lower case where the language writes weekdays so,
+// and in Czech, Polish, Russian and Portuguese with the "every" that agrees with it.
+TEST_F(SummaryTexts, TheScheduleNoteWritesItsWeekdayAsTheSentenceNeedsIt)
+{
+    struct Case {
+        const char *language;
+        const char *country;
+        const char *monday;
+        const char *wednesday;
+    };
+    const Case cases[] = {
+        {"cs", "CZ", "Vychází každé pondělí v 9:00.", "Vychází každou středu v 9:00."},
+        {"da", "DK", "Udkommer hver mandag kl. 09.00.", "Udkommer hver onsdag kl. 09.00."},
+        {"nl", "NL", "Verschijnt elke maandag om 09:00.", "Verschijnt elke woensdag om 09:00."},
+        {"fr", "FR", "Paraît chaque lundi à 09:00.", "Paraît chaque mercredi à 09:00."},
+        {"de", "DE", "Erscheint jeden Montag um 09:00.", "Erscheint jeden Mittwoch um 09:00."},
+        {"el", "GR", "Εμφανίζεται κάθε Δευτέρα στις 09:00.", "Εμφανίζεται κάθε Τετάρτη στις 09:00."},
+        {"it", "IT", "Arriva ogni lunedì alle 09:00.", "Arriva ogni mercoledì alle 09:00."},
+        {"pl", "PL", "Pojawia się w każdy poniedziałek o 09:00.", "Pojawia się w każdą środę o 09:00."},
+        {"pt", "PT", "Surge todas as segundas-feiras às 09:00.", "Surge todas as quartas-feiras às 09:00."},
+        {"pt", "BR", "Aparece toda segunda-feira às 09:00.", "Aparece toda quarta-feira às 09:00."},
+        {"ru", "RU", "Выходит каждый понедельник в 09:00.", "Выходит каждую среду в 09:00."},
+        {"es", "ES", "Aparece cada lunes a las 9:00.", "Aparece cada miércoles a las 9:00."},
+        {"sv", "SE", "Kommer varje måndag kl. 09:00.", "Kommer varje onsdag kl. 09:00."},
+        {"en", "US", "Appears every Monday at 09:00.", "Appears every Wednesday at 09:00."},
+    };
+    const NextSummaryBanner monday(QStringLiteral("monday"), 540, QStringLiteral("Etc/UTC"));
+    const NextSummaryBanner wednesday(QStringLiteral(" Wednesday "), 540, QStringLiteral("Etc/UTC"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + "_" + c.country);
+        ZLocaleState::instance().setLocale(ZAppLocale(QString::fromLatin1(c.language), QString::fromLatin1(c.country)));
+        EXPECT_EQ(monday.scheduleNoteText(), QString::fromUtf8(c.monday));
+        EXPECT_EQ(wednesday.scheduleNoteText(), QString::fromUtf8(c.wednesday));
+    }
 }
 
 } // namespace

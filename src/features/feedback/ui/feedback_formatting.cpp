@@ -3,6 +3,7 @@
 #include "features/feedback/ui/feedback_category_localization.h"
 #include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
+#include "ui/locale/localization.h"
 #include "ui/locale/strings/general_strings.h"
 
 #include <algorithm>
@@ -102,18 +103,16 @@ QString feedbackAgeText(const ZInstant &createdAt, const ZInstant &now)
     const qint64 days = micros / (86'400 * qint64(1'000'000));
     if (days < 7)
         return trArgs(ZGeneralStrings::relativeDaysAgo, n(days));
-    const QDate date = wallClock(createdAt).date();
-    return QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year());
+    return trArgs(ZGeneralStrings::shortDate, ZLocalization::of().dateArgs(wallClock(createdAt).date()));
 }
 
 QString feedbackDateTimeText(const ZInstant &createdAt)
 {
     const QDateTime at = wallClock(createdAt);
-    return trArgs(ZGeneralStrings::dateAtTime, {{QStringLiteral("day"), QString::number(at.date().day())},
-                                                {QStringLiteral("month"), QString::number(at.date().month())},
-                                                {QStringLiteral("year"), QString::number(at.date().year())},
-                                                {QStringLiteral("hour"), twoDigits(at.time().hour())},
-                                                {QStringLiteral("minute"), twoDigits(at.time().minute())}});
+    ZTextArgs args = ZLocalization::of().dateArgs(at.date());
+    args.insert(QStringLiteral("hour"), twoDigits(at.time().hour()));
+    args.insert(QStringLiteral("minute"), twoDigits(at.time().minute()));
+    return trArgs(ZGeneralStrings::dateAtTime, args);
 }
 
 QString feedbackCommentPreview(const QString &comment)

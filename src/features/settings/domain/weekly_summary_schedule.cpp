@@ -15,13 +15,6 @@ const QStringList &weekdays()
     return names;
 }
 
-// ISO numbering, as QDate::dayOfWeek: monday is 1, sunday 7; anything else 1.
-int weekdayNumber(const QString &weekday)
-{
-    const qsizetype index = weekdays().indexOf(weekday);
-    return index < 0 ? 1 : int(index) + 1;
-}
-
 QTimeZone safeLocation(const QString &timezone)
 {
     static const QTimeZone utc = [] {
@@ -45,7 +38,7 @@ Schedule scheduleFor(const ZInstant &now, int minutes, const QString &timezone, 
 {
     const QTimeZone zone = safeLocation(timezone);
     return Schedule{zone, ZZonedDateTime(now, zone), weeklySummaryTimeOfDay(minutes),
-                    weekdayNumber(normalizeWeeklySummaryWeekday(weekday))};
+                    weeklySummaryWeekdayNumber(weekday)};
 }
 
 ZZonedDateTime scheduledOn(const Schedule &schedule, QDate date)
@@ -73,6 +66,11 @@ QString normalizeWeeklySummaryWeekday(const QString &weekday)
 QString normalizeWeeklySummaryWeekday(const std::optional<QString> &weekday)
 {
     return weekday ? normalizeWeeklySummaryWeekday(*weekday) : weekdays().first();
+}
+
+int weeklySummaryWeekdayNumber(const QString &weekday)
+{
+    return int(weekdays().indexOf(normalizeWeeklySummaryWeekday(weekday))) + 1;
 }
 
 int normalizeWeeklySummaryTimeMinutes(const nlohmann::json &value)

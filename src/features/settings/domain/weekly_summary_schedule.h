@@ -33,6 +33,8 @@ struct WeeklySummaryPeriod {
 
 QString normalizeWeeklySummaryWeekday(const QString &weekday);
 QString normalizeWeeklySummaryWeekday(const std::optional<QString> &weekday);
+// ISO numbering, as QDate::dayOfWeek: "monday" is 1, "sunday" 7, read as normalizeWeeklySummaryWeekday reads it.
+int weeklySummaryWeekdayNumber(const QString &weekday);
 // A finite number is truncated towards zero; a text must be an integer (optional sign, blanks around it);
 // anything else, or a value outside 0 to 1439, gives 540.
 int normalizeWeeklySummaryTimeMinutes(const nlohmann::json &value);

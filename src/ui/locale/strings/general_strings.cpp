@@ -39,9 +39,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
                                "Il tuo ristorante", "Twoja restauracja", "O seu restaurante", "Seu restaurante",
                                "Ваш ресторан", "Tu restaurante", "Din restaurang"};
     case ownerDashboardSidebar:
-        return ZLocalizedTexts{"Přehled pro majitele", "Ejeroversigt", "Dashboard voor eigenaren", "Owner dashboard",
+        return ZLocalizedTexts{"Přehled pro majitele", "Ejerdashboard", "Dashboard voor eigenaren", "Owner dashboard",
                                "Owner dashboard", "Tableau de bord du propriétaire", "Inhaber-Dashboard",
-                               "Πίνακας ιδιοκτήτη", "Dashboard del titolare", "Panel właściciela",
+                               "Πίνακας ελέγχου ιδιοκτήτη", "Dashboard del titolare", "Panel właściciela",
                                "Painel do proprietário", "Painel do proprietário", "Панель владельца",
                                "Panel del propietario", "Ägaröversikt"};
     case add:
@@ -93,6 +93,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
         return ZLocalizedTexts{"před {n} d", "for {n} d. siden", "{n} d geleden", "{n}d ago", "{n}d ago",
                                "il y a {n} j", "vor {n} Tg.", "πριν από {n} ημ.", "{n} g fa", "{n} dn. temu",
                                "há {n} d", "há {n} d", "{n} дн. назад", "hace {n} d", "för {n} d sedan"};
+    case shortDate:
+        return ZLocalizedTexts{"{day}. {month}. {year}", "{day}.{month}.{year}", "{day}-{month}-{year}",
+                               "{day}/{month}/{year}",   "{day}/{month}/{year}", "{day}/{month}/{year}",
+                               "{day}.{month}.{year}",   "{day}/{month}/{year}", "{day}/{month}/{year}",
+                               "{day}.{month}.{year}",   "{day}/{month}/{year}", "{day}/{month}/{year}",
+                               "{day}.{month}.{year}",   "{day}/{month}/{year}", "{year}-{month}-{day}"};
     case dateAtTime:
         return ZLocalizedTexts{"{day}. {month}. {year} v {hour}:{minute}",
                                "{day}.{month}.{year} kl. {hour}.{minute}",
@@ -108,14 +114,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZGeneralStrings key)
                                "{day}/{month}/{year} às {hour}:{minute}",
                                "{day}.{month}.{year} в {hour}:{minute}",
                                "{day}/{month}/{year} a las {hour}:{minute}",
-                               "{day}/{month} {year} kl. {hour}:{minute}"};
+                               "{year}-{month}-{day} kl. {hour}:{minute}"};
     case entriesNotShown:
         return ZLocalizedTexts{"Položky, které nelze zobrazit: {count}",
                                "Poster, der ikke kunne vises: {count}",
                                "Items die niet konden worden getoond: {count}",
                                "Entries that could not be shown: {count}",
                                "Entries that could not be shown: {count}",
-                               "Éléments qui n'ont pas pu être affichés : {count}",
+                               "Éléments qui n'ont pas pu être affichés\u202f: {count}",
                                "Einträge, die nicht angezeigt werden konnten: {count}",
                                "Καταχωρίσεις που δεν ήταν δυνατό να εμφανιστούν: {count}",
                                "Voci che non è stato possibile mostrare: {count}",

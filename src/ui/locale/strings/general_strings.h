@@ -28,7 +28,8 @@ enum class ZGeneralStrings {
     relativeMinutesAgo, // {n}: whole minutes
     relativeHoursAgo, // {n}: whole hours
     relativeDaysAgo, // {n}: whole days
-    dateAtTime, // {day}, {month} without leading zero, {year} four digits, {hour}, {minute} two digits
+    dateAtTime, // {day}, {month} as the locale writes them (ZLocalization::dateArgs), {hour}, {minute} two digits
+    shortDate, // {day}, {month}, {year} as ZLocalization::dateArgs gives them
     entriesNotShown, // {count}: the rows of a list that could not be read
 };
 

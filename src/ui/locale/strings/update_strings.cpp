@@ -33,7 +33,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZUpdateStrings key)
             "Versie {version} is beschikbaar (je hebt {installed}). Nu installeren?",
             "Version {version} is available (you have {installed}). Install it now?",
             "Version {version} is available (you have {installed}). Install it now?",
-            "La version {version} est disponible (vous avez {installed}). L'installer maintenant\u00a0?",
+            "La version {version} est disponible (vous avez {installed}). L'installer maintenant\u202f?",
             "Version {version} ist verfügbar (Sie haben {installed}). Jetzt installieren?",
             "Η έκδοση {version} είναι διαθέσιμη (έχετε την {installed}). Να εγκατασταθεί τώρα;",
             "È disponibile la versione {version} (hai la {installed}). Installarla ora?",

@@ -67,6 +67,33 @@ TEST(FeedbackFormatting, AgesCountWholeUnitsAndFallBackToTheStoredDate)
               QStringLiteral("7/3/2026 at 07:05"));
 }
 
+// A feedback older than a week and one ahead of the clock show their date as the language writes a short date:
+// its order and separator, and day and month with two digits where it writes them so.
+TEST(FeedbackFormatting, DatesFollowTheLanguagesShortDate)
+{
+    const ZInstant created = ZInstant::parse(QStringLiteral("2026-03-05T09:05:00Z"));
+    struct Case {
+        const char *language;
+        const char *country;
+        const char *date;
+        const char *dateTime;
+    };
+    const Case cases[] = {
+        {"en", "US", "5/3/2026", "5/3/2026 at 09:05"},       {"de", "DE", "05.03.2026", "05.03.2026 um 09:05"},
+        {"pl", "PL", "5.03.2026", "5.03.2026 o 09:05"},      {"sv", "SE", "2026-03-05", "2026-03-05 kl. 09:05"},
+        {"it", "IT", "05/03/2026", "05/03/2026 alle 09:05"}, {"ru", "RU", "05.03.2026", "05.03.2026 в 09:05"},
+        {"es", "ES", "5/3/2026", "5/3/2026 a las 09:05"},    {"pt", "BR", "05/03/2026", "05/03/2026 às 09:05"},
+    };
+    for (const Case &c : cases) {
+        ZLocaleState::instance().setLocale(ZAppLocale(QString::fromLatin1(c.language), QString::fromLatin1(c.country)));
+        EXPECT_EQ(feedbackAgeText(created, created.addMicroseconds(8 * 86400 * qint64(1'000'000))),
+                  QString::fromUtf8(c.date))
+            << c.language;
+        EXPECT_EQ(feedbackDateTimeText(created), QString::fromUtf8(c.dateTime)) << c.language;
+    }
+    ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
+}
+
 TEST(FeedbackFormatting, CommentPreviewCutsAt120UnitsWithoutSplittingACharacter)
 {
     const QString exact(120, QLatin1Char('a'));

@@ -50,8 +50,8 @@ NextSummaryBanner::NextSummaryBanner(const QString &weekday, int minutes, const 
                              formatSummaryDate(at, QStringLiteral("ddd, d MMM yyyy")) + QStringLiteral(" • ") + time}});
         _title->setText(::tr(nextSummaryLabel));
         _hint->setText(::trArgs(noInsightsNextSummaryHint, {{QStringLiteral("datetime"), datetime}}));
-        _note->setText(::trArgs(nextSummaryScheduleNote,
-                                {{QStringLiteral("weekday"), weekdayLabel(weekday)}, {QStringLiteral("time"), time}}));
+        _note->setText(::trArgs(nextSummaryScheduleNote, {{QStringLiteral("weekday"), scheduleNoteWeekday(weekday)},
+                                                          {QStringLiteral("time"), time}}));
     });
     ZStyleVariant::setProperty(_note, ZStyleVariant::toneProperty, "secondary");
     column->addWidget(_title);

@@ -1,11 +1,9 @@
 #include "features/ai_insights/ui/widgets/summary_formats.h"
 
 #include "features/insights/ui/locale/insights_strings.h"
-#include "features/settings/ui/locale/settings_strings.h"
+#include "features/settings/domain/weekly_summary_schedule.h"
 #include "ui/locale/locale_state.h"
 #include "utils/number_format.h"
-
-#include <utility>
 
 QLocale summaryDateLocale() { return QLocale(ZLocaleState::instance().locale().languageCode()); }
 
@@ -30,18 +28,13 @@ QString formatCurrentAnalysisPeriod(const WeeklySummaryPeriod &period)
 
 QString formatSummaryRating(double rating) { return formatDecimal(rating, 1); }
 
-QString weekdayLabel(const QString &storedWeekday)
+QString scheduleNoteWeekday(const QString &storedWeekday)
 {
-    using enum ZSettingsStrings;
-    static const std::pair<const char *, ZSettingsStrings> names[] = {
-        {"monday", monday}, {"tuesday", tuesday},   {"wednesday", wednesday}, {"thursday", thursday},
-        {"friday", friday}, {"saturday", saturday}, {"sunday", sunday}};
-    const QString weekday = normalizeWeeklySummaryWeekday(storedWeekday);
-    for (const auto &[stored, key] : names) {
-        if (weekday == QLatin1String(stored))
-            return ::tr(key);
-    }
-    return ::tr(monday);
+    using enum ZInsightsStrings;
+    static constexpr ZInsightsStrings forms[] = {scheduleNoteMonday,   scheduleNoteTuesday, scheduleNoteWednesday,
+                                                 scheduleNoteThursday, scheduleNoteFriday,  scheduleNoteSaturday,
+                                                 scheduleNoteSunday};
+    return ::tr(forms[weeklySummaryWeekdayNumber(storedWeekday) - 1]);
 }
 
 QString summaryRatingText(double rating)

@@ -23,5 +23,6 @@ QString formatSummaryRating(double rating);
 // "4.3 avg" and "12 feedback" as the summary chips show them, in the current language.
 QString summaryRatingText(double rating);
 QString summaryCountText(qint64 count);
-// The localized name of a stored schedule weekday (normalised first: anything unknown is Monday).
-QString weekdayLabel(const QString &storedWeekday);
+// The weekday as the schedule note fills it into its sentence ("lundi" in "Paraît chaque lundi à 09:00.", "každé
+// pondělí" in "Vychází každé pondělí v 9:00.").
+QString scheduleNoteWeekday(const QString &storedWeekday);

@@ -41,7 +41,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Registar",
             "Cadastrar",
             "Зарегистрироваться",
-            "Regístrate",
+            "Registrarse",
             "Registrera dig"};
     case email:
         return ZLocalizedTexts{
@@ -101,9 +101,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Wachtwoord vergeten?",
             "Forgot password",
             "Forgot password",
-            "Mot de passe oublié\u00a0?",
+            "Mot de passe oublié\u202f?",
             "Passwort vergessen?",
-            "Ξεχάσατε τον κωδικό;",
+            "Ξεχάσατε τον κωδικό πρόσβασης;",
             "Password dimenticata?",
             "Nie pamiętasz hasła?",
             "Esqueceu-se da palavra-passe?",
@@ -152,8 +152,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Heb je al een account?",
             "Already have an account?",
             "Already have an account?",
-            "Vous avez déjà un compte\u00a0?",
-            "Sie haben bereits ein Konto?",
+            "Vous avez déjà un compte\u202f?",
+            "Haben Sie bereits ein Konto?",
             "Έχετε ήδη λογαριασμό;",
             "Hai già un account?",
             "Masz już konto?",
@@ -169,7 +169,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Nog geen account?",
             "Don't have an account?",
             "Don't have an account?",
-            "Vous n'avez pas encore de compte\u00a0?",
+            "Vous n'avez pas encore de compte\u202f?",
             "Noch kein Konto?",
             "Δεν έχετε λογαριασμό;",
             "Non hai un account?",
@@ -208,21 +208,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Συνδεθείτε για να διαχειρίζεστε τα σχόλια των πελατών και τη λειτουργία του εστιατορίου σας.",
             "Accedi per gestire i feedback degli ospiti e l'attività del ristorante.",
             "Zaloguj się, aby zarządzać opiniami gości i pracą restauracji.",
-            "Inicie sessão para gerir o feedback dos clientes e a operação do restaurante.",
-            "Entre para gerenciar o feedback dos clientes e a operação do restaurante.",
+            "Inicie sessão para gerir as opiniões dos clientes e a operação do restaurante.",
+            "Entre para gerenciar as avaliações dos clientes e a operação do restaurante.",
             "Войдите, чтобы управлять отзывами гостей и работой ресторана.",
             "Inicia sesión para gestionar las opiniones de tus clientes y el día a día del restaurante.",
-            "Logga in för att hantera gästernas feedback och restaurangens drift."};
+            "Logga in för att hantera gästernas omdömen och restaurangens drift."};
     case ownerDashboardBadge:
         return ZLocalizedTexts{
             "Přehled pro majitele",
-            "Ejeroversigt",
+            "Ejerdashboard",
             "Dashboard voor eigenaren",
             "Owner Dashboard",
             "Owner Dashboard",
             "Espace propriétaire",
             "Inhaber-Dashboard",
-            "Πίνακας ιδιοκτήτη",
+            "Πίνακας ελέγχου ιδιοκτήτη",
             "Dashboard del titolare",
             "Panel właściciela",
             "Painel do proprietário",
@@ -394,12 +394,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Richten Sie Ihren Inhaber-Arbeitsbereich ein und sammeln Sie ab sofort Gästefeedback.",
             "Δημιουργήστε τον χώρο εργασίας σας ως ιδιοκτήτης και αρχίστε να συλλέγετε σχόλια πελατών.",
             "Configura il tuo spazio di lavoro da titolare e inizia a raccogliere i feedback degli ospiti.",
-            "Skonfiguruj panel właściciela i zacznij zbierać opinie gości.",
-            "Configure o seu espaço de trabalho de proprietário e comece a recolher o feedback dos clientes.",
-            "Configure seu espaço de trabalho de proprietário e comece a coletar o feedback dos clientes.",
+            "Skonfiguruj przestrzeń roboczą właściciela i zacznij zbierać opinie gości.",
+            "Configure o seu espaço de trabalho de proprietário e comece a recolher as opiniões dos clientes.",
+            "Configure seu espaço de trabalho de proprietário e comece a coletar as avaliações dos clientes.",
             "Настройте рабочее пространство владельца и начните собирать отзывы гостей.",
             "Configura tu espacio de propietario y empieza a recoger las opiniones de tus clientes.",
-            "Konfigurera din arbetsyta som ägare och börja samla in feedback från gästerna."};
+            "Konfigurera din arbetsyta som ägare och börja samla in omdömen från gästerna."};
     case launchPolishedWorkflowHero:
         return ZLocalizedTexts{
             "Spusťte propracovaný sběr zpětné vazby během pár minut.",
@@ -412,11 +412,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Ξεκινήστε μια άρτια διαδικασία συλλογής σχολίων μέσα σε λίγα λεπτά.",
             "Avvia in pochi minuti un flusso di feedback curato in ogni dettaglio.",
             "Uruchom dopracowany proces zbierania opinii w kilka minut.",
-            "Lance um processo de feedback cuidado em poucos minutos.",
-            "Lance um fluxo de feedback caprichado em poucos minutos.",
+            "Comece a recolher opiniões de forma profissional em poucos minutos.",
+            "Comece a coletar avaliações de um jeito profissional em poucos minutos.",
             "Запустите продуманный сбор отзывов за считаные минуты.",
             "Pon en marcha un flujo de opiniones bien cuidado en pocos minutos.",
-            "Kom igång med ett genomtänkt feedbackflöde på några minuter."};
+            "Kom igång med att samla in omdömen på ett proffsigt sätt på några minuter."};
     case createWorkspaceHeroDescription:
         return ZLocalizedTexts{
             "Vytvořte pracovní prostor své restaurace, nastavte stoly a učte se od hostů, aniž byste svému týmu přidělávali práci.",
@@ -637,7 +637,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Confira seu e-mail",
             "Проверьте почту",
             "Revisa tu correo",
-            "Kolla din e-post"};
+            "Kontrollera din e-post"};
     case resetLinkOnWaySubtitle:
         return ZLocalizedTexts{
             "Odkaz pro obnovení hesla je na cestě.",
@@ -664,7 +664,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Password recovery",
             "Récupération du mot de passe",
             "Passwort-Wiederherstellung",
-            "Ανάκτηση κωδικού",
+            "Ανάκτηση κωδικού πρόσβασης",
             "Recupero password",
             "Odzyskiwanie hasła",
             "Recuperação da palavra-passe",
@@ -1011,7 +1011,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Confira seu e-mail",
             "Проверьте почту",
             "Revisa tu correo",
-            "Kolla din e-post"};
+            "Kontrollera din e-post"};
     case verifyAddressSubtitle:
         return ZLocalizedTexts{
             "Ověřte svou adresu a dokončete nastavení pracovního prostoru Quenlar.",
@@ -1117,7 +1117,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
     case cannotResendEmailToast:
         return ZLocalizedTexts{
             "Nepodařilo se zjistit, na kterou adresu e-mail znovu poslat. Vraťte se prosím zpět a zaregistrujte se znovu.",
-            "Vi kunne ikke finde ud af, hvilken e-mailadresse vi skal sende til igen. Gå tilbage, og tilmeld dig igen.",
+            "Vi kunne ikke finde ud af, hvilken e-mailadresse vi skal sende til igen. Gå tilbage, og opret kontoen igen.",
             "We konden niet bepalen naar welk e-mailadres we opnieuw moeten sturen. Ga terug en registreer je opnieuw.",
             "We could not determine which email address to resend to. Please go back and sign up again.",
             "We could not determine which email address to resend to. Please go back and sign up again.",
@@ -1228,11 +1228,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Σχόλια πελατών που μπορείτε να αξιοποιήσετε αμέσως.",
             "Feedback degli ospiti su cui agire subito.",
             "Opinie gości, na które możesz od razu zareagować.",
-            "Feedback dos clientes que pode pôr em prática de imediato.",
-            "Feedback dos clientes para agir na hora.",
-            "Отзывы гостей, по которым можно действовать сразу.",
+            "Opiniões dos clientes que pode pôr em prática de imediato.",
+            "Avaliações dos clientes para agir na hora.",
+            "Отзывы гостей, на которые можно сразу отреагировать.",
             "Opiniones de tus clientes para actuar al momento.",
-            "Gästfeedback som du kan agera på direkt."};
+            "Gästomdömen som du kan agera på direkt."};
     case heroDefaultDescription:
         return ZLocalizedTexts{
             "Sbírejte upřímnou zpětnou vazbu přímo u stolu, odhalte opakující se problémy dřív a mějte QR kódy, stoly i trendy na jednom místě.",
@@ -1240,19 +1240,19 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Verzamel eerlijke feedback direct aan tafel, zie terugkerende problemen eerder en houd QR-codes, tafels en trends op één plek bij elkaar.",
             "Collect honest feedback directly at the table, spot recurring issues earlier and keep QR codes, tables and trends in one place.",
             "Collect honest feedback directly at the table, spot recurring issues earlier and keep QR codes, tables and trends in one place.",
-            "Recueillez des avis sincères directement à table, repérez plus tôt les problèmes récurrents et gardez QR codes, tables et tendances au même endroit.",
+            "Recueillez des avis sincères directement à table, repérez plus tôt les problèmes récurrents et réunissez codes QR, tables et tendances au même endroit.",
             "Sammeln Sie ehrliches Feedback direkt am Tisch, erkennen Sie wiederkehrende Probleme früher und behalten Sie QR-Codes, Tische und Trends an einem Ort.",
-            "Συλλέξτε ειλικρινή σχόλια απευθείας στο τραπέζι, εντοπίστε νωρίτερα τα επαναλαμβανόμενα προβλήματα και έχετε QR codes, τραπέζια και τάσεις σε ένα σημείο.",
-            "Raccogli feedback sinceri direttamente al tavolo, individua prima i problemi ricorrenti e tieni codici QR, tavoli e tendenze in un unico posto.",
-            "Zbieraj szczere opinie prosto przy stoliku, szybciej wychwytuj powtarzające się problemy i miej kody QR, stoliki i trendy w jednym miejscu.",
-            "Recolha feedback sincero diretamente na mesa, detete mais cedo os problemas recorrentes e tenha códigos QR, mesas e tendências num só lugar.",
-            "Colete feedback sincero direto na mesa, identifique problemas recorrentes mais cedo e mantenha QR codes, mesas e tendências em um só lugar.",
+            "Συλλέξτε ειλικρινή σχόλια απευθείας στο τραπέζι, εντοπίστε νωρίτερα τα επαναλαμβανόμενα προβλήματα και έχετε κωδικούς QR, τραπέζια και τάσεις σε ένα σημείο.",
+            "Raccogli feedback sinceri direttamente al tavolo, individua prima i problemi ricorrenti e tieni codici\u00a0QR, tavoli e tendenze in un unico posto.",
+            "Zbieraj szczere opinie prosto przy stoliku, szybciej wychwytuj powtarzające się problemy i miej kody\u00a0QR, stoliki i trendy w jednym miejscu.",
+            "Recolha opiniões sinceras diretamente na mesa, detete mais cedo os problemas recorrentes e tenha códigos\u00a0QR, mesas e tendências num só lugar.",
+            "Colete avaliações sinceras direto na mesa, identifique problemas recorrentes mais cedo e mantenha códigos\u00a0QR, mesas e tendências em um só lugar.",
             "Собирайте честные отзывы прямо за столом, раньше замечайте повторяющиеся проблемы и держите QR-коды, столы и тенденции в одном месте.",
-            "Recoge opiniones sinceras directamente en la mesa, detecta antes los problemas recurrentes y ten códigos QR, mesas y tendencias en un solo lugar.",
-            "Samla in ärlig feedback direkt vid bordet, upptäck återkommande problem tidigare och ha QR-koder, bord och trender på ett och samma ställe."};
+            "Recoge opiniones sinceras directamente en la mesa, detecta antes los problemas recurrentes y ten códigos\u00a0QR, mesas y tendencias en un solo lugar.",
+            "Samla in ärliga omdömen direkt vid bordet, upptäck återkommande problem tidigare och ha QR-koder, bord och trender på ett och samma ställe."};
     case heroLiveFeedbackTitle:
         return ZLocalizedTexts{
-            "Přehled zpětné vazby v reálném čase",
+            "Zpětná vazba v reálném čase",
             "Live-overblik over feedback",
             "Live overzicht van feedback",
             "Live feedback overview",
@@ -1262,11 +1262,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Ζωντανή εικόνα των σχολίων",
             "Panoramica dei feedback in tempo reale",
             "Podgląd opinii na żywo",
-            "Visão geral do feedback em tempo real",
-            "Visão do feedback em tempo real",
+            "Visão geral das opiniões em tempo real",
+            "Avaliações em tempo real",
             "Отзывы в реальном времени",
-            "Resumen de opiniones en tiempo real",
-            "Feedbacköversikt i realtid"};
+            "Opiniones en tiempo real",
+            "Omdömen i realtid"};
     case heroLiveFeedbackSubtitle:
         return ZLocalizedTexts{
             "Sledujte nová hodnocení, kritická témata a opakující se vzorce hned, jak hosté odpoví.",
@@ -1279,8 +1279,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Δείτε νέες βαθμολογίες, κρίσιμα θέματα και επαναλαμβανόμενα μοτίβα μόλις απαντήσουν οι πελάτες.",
             "Vedi nuove valutazioni, temi critici e schemi ricorrenti non appena gli ospiti rispondono.",
             "Zobacz nowe oceny, krytyczne tematy i powtarzające się wzorce, gdy tylko goście odpowiedzą.",
-            "Veja novas avaliações, temas críticos e padrões recorrentes assim que os clientes respondem.",
-            "Veja novas avaliações, temas críticos e padrões recorrentes assim que os clientes respondem.",
+            "Veja novas classificações, temas críticos e padrões recorrentes assim que os clientes respondem.",
+            "Veja novas notas, temas críticos e padrões recorrentes assim que os clientes respondem.",
             "Новые оценки, острые темы и повторяющиеся закономерности видны сразу, как только гости ответят.",
             "Consulta nuevas valoraciones, temas críticos y patrones recurrentes en cuanto tus clientes responden.",
             "Se nya betyg, kritiska ämnen och återkommande mönster så fort gästerna svarar."};
@@ -1297,7 +1297,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Chiarezza per il servizio di ogni giorno",
             "Jasny obraz codziennej pracy",
             "Clareza para o serviço diário",
-            "Clareza para o dia a dia do serviço",
+            "Clareza para o dia a dia do restaurante",
             "Ясность в ежедневной работе",
             "Claridad para el servicio diario",
             "Tydlighet i den dagliga servicen"};
@@ -1313,11 +1313,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Ταξινομήστε τα σχόλια ανά τραπέζι, περίοδο και κατηγορία, ώστε η ομάδα σας να ξέρει πιο γρήγορα τι χρειάζεται προσοχή.",
             "Ordina i feedback per tavolo, periodo e categoria, così il tuo team sa prima a cosa prestare attenzione.",
             "Sortuj opinie według stolika, okresu i kategorii, aby Twój zespół szybciej wiedział, czym się zająć.",
-            "Ordene o feedback por mesa, período e categoria para que a sua equipa saiba mais depressa o que precisa de atenção.",
-            "Organize o feedback por mesa, período e categoria para que sua equipe saiba mais rápido o que precisa de atenção.",
+            "Ordene as opiniões por mesa, período e categoria para que a sua equipa saiba mais depressa o que precisa de atenção.",
+            "Organize as avaliações por mesa, período e categoria para que sua equipe saiba mais rápido o que precisa de atenção.",
             "Сортируйте отзывы по столу, периоду и категории, чтобы команда быстрее понимала, чему уделить внимание.",
             "Ordena las opiniones por mesa, periodo y categoría para que tu equipo sepa antes qué necesita atención.",
-            "Sortera feedback efter bord, period och kategori så att ditt team snabbare vet vad som behöver åtgärdas."};
+            "Sortera omdömen efter bord, period och kategori så att ditt team snabbare vet vad som behöver åtgärdas."};
     case linkAccountTitle:
         return ZLocalizedTexts{
             "Potvrďte účet",
@@ -1373,7 +1373,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
         return ZLocalizedTexts{
             "Jste přihlášeni jako {current}. Pokud budete pokračovat, účet {current} bude v této konzoli odhlášen.",
             "Du er logget ind som {current}. Hvis du fortsætter, logges {current} ud af denne konsol.",
-            "Je bent ingelogd als {current}. Als je doorgaat, wordt {current} op deze console afgemeld.",
+            "Je bent ingelogd als {current}. Als je doorgaat, wordt {current} op deze console uitgelogd.",
             "You are signed in as {current}. If you continue, {current} is signed out of this console.",
             "You are signed in as {current}. If you continue, {current} is signed out of this console.",
             "Vous êtes connecté en tant que {current}. Si vous continuez, {current} sera déconnecté de cette console.",
@@ -1453,7 +1453,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Este link exclui a conta {email}.",
             "Эта ссылка удаляет аккаунт {email}.",
             "Este enlace elimina la cuenta {email}.",
-            "Den här länken raderar kontot {email}."};
+            "Den här länken tar bort kontot {email}."};
     }
     return std::nullopt;
 }

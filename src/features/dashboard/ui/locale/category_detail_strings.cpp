@@ -16,16 +16,16 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZCategoryDetailStrings key)
             "{positive}, {negative} ({share}% van de directe keuzes)",
             "{positive}, {negative} ({share}% of direct selections)",
             "{positive}, {negative} ({share}% of direct selections)",
-            "{positive}, {negative} ({share} % des sélections directes)",
+            "{positive}, {negative} ({share}\u202f% des sélections directes)",
             "{positive}, {negative} ({share} % der direkten Auswahl)",
             "{positive}, {negative} ({share}% των άμεσων επιλογών)",
             "{positive}, {negative} ({share}% delle selezioni dirette)",
             "{positive}, {negative} ({share}% bezpośrednich wyborów)",
             "{positive}, {negative} ({share}% das seleções diretas)",
             "{positive}, {negative} ({share}% das seleções diretas)",
-            "{positive}, {negative} ({share} % прямых выборов)",
-            "{positive}, {negative} ({share} % de las selecciones directas)",
-            "{positive}, {negative} ({share} % av de direkta valen)"};
+            "{positive}, {negative} ({share}\u00a0% прямых выборов)",
+            "{positive}, {negative} ({share}\u00a0% de las selecciones directas)",
+            "{positive}, {negative} ({share}\u00a0% av de direkta valen)"};
     case expandedDetail:
         return ZLocalizedTexts{
             "{positive}, {negative} a +{ai}",

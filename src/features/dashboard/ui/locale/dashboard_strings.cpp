@@ -12,7 +12,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
     case dashboardTitle:
         return ZLocalizedTexts{
             "Přehled",
-            "Oversigt",
+            "Dashboard",
             "Dashboard",
             "Dashboard",
             "Dashboard",
@@ -20,10 +20,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Dashboard",
             "Πίνακας ελέγχου",
             "Dashboard",
-            "Pulpit",
+            "Panel",
             "Painel",
             "Painel",
-            "Обзор",
+            "Панель управления",
             "Panel",
             "Översikt"};
     case categoryOverviewTitle:
@@ -40,8 +40,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Przegląd kategorii",
             "Visão geral das categorias",
             "Visão geral das categorias",
-            "Обзор категорий",
-            "Resumen por categoría",
+            "Категории отзывов",
+            "Vista general por categoría",
             "Kategoriöversikt"};
     case guestTagOverviewSubtitle:
         return ZLocalizedTexts{
@@ -55,11 +55,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Η διευρυμένη προβολή συνδυάζει τις άμεσες ετικέτες με πληροφορίες από τα γραπτά σχόλια.",
             "La vista estesa combina i tag diretti con le informazioni ricavate dai feedback scritti.",
             "Widok rozszerzony łączy bezpośrednie tagi z wnioskami z pisemnych opinii.",
-            "A vista alargada combina as etiquetas diretas com informações retiradas do feedback escrito.",
-            "A visualização expandida combina as tags diretas com insights do feedback escrito.",
+            "A vista alargada combina as etiquetas diretas com informações retiradas das opiniões escritas.",
+            "A visualização expandida combina as tags diretas com insights das avaliações escritas.",
             "Расширенный вид объединяет прямые теги с выводами из письменных отзывов.",
             "La vista ampliada combina las etiquetas directas con información obtenida de las opiniones escritas.",
-            "Den utökade vyn kombinerar direkta taggar med insikter från skriftlig feedback."};
+            "Den utökade vyn kombinerar direkta taggar med insikter från skriftliga omdömen."};
     case directCategoryViewLabel:
         return ZLocalizedTexts{
             "Přímé",
@@ -69,7 +69,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Direct",
             "Direct",
             "Direkt",
-            "Άμεσα",
+            "Άμεση",
             "Diretto",
             "Bezpośrednie",
             "Direto",
@@ -86,7 +86,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Expanded",
             "Étendu",
             "Erweitert",
-            "Διευρυμένα",
+            "Διευρυμένη",
             "Esteso",
             "Rozszerzone",
             "Alargado",
@@ -103,13 +103,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "As soon as guests select categories, the overview appears here.",
             "Dès que les clients sélectionnent des catégories, l'aperçu s'affiche ici.",
             "Sobald Gäste Kategorien auswählen, erscheint hier die Übersicht.",
-            "Μόλις οι επισκέπτες επιλέξουν κατηγορίες, η επισκόπηση θα εμφανιστεί εδώ.",
+            "Μόλις οι πελάτες επιλέξουν κατηγορίες, η επισκόπηση θα εμφανιστεί εδώ.",
             "Non appena gli ospiti selezionano delle categorie, la panoramica compare qui.",
             "Gdy goście wybiorą kategorie, przegląd pojawi się tutaj.",
             "Assim que os clientes selecionarem categorias, a visão geral aparece aqui.",
             "Assim que os clientes selecionarem categorias, a visão geral aparecerá aqui.",
-            "Как только гости выберут категории, здесь появится обзор.",
-            "En cuanto los clientes seleccionen categorías, el resumen aparecerá aquí.",
+            "Как только гости выберут категории, они появятся здесь.",
+            "En cuanto los clientes seleccionen categorías, la vista general aparecerá aquí.",
             "Så snart gästerna väljer kategorier visas översikten här."};
     case noAiSignalsYet:
         return ZLocalizedTexts{
@@ -123,11 +123,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Τα σήματα AI θα εμφανιστούν εδώ μόλις υπάρξουν αρκετά γραπτά σχόλια.",
             "I segnali dell'IA compariranno qui non appena ci saranno abbastanza feedback scritti.",
             "Sygnały AI pojawią się tutaj, gdy będzie dostępna wystarczająca liczba pisemnych opinii.",
-            "Os sinais de IA aparecem aqui quando houver feedback escrito suficiente.",
-            "Os sinais de IA aparecerão aqui quando houver feedback escrito suficiente.",
+            "Os sinais de IA aparecem aqui quando houver opiniões escritas suficientes.",
+            "Os sinais de IA aparecerão aqui quando houver avaliações escritas suficientes.",
             "Сигналы ИИ появятся здесь, когда наберётся достаточно письменных отзывов.",
             "Las señales de IA aparecerán aquí cuando haya suficientes opiniones escritas.",
-            "AI-signaler visas här när det finns tillräckligt med skriftlig feedback."};
+            "AI-signaler visas här när det finns tillräckligt många skriftliga omdömen."};
     case feedbackVolumeTitle:
         return ZLocalizedTexts{
             "Vývoj hodnocení",
@@ -140,8 +140,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Τάση βαθμολογίας",
             "Andamento delle valutazioni",
             "Trend ocen",
-            "Tendência das avaliações",
-            "Tendência das avaliações",
+            "Tendência das classificações",
+            "Tendência das notas",
             "Динамика оценок",
             "Tendencia de valoraciones",
             "Betygstrend"};
@@ -157,8 +157,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Μέση βαθμολογία ανά ημέρα στην επιλεγμένη περίοδο.",
             "Valutazione media giornaliera nel periodo selezionato.",
             "Średnia ocena dziennie w wybranym okresie.",
-            "Avaliação média por dia no período selecionado.",
-            "Avaliação média por dia no período selecionado.",
+            "Classificação média por dia no período selecionado.",
+            "Nota média por dia no período selecionado.",
             "Средняя оценка за день в выбранном периоде.",
             "Valoración media por día en el periodo seleccionado.",
             "Genomsnittligt betyg per dag under den valda perioden."};
@@ -174,11 +174,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Η τάση της βαθμολογίας σας θα εμφανιστεί εδώ μόλις αρχίσουν να έρχονται σχόλια.",
             "L'andamento delle tue valutazioni comparirà qui non appena arriveranno i primi feedback.",
             "Trend Twoich ocen pojawi się tutaj, gdy zaczną napływać opinie.",
-            "A tendência das suas avaliações aparece aqui assim que começar a receber feedback.",
-            "A tendência das suas avaliações aparecerá aqui assim que o feedback começar a chegar.",
+            "A tendência das suas classificações aparece aqui assim que começar a receber opiniões.",
+            "A tendência das suas notas aparecerá aqui assim que as avaliações começarem a chegar.",
             "Динамика ваших оценок появится здесь, как только начнут поступать отзывы.",
             "La tendencia de tus valoraciones aparecerá aquí en cuanto empiecen a llegar opiniones.",
-            "Din betygstrend visas här så snart feedback börjar komma in."};
+            "Din betygstrend visas här så snart omdömen börjar komma in."};
     case ratingTrendUnavailable:
         return ZLocalizedTexts{
             "Vývoj hodnocení teď není k dispozici.",
@@ -191,8 +191,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Η τάση βαθμολογίας δεν είναι διαθέσιμη αυτή τη στιγμή.",
             "L'andamento delle valutazioni non è disponibile al momento.",
             "Trend ocen jest teraz niedostępny.",
-            "A tendência das avaliações não está disponível de momento.",
-            "A tendência das avaliações não está disponível no momento.",
+            "A tendência das classificações não está disponível de momento.",
+            "A tendência das notas não está disponível no momento.",
             "Динамика оценок сейчас недоступна.",
             "La tendencia de valoraciones no está disponible en este momento.",
             "Betygstrenden är inte tillgänglig just nu."};
@@ -216,7 +216,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
     case couldNotLoadDashboard:
         return ZLocalizedTexts{
             "Přehled se nepodařilo načíst",
-            "Oversigten kunne ikke indlæses",
+            "Dashboardet kunne ikke indlæses",
             "Het dashboard kon niet worden geladen",
             "Could not load the dashboard",
             "Could not load the dashboard",
@@ -224,16 +224,16 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Das Dashboard konnte nicht geladen werden",
             "Δεν ήταν δυνατή η φόρτωση του πίνακα ελέγχου",
             "Impossibile caricare la dashboard",
-            "Nie udało się wczytać pulpitu",
+            "Nie udało się wczytać panelu",
             "Não foi possível carregar o painel",
             "Não foi possível carregar o painel",
-            "Не удалось загрузить обзор",
+            "Не удалось загрузить панель управления",
             "No se pudo cargar el panel",
             "Det gick inte att läsa in översikten"};
     case dashboardOverviewTitle:
         return ZLocalizedTexts{
             "Přehled restaurace",
-            "Oversigt",
+            "Overblik",
             "Dashboardoverzicht",
             "Dashboard Overview",
             "Dashboard Overview",
@@ -241,11 +241,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Dashboard-Übersicht",
             "Επισκόπηση πίνακα ελέγχου",
             "Panoramica della dashboard",
-            "Przegląd pulpitu",
+            "Przegląd panelu",
             "Visão geral do painel",
             "Visão geral do painel",
-            "Обзор показателей",
-            "Resumen del panel",
+            "Ключевые показатели",
+            "Vista general del panel",
             "Översikt"};
     case periodLast24h:
         return ZLocalizedTexts{
@@ -256,7 +256,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Last 24h",
             "Dernières 24 h",
             "Letzte 24 Std.",
-            "Τελευταίες 24 ώρες",
+            "Τελευταίο 24ωρο",
             "Ultime 24 ore",
             "Ostatnie 24 h",
             "Últimas 24 h",
@@ -300,21 +300,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Senaste 30 dagarna"};
     case periodAllTime:
         return ZLocalizedTexts{
-            "Celkem",
+            "Celé období",
             "Hele perioden",
-            "Altijd",
+            "Hele periode",
             "All time",
             "All time",
-            "Depuis le début",
+            "Toute la période",
             "Gesamter Zeitraum",
             "Όλο το διάστημα",
-            "Sempre",
+            "Tutto il periodo",
             "Cały okres",
-            "Desde sempre",
+            "Todo o período",
             "Todo o período",
             "За всё время",
-            "Todo el tiempo",
-            "Hela tiden"};
+            "Todo el periodo",
+            "All tid"};
     case totalFeedbackMetric:
         return ZLocalizedTexts{
             "Celkem zpětné vazby",
@@ -326,12 +326,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Feedback gesamt",
             "Σύνολο σχολίων",
             "Feedback totali",
-            "Łączna liczba opinii",
-            "Total de feedback",
-            "Total de feedback",
+            "Liczba opinii",
+            "Total de opiniões",
+            "Total de avaliações",
             "Всего отзывов",
             "Opiniones totales",
-            "Feedback totalt"};
+            "Omdömen totalt"};
     case acrossSelectedPeriod:
         return ZLocalizedTexts{
             "Za zvolené období",
@@ -361,11 +361,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Μέση βαθμολογία",
             "Valutazione media",
             "Średnia ocena",
-            "Avaliação média",
-            "Avaliação média",
+            "Classificação média",
+            "Nota média",
             "Средняя оценка",
             "Valoración media",
-            "Genomsnittligt betyg"};
+            "Snittbetyg"};
     case outOfFiveStars:
         return ZLocalizedTexts{
             "Z 5.0 hvězdiček",
@@ -377,7 +377,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Von 5.0 Sternen",
             "Από 5.0 αστέρια",
             "Su 5.0 stelle",
-            "Na 5.0 gwiazdek",
+            "W skali 5.0 gwiazdek",
             "Em 5.0 estrelas",
             "De 5.0 estrelas",
             "Из 5.0 звёзд",
@@ -395,11 +395,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Πρόσφατα σχόλια",
             "Feedback recenti",
             "Najnowsze opinie",
-            "Feedback recente",
-            "Feedback recente",
+            "Opiniões recentes",
+            "Avaliações recentes",
             "Последние отзывы",
             "Opiniones recientes",
-            "Senaste feedback"};
+            "Senaste omdömen"};
     case viewAllFeedback:
         return ZLocalizedTexts{
             "Zobrazit vše",
@@ -408,15 +408,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "View all feedback",
             "View all feedback",
             "Voir tous les avis",
-            "Alle Feedbacks ansehen",
+            "Gesamtes Feedback anzeigen",
             "Προβολή όλων",
             "Vedi tutti i feedback",
             "Zobacz wszystkie opinie",
-            "Ver todo o feedback",
-            "Ver todo o feedback",
+            "Ver todas as opiniões",
+            "Ver todas as avaliações",
             "Все отзывы",
             "Ver todas las opiniones",
-            "Visa all feedback"};
+            "Visa alla omdömen"};
     case recentFeedbackUnavailable:
         return ZLocalizedTexts{
             "Nejnovější zpětná vazba teď není k dispozici.",
@@ -429,11 +429,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Τα πρόσφατα σχόλια δεν είναι διαθέσιμα αυτή τη στιγμή.",
             "I feedback recenti non sono disponibili al momento.",
             "Najnowsze opinie są teraz niedostępne.",
-            "O feedback recente não está disponível de momento.",
-            "O feedback recente não está disponível no momento.",
+            "As opiniões recentes não estão disponíveis de momento.",
+            "As avaliações recentes não estão disponíveis no momento.",
             "Последние отзывы сейчас недоступны.",
             "Las opiniones recientes no están disponibles en este momento.",
-            "Senaste feedback är inte tillgänglig just nu."};
+            "De senaste omdömena är inte tillgängliga just nu."};
     case biggestIssueCategoryBadge:
         return ZLocalizedTexts{
             "Největší problém: {category}",
@@ -441,7 +441,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Grootste probleem: {category}",
             "Biggest issue: {category}",
             "Biggest issue: {category}",
-            "Problème principal : {category}",
+            "Problème principal\u202f: {category}",
             "Größtes Problem: {category}",
             "Μεγαλύτερο πρόβλημα: {category}",
             "Problema principale: {category}",
@@ -458,7 +458,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Terugkerend probleem: {category}",
             "Recurring issue: {category}",
             "Recurring issue: {category}",
-            "Problème récurrent : {category}",
+            "Problème récurrent\u202f: {category}",
             "Wiederkehrendes Problem: {category}",
             "Επαναλαμβανόμενο πρόβλημα: {category}",
             "Problema ricorrente: {category}",
@@ -517,7 +517,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Não foi possível agrupar um tema de momento. A categoria abaixo continua correta.",
             "Não foi possível agrupar um tema agora. A categoria abaixo continua correta.",
             "Сейчас не удалось выделить тему. Категория ниже по-прежнему верна.",
-            "No pudimos agrupar un tema en este momento. La categoría de abajo sigue siendo correcta.",
+            "No hemos podido agrupar un tema en este momento. La categoría de abajo sigue siendo correcta.",
             "Vi kunde inte gruppera ett tema just nu. Kategorin nedan stämmer ändå."};
     case biggestIssueQuotesLabel:
         return ZLocalizedTexts{
@@ -528,7 +528,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "What guests say about it",
             "Ce qu'en disent les clients",
             "Was Gäste dazu sagen",
-            "Τι λένε οι επισκέπτες",
+            "Τι λένε οι πελάτες",
             "Cosa ne dicono gli ospiti",
             "Co mówią o tym goście",
             "O que dizem os clientes",
@@ -544,15 +544,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "View {count} feedbacks",
             "View {count} feedbacks",
             "Voir {count} avis",
-            "Feedbacks ansehen ({count})",
+            "Feedback anzeigen ({count})",
             "Προβολή σχολίων ({count})",
             "Vedi {count} feedback",
             "Zobacz opinie ({count})",
-            "Ver {count} feedback",
-            "Ver {count} feedback",
+            "Ver opiniões ({count})",
+            "Ver avaliações ({count})",
             "Открыть отзывы ({count})",
             "Ver opiniones ({count})",
-            "Visa {count} feedback"};
+            "Visa omdömen ({count})"};
     }
     return std::nullopt;
 }

@@ -102,10 +102,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
     case feedbackFeedTitle:
         return zCatalogueTexts(feedbackTitle);
     case feedbackFeedDesktopHeadline:
-        return ZLocalizedTexts{"Přehled zpětné vazby", "Feedbackoversigt",  "Feedbackoverzicht", "Feedback Feed",
-                               "Feedback Feed",        "Fil des avis",      "Feedback-Feed",     "Ροή σχολίων",
-                               "Elenco feedback",      "Strumień opinii",   "Feed de opiniões",  "Feed de avaliações",
-                               "Лента отзывов",        "Feed de opiniones", "Omdömesflöde"};
+        return ZLocalizedTexts{"Zpětná vazba hostů", "Feedbackoversigt",     "Feedbackoverzicht", "Feedback Feed",
+                               "Feedback Feed",      "Fil des avis",         "Feedback-Feed",     "Ροή σχολίων",
+                               "Elenco feedback",    "Kanał opinii",         "Feed de opiniões",  "Feed de avaliações",
+                               "Лента отзывов",      "Listado de opiniones", "Omdömesflöde"};
     case feedbackEmptyAutoMessage:
         return ZLocalizedTexts{
             "Zatím žádná zpětná vazba. Nové odpovědi hostů se zde zobrazí automaticky.",
@@ -115,7 +115,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
             "No feedback yet. New guest responses will appear here automatically.",
             "Aucun avis pour le moment. Les nouvelles réponses des clients apparaîtront ici automatiquement.",
             "Noch kein Feedback. Neue Antworten von Gästen erscheinen hier automatisch.",
-            "Δεν υπάρχουν σχόλια ακόμη. Οι νέες απαντήσεις των επισκεπτών θα εμφανίζονται εδώ αυτόματα.",
+            "Δεν υπάρχουν σχόλια ακόμη. Οι νέες απαντήσεις των πελατών θα εμφανίζονται εδώ αυτόματα.",
             "Ancora nessun feedback. Le nuove risposte degli ospiti appariranno qui automaticamente.",
             "Brak opinii. Nowe odpowiedzi gości pojawią się tu automatycznie.",
             "Ainda sem opiniões. As novas respostas dos clientes aparecerão aqui automaticamente.",
@@ -126,12 +126,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
     case guestFeedbackHeading:
         return ZLocalizedTexts{"Zpětná vazba hosta", "Gæstefeedback",       "Feedback van gast",
                                "Guest feedback",     "Guest feedback",      "Avis du client",
-                               "Gäste-Feedback",     "Σχόλιο επισκέπτη",    "Feedback dell'ospite",
+                               "Gästefeedback",      "Σχόλιο πελάτη",       "Feedback dell'ospite",
                                "Opinia gościa",      "Opinião do cliente",  "Avaliação do cliente",
                                "Отзыв гостя",        "Opinión del cliente", "Gästens omdöme"};
     case receivedOnDateTime:
         return ZLocalizedTexts{"Přijato {datetime}",   "Modtaget {datetime}", "Ontvangen {datetime}",
-                               "Received {datetime}",  "Received {datetime}", "Reçu {datetime}",
+                               "Received {datetime}",  "Received {datetime}", "Reçu le {datetime}",
                                "Erhalten {datetime}",  "Ελήφθη {datetime}",   "Ricevuto {datetime}",
                                "Otrzymano {datetime}", "Recebido {datetime}", "Recebido {datetime}",
                                "Получено {datetime}",  "Recibido {datetime}", "Mottaget {datetime}"};
@@ -152,7 +152,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
     case guestSelectedCategories:
         return ZLocalizedTexts{"Vybráno hostem",       "Valgt af gæsten",        "Gekozen door gast",
                                "Selected by guest",    "Selected by guest",      "Choisi par le client",
-                               "Vom Gast ausgewählt",  "Επιλογή επισκέπτη",      "Scelto dall'ospite",
+                               "Vom Gast ausgewählt",  "Επιλογή πελάτη",         "Scelto dall'ospite",
                                "Wybrane przez gościa", "Escolhido pelo cliente", "Escolhido pelo cliente",
                                "Выбрано гостем",       "Elegido por el cliente", "Valt av gästen"};
     case aiDetectedCategories:
@@ -167,26 +167,27 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Riepilogo IA", "Podsumowanie AI", "Resumo de IA",       "Resumo de IA",
                                "Сводка ИИ",    "Resumen de IA",   "AI-sammanfattning"};
     case aiConfidence:
-        return ZLocalizedTexts{"Jistota: {percent} %",    "Sikkerhed: {percent} %", "Zekerheid: {percent}%",
-                               "Confidence: {percent}%",  "Confidence: {percent}%", "Confiance : {percent} %",
-                               "Konfidenz: {percent} %",  "Βεβαιότητα: {percent}%", "Affidabilità: {percent}%",
-                               "Pewność: {percent}%",     "Confiança: {percent}%",  "Confiança: {percent}%",
-                               "Уверенность: {percent}%", "Confianza: {percent} %", "Säkerhet: {percent} %"};
+        return ZLocalizedTexts{
+            "Jistota: {percent} %",          "Sikkerhed: {percent} %",      "Zekerheid: {percent}%",
+            "Confidence: {percent}%",        "Confidence: {percent}%",      "Confiance\u202f: {percent}\u202f%",
+            "Konfidenz: {percent} %",        "Βεβαιότητα: {percent}%",      "Attendibilità: {percent}%",
+            "Pewność: {percent}%",           "Confiança: {percent}%",       "Confiança: {percent}%",
+            "Уверенность: {percent}\u00a0%", "Confianza: {percent}\u00a0%", "Tillförlitlighet: {percent}\u00a0%"};
     case noAiInsightsAvailableYet:
-        return ZLocalizedTexts{"Zatím nejsou k dispozici žádné poznatky AI.",
+        return ZLocalizedTexts{"Zatím nejsou k dispozici žádné AI analýzy.",
                                "Ingen AI-indsigter endnu.",
                                "Nog geen AI-inzichten beschikbaar.",
                                "No AI insights available yet.",
                                "No AI insights available yet.",
                                "Aucune analyse IA disponible pour le moment.",
-                               "Noch keine KI-Erkenntnisse verfügbar.",
-                               "Δεν υπάρχουν ακόμη πληροφορίες AI.",
+                               "Noch keine KI-Einblicke verfügbar.",
+                               "Δεν υπάρχουν ακόμη αναλύσεις AI.",
                                "Nessuna analisi IA ancora disponibile.",
                                "Brak analiz AI.",
                                "Ainda não há análises de IA disponíveis.",
-                               "Ainda não há análises de IA disponíveis.",
-                               "Аналитика ИИ пока недоступна.",
-                               "Aún no hay análisis de IA disponibles.",
+                               "Ainda não há insights de IA disponíveis.",
+                               "ИИ-аналитика пока недоступна.",
+                               "Aún no hay análisis con IA disponibles.",
                                "Inga AI-insikter ännu."};
     case noCategorySignalsYet:
         return ZLocalizedTexts{"Zatím žádné signály kategorií.",
@@ -205,16 +206,16 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Aún no hay señales de categoría.",
                                "Inga kategorisignaler ännu."};
     case polarityPositive:
-        return ZLocalizedTexts{"Pozitivní", "Positiv",  "Positief",     "Positive", "Positive",
-                               "Positif",   "Positiv",  "Θετικό",       "Positivo", "Pozytywny",
-                               "Positivo",  "Positivo", "Положительно", "Positivo", "Positiv"};
+        return ZLocalizedTexts{"Pozitivní", "Positiv",  "Positief",      "Positive", "Positive",
+                               "Positif",   "Positiv",  "Θετικό",        "Positivo", "Pozytywny",
+                               "Positivo",  "Positivo", "Положительный", "Positivo", "Positiv"};
     case polarityNegative:
-        return ZLocalizedTexts{"Negativní", "Negativ",  "Negatief",     "Negative", "Negative",
-                               "Négatif",   "Negativ",  "Αρνητικό",     "Negativo", "Negatywny",
-                               "Negativo",  "Negativo", "Отрицательно", "Negativo", "Negativ"};
+        return ZLocalizedTexts{"Negativní", "Negativ",  "Negatief",      "Negative", "Negative",
+                               "Négatif",   "Negativ",  "Αρνητικό",      "Negativo", "Negatywny",
+                               "Negativo",  "Negativo", "Отрицательный", "Negativo", "Negativ"};
     case polarityMixed:
-        return ZLocalizedTexts{"Smíšené", "Blandet",  "Gemengd", "Mixed", "Mixed",    "Mitigé", "Gemischt", "Μικτό",
-                               "Misto",   "Mieszany", "Misto",   "Misto", "Смешанно", "Mixto",  "Blandat"};
+        return ZLocalizedTexts{"Smíšené", "Blandet",  "Gemengd", "Mixed", "Mixed",     "Mitigé", "Gemischt", "Μικτό",
+                               "Misto",   "Mieszany", "Misto",   "Misto", "Смешанный", "Mixto",  "Blandat"};
     case polarityNone:
         return ZLocalizedTexts{"Nezmíněno",      "Ikke nævnt",     "Niet genoemd",   "Not mentioned",  "Not mentioned",
                                "Non mentionné",  "Nicht erwähnt",  "Δεν αναφέρεται", "Non menzionato", "Nie wspomniano",
@@ -223,33 +224,22 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
         return ZLocalizedTexts{"Jídlo", "Mad",      "Eten",   "Food",   "Food", "Cuisine", "Essen", "Φαγητό",
                                "Cibo",  "Jedzenie", "Comida", "Comida", "Еда",  "Comida",  "Mat"};
     case categoryDrinks:
-        return ZLocalizedTexts{"Nápoje",   "Drikkevarer", "Drankjes", "Drinks",  "Drinks",
-                               "Boissons", "Getränke",    "Ποτά",     "Bevande", "Napoje",
-                               "Bebidas",  "Bebidas",     "Напитки",  "Bebidas", "Drycker"};
+        return ZLocalizedTexts{"Nápoje",   "Drikkevarer", "Dranken", "Drinks",  "Drinks",
+                               "Boissons", "Getränke",    "Ποτά",    "Bevande", "Napoje",
+                               "Bebidas",  "Bebidas",     "Напитки", "Bebidas", "Dryck"};
     case categoryService:
-        return ZLocalizedTexts{"Obsluha", "Service", "Bediening",    "Service",  "Service",
-                               "Service", "Service", "Εξυπηρέτηση",  "Servizio", "Obsługa",
-                               "Serviço", "Serviço", "Обслуживание", "Servicio", "Service"};
+        return ZLocalizedTexts{"Obsluha", "Service",     "Bediening",    "Service",  "Service",
+                               "Service", "Service",     "Εξυπηρέτηση",  "Servizio", "Obsługa",
+                               "Serviço", "Atendimento", "Обслуживание", "Servicio", "Service"};
     case categoryAtmosphere:
         return ZLocalizedTexts{"Atmosféra", "Stemning",   "Sfeer",      "Atmosphere", "Atmosphere",
                                "Ambiance",  "Atmosphäre", "Ατμόσφαιρα", "Atmosfera",  "Atmosfera",
                                "Ambiente",  "Ambiente",   "Атмосфера",  "Ambiente",   "Atmosfär"};
     case categoryValue:
-        return ZLocalizedTexts{"Poměr cena/výkon",
-                               "Værdi for pengene",
-                               "Prijs-kwaliteit",
-                               "Value",
-                               "Value",
-                               "Rapport qualité-prix",
-                               "Preis-Leistung",
-                               "Σχέση ποιότητας-τιμής",
-                               "Rapporto qualità-prezzo",
-                               "Stosunek jakości do ceny",
-                               "Relação qualidade-preço",
-                               "Custo-benefício",
-                               "Цена/качество",
-                               "Relación calidad-precio",
-                               "Prisvärdhet"};
+        return ZLocalizedTexts{"Cena/výkon",     "Pris",           "Prijs-kwaliteit", "Value",
+                               "Value",          "Qualité-prix",   "Preis-Leistung",  "Τιμή",
+                               "Qualità-prezzo", "Jakość/cena",    "Qualidade-preço", "Custo-benefício",
+                               "Цена/качество",  "Calidad-precio", "Prisvärdhet"};
     case noCommentYet:
         return ZLocalizedTexts{"Bez komentáře",   "Ingen kommentar",   "Geen opmerking", "No Comment",
                                "No Comment",      "Aucun commentaire", "Kein Kommentar", "Χωρίς σχόλιο",
@@ -259,23 +249,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
         return ZLocalizedTexts{"Smazat zpětnou vazbu", "Slet feedback",    "Feedback verwijderen", "Delete feedback",
                                "Delete feedback",      "Supprimer l'avis", "Feedback löschen",     "Διαγραφή σχολίου",
                                "Elimina feedback",     "Usuń opinię",      "Eliminar opinião",     "Excluir avaliação",
-                               "Удалить отзыв",        "Eliminar opinión", "Radera omdöme"};
+                               "Удалить отзыв",        "Eliminar opinión", "Ta bort omdöme"};
     case deleteFeedbackDialogTitle:
         return ZLocalizedTexts{"Smazat zpětnou vazbu?", "Slet feedback?",     "Feedback verwijderen?",
-                               "Delete feedback?",      "Delete feedback?",   "Supprimer l'avis ?",
+                               "Delete feedback?",      "Delete feedback?",   "Supprimer l'avis\u202f?",
                                "Feedback löschen?",     "Διαγραφή σχολίου;",  "Eliminare il feedback?",
                                "Usunąć opinię?",        "Eliminar opinião?",  "Excluir avaliação?",
-                               "Удалить отзыв?",        "¿Eliminar opinión?", "Radera omdöme?"};
+                               "Удалить отзыв?",        "¿Eliminar opinión?", "Ta bort omdömet?"};
     case deleteFeedbackDialogMessage:
         return ZLocalizedTexts{
-            "Tímto trvale odstraníte tuto zpětnou vazbu hosta. Tuto akci nelze vrátit.",
-            "Dette fjerner denne gæstefeedback permanent. Det kan ikke fortrydes.",
+            "Tímto trvale smažete tuto zpětnou vazbu hosta. Tuto akci nelze vrátit.",
+            "Dette sletter denne gæstefeedback permanent. Det kan ikke fortrydes.",
             "Hiermee wordt deze feedback van de gast definitief verwijderd. Dit kan niet ongedaan worden gemaakt.",
             "This permanently removes this guest feedback. You cannot undo this.",
             "This permanently removes this guest feedback. You cannot undo this.",
             "Cet avis client sera définitivement supprimé. Cette action est irréversible.",
-            "Dadurch wird dieses Gäste-Feedback dauerhaft entfernt. Das kann nicht rückgängig gemacht werden.",
-            "Το σχόλιο του επισκέπτη θα αφαιρεθεί οριστικά. Η ενέργεια δεν αναιρείται.",
+            "Dadurch wird dieses Gästefeedback dauerhaft gelöscht. Das kann nicht rückgängig gemacht werden.",
+            "Το σχόλιο του πελάτη θα διαγραφεί οριστικά. Η ενέργεια δεν αναιρείται.",
             "Questo feedback dell'ospite verrà rimosso definitivamente. L'operazione non può essere annullata.",
             "Ta opinia gościa zostanie trwale usunięta. Tej operacji nie można cofnąć.",
             "Esta opinião do cliente será removida permanentemente. Não é possível anular.",
@@ -298,18 +288,18 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Não foi possível excluir a avaliação",
                                "Не удалось удалить отзыв",
                                "No se pudo eliminar la opinión",
-                               "Det gick inte att radera omdömet"};
+                               "Det gick inte att ta bort omdömet"};
     case deleteFeedbackSuccess:
         return ZLocalizedTexts{"Zpětná vazba smazána", "Feedback slettet",     "Feedback verwijderd",
                                "Feedback deleted",     "Feedback deleted",     "Avis supprimé",
                                "Feedback gelöscht",    "Το σχόλιο διαγράφηκε", "Feedback eliminato",
                                "Opinia usunięta",      "Opinião eliminada",    "Avaliação excluída",
-                               "Отзыв удалён",         "Opinión eliminada",    "Omdömet raderat"};
+                               "Отзыв удалён",         "Opinión eliminada",    "Omdömet har tagits bort"};
     case periodFilterAllTime:
         return ZLocalizedTexts{
-            "Celé období",      "Hele perioden",     "Altijd",          "All time",        "All time",
-            "Toute la période", "Gesamter Zeitraum", "Όλο το διάστημα", "Sempre",          "Cały okres",
-            "Todo o período",   "Todo o período",    "За всё время",    "Todo el periodo", "All tid"};
+            "Celé období",      "Hele perioden",     "Hele periode",    "All time",         "All time",
+            "Toute la période", "Gesamter Zeitraum", "Όλο το διάστημα", "Tutto il periodo", "Cały okres",
+            "Todo o período",   "Todo o período",    "За всё время",    "Todo el periodo",  "All tid"};
     case filterSectionPeriod:
         return ZLocalizedTexts{"Období",  "Periode", "Periode", "Period",  "Period", "Période", "Zeitraum", "Περίοδος",
                                "Periodo", "Okres",   "Período", "Período", "Период", "Periodo", "Period"};
@@ -452,9 +442,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Delete filter?", "Delete filter?", "Delete filter?",  "Delete filter?",
                                "Delete filter?", "Delete filter?", "Delete filter?"};
     case deleteFeedbackFilterMessage:
-        return ZLocalizedTexts{"Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?",  "Delete \"{name}\"?",
-                               "Delete \"{name}\"?", "Delete \"{name}\"?", "\"{name}\" löschen?", "Delete \"{name}\"?",
-                               "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?",  "Delete \"{name}\"?",
+        return ZLocalizedTexts{"Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?",
+                               "Delete \"{name}\"?", "Delete \"{name}\"?", "„{name}“ löschen?",  "Delete \"{name}\"?",
+                               "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?",
                                "Delete \"{name}\"?", "Delete \"{name}\"?", "Delete \"{name}\"?"};
     case filterSectionCategory:
         return ZLocalizedTexts{"Kategorie", "Kategori",  "Categorie", "Category",  "Category",
@@ -463,13 +453,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
     case filterSectionSentiment:
         return ZLocalizedTexts{"Vyznění",    "Holdning",   "Sentiment",   "Sentiment",   "Sentiment",
                                "Sentiment",  "Stimmung",   "Συναίσθημα",  "Sentimento",  "Wydźwięk",
-                               "Sentimento", "Sentimento", "Тональность", "Sentimiento", "Känsla"};
+                               "Sentimento", "Sentimento", "Тональность", "Sentimiento", "Sentiment"};
     case polarityFilterAll:
         return ZLocalizedTexts{"Jakékoli vyznění",  "Alle holdninger",        "Elk sentiment",
                                "All sentiment",     "All sentiment",          "Tous les sentiments",
                                "Jede Stimmung",     "Όλα τα συναισθήματα",    "Qualsiasi sentimento",
                                "Każdy wydźwięk",    "Todos os sentimentos",   "Todos os sentimentos",
-                               "Любая тональность", "Todos los sentimientos", "Alla känslor"};
+                               "Любая тональность", "Todos los sentimientos", "Alla sentiment"};
     case polarityFilterPositiveOnly:
         return ZLocalizedTexts{"Jen pozitivní",        "Kun positive",        "Alleen positief",  "Positive only",
                                "Positive only",        "Positifs uniquement", "Nur positiv",      "Μόνο θετικά",
@@ -486,16 +476,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Solo negativi",        "Tylko negatywne",     "Apenas negativas", "Apenas negativas",
                                "Только отрицательные", "Solo negativas",      "Endast negativa"};
     case polarityFilterIssueEvidence:
-        return ZLocalizedTexts{"Doklady problémů",      "Tegn på problemer",     "Aanwijzingen voor problemen",
+        return ZLocalizedTexts{"Náznaky problémů",      "Tegn på problemer",     "Aanwijzingen voor problemen",
                                "Issue evidence",        "Issue evidence",        "Signes de problèmes",
                                "Hinweise auf Probleme", "Ενδείξεις προβλημάτων", "Segnali di problemi",
                                "Sygnały problemów",     "Indícios de problemas", "Indícios de problemas",
                                "Признаки проблем",      "Indicios de problemas", "Tecken på problem"};
     case periodFilterLast24h:
-        return ZLocalizedTexts{"Posledních 24 h", "Seneste 24 t",      "Laatste 24 u",   "Last 24h",
-                               "Last 24h",        "Dernières 24 h",    "Letzte 24 Std.", "Τελευταίες 24 ώρες",
-                               "Ultime 24 ore",   "Ostatnie 24 godz.", "Últimas 24 h",   "Últimas 24 h",
-                               "Последние 24 ч",  "Últimas 24 h",      "Senaste 24 tim"};
+        return ZLocalizedTexts{"Posledních 24 h", "Seneste 24 t",   "Laatste 24 u",    "Last 24h",      "Last 24h",
+                               "Dernières 24 h",  "Letzte 24 Std.", "Τελευταίο 24ωρο", "Ultime 24 ore", "Ostatnie 24 h",
+                               "Últimas 24 h",    "Últimas 24 h",   "Последние 24 ч",  "Últimas 24 h",  "Senaste 24 h"};
     case periodFilterLast7Days:
         return ZLocalizedTexts{"Posledních 7 dní", "Seneste 7 dage",   "Laatste 7 dagen",  "Last 7 days",
                                "Last 7 days",      "7 derniers jours", "Letzte 7 Tage",    "Τελευταίες 7 ημέρες",

@@ -44,7 +44,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "El próximo resumen está previsto para el {datetime}.",
                                "Nästa sammanfattning är planerad till {datetime}."};
     case nextSummaryScheduleNote:
-        return ZLocalizedTexts{"Vychází každý týden: {weekday} v {time}.",
+        return ZLocalizedTexts{"Vychází {weekday} v {time}.",
                                "Udkommer hver {weekday} kl. {time}.",
                                "Verschijnt elke {weekday} om {time}.",
                                "Appears every {weekday} at {time}.",
@@ -53,12 +53,124 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Erscheint jeden {weekday} um {time}.",
                                "Εμφανίζεται κάθε {weekday} στις {time}.",
                                "Arriva ogni {weekday} alle {time}.",
-                               "Pojawia się co tydzień: {weekday}, {time}.",
-                               "Surge todas as semanas: {weekday}, às {time}.",
-                               "Aparece toda semana: {weekday}, às {time}.",
-                               "Выходит каждую неделю: {weekday}, {time}.",
+                               "Pojawia się {weekday} o {time}.",
+                               "Surge {weekday} às {time}.",
+                               "Aparece {weekday} às {time}.",
+                               "Выходит {weekday} в {time}.",
                                "Aparece cada {weekday} a las {time}.",
                                "Kommer varje {weekday} kl. {time}."};
+    case scheduleNoteMonday:
+        return ZLocalizedTexts{"každé pondělí",
+                               "mandag",
+                               "maandag",
+                               "Monday",
+                               "Monday",
+                               "lundi",
+                               "Montag",
+                               "Δευτέρα",
+                               "lunedì",
+                               "w każdy poniedziałek",
+                               "todas as segundas-feiras",
+                               "toda segunda-feira",
+                               "каждый понедельник",
+                               "lunes",
+                               "måndag"};
+    case scheduleNoteTuesday:
+        return ZLocalizedTexts{"každé úterý",
+                               "tirsdag",
+                               "dinsdag",
+                               "Tuesday",
+                               "Tuesday",
+                               "mardi",
+                               "Dienstag",
+                               "Τρίτη",
+                               "martedì",
+                               "w każdy wtorek",
+                               "todas as terças-feiras",
+                               "toda terça-feira",
+                               "каждый вторник",
+                               "martes",
+                               "tisdag"};
+    case scheduleNoteWednesday:
+        return ZLocalizedTexts{"každou středu",
+                               "onsdag",
+                               "woensdag",
+                               "Wednesday",
+                               "Wednesday",
+                               "mercredi",
+                               "Mittwoch",
+                               "Τετάρτη",
+                               "mercoledì",
+                               "w każdą środę",
+                               "todas as quartas-feiras",
+                               "toda quarta-feira",
+                               "каждую среду",
+                               "miércoles",
+                               "onsdag"};
+    case scheduleNoteThursday:
+        return ZLocalizedTexts{"každý čtvrtek",
+                               "torsdag",
+                               "donderdag",
+                               "Thursday",
+                               "Thursday",
+                               "jeudi",
+                               "Donnerstag",
+                               "Πέμπτη",
+                               "giovedì",
+                               "w każdy czwartek",
+                               "todas as quintas-feiras",
+                               "toda quinta-feira",
+                               "каждый четверг",
+                               "jueves",
+                               "torsdag"};
+    case scheduleNoteFriday:
+        return ZLocalizedTexts{"každý pátek",
+                               "fredag",
+                               "vrijdag",
+                               "Friday",
+                               "Friday",
+                               "vendredi",
+                               "Freitag",
+                               "Παρασκευή",
+                               "venerdì",
+                               "w każdy piątek",
+                               "todas as sextas-feiras",
+                               "toda sexta-feira",
+                               "каждую пятницу",
+                               "viernes",
+                               "fredag"};
+    case scheduleNoteSaturday:
+        return ZLocalizedTexts{"každou sobotu",
+                               "lørdag",
+                               "zaterdag",
+                               "Saturday",
+                               "Saturday",
+                               "samedi",
+                               "Samstag",
+                               "Σάββατο",
+                               "sabato",
+                               "w każdą sobotę",
+                               "todos os sábados",
+                               "todo sábado",
+                               "каждую субботу",
+                               "sábado",
+                               "lördag"};
+    case scheduleNoteSunday:
+        return ZLocalizedTexts{"každou neděli",
+                               "søndag",
+                               "zondag",
+                               "Sunday",
+                               "Sunday",
+                               "dimanche",
+                               "Sonntag",
+                               "Κυριακή",
+                               "domenica",
+                               "w każdą niedzielę",
+                               "todos os domingos",
+                               "todo domingo",
+                               "каждое воскресенье",
+                               "domingo",
+                               "söndag"};
     case generateSummaryNow:
         return ZLocalizedTexts{"Analyzovat aktuální týden",
                                "Analysér den aktuelle uge",
@@ -94,13 +206,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
     case generatingSummaryNow:
         return ZLocalizedTexts{"Analyzuji...",       "Analyserer...", "Bezig met analyseren...",
                                "Analysing...",       "Analyzing...",  "Analyse en cours...",
-                               "Wird analysiert...", "Ανάλυση...",    "Analisi in corso...",
-                               "Analizowanie...",    "A analisar...", "Analisando...",
-                               "Анализ...",          "Analizando...", "Analyserar..."};
+                               "Wird analysiert...", "Ανάλυση...",    "Analisi in corso…",
+                               "Analizowanie…",    "A analisar…", "Analisando…",
+                               "Идёт анализ…",          "Analizando…", "Analyserar…"};
     case currentAnalysisPeriod:
         return ZLocalizedTexts{
             "Období analýzy: {period}",  "Analyseperiode: {period}",      "Analyseperiode: {period}",
-            "Analysis period: {period}", "Analysis period: {period}",     "Période d'analyse : {period}",
+            "Analysis period: {period}", "Analysis period: {period}",     "Période d'analyse\u202f: {period}",
             "Analysezeitraum: {period}", "Περίοδος ανάλυσης: {period}",   "Periodo di analisi: {period}",
             "Okres analizy: {period}",   "Período de análise: {period}",  "Período de análise: {period}",
             "Период анализа: {period}",  "Periodo de análisis: {period}", "Analysperiod: {period}"};
@@ -121,21 +233,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Se ha analizado la semana actual.",
                                "Den aktuella veckan har analyserats."};
     case summaryAlreadyCurrent:
-        return ZLocalizedTexts{"Aktuální týden je již aktuální.",
-                               "Den aktuelle uge er allerede opdateret.",
-                               "De huidige week is al bijgewerkt.",
+        return ZLocalizedTexts{"Analýza aktuálního týdne je již aktuální.",
+                               "Analysen af den aktuelle uge er allerede opdateret.",
+                               "De analyse van de huidige week is al bijgewerkt.",
                                "The current week is already up to date.",
                                "The current week is already up to date.",
-                               "La semaine en cours est déjà à jour.",
-                               "Die aktuelle Woche ist bereits auf dem neuesten Stand.",
-                               "Η τρέχουσα εβδομάδα είναι ήδη ενημερωμένη.",
-                               "La settimana corrente è già aggiornata.",
-                               "Bieżący tydzień jest już aktualny.",
-                               "A semana atual já está atualizada.",
-                               "A semana atual já está atualizada.",
-                               "Текущая неделя уже актуальна.",
-                               "La semana actual ya está al día.",
-                               "Den aktuella veckan är redan uppdaterad."};
+                               "L'analyse de la semaine en cours est déjà à jour.",
+                               "Die Analyse der aktuellen Woche ist bereits auf dem neuesten Stand.",
+                               "Η ανάλυση της τρέχουσας εβδομάδας είναι ήδη ενημερωμένη.",
+                               "L'analisi della settimana corrente è già aggiornata.",
+                               "Analiza bieżącego tygodnia jest już aktualna.",
+                               "A análise da semana atual já está atualizada.",
+                               "A análise da semana atual já está atualizada.",
+                               "Анализ текущей недели уже актуален.",
+                               "El análisis de la semana actual ya está al día.",
+                               "Analysen av den aktuella veckan är redan uppdaterad."};
     case summaryNoFeedbackInPeriod:
         return ZLocalizedTexts{"V aktuálním týdnu zatím není dost zpětné vazby.",
                                "Der er endnu ikke nok feedback i den aktuelle uge.",
@@ -147,11 +259,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Δεν υπάρχουν ακόμη αρκετά σχόλια για την τρέχουσα εβδομάδα.",
                                "Non ci sono ancora abbastanza feedback nella settimana corrente.",
                                "W bieżącym tygodniu nie ma jeszcze wystarczająco opinii.",
-                               "Ainda não há feedback suficiente na semana atual.",
-                               "Ainda não há feedback suficiente na semana atual.",
+                               "Ainda não há opiniões suficientes na semana atual.",
+                               "Ainda não há avaliações suficientes na semana atual.",
                                "За текущую неделю пока недостаточно отзывов.",
                                "Todavía no hay suficientes opiniones en la semana actual.",
-                               "Det finns ännu inte tillräckligt med feedback för den aktuella veckan."};
+                               "Det finns ännu inte tillräckligt många omdömen för den aktuella veckan."};
     case summaryTriggerFailed:
         return ZLocalizedTexts{"Aktuální týden teď nelze analyzovat.",
                                "Den aktuelle uge kunne ikke analyseres lige nu.",
@@ -188,13 +300,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Οι συνόψεις AI θα εμφανίζονται εδώ καθώς συλλέγετε σχόλια.",
                                "I riepiloghi IA compariranno qui man mano che raccogli feedback.",
                                "Podsumowania AI pojawią się tutaj, gdy zaczniesz zbierać opinie.",
-                               "Os resumos de IA vão aparecer aqui à medida que recolhe feedback.",
-                               "Os resumos de IA aparecerão aqui conforme você coletar feedback.",
+                               "Os resumos de IA vão aparecer aqui à medida que recolhe opiniões.",
+                               "Os resumos de IA aparecerão aqui conforme você coletar avaliações.",
                                "Сводки ИИ появятся здесь по мере сбора отзывов.",
                                "Los resúmenes de IA aparecerán aquí a medida que recopiles opiniones.",
-                               "AI-sammanfattningar visas här när du samlar in feedback."};
+                               "AI-sammanfattningar visas här när du samlar in omdömen."};
     case couldNotLoadAiInsights:
-        return ZLocalizedTexts{"Analýzy AI nelze načíst",
+        return ZLocalizedTexts{"AI analýzy se nepodařilo načíst",
                                "AI-indsigt kunne ikke indlæses",
                                "AI-inzichten konden niet worden geladen",
                                "Could not load AI insights",
@@ -210,7 +322,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "No se han podido cargar los análisis con IA",
                                "Det gick inte att läsa in AI-insikter"};
     case avgRatingSuffix:
-        return ZLocalizedTexts{"{rating} průměr",    "{rating} i snit", "{rating} gem.",  "{rating} avg",
+        return ZLocalizedTexts{"průměr {rating}",    "{rating} i snit", "{rating} gem.",  "{rating} avg",
                                "{rating} avg",       "{rating} moy.",   "{rating} Ø",     "{rating} μ.ό.",
                                "{rating} media",     "{rating} śr.",    "{rating} média", "{rating} média",
                                "{rating} в среднем", "{rating} media",  "{rating} snitt"};
@@ -222,15 +334,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
             "{count} feedbacks",
             "{count} feedbacks",
             "{count} avis",
-            "Feedbacks: {count}",
+            "Feedback: {count}",
             "Σχόλια: {count}",
             "{count} feedback",
             "Opinie: {count}",
-            "{count} feedback",
-            "{count} feedback",
+            "Opiniões: {count}",
+            "Avaliações: {count}",
             "Отзывы: {count}",
             "Opiniones: {count}",
-            "{count} feedback"};
+            "Omdömen: {count}"};
     case deleteSummaryTooltip:
         return ZLocalizedTexts{"Smazat shrnutí",          "Slet opsummering", "Samenvatting verwijderen",
                                "Delete summary",          "Delete summary",   "Supprimer le résumé",
@@ -287,18 +399,18 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Recurring issues found in guest feedback.",
                                "Problèmes récurrents relevés dans les avis des clients.",
                                "Wiederkehrende Probleme aus dem Gästefeedback.",
-                               "Επαναλαμβανόμενα προβλήματα στα σχόλια των επισκεπτών.",
+                               "Επαναλαμβανόμενα προβλήματα στα σχόλια των πελατών.",
                                "Problemi ricorrenti emersi dai feedback degli ospiti.",
                                "Powtarzające się problemy w opiniach gości.",
-                               "Problemas recorrentes encontrados no feedback dos clientes.",
-                               "Problemas recorrentes encontrados no feedback dos clientes.",
+                               "Problemas recorrentes encontrados nas opiniões dos clientes.",
+                               "Problemas recorrentes encontrados nas avaliações dos clientes.",
                                "Повторяющиеся проблемы в отзывах гостей.",
                                "Problemas recurrentes en las opiniones de los clientes.",
-                               "Återkommande problem i gästernas feedback."};
+                               "Återkommande problem i gästernas omdömen."};
     case recognitionsTitle:
         return ZLocalizedTexts{"Pochvaly",     "Anerkendelser", "Complimenten", "Recognitions",    "Recognitions",
-                               "Points forts", "Lob",           "Επαίνοι",      "Riconoscimenti",  "Pochwały",
-                               "Elogios",      "Elogios",       "Похвала",      "Reconocimientos", "Beröm"};
+                               "Points forts", "Lob",           "Επαίνοι",      "Elogi",  "Pochwały",
+                               "Elogios",      "Elogios",       "Похвала",      "Elogios", "Beröm"};
     case recognitionsSubtitle:
         return ZLocalizedTexts{"Opakující se chvála nalezená ve zpětné vazbě hostů.",
                                "Tilbagevendende ros fundet i gæsternes feedback.",
@@ -307,14 +419,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Recurring praise found in guest feedback.",
                                "Éloges récurrents relevés dans les avis des clients.",
                                "Wiederkehrendes Lob aus dem Gästefeedback.",
-                               "Επαναλαμβανόμενοι έπαινοι στα σχόλια των επισκεπτών.",
+                               "Επαναλαμβανόμενοι έπαινοι στα σχόλια των πελατών.",
                                "Elogi ricorrenti emersi dai feedback degli ospiti.",
                                "Powtarzające się pochwały w opiniach gości.",
-                               "Elogios recorrentes encontrados no feedback dos clientes.",
-                               "Elogios recorrentes encontrados no feedback dos clientes.",
+                               "Elogios recorrentes encontrados nas opiniões dos clientes.",
+                               "Elogios recorrentes encontrados nas avaliações dos clientes.",
                                "Повторяющиеся похвалы в отзывах гостей.",
                                "Elogios recurrentes en las opiniones de los clientes.",
-                               "Återkommande beröm i gästernas feedback."};
+                               "Återkommande beröm i gästernas omdömen."};
     case topThemes:
         return ZLocalizedTexts{"Hlavní témata",        "Vigtigste temaer",  "Belangrijkste thema's",
                                "Top themes",           "Top themes",        "Thèmes principaux",
@@ -329,14 +441,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Recurring details guests mention across written feedback.",
                                "Détails récurrents mentionnés par les clients dans leurs avis écrits.",
                                "Wiederkehrende Details, die Gäste in schriftlichem Feedback nennen.",
-                               "Επαναλαμβανόμενες λεπτομέρειες που αναφέρουν οι επισκέπτες στα γραπτά σχόλια.",
+                               "Επαναλαμβανόμενες λεπτομέρειες που αναφέρουν οι πελάτες στα γραπτά σχόλια.",
                                "Dettagli ricorrenti citati dagli ospiti nei feedback scritti.",
                                "Powtarzające się szczegóły, o których goście piszą w opiniach.",
-                               "Detalhes recorrentes que os clientes referem no feedback escrito.",
-                               "Detalhes recorrentes que os clientes mencionam no feedback escrito.",
+                               "Detalhes recorrentes que os clientes referem nas opiniões escritas.",
+                               "Detalhes recorrentes que os clientes mencionam nas avaliações escritas.",
                                "Повторяющиеся детали, которые гости упоминают в письменных отзывах.",
                                "Detalles recurrentes que los clientes mencionan en sus opiniones escritas.",
-                               "Återkommande detaljer som gäster nämner i skriftlig feedback."};
+                               "Återkommande detaljer som gäster nämner i skriftliga omdömen."};
     case topicMetaLabel:
         return ZLocalizedTexts{
             "Zmínky: {count} · {polarity}",
@@ -344,7 +456,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
             "Vermeldingen: {count} · {polarity}",
             "{count} mentions · {polarity}",
             "{count} mentions · {polarity}",
-            "Mentions : {count} · {polarity}",
+            "Mentions\u202f: {count} · {polarity}",
             "Erwähnungen: {count} · {polarity}",
             "Αναφορές: {count} · {polarity}",
             "Menzioni: {count} · {polarity}",
@@ -358,21 +470,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
         return ZLocalizedTexts{
             "převážně pozitivní",      "overvejende positiv", "overwegend positief",       "mostly positive",
             "mostly positive",         "plutôt positif",      "überwiegend positiv",       "κυρίως θετικά",
-            "perlopiù positivo",       "głównie pozytywne",   "maioritariamente positivo", "majoritariamente positivo",
-            "в основном положительно", "mayormente positivo", "mestadels positivt"};
+            "perlopiù positive",       "głównie pozytywne",   "sobretudo positivas", "principalmente positivas",
+            "в основном положительные", "mayormente positivas", "mestadels positiva"};
     case topicPolarityNegative:
         return ZLocalizedTexts{"převážně negativní",      "overvejende negativ",       "overwegend negatief",
                                "mostly negative",         "mostly negative",           "plutôt négatif",
-                               "überwiegend negativ",     "κυρίως αρνητικά",           "perlopiù negativo",
-                               "głównie negatywne",       "maioritariamente negativo", "majoritariamente negativo",
-                               "в основном отрицательно", "mayormente negativo",       "mestadels negativt"};
+                               "überwiegend negativ",     "κυρίως αρνητικά",           "perlopiù negative",
+                               "głównie negatywne",       "sobretudo negativas", "principalmente negativas",
+                               "в основном отрицательные", "mayormente negativas",       "mestadels negativa"};
     case topicPolarityMixed:
         return ZLocalizedTexts{"smíšené", "blandet",  "gemengd", "mixed", "mixed",    "mitigé", "gemischt", "μικτά",
-                               "misto",   "mieszane", "misto",   "misto", "смешанно", "mixto",  "blandat"};
+                               "miste",   "mieszane", "mistas",   "mistas", "смешанные", "mixtas",  "blandade"};
     case topicPolarityNeutral:
         return ZLocalizedTexts{"neutrální", "neutral", "neutraal",   "neutral", "neutral",
-                               "neutre",    "neutral", "ουδέτερα",   "neutro",  "neutralne",
-                               "neutro",    "neutro",  "нейтрально", "neutral", "neutralt"};
+                               "neutre",    "neutral", "ουδέτερα",   "neutre",  "neutralne",
+                               "neutras",    "neutras",  "нейтральные", "neutras", "neutrala"};
     case severityHigh:
         return ZLocalizedTexts{"Vysoká", "Høj",    "Hoog", "High", "High",    "Élevée", "Hoch", "Υψηλή",
                                "Alta",   "Wysoka", "Alta", "Alta", "Высокая", "Alta",   "Hög"};
@@ -386,11 +498,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
         return ZLocalizedTexts{"Jídlo", "Mad",      "Eten",   "Food",   "Food", "Cuisine", "Essen", "Φαγητό",
                                "Cibo",  "Jedzenie", "Comida", "Comida", "Еда",  "Comida",  "Mat"};
     case categoryDrinks:
-        return ZLocalizedTexts{"Nápoje",   "Drikkevarer", "Drankjes", "Drinks",  "Drinks",
+        return ZLocalizedTexts{"Nápoje",   "Drikkevarer", "Dranken", "Drinks",  "Drinks",
                                "Boissons", "Getränke",    "Ποτά",     "Bevande", "Napoje",
                                "Bebidas",  "Bebidas",     "Напитки",  "Bebidas", "Dryck"};
     case categoryService:
-        return ZLocalizedTexts{"Obsluha", "Service",     "Service",      "Service",  "Service",
+        return ZLocalizedTexts{"Obsluha", "Service",     "Bediening",      "Service",  "Service",
                                "Service", "Service",     "Εξυπηρέτηση",  "Servizio", "Obsługa",
                                "Serviço", "Atendimento", "Обслуживание", "Servicio", "Service"};
     case categoryAtmosphere:
@@ -398,36 +510,36 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Ambiance",  "Atmosphäre", "Ατμόσφαιρα", "Atmosfera",  "Atmosfera",
                                "Ambiente",  "Ambiente",   "Атмосфера",  "Ambiente",   "Atmosfär"};
     case categoryValue:
-        return ZLocalizedTexts{"Poměr ceny a kvality",
-                               "Værdi for pengene",
+        return ZLocalizedTexts{"Cena/výkon",
+                               "Pris",
                                "Prijs-kwaliteit",
                                "Value",
                                "Value",
-                               "Rapport qualité-prix",
+                               "Qualité-prix",
                                "Preis-Leistung",
-                               "Σχέση τιμής-ποιότητας",
-                               "Rapporto qualità-prezzo",
-                               "Stosunek jakości do ceny",
-                               "Relação qualidade-preço",
+                               "Τιμή",
+                               "Qualità-prezzo",
+                               "Jakość/cena",
+                               "Qualidade-preço",
                                "Custo-benefício",
-                               "Соотношение цены и качества",
-                               "Relación calidad-precio",
-                               "Valuta för pengarna"};
+                               "Цена/качество",
+                               "Calidad-precio",
+                               "Prisvärdhet"};
     case deleteSummaryDialogTitle:
         return ZLocalizedTexts{"Smazat shrnutí?",          "Slet opsummering?",  "Samenvatting verwijderen?",
-                               "Delete summary?",          "Delete summary?",    "Supprimer le résumé ?",
+                               "Delete summary?",          "Delete summary?",    "Supprimer le résumé\u202f?",
                                "Zusammenfassung löschen?", "Διαγραφή σύνοψης;",  "Eliminare il riepilogo?",
                                "Usunąć podsumowanie?",     "Eliminar resumo?",   "Excluir resumo?",
                                "Удалить сводку?",          "¿Eliminar resumen?", "Ta bort sammanfattningen?"};
     case deleteSummaryDialogMessage:
-        return ZLocalizedTexts{"Toto týdenní shrnutí bude trvale odstraněno.",
-                               "Denne ugentlige opsummering fjernes permanent.",
+        return ZLocalizedTexts{"Toto týdenní shrnutí bude trvale smazáno.",
+                               "Denne ugentlige opsummering slettes permanent.",
                                "Deze wekelijkse samenvatting wordt definitief verwijderd.",
                                "This weekly summary will be removed permanently.",
                                "This weekly summary will be removed permanently.",
                                "Ce résumé hebdomadaire sera définitivement supprimé.",
-                               "Diese Wochenzusammenfassung wird dauerhaft entfernt.",
-                               "Αυτή η εβδομαδιαία σύνοψη θα αφαιρεθεί οριστικά.",
+                               "Diese Wochenzusammenfassung wird dauerhaft gelöscht.",
+                               "Αυτή η εβδομαδιαία σύνοψη θα διαγραφεί οριστικά.",
                                "Questo riepilogo settimanale verrà rimosso definitivamente.",
                                "To podsumowanie tygodniowe zostanie trwale usunięte.",
                                "Este resumo semanal será removido permanentemente.",
@@ -469,7 +581,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Getoond: {shown} van {total}",
                                "Showing {shown} of {total}",
                                "Showing {shown} of {total}",
-                               "Affichage : {shown} sur {total}",
+                               "Affichage\u202f: {shown} sur {total}",
                                "Angezeigt: {shown} von {total}",
                                "Εμφάνιση {shown} από {total}",
                                "Mostrati: {shown} di {total}",

@@ -13,6 +13,15 @@ enum class ZInsightsStrings {
     nextSummaryAt,
     noInsightsNextSummaryHint,
     nextSummaryScheduleNote,
+    // The weekday as nextSummaryScheduleNote fills it in: in the sentence's case and letter case, with what the
+    // language puts before it (Czech "každé pondělí", Polish "w każdą środę").
+    scheduleNoteMonday,
+    scheduleNoteTuesday,
+    scheduleNoteWednesday,
+    scheduleNoteThursday,
+    scheduleNoteFriday,
+    scheduleNoteSaturday,
+    scheduleNoteSunday,
     generateSummaryNow,
     regenerateSummaryNow,
     generatingSummaryNow,

@@ -28,7 +28,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
         return ZLocalizedTexts{"Zatím přeskočit", "Spring over indtil videre", "Nu overslaan", "Skip for now",
                                "Skip for now", "Passer pour l'instant", "Vorerst überspringen",
                                "Παράλειψη προς το παρόν", "Salta per ora", "Pomiń na razie", "Ignorar por agora",
-                               "Pular por enquanto", "Пропустить пока", "Omitir por ahora", "Hoppa över så länge"};
+                               "Pular por enquanto", "Пока пропустить", "Omitir por ahora", "Hoppa över tills vidare"};
     case setupWorkflowHeadline:
         return ZLocalizedTexts{
             "Nastavte si proces zpětné vazby ve třech krocích s průvodcem.",
@@ -41,11 +41,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Ρυθμίστε τη ροή σχολίων σας σε τρία καθοδηγούμενα βήματα.",
             "Configura il tuo flusso di feedback in tre passaggi guidati.",
             "Skonfiguruj proces zbierania opinii w trzech prowadzonych krokach.",
-            "Configure o seu fluxo de feedback em três passos guiados.",
-            "Configure seu fluxo de feedback em três etapas guiadas.",
+            "Prepare a recolha de opiniões em três passos guiados.",
+            "Prepare a coleta de avaliações em três etapas guiadas.",
             "Настройте сбор отзывов за три простых шага.",
             "Configura tu flujo de opiniones en tres pasos guiados.",
-            "Konfigurera ditt feedbackflöde i tre guidade steg."};
+            "Kom igång med omdömen i tre guidade steg."};
     case setupWorkflowSubheadline:
         return ZLocalizedTexts{
             "Pojmenujte restauraci, vytvořte QR kódy pro stoly a připravte se na spuštění.",
@@ -56,12 +56,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Nommez votre restaurant, générez les codes QR des tables et préparez le lancement.",
             "Benennen Sie Ihr Restaurant, erstellen Sie QR-Codes für die Tische und legen Sie los.",
             "Ονομάστε το εστιατόριό σας, δημιουργήστε κωδικούς QR για τα τραπέζια και ετοιμαστείτε για την έναρξη.",
-            "Dai un nome al tuo ristorante, genera i codici QR dei tavoli e preparati al lancio.",
-            "Nazwij restaurację, wygeneruj kody QR dla stolików i przygotuj się do startu.",
-            "Dê um nome ao seu restaurante, gere os códigos QR das mesas e prepare-se para começar.",
-            "Dê um nome ao seu restaurante, gere os QR codes das mesas e prepare-se para começar.",
+            "Dai un nome al tuo ristorante, genera i codici\u00a0QR dei tavoli e preparati al lancio.",
+            "Nazwij restaurację, wygeneruj kody\u00a0QR dla stolików i przygotuj się do startu.",
+            "Dê um nome ao seu restaurante, gere os códigos\u00a0QR das mesas e prepare-se para começar.",
+            "Dê um nome ao seu restaurante, gere os códigos\u00a0QR das mesas e prepare-se para começar.",
             "Назовите ресторан, создайте QR-коды для столов и приготовьтесь к запуску.",
-            "Ponle nombre a tu restaurante, genera los códigos QR de las mesas y prepárate para empezar.",
+            "Ponle nombre a tu restaurante, genera los códigos\u00a0QR de las mesas y prepárate para empezar.",
             "Namnge din restaurang, skapa QR-koder för borden och gör dig redo att börja."};
     case restaurantDetailsStepRowTitle:
         return ZLocalizedTexts{"Údaje o restauraci", "Restaurantoplysninger", "Restaurantgegevens",
@@ -100,12 +100,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
                                "Générez le bon nombre de tables avec code QR.",
                                "Erstellen Sie die passende Anzahl an Tischen mit QR-Code.",
                                "Δημιουργήστε τον σωστό αριθμό τραπεζιών με κωδικό QR.",
-                               "Genera il numero giusto di tavoli con codice QR.",
-                               "Utwórz odpowiednią liczbę stolików z kodem QR.",
-                               "Crie o número certo de mesas com código QR.",
-                               "Crie a quantidade certa de mesas com QR code.",
+                               "Genera il numero giusto di tavoli con codice\u00a0QR.",
+                               "Utwórz odpowiednią liczbę stolików z kodem\u00a0QR.",
+                               "Crie o número certo de mesas com código\u00a0QR.",
+                               "Crie a quantidade certa de mesas com código\u00a0QR.",
                                "Создайте нужное количество столов с QR-кодом.",
-                               "Genera la cantidad adecuada de mesas con código QR.",
+                               "Genera la cantidad adecuada de mesas con código\u00a0QR.",
                                "Skapa rätt antal bord med QR-kod."};
     case readyToLaunchStepRowTitle:
         return ZLocalizedTexts{"Připraveno ke spuštění", "Klar til start", "Klaar voor de start", "Ready to launch",
@@ -178,9 +178,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Wir verwenden den Restaurantnamen im gesamten Dashboard und bei der QR-Einrichtung.",
             "Χρησιμοποιούμε το όνομα του εστιατορίου σε όλο τον πίνακα ελέγχου και στη ρύθμιση QR.",
             "Usiamo il nome del ristorante in tutta la dashboard e nella configurazione QR.",
-            "Nazwy restauracji używamy w całym panelu i przy konfiguracji kodów QR.",
-            "Usamos o nome do restaurante em todo o painel e na configuração dos códigos QR.",
-            "Usamos o nome do restaurante em todo o painel e na configuração dos QR codes.",
+            "Nazwy restauracji używamy w całym panelu i przy konfiguracji kodów\u00a0QR.",
+            "Usamos o nome do restaurante em todo o painel e na configuração dos códigos\u00a0QR.",
+            "Usamos o nome do restaurante em todo o painel e na configuração dos códigos\u00a0QR.",
             "Название ресторана используется во всей панели управления и при настройке QR-кодов.",
             "Usamos el nombre del restaurante en todo el panel y en la configuración de QR.",
             "Vi använder restaurangens namn i hela översikten och i QR-konfigurationen."};
@@ -194,13 +194,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Choisissez combien de tables reçoivent un code QR d'avis pour commencer.",
             "Wählen Sie, wie viele Tische zum Start einen Feedback-QR-Code erhalten sollen.",
             "Επιλέξτε πόσα τραπέζια θα έχουν αρχικά κωδικό QR για σχόλια.",
-            "Scegli quanti tavoli devono ricevere un codice QR per il feedback per iniziare.",
-            "Wybierz, ile stolików ma na start otrzymać kod QR do opinii.",
-            "Escolha quantas mesas devem receber um código QR de feedback para começar.",
-            "Escolha quantas mesas devem receber um QR code de feedback para começar.",
+            "Scegli quanti tavoli riceveranno, per cominciare, un codice\u00a0QR per il feedback.",
+            "Wybierz, ile stolików ma na start otrzymać kod\u00a0QR do opinii.",
+            "Escolha quantas mesas recebem, para começar, um código\u00a0QR para opiniões.",
+            "Escolha quantas mesas vão receber, para começar, um código\u00a0QR para avaliações.",
             "Выберите, сколько столов получат QR-код для отзывов на старте.",
-            "Elige cuántas mesas recibirán un código QR de opiniones para empezar.",
-            "Välj hur många bord som ska få en QR-kod för feedback till att börja med."};
+            "Elige cuántas mesas recibirán un código\u00a0QR de opiniones para empezar.",
+            "Välj hur många bord som ska få en QR-kod för omdömen till att börja med."};
     case setupFlowStep2Subtitle:
         return ZLocalizedTexts{
             "Vše je nastaveno. Rychle si to prohlédněte a začněte.",
@@ -233,21 +233,19 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Tip: houd de naam kort en herkenbaar — hij verschijnt in je dashboard en bij het instellen van tafels.",
             "Tip: keep the name short and recognisable — it appears in your dashboard and table setup.",
             "Tip: keep the name short and recognizable — it appears in your dashboard and table setup.",
-            "Astuce : choisissez un nom court et facile à reconnaître — il apparaît dans votre tableau de bord et la "
-            "configuration des tables.",
+            "Astuce\u202f: choisissez un nom court et facile à reconnaître — il apparaît dans votre tableau de bord et la configuration des tables.",
             "Tipp: Halten Sie den Namen kurz und einprägsam — er erscheint in Ihrem Dashboard und bei der "
             "Tischeinrichtung.",
             "Συμβουλή: κρατήστε το όνομα σύντομο και αναγνωρίσιμο — εμφανίζεται στον πίνακα ελέγχου και στη ρύθμιση "
             "τραπεζιών.",
-            "Suggerimento: scegli un nome breve e riconoscibile — compare nella dashboard e nella configurazione dei "
-            "tavoli.",
-            "Wskazówka: wybierz krótką i rozpoznawalną nazwę — pojawia się w panelu i w konfiguracji stolików.",
+            "Suggerimento: scegli un nome breve e riconoscibile – compare nella dashboard e nella configurazione dei tavoli.",
+            "Wskazówka: wybierz krótką i rozpoznawalną nazwę – pojawia się w panelu i w konfiguracji stolików.",
             "Dica: mantenha o nome curto e reconhecível — aparece no seu painel e na configuração das mesas.",
             "Dica: mantenha o nome curto e fácil de reconhecer — ele aparece no seu painel e na configuração das mesas.",
             "Совет: выберите короткое и узнаваемое название — оно отображается в панели управления и в настройке "
             "столов.",
-            "Consejo: usa un nombre corto y reconocible — aparece en tu panel y en la configuración de mesas.",
-            "Tips: håll namnet kort och lätt att känna igen — det visas i din översikt och i bordskonfigurationen."};
+            "Consejo: usa un nombre corto y reconocible; aparece en tu panel y en la configuración de mesas.",
+            "Tips: håll namnet kort och lätt att känna igen – det visas i din översikt och i bordskonfigurationen."};
     case previewLabel:
         return ZLocalizedTexts{"Náhled", "Forhåndsvisning", "Voorbeeld", "Preview", "Preview", "Aperçu", "Vorschau",
                                "Προεπισκόπηση", "Anteprima", "Podgląd", "Pré-visualização", "Pré-visualização",
@@ -259,15 +257,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
     case qrManagementLaterNote:
         return ZLocalizedTexts{
             "Stoly můžete kdykoli později přidat nebo odebrat ve správě QR kódů.",
-            "Du kan altid tilføje eller fjerne borde senere under QR-administration.",
+            "Du kan altid tilføje eller slette borde senere under QR-administration.",
             "Je kunt later altijd tafels toevoegen of verwijderen in QR-beheer.",
             "You can always add or remove tables later in QR Management.",
             "You can always add or remove tables later in QR Management.",
-            "Vous pourrez toujours ajouter ou supprimer des tables plus tard dans la gestion des QR.",
-            "Sie können Tische jederzeit später in der QR-Verwaltung hinzufügen oder entfernen.",
-            "Μπορείτε πάντα να προσθέσετε ή να αφαιρέσετε τραπέζια αργότερα στη Διαχείριση QR.",
+            "Vous pourrez toujours ajouter ou supprimer des tables plus tard dans la gestion des codes QR.",
+            "Sie können Tische jederzeit später in der QR-Verwaltung hinzufügen oder löschen.",
+            "Μπορείτε πάντα να προσθέσετε ή να διαγράψετε τραπέζια αργότερα στη Διαχείριση QR.",
             "Puoi sempre aggiungere o rimuovere tavoli in seguito in Gestione QR.",
-            "Stoliki możesz zawsze dodać lub usunąć później w zarządzaniu kodami QR.",
+            "Stoliki możesz zawsze dodać lub usunąć później w zarządzaniu kodami\u00a0QR.",
             "Pode sempre adicionar ou remover mesas mais tarde na Gestão de QR.",
             "Você pode adicionar ou remover mesas depois a qualquer momento no Gerenciamento de QR.",
             "Вы всегда можете добавить или удалить столы позже в разделе управления QR-кодами.",
@@ -275,26 +273,26 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Du kan alltid lägga till eller ta bort bord senare i QR-hanteringen."};
     case allSetHeadline:
         return ZLocalizedTexts{"Vše je připraveno!", "Du er klar!", "Alles staat klaar!", "You're all set!",
-                               "You're all set!", "Tout est prêt !", "Alles bereit!", "Όλα είναι έτοιμα!",
+                               "You're all set!", "Tout est prêt\u202f!", "Alles bereit!", "Όλα είναι έτοιμα!",
                                "È tutto pronto!", "Wszystko gotowe!", "Está tudo pronto!", "Tudo pronto!",
                                "Всё готово!", "¡Todo listo!", "Allt är klart!"};
     case printQrCodesDescription:
         return ZLocalizedTexts{
             "Vytiskněte QR kódy, položte je na stoly a začněte ihned sbírat zpětnou vazbu.",
             "Udskriv QR-koderne, placer dem på bordene, og begynd at indsamle feedback med det samme.",
-            "Print de QR-codes, leg ze op je tafels en begin direct met het verzamelen van feedback.",
+            "Druk de QR-codes af, leg ze op je tafels en begin direct met het verzamelen van feedback.",
             "Print the QR codes, place them on your tables and start collecting feedback immediately.",
             "Print the QR codes, place them on your tables and start collecting feedback immediately.",
             "Imprimez les codes QR, placez-les sur vos tables et commencez à recueillir des avis tout de suite.",
-            "Drucken Sie die QR-Codes, stellen Sie sie auf Ihre Tische und sammeln Sie sofort Feedback.",
+            "Drucken Sie die QR-Codes aus, stellen Sie sie auf Ihre Tische und sammeln Sie sofort Feedback.",
             "Εκτυπώστε τους κωδικούς QR, τοποθετήστε τους στα τραπέζια και αρχίστε αμέσως να συλλέγετε σχόλια.",
-            "Stampa i codici QR, posizionali sui tavoli e inizia subito a raccogliere feedback.",
-            "Wydrukuj kody QR, połóż je na stolikach i od razu zacznij zbierać opinie.",
-            "Imprima os códigos QR, coloque-os nas mesas e comece já a recolher feedback.",
-            "Imprima os QR codes, coloque-os nas mesas e comece a coletar feedback imediatamente.",
+            "Stampa i codici\u00a0QR, posizionali sui tavoli e inizia subito a raccogliere feedback.",
+            "Wydrukuj kody\u00a0QR, połóż je na stolikach i od razu zacznij zbierać opinie.",
+            "Imprima os códigos\u00a0QR, coloque-os nas mesas e comece já a recolher opiniões.",
+            "Imprima os códigos\u00a0QR, coloque-os nas mesas e comece a coletar avaliações imediatamente.",
             "Распечатайте QR-коды, разместите их на столах и сразу начните собирать отзывы.",
-            "Imprime los códigos QR, colócalos en tus mesas y empieza a recoger opiniones de inmediato.",
-            "Skriv ut QR-koderna, placera dem på borden och börja samla in feedback direkt."};
+            "Imprime los códigos\u00a0QR, colócalos en tus mesas y empieza a recoger opiniones de inmediato.",
+            "Skriv ut QR-koderna, placera dem på borden och börja samla in omdömen direkt."};
     case addTablesLaterDescription:
         return ZLocalizedTexts{
             "Stoly můžete přidat později ve správě QR kódů v přehledu.",
@@ -302,21 +300,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Je kunt later tafels toevoegen via QR-beheer in je dashboard.",
             "You can add tables later from QR Management in your dashboard.",
             "You can add tables later from QR Management in your dashboard.",
-            "Vous pourrez ajouter des tables plus tard depuis la gestion des QR de votre tableau de bord.",
+            "Vous pourrez ajouter des tables plus tard depuis la gestion des codes QR de votre tableau de bord.",
             "Sie können Tische später über die QR-Verwaltung in Ihrem Dashboard hinzufügen.",
             "Μπορείτε να προσθέσετε τραπέζια αργότερα από τη Διαχείριση QR στον πίνακα ελέγχου.",
             "Puoi aggiungere tavoli in seguito da Gestione QR nella tua dashboard.",
-            "Stoliki możesz dodać później w zarządzaniu kodami QR w panelu.",
+            "Stoliki możesz dodać później w zarządzaniu kodami\u00a0QR w panelu.",
             "Pode adicionar mesas mais tarde a partir da Gestão de QR no seu painel.",
             "Você pode adicionar mesas depois pelo Gerenciamento de QR no seu painel.",
-            "Вы можете добавить столы позже в разделе управления QR-кодами на панели.",
+            "Позже столы можно добавить в панели управления, в разделе управления QR-кодами.",
             "Puedes añadir mesas más adelante desde Gestión de QR en tu panel.",
             "Du kan lägga till bord senare via QR-hanteringen i din översikt."};
     case goToDashboardButton:
-        return ZLocalizedTexts{"Přejít na přehled", "Gå til dashboard", "Naar het dashboard", "Go to Dashboard",
+        return ZLocalizedTexts{"Přejít na přehled", "Gå til dashboardet", "Naar het dashboard", "Go to Dashboard",
                                "Go to Dashboard", "Aller au tableau de bord", "Zum Dashboard",
                                "Μετάβαση στον πίνακα ελέγχου", "Vai alla dashboard", "Przejdź do panelu",
-                               "Ir para o painel", "Ir para o painel", "Перейти к панели", "Ir al panel",
+                               "Ir para o painel", "Ir para o painel", "Перейти к панели управления", "Ir al panel",
                                "Gå till översikten"};
     case tableCountInvalid:
         return ZLocalizedTexts{"Zadejte číslo od 1 do 50.", "Angiv et tal mellem 1 og 50.",
@@ -342,7 +340,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Não foi possível concluir a configuração agora. Tente novamente.",
             "Não foi possível concluir a configuração agora. Tente novamente.",
             "Сейчас не удалось завершить настройку. Попробуйте ещё раз.",
-            "No pudimos completar la configuración ahora. Inténtalo de nuevo.",
+            "No hemos podido completar la configuración en este momento. Inténtalo de nuevo.",
             "Vi kunde inte slutföra konfigurationen just nu. Försök igen."};
     }
     return std::nullopt;

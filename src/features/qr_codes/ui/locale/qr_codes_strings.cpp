@@ -19,12 +19,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Codes QR",
             "QR-Codes",
             "Κωδικοί QR",
-            "Codici QR",
-            "Kody QR",
-            "Códigos QR",
-            "Códigos QR",
+            "Codici\u00a0QR",
+            "Kody\u00a0QR",
+            "Códigos\u00a0QR",
+            "Códigos\u00a0QR",
             "QR-коды",
-            "Códigos QR",
+            "Códigos\u00a0QR",
             "QR-koder"};
     case tableAutoLabelPrefix:
         return ZLocalizedTexts{"Stůl", "Bord", "Tafel", "Table", "Table", "Table", "Tisch", "Τραπέζι", "Tavolo",
@@ -39,12 +39,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Codes QR",
             "QR-Codes",
             "Κωδικοί QR",
-            "Codici QR",
-            "Kody QR",
-            "Códigos QR",
-            "Códigos QR",
+            "Codici\u00a0QR",
+            "Kody\u00a0QR",
+            "Códigos\u00a0QR",
+            "Códigos\u00a0QR",
             "QR-коды",
-            "Códigos QR",
+            "Códigos\u00a0QR",
             "QR-koder"};
     case couldNotLoadQrCodes:
         return ZLocalizedTexts{
@@ -56,12 +56,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Impossible de charger les codes QR",
             "QR-Codes konnten nicht geladen werden",
             "Δεν ήταν δυνατή η φόρτωση των κωδικών QR",
-            "Impossibile caricare i codici QR",
-            "Nie udało się wczytać kodów QR",
-            "Não foi possível carregar os códigos QR",
-            "Não foi possível carregar os códigos QR",
+            "Impossibile caricare i codici\u00a0QR",
+            "Nie udało się wczytać kodów\u00a0QR",
+            "Não foi possível carregar os códigos\u00a0QR",
+            "Não foi possível carregar os códigos\u00a0QR",
             "Не удалось загрузить QR-коды",
-            "No se pudieron cargar los códigos QR",
+            "No se pudieron cargar los códigos\u00a0QR",
             "Det gick inte att läsa in QR-koderna"};
     case noTablesYet:
         return ZLocalizedTexts{
@@ -84,13 +84,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
         return ZLocalizedTexts{
             "Přidejte stůl nebo použijte hromadné přidání a vytvořte QR karty k tisku.",
             "Tilføj et bord, eller brug masseoprettelse for at lave QR-kort til udskrift.",
-            "Voeg een tafel toe of gebruik bulkupload om printbare QR-kaarten te maken.",
+            "Voeg een tafel toe of voeg er meerdere tegelijk toe om afdrukbare QR-kaarten te maken.",
             "Add a table or use bulk upload to generate printable QR cards.",
             "Add a table or use bulk upload to generate printable QR cards.",
             "Ajoutez une table ou utilisez l'ajout groupé pour générer des cartes QR imprimables.",
-            "Fügen Sie einen Tisch hinzu oder nutzen Sie das Massenanlegen, um druckbare QR-Karten zu erstellen.",
+            "Fügen Sie einen Tisch hinzu oder legen Sie mehrere auf einmal an, um druckbare QR-Karten zu erstellen.",
             "Προσθέστε ένα τραπέζι ή χρησιμοποιήστε τη μαζική προσθήκη για να δημιουργήσετε εκτυπώσιμες κάρτες QR.",
-            "Aggiungi un tavolo o usa il caricamento multiplo per creare schede QR stampabili.",
+            "Aggiungi un tavolo o usa l'aggiunta multipla per creare card QR stampabili.",
             "Dodaj stolik lub użyj dodawania zbiorczego, aby utworzyć karty QR do druku.",
             "Adicione uma mesa ou use a criação em massa para gerar cartões QR para imprimir.",
             "Adicione uma mesa ou use a criação em massa para gerar cartões QR para impressão.",
@@ -124,12 +124,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Gérez et organisez les codes QR de chaque table de l'établissement.",
             "Verwalten und organisieren Sie QR-Codes für jeden Tisch im Lokal.",
             "Διαχειριστείτε και οργανώστε κωδικούς QR για κάθε τραπέζι του χώρου.",
-            "Gestisci e organizza i codici QR per ogni tavolo del locale.",
-            "Zarządzaj kodami QR dla każdego stolika w lokalu.",
-            "Gira e organize os códigos QR de cada mesa do espaço.",
-            "Gerencie e organize os códigos QR de cada mesa do local.",
+            "Gestisci e organizza i codici\u00a0QR per ogni tavolo del locale.",
+            "Zarządzaj kodami\u00a0QR dla każdego stolika w lokalu.",
+            "Gira e organize os códigos\u00a0QR de cada mesa do espaço.",
+            "Gerencie e organize os códigos\u00a0QR de cada mesa do local.",
             "Управляйте QR-кодами для каждого стола в заведении.",
-            "Gestiona y organiza los códigos QR de cada mesa del local.",
+            "Gestiona y organiza los códigos\u00a0QR de cada mesa del local.",
             "Hantera och organisera QR-koder för varje bord i lokalen."};
     case exportAllTooltip:
         return ZLocalizedTexts{
@@ -141,12 +141,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Exporter tous les codes QR",
             "Alle QR-Codes exportieren",
             "Εξαγωγή όλων των κωδικών QR",
-            "Esporta tutti i codici QR",
-            "Eksportuj wszystkie kody QR",
-            "Exportar todos os códigos QR",
-            "Exportar todos os códigos QR",
+            "Esporta tutti i codici\u00a0QR",
+            "Eksportuj wszystkie kody\u00a0QR",
+            "Exportar todos os códigos\u00a0QR",
+            "Exportar todos os códigos\u00a0QR",
             "Экспортировать все QR-коды",
-            "Exportar todos los códigos QR",
+            "Exportar todos los códigos\u00a0QR",
             "Exportera alla QR-koder"};
     case printAllQRCodes:
         return ZLocalizedTexts{
@@ -158,12 +158,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Imprimer tous les codes QR",
             "Alle QR-Codes drucken",
             "Εκτύπωση όλων των κωδικών QR",
-            "Stampa tutti i codici QR",
-            "Drukuj wszystkie kody QR",
-            "Imprimir todos os códigos QR",
-            "Imprimir todos os códigos QR",
+            "Stampa tutti i codici\u00a0QR",
+            "Drukuj wszystkie kody\u00a0QR",
+            "Imprimir todos os códigos\u00a0QR",
+            "Imprimir todos os códigos\u00a0QR",
             "Напечатать все QR-коды",
-            "Imprimir todos los códigos QR",
+            "Imprimir todos los códigos\u00a0QR",
             "Skriv ut alla QR-koder"};
     case saveAllQRCodesAsPdf:
         return ZLocalizedTexts{
@@ -175,12 +175,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Enregistrer tous les codes QR en PDF",
             "Alle QR-Codes als PDF speichern",
             "Αποθήκευση όλων των κωδικών QR ως PDF",
-            "Salva tutti i codici QR come PDF",
-            "Zapisz wszystkie kody QR jako PDF",
-            "Guardar todos os códigos QR como PDF",
-            "Salvar todos os códigos QR como PDF",
+            "Salva tutti i codici\u00a0QR come PDF",
+            "Zapisz wszystkie kody\u00a0QR jako PDF",
+            "Guardar todos os códigos\u00a0QR como PDF",
+            "Salvar todos os códigos\u00a0QR como PDF",
             "Сохранить все QR-коды в PDF",
-            "Guardar todos los códigos QR como PDF",
+            "Guardar todos los códigos\u00a0QR como PDF",
             "Spara alla QR-koder som PDF"};
     case downloadAllQRCodes:
         return ZLocalizedTexts{
@@ -192,12 +192,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Télécharger tous les codes QR",
             "Alle QR-Codes herunterladen",
             "Λήψη όλων των κωδικών QR",
-            "Scarica tutti i codici QR",
-            "Pobierz wszystkie kody QR",
-            "Transferir todos os códigos QR",
-            "Baixar todos os códigos QR",
+            "Scarica tutti i codici\u00a0QR",
+            "Pobierz wszystkie kody\u00a0QR",
+            "Transferir todos os códigos\u00a0QR",
+            "Baixar todos os códigos\u00a0QR",
             "Скачать все QR-коды",
-            "Descargar todos los códigos QR",
+            "Descargar todos los códigos\u00a0QR",
             "Ladda ner alla QR-koder"};
     case addMultipleAction:
         return ZLocalizedTexts{
@@ -277,17 +277,17 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Aperçu du code QR",
             "QR-Code-Vorschau",
             "Προεπισκόπηση κωδικού QR",
-            "Anteprima del codice QR",
-            "Podgląd kodu QR",
-            "Pré-visualização do código QR",
-            "Prévia do código QR",
+            "Anteprima del codice\u00a0QR",
+            "Podgląd kodu\u00a0QR",
+            "Pré-visualização do código\u00a0QR",
+            "Pré-visualização do código\u00a0QR",
             "Предпросмотр QR-кода",
-            "Vista previa del código QR",
+            "Vista previa del código\u00a0QR",
             "Förhandsvisning av QR-kod"};
     case createdOnShortDate:
         return ZLocalizedTexts{
             "Vytvořeno {day}. {month}. {year}",
-            "Oprettet {day}/{month}/{year}",
+            "Oprettet {day}.{month}.{year}",
             "Aangemaakt {day}-{month}-{year}",
             "Created {day}/{month}/{year}",
             "Created {day}/{month}/{year}",
@@ -300,7 +300,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Criada em {day}/{month}/{year}",
             "Создан {day}.{month}.{year}",
             "Creada el {day}/{month}/{year}",
-            "Skapad {day}/{month}/{year}"};
+            "Skapad {year}-{month}-{day}"};
     case renameTable:
         return ZLocalizedTexts{
             "Přejmenovat stůl",
@@ -330,21 +330,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Εμφάνιση σελίδας σχολίων",
             "Mostra la pagina di feedback",
             "Pokaż stronę opinii",
-            "Mostrar página de feedback",
-            "Mostrar página de feedback",
+            "Mostrar a página de opiniões",
+            "Mostrar a página de avaliação",
             "Показать страницу отзывов",
             "Mostrar página de opiniones",
-            "Visa feedbacksida"};
+            "Visa omdömessidan"};
     case printQR:
         return ZLocalizedTexts{
-            "Vytisknout QR",
+            "Vytisknout QR kód",
             "Udskriv QR",
             "QR afdrukken",
             "Print QR",
             "Print QR",
-            "Imprimer le QR",
+            "Imprimer le code QR",
             "QR drucken",
-            "Εκτύπωση QR",
+            "Εκτύπωση κωδικού QR",
             "Stampa QR",
             "Drukuj QR",
             "Imprimir QR",
@@ -354,14 +354,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Skriv ut QR"};
     case saveQRAsPdf:
         return ZLocalizedTexts{
-            "Uložit QR jako PDF",
+            "Uložit QR kód jako PDF",
             "Gem QR som PDF",
             "QR opslaan als pdf",
             "Save QR as PDF",
             "Save QR as PDF",
-            "Enregistrer le QR en PDF",
+            "Enregistrer le code QR en PDF",
             "QR als PDF speichern",
-            "Αποθήκευση QR ως PDF",
+            "Αποθήκευση κωδικού QR ως PDF",
             "Salva QR come PDF",
             "Zapisz QR jako PDF",
             "Guardar QR como PDF",
@@ -371,14 +371,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Spara QR som PDF"};
     case downloadQR:
         return ZLocalizedTexts{
-            "Stáhnout QR",
+            "Stáhnout QR kód",
             "Hent QR",
             "QR downloaden",
             "Download QR",
             "Download QR",
-            "Télécharger le QR",
+            "Télécharger le code QR",
             "QR herunterladen",
-            "Λήψη QR",
+            "Λήψη κωδικού QR",
             "Scarica QR",
             "Pobierz QR",
             "Transferir QR",
@@ -563,7 +563,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{label} verwijderen? Dit kan niet ongedaan worden gemaakt.",
             "Delete {label}? This cannot be undone.",
             "Delete {label}? This cannot be undone.",
-            "Supprimer {label} ? Cette action est irréversible.",
+            "Supprimer {label}\u202f? Cette action est irréversible.",
             "{label} löschen? Das kann nicht rückgängig gemacht werden.",
             "Διαγραφή του {label}; Η ενέργεια δεν αναιρείται.",
             "Eliminare {label}? L'operazione non può essere annullata.",
@@ -631,7 +631,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Hoeveel tafels?",
             "How many tables?",
             "How many tables?",
-            "Combien de tables ?",
+            "Combien de tables\u202f?",
             "Wie viele Tische?",
             "Πόσα τραπέζια;",
             "Quanti tavoli?",
@@ -668,12 +668,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Crée Table {start} à Table {end}.",
             "Erstellt Tisch {start} bis Tisch {end}.",
             "Δημιουργεί Τραπέζι {start} έως Τραπέζι {end}.",
-            "Crea Tavolo {start} - Tavolo {end}.",
-            "Utworzy Stolik {start} – Stolik {end}.",
-            "Cria Mesa {start} a Mesa {end}.",
-            "Cria Mesa {start} a Mesa {end}.",
-            "Будут созданы Стол {start} – Стол {end}.",
-            "Crea Mesa {start} a Mesa {end}.",
+            "Crea i tavoli da Tavolo {start} a Tavolo {end}.",
+            "Zostaną utworzone: Stolik {start} – Stolik {end}.",
+            "Cria da Mesa {start} à Mesa {end}.",
+            "Cria da Mesa {start} à Mesa {end}.",
+            "Будут созданы: Стол {start} — Стол {end}.",
+            "Crea de Mesa {start} a Mesa {end}.",
             "Skapar Bord {start} till Bord {end}."};
     case enterNumberBetween1And100:
         return ZLocalizedTexts{
@@ -745,7 +745,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Ändringen kan ha sparats. Borden har lästs in igen."};
     case couldNotOpenQrLinkToast:
         return ZLocalizedTexts{
-            "Odkaz QR se teď nepodařilo otevřít. Zkuste to prosím znovu.",
+            "Odkaz QR kódu se teď nepodařilo otevřít. Zkuste to prosím znovu.",
             "Vi kunne ikke åbne QR-linket lige nu. Prøv igen.",
             "We konden de QR-link nu niet openen. Probeer het opnieuw.",
             "We could not open the QR link right now. Please try again.",
@@ -889,13 +889,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Préparation de l'export...",
             "Export wird vorbereitet...",
             "Προετοιμασία εξαγωγής...",
-            "Preparazione dell'esportazione...",
-            "Przygotowywanie eksportu...",
-            "A preparar a exportação...",
-            "Preparando a exportação...",
-            "Подготовка экспорта...",
-            "Preparando la exportación...",
-            "Förbereder export..."};
+            "Preparazione dell'esportazione…",
+            "Przygotowywanie eksportu…",
+            "A preparar a exportação…",
+            "Preparando a exportação…",
+            "Подготовка экспорта…",
+            "Preparando la exportación…",
+            "Förbereder export…"};
     case fileSavedToast:
         return ZLocalizedTexts{
             "Soubor byl uložen.",
@@ -938,7 +938,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{name} could not be written, so nothing was saved. Choose another name or place.",
             "{name} could not be written, so nothing was saved. Choose another name or place.",
             "{name} n'a pas pu être écrit, rien n'a donc été enregistré. Choisissez un autre nom ou emplacement.",
-            "{name} konnte nicht geschrieben werden, daher wurde nichts gespeichert. Einen anderen Namen oder Ort wählen.",
+            "{name} konnte nicht geschrieben werden, daher wurde nichts gespeichert. Wählen Sie einen anderen Namen oder Ort.",
             "Το {name} δεν ήταν δυνατό να γραφτεί, οπότε δεν αποθηκεύτηκε τίποτα. Επιλέξτε άλλο όνομα ή θέση.",
             "Impossibile scrivere {name}, quindi non è stato salvato nulla. Scegli un altro nome o percorso.",
             "Nie można zapisać {name}, więc nic nie zostało zapisane. Wybierz inną nazwę lub miejsce.",
@@ -955,7 +955,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Nothing can be written into {name}, so nothing was saved. Choose another folder.",
             "Nothing can be written into {name}, so nothing was saved. Choose another folder.",
             "Rien ne peut être écrit dans {name}, rien n'a donc été enregistré. Choisissez un autre dossier.",
-            "In {name} kann nichts geschrieben werden, daher wurde nichts gespeichert. Einen anderen Ordner wählen.",
+            "In {name} kann nichts geschrieben werden, daher wurde nichts gespeichert. Wählen Sie einen anderen Ordner.",
             "Δεν είναι δυνατή η εγγραφή στο {name}, οπότε δεν αποθηκεύτηκε τίποτα. Επιλέξτε άλλο φάκελο.",
             "Non è possibile scrivere in {name}, quindi non è stato salvato nulla. Scegli un'altra cartella.",
             "Nie można nic zapisać w {name}, więc nic nie zostało zapisane. Wybierz inny folder.",
@@ -974,13 +974,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Les textes de la carte laissent moins de 20 mm au code QR, trop peu pour le scanner. Raccourcissez les textes ou agrandissez la carte.",
             "Die Texte der Karte lassen dem QR-Code weniger als 20 mm, zu wenig zum Scannen. Kürzen Sie die Texte oder vergrößern Sie die Karte.",
             "Τα κείμενα της κάρτας αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση. Συντομεύστε τα κείμενα ή μεγαλώστε την κάρτα.",
-            "I testi della card lasciano al codice QR meno di 20 mm, troppo poco per la scansione. Accorcia i testi o ingrandisci la card.",
-            "Teksty karty zostawiają kodowi QR mniej niż 20 mm, za mało do zeskanowania. Skróć teksty lub powiększ kartę.",
-            "Os textos do cartão deixam ao código QR menos de 20 mm, pouco demais para ser lido. Encurte os textos ou aumente o cartão.",
-            "Os textos do cartão deixam para o código QR menos de 20 mm, pequeno demais para ser escaneado. Encurte os textos ou aumente o cartão.",
-            "Тексты карточки оставляют QR-коду меньше 20 мм — слишком мало для сканирования. Сократите тексты или увеличьте карточку.",
-            "Los textos de la tarjeta dejan al código QR menos de 20 mm, demasiado pequeño para escanearlo. Acorta los textos o agranda la tarjeta.",
-            "Kortets texter lämnar mindre än 20 mm åt QR-koden, för lite för att skanna. Korta texterna eller gör kortet större."};
+            "Con questi testi il codice\u00a0QR della card scende sotto i 20\u00a0mm, troppo piccolo per la scansione. Accorcia i testi o ingrandisci la card.",
+            "Przy tych tekstach kod\u00a0QR na karcie ma mniej niż 20\u00a0mm – za mało, by go zeskanować. Skróć teksty lub powiększ kartę.",
+            "Os textos do cartão deixam ao código\u00a0QR menos de 20\u00a0mm, pouco demais para ser lido. Encurte os textos ou aumente o cartão.",
+            "Os textos do cartão deixam para o código\u00a0QR menos de 20\u00a0mm, pequeno demais para ser escaneado. Encurte os textos ou aumente o cartão.",
+            "Тексты карточки оставляют QR-коду меньше 20\u00a0мм — слишком мало для сканирования. Сократите тексты или увеличьте карточку.",
+            "Los textos de la tarjeta dejan al código\u00a0QR menos de 20\u00a0mm, demasiado pequeño para escanearlo. Acorta los textos o agranda la tarjeta.",
+            "Kortets texter lämnar mindre än 20\u00a0mm åt QR-koden, för lite för att skanna. Korta texterna eller gör kortet större."};
     case qrExportLogoFailedToast:
         return ZLocalizedTexts{
             "Logo restaurace se nepodařilo načíst, proto nebyly vytvořeny žádné karty. Zkontrolujte logo nebo to zkuste znovu.",
@@ -996,11 +996,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Não foi possível carregar o logótipo do restaurante, por isso não foram criados cartões. Verifique o logótipo ou tente novamente.",
             "Não foi possível carregar o logotipo do restaurante, então nenhum cartão foi criado. Verifique o logotipo ou tente novamente.",
             "Не удалось загрузить логотип ресторана, поэтому карточки не созданы. Проверьте логотип или попробуйте ещё раз.",
-            "No se pudo cargar el logotipo del restaurante, así que no se creó ninguna tarjeta. Revisa el logotipo o inténtalo de nuevo.",
-            "Restaurangens logotyp kunde inte laddas, så inga kort skapades. Kontrollera logotypen eller försök igen."};
+            "No se ha podido cargar el logotipo del restaurante, así que no se ha creado ninguna tarjeta. Revisa el logotipo o inténtalo de nuevo.",
+            "Restaurangens logotyp kunde inte läsas in, så inga kort skapades. Kontrollera logotypen eller försök igen."};
     case designSaveFailedToast:
         return ZLocalizedTexts{
-            "Soubor byl vytvořen, ale váš QR design se nepodařilo uložit. Zkuste to prosím znovu.",
+            "Soubor byl vytvořen, ale váš návrh QR kódu se nepodařilo uložit. Zkuste to prosím znovu.",
             "Filen blev oprettet, men dit QR-design kunne ikke gemmes. Prøv igen.",
             "Het bestand is gemaakt, maar je QR-ontwerp kon niet worden opgeslagen. Probeer het opnieuw.",
             "The file was created, but your QR design could not be saved. Please try again.",
@@ -1011,13 +1011,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Il file è stato creato, ma non è stato possibile salvare il design QR. Riprova.",
             "Plik został utworzony, ale nie udało się zapisać projektu QR. Spróbuj ponownie.",
             "O ficheiro foi criado, mas não foi possível guardar o seu design QR. Tente novamente.",
-            "O arquivo foi criado, mas não foi possível salvar seu design de QR. Tente novamente.",
+            "O arquivo foi criado, mas não foi possível salvar seu design QR. Tente novamente.",
             "Файл создан, но ваш QR-дизайн сохранить не удалось. Попробуйте ещё раз.",
             "El archivo se ha creado, pero no se ha podido guardar tu diseño QR. Inténtalo de nuevo.",
             "Filen skapades, men din QR-design kunde inte sparas. Försök igen."};
     case designSavePrintFailedToast:
         return ZLocalizedTexts{
-            "Váš QR design se nepodařilo uložit. Tisk to neovlivní. Zkuste to prosím znovu.",
+            "Váš návrh QR kódu se nepodařilo uložit. Tisk to neovlivní. Zkuste to prosím znovu.",
             "Dit QR-design kunne ikke gemmes. Det påvirker ikke udskrivningen. Prøv igen.",
             "Je QR-ontwerp kon niet worden opgeslagen. Dit heeft geen invloed op het afdrukken. Probeer het opnieuw.",
             "Your QR design could not be saved. This does not affect printing. Please try again.",
@@ -1028,44 +1028,44 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Non è stato possibile salvare il design QR. La stampa non ne risente. Riprova.",
             "Nie udało się zapisać projektu QR. Nie ma to wpływu na drukowanie. Spróbuj ponownie.",
             "Não foi possível guardar o seu design QR. Isto não afeta a impressão. Tente novamente.",
-            "Não foi possível salvar seu design de QR. Isso não afeta a impressão. Tente novamente.",
+            "Não foi possível salvar seu design QR. Isso não afeta a impressão. Tente novamente.",
             "Не удалось сохранить ваш QR-дизайн. На печать это не влияет. Попробуйте ещё раз.",
             "No se ha podido guardar tu diseño QR. Esto no afecta a la impresión. Inténtalo de nuevo.",
             "Din QR-design kunde inte sparas. Det påverkar inte utskriften. Försök igen."};
     case qrDesignerTemplateClassicSafe:
         return ZLocalizedTexts{
-            "Klasický bezpečný",
-            "Klassisk sikker",
-            "Klassiek veilig",
+            "Klasika",
+            "Klassisk enkel",
+            "Klassiek sober",
             "Classic Safe",
             "Classic Safe",
-            "Classique sûr",
-            "Klassisch sicher",
-            "Κλασικό ασφαλές",
-            "Classico sicuro",
-            "Klasyczny bezpieczny",
-            "Clássico seguro",
-            "Clássico seguro",
-            "Классический надёжный",
-            "Clásico seguro",
-            "Klassisk säker"};
+            "Classique sobre",
+            "Klassisch schlicht",
+            "Κλασικό λιτό",
+            "Classico",
+            "Klasyczny",
+            "Clássico",
+            "Clássico",
+            "Классический",
+            "Clásico",
+            "Klassisk"};
     case qrDesignerTemplateSmoothBrand:
         return ZLocalizedTexts{
-            "Hladká značka",
-            "Blødt brand",
-            "Vloeiend merk",
+            "Jemný přechod",
+            "Blødt farveforløb",
+            "Zacht kleurverloop",
             "Smooth Brand",
             "Smooth Brand",
-            "Marque fluide",
-            "Weiche Marke",
-            "Ομαλή μάρκα",
-            "Brand morbido",
-            "Gładka marka",
-            "Marca suave",
-            "Marca suave",
-            "Плавный бренд",
-            "Marca suave",
-            "Mjukt varumärke"};
+            "Dégradé doux",
+            "Sanfter Verlauf",
+            "Απαλή διαβάθμιση",
+            "Sfumato brand",
+            "Firmowy gradient",
+            "Gradiente da marca",
+            "Degradê da marca",
+            "Фирменный градиент",
+            "Degradado de marca",
+            "Mjuk toning"};
     case qrDesignerTemplateSmoothBrandHeadline:
         return ZLocalizedTexts{
             "Zpětná vazba pro {Restaurant}",
@@ -1077,28 +1077,28 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Feedback für {Restaurant}",
             "Σχόλια για το {Restaurant}",
             "Feedback per {Restaurant}",
-            "Opinia o {Restaurant}",
-            "Feedback para {Restaurant}",
-            "Feedback para {Restaurant}",
+            "Twoja opinia o {Restaurant}",
+            "A sua opinião sobre {Restaurant}",
+            "Sua avaliação sobre {Restaurant}",
             "Отзыв о {Restaurant}",
             "Opiniones sobre {Restaurant}",
-            "Feedback till {Restaurant}"};
+            "Lämna ett omdöme om {Restaurant}"};
     case qrDesignerTemplateDotsBistro:
         return ZLocalizedTexts{
-            "Tečkované bistro",
-            "Prikket bistro",
-            "Stippenbistro",
+            "Bistro s puntíky",
+            "Bistro med prikker",
+            "Bistro met stippen",
             "Dots Bistro",
             "Dots Bistro",
             "Bistrot à pois",
-            "Punkte-Bistro",
-            "Μπιστρό με τελείες",
+            "Bistro mit Punkten",
+            "Μπιστρό με πουά",
             "Bistrot a pois",
             "Bistro w kropki",
-            "Bistrô às bolinhas",
+            "Bistro às bolinhas",
             "Bistrô de bolinhas",
             "Бистро в горошек",
-            "Bistró de puntos",
+            "Bistró de lunares",
             "Prickig bistro"};
     case qrDesignerTemplateDotsBistroHeadline:
         return ZLocalizedTexts{
@@ -1107,7 +1107,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Hoe was je bezoek?",
             "How was your visit?",
             "How was your visit?",
-            "Comment s'est passée votre visite ?",
+            "Comment s'est passée votre visite\u202f?",
             "Wie war Ihr Besuch?",
             "Πώς ήταν η επίσκεψή σας;",
             "Com'è stata la tua visita?",
@@ -1128,21 +1128,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Eleganter Tischaufsteller",
             "Κομψό επιτραπέζιο σταντ",
             "Segnatavolo elegante",
-            "Elegancki stojak na stół",
+            "Elegancki stojak na stolik",
             "Expositor de mesa elegante",
             "Display de mesa elegante",
             "Элегантная настольная табличка",
             "Tarjeta de mesa elegante",
-            "Elegant bordsställ"};
+            "Elegant bordsskylt"};
     case qrDesignerTemplateElegantTableTentHeadline:
         return ZLocalizedTexts{
-            "Děkujeme za návštěvu {Restaurant}!",
+            "{Restaurant} děkuje za vaši návštěvu!",
             "Tak for besøget hos {Restaurant}!",
             "Bedankt voor je bezoek aan {Restaurant}!",
             "Thanks for visiting {Restaurant}!",
             "Thanks for visiting {Restaurant}!",
-            "Merci de votre visite chez {Restaurant} !",
-            "Danke, dass Sie bei {Restaurant} waren!",
+            "Merci de votre visite chez {Restaurant}\u202f!",
+            "Vielen Dank für Ihren Besuch bei {Restaurant}!",
             "Ευχαριστούμε για την επίσκεψη στο {Restaurant}!",
             "Grazie per aver visitato {Restaurant}!",
             "Dziękujemy za wizytę w {Restaurant}!",
@@ -1323,7 +1323,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Designen har sparats."};
     case qrDesignerDesignSaveFailedToast:
         return ZLocalizedTexts{
-            "QR návrh se nepodařilo uložit.",
+            "Návrh QR kódu se nepodařilo uložit.",
             "QR-designet kunne ikke gemmes.",
             "Het QR-ontwerp kon niet worden opgeslagen.",
             "QR design could not be saved.",
@@ -1345,7 +1345,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Ontwerp verwijderen?",
             "Delete design?",
             "Delete design?",
-            "Supprimer le design ?",
+            "Supprimer le design\u202f?",
             "Design löschen?",
             "Διαγραφή σχεδίου;",
             "Eliminare il design?",
@@ -1362,13 +1362,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "\"{name}\" verwijderen? Dit kan niet ongedaan worden gemaakt.",
             "Delete \"{name}\"? This cannot be undone.",
             "Delete \"{name}\"? This cannot be undone.",
-            "Supprimer « {name} » ? Cette action est irréversible.",
+            "Supprimer «\u202f{name}\u202f»\u202f? Cette action est irréversible.",
             "„{name}“ löschen? Das kann nicht rückgängig gemacht werden.",
             "Διαγραφή «{name}»; Η ενέργεια δεν αναιρείται.",
-            "Eliminare \"{name}\"? L'operazione non può essere annullata.",
+            "Eliminare “{name}”? L'operazione non può essere annullata.",
             "Usunąć „{name}”? Tej operacji nie można cofnąć.",
-            "Eliminar \"{name}\"? Esta ação não pode ser anulada.",
-            "Excluir \"{name}\"? Esta ação não pode ser desfeita.",
+            "Eliminar «{name}»? Esta ação não pode ser anulada.",
+            "Excluir “{name}”? Esta ação não pode ser desfeita.",
             "Удалить «{name}»? Это действие нельзя отменить.",
             "¿Eliminar «{name}»? Esta acción no se puede deshacer.",
             "Ta bort ”{name}”? Det går inte att ångra."};
@@ -1399,12 +1399,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Ces réglages seront appliqués à {count} code QR.|Ces réglages seront appliqués aux {count} codes QR.",
             "Diese Einstellungen gelten für {count} QR-Code.|Diese Einstellungen gelten für alle {count} QR-Codes.",
             "Αυτές οι ρυθμίσεις θα εφαρμοστούν σε {count} κωδικό QR.|Αυτές οι ρυθμίσεις θα εφαρμοστούν σε όλους τους {count} κωδικούς QR.",
-            "Queste impostazioni verranno applicate a {count} codice QR.|Queste impostazioni verranno applicate a tutti i {count} codici QR.",
-            "Te ustawienia zostaną zastosowane do {count} kodu QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów QR.",
-            "Estas definições serão aplicadas a {count} código QR.|Estas definições serão aplicadas aos {count} códigos QR.",
-            "Estas configurações serão aplicadas a {count} código QR.|Estas configurações serão aplicadas a todos os {count} códigos QR.",
+            "Queste impostazioni verranno applicate a {count} codice\u00a0QR.|Queste impostazioni verranno applicate a tutti i {count} codici\u00a0QR.",
+            "Te ustawienia zostaną zastosowane do {count} kodu\u00a0QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów\u00a0QR.|Te ustawienia zostaną zastosowane do wszystkich {count} kodów\u00a0QR.",
+            "Estas definições serão aplicadas a {count} código\u00a0QR.|Estas definições serão aplicadas aos {count} códigos\u00a0QR.",
+            "Estas configurações serão aplicadas a {count} código\u00a0QR.|Estas configurações serão aplicadas a todos os {count} códigos\u00a0QR.",
             "Эти настройки будут применены к {count} QR-коду.|Эти настройки будут применены ко всем {count} QR-кодам.|Эти настройки будут применены ко всем {count} QR-кодам.",
-            "Estos ajustes se aplicarán a {count} código QR.|Estos ajustes se aplicarán a los {count} códigos QR.",
+            "Estos ajustes se aplicarán a {count} código\u00a0QR.|Estos ajustes se aplicarán a los {count} códigos\u00a0QR.",
             "Inställningarna gäller för {count} QR-kod.|Inställningarna gäller för alla {count} QR-koder."};
     case qrDesignerFrameSection:
         return ZLocalizedTexts{
@@ -1484,13 +1484,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{value} mm",
             "{value} mm",
             "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm"};
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
+            "{value}\u00a0мм",
+            "{value}\u00a0mm",
+            "{value}\u00a0mm"};
     case qrDesignerFormat:
         return ZLocalizedTexts{
             "Formát",
@@ -1569,12 +1569,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Code QR",
             "QR-Code",
             "Κωδικός QR",
-            "Codice QR",
-            "Kod QR",
-            "Código QR",
-            "Código QR",
+            "Codice\u00a0QR",
+            "Kod\u00a0QR",
+            "Código\u00a0QR",
+            "Código\u00a0QR",
             "QR-код",
-            "Código QR",
+            "Código\u00a0QR",
             "QR-kod"};
     case exportSizeLabel:
         return ZLocalizedTexts{
@@ -1583,16 +1583,16 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Grootte: {size} mm",
             "Size: {size} mm",
             "Size: {size} mm",
-            "Taille : {size} mm",
+            "Taille\u202f: {size} mm",
             "Größe: {size} mm",
             "Μέγεθος: {size} mm",
-            "Dimensione: {size} mm",
-            "Rozmiar: {size} mm",
-            "Tamanho: {size} mm",
-            "Tamanho: {size} mm",
-            "Размер: {size} мм",
-            "Tamaño: {size} mm",
-            "Storlek: {size} mm"};
+            "Dimensione: {size}\u00a0mm",
+            "Rozmiar: {size}\u00a0mm",
+            "Tamanho: {size}\u00a0mm",
+            "Tamanho: {size}\u00a0mm",
+            "Размер: {size}\u00a0мм",
+            "Tamaño: {size}\u00a0mm",
+            "Storlek: {size}\u00a0mm"};
     case exportSizeValue:
         return ZLocalizedTexts{
             "{size} mm",
@@ -1603,13 +1603,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{size} mm",
             "{size} mm",
             "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} мм",
-            "{size} mm",
-            "{size} mm"};
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
+            "{size}\u00a0мм",
+            "{size}\u00a0mm",
+            "{size}\u00a0mm"};
     case qrDesignerStyle:
         return ZLocalizedTexts{
             "Styl QR",
@@ -1617,7 +1617,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "QR-stijl",
             "QR Style",
             "QR Style",
-            "Style du QR",
+            "Style du code QR",
             "QR-Stil",
             "Στυλ QR",
             "Stile QR",
@@ -1629,14 +1629,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "QR-stil"};
     case qrDesignerShapeSmooth:
         return ZLocalizedTexts{
-            "Plynulý",
-            "Flydende",
-            "Vloeiend",
+            "Zaoblený",
+            "Afrundet",
+            "Afgerond",
             "Flowing",
             "Flowing",
-            "Fluide",
-            "Fließend",
-            "Ρέον",
+            "Arrondi",
+            "Abgerundet",
+            "Στρογγυλεμένο",
             "Fluido",
             "Płynny",
             "Fluido",
@@ -1770,16 +1770,16 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{value}%",
             "{value}%",
             "{value}%",
+            "{value}\u202f%",
             "{value} %",
-            "{value} %",
             "{value}%",
             "{value}%",
             "{value}%",
             "{value}%",
             "{value}%",
-            "{value} %",
-            "{value} %",
-            "{value} %"};
+            "{value}\u00a0%",
+            "{value}\u00a0%",
+            "{value}\u00a0%"};
     case qrDesignerTextSection:
         return ZLocalizedTexts{
             "Text",
@@ -1841,13 +1841,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "{value} pt",
             "{value} pt",
             "{value} pt",
-            "{value} pt",
-            "{value} pkt",
-            "{value} pt",
-            "{value} pt",
-            "{value} пт",
-            "{value} pt",
-            "{value} pt"};
+            "{value}\u00a0pt",
+            "{value}\u00a0pkt",
+            "{value}\u00a0pt",
+            "{value}\u00a0pt",
+            "{value}\u00a0пт",
+            "{value}\u00a0pt",
+            "{value}\u00a0pt"};
     case qrDesignerShowTableName:
         return ZLocalizedTexts{
             "Zobrazit název stolu",
@@ -1991,7 +1991,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Kopieën: {count}",
             "Copies: {count}",
             "Copies: {count}",
-            "Copies : {count}",
+            "Copies\u202f: {count}",
             "Kopien: {count}",
             "Αντίτυπα: {count}",
             "Copie: {count}",
@@ -2059,16 +2059,16 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Het logo is groter dan de aanbevolen 20%.",
             "Logo is larger than the recommended 20%.",
             "Logo is larger than the recommended 20%.",
-            "Le logo dépasse les 20 % recommandés.",
+            "Le logo dépasse les 20\u202f% recommandés.",
             "Das Logo ist größer als die empfohlenen 20 %.",
             "Το λογότυπο είναι μεγαλύτερο από το συνιστώμενο 20%.",
             "Il logo supera il 20% consigliato.",
             "Logo jest większe niż zalecane 20%.",
             "O logótipo é maior do que os 20% recomendados.",
             "O logotipo é maior que os 20% recomendados.",
-            "Логотип больше рекомендуемых 20 %.",
-            "El logotipo supera el 20 % recomendado.",
-            "Logotypen är större än de rekommenderade 20 %."};
+            "Логотип больше рекомендуемых 20\u00a0%.",
+            "El logotipo supera el 20\u00a0% recomendado.",
+            "Logotypen är större än de rekommenderade 20\u00a0%."};
     case qrDesignerContrastWarning:
         return ZLocalizedTexts{
             "Kontrast QR kódu může být pro spolehlivé skenování příliš nízký.",
@@ -2076,11 +2076,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Het QR-contrast is mogelijk te laag om betrouwbaar te scannen.",
             "QR contrast may be too low for reliable scanning.",
             "QR contrast may be too low for reliable scanning.",
-            "Le contraste du QR est peut-être trop faible pour une lecture fiable.",
+            "Le contraste du code QR est peut-être trop faible pour une lecture fiable.",
             "Der QR-Kontrast ist für zuverlässiges Scannen möglicherweise zu gering.",
-            "Η αντίθεση του QR ίσως είναι πολύ χαμηλή για αξιόπιστη σάρωση.",
+            "Η αντίθεση του κωδικού QR ίσως είναι πολύ χαμηλή για αξιόπιστη σάρωση.",
             "Il contrasto del QR potrebbe essere troppo basso per una scansione affidabile.",
-            "Kontrast kodu QR może być zbyt niski do niezawodnego skanowania.",
+            "Kontrast kodu\u00a0QR może być zbyt niski do niezawodnego skanowania.",
             "O contraste do QR pode ser demasiado baixo para uma leitura fiável.",
             "O contraste do QR pode ser baixo demais para uma leitura confiável.",
             "Контраст QR-кода может быть слишком низким для надёжного сканирования.",
@@ -2096,13 +2096,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Les textes laissent moins de 20 mm au code QR, trop petit pour être scanné.",
             "Die Texte lassen dem QR-Code weniger als 20 mm, zu klein zum Scannen.",
             "Τα κείμενα αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση.",
-            "I testi lasciano al codice QR meno di 20 mm, troppo piccolo per la scansione.",
-            "Teksty zostawiają kodowi QR mniej niż 20 mm, jest za mały do zeskanowania.",
-            "Os textos deixam ao código QR menos de 20 mm, pequeno demais para ser lido.",
-            "Os textos deixam para o código QR menos de 20 mm, pequeno demais para ser escaneado.",
-            "Тексты оставляют QR-коду меньше 20 мм — он слишком мал для сканирования.",
-            "Los textos dejan al código QR menos de 20 mm, demasiado pequeño para escanearlo.",
-            "Texterna lämnar mindre än 20 mm åt QR-koden, den är för liten för att skanna."};
+            "Con questi testi il codice\u00a0QR scende sotto i 20\u00a0mm, troppo piccolo per la scansione.",
+            "Przy tych tekstach kod\u00a0QR ma mniej niż 20\u00a0mm – jest za mały, by go zeskanować.",
+            "Os textos deixam ao código\u00a0QR menos de 20\u00a0mm, pequeno demais para ser lido.",
+            "Os textos deixam para o código\u00a0QR menos de 20\u00a0mm, pequeno demais para ser escaneado.",
+            "Тексты оставляют QR-коду меньше 20\u00a0мм — он слишком мал для сканирования.",
+            "Los textos dejan al código\u00a0QR menos de 20\u00a0mm, demasiado pequeño para escanearlo.",
+            "Texterna lämnar mindre än 20\u00a0mm åt QR-koden, den är för liten för att skanna."};
     case qrDesignerColorBlack:
         return ZLocalizedTexts{
             "Černá",
@@ -2122,38 +2122,38 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Svart"};
     case qrDesignerColorInk:
         return ZLocalizedTexts{
-            "Inkoustová",
-            "Blæk",
-            "Inkt",
+            "Antracitová",
+            "Antracit",
+            "Antraciet",
             "Ink",
             "Ink",
-            "Encre",
-            "Tinte",
-            "Μελάνι",
+            "Anthracite",
+            "Anthrazit",
+            "Ανθρακί",
             "Inchiostro",
-            "Atrament",
+            "Atramentowy",
             "Tinta",
             "Tinta",
-            "Чернила",
+            "Чернильный",
             "Tinta",
             "Bläck"};
     case qrDesignerColorBrand:
         return ZLocalizedTexts{
-            "Značka",
-            "Mærke",
-            "Merk",
+            "Firemní modrá",
+            "Profilblå",
+            "Merkblauw",
             "Brand",
             "Brand",
-            "Marque",
-            "Marke",
-            "Μάρκα",
-            "Marchio",
-            "Marka",
-            "Marca",
-            "Marca",
-            "Бренд",
-            "Marca",
-            "Varumärke"};
+            "Bleu marque",
+            "Markenblau",
+            "Εταιρικό μπλε",
+            "Brand",
+            "Firmowy",
+            "Cor da marca",
+            "Cor da marca",
+            "Фирменный",
+            "Corporativo",
+            "Profilfärg"};
     case qrDesignerColorBistro:
         return ZLocalizedTexts{
             "Bistro",
@@ -2166,7 +2166,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Μπιστρό",
             "Bistrot",
             "Bistro",
-            "Bistrô",
+            "Bistro",
             "Bistrô",
             "Бистро",
             "Bistró",
@@ -2187,7 +2187,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Fresco",
             "Свежий",
             "Fresco",
-            "Frisk"};
+            "Fräsch"};
     case qrDesignerColorWhite:
         return ZLocalizedTexts{
             "Bílá",
@@ -2207,31 +2207,31 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Vit"};
     case qrDesignerColorSoftBlue:
         return ZLocalizedTexts{
-            "Jemná modrá",
+            "Světle modrá",
             "Lyseblå",
-            "Zachtblauw",
+            "Lichtblauw",
             "Soft blue",
             "Soft blue",
-            "Bleu doux",
+            "Bleu pâle",
             "Zartblau",
             "Απαλό μπλε",
             "Azzurro tenue",
-            "Delikatny niebieski",
+            "Bladoniebieski",
             "Azul suave",
             "Azul suave",
-            "Мягкий синий",
+            "Нежно-голубой",
             "Azul suave",
-            "Mjukt blå"};
+            "Ljusblå"};
     case qrDesignerColorWarm:
         return ZLocalizedTexts{
-            "Teplá",
-            "Varm",
+            "Krémová",
+            "Creme",
+            "Crème",
             "Warm",
             "Warm",
-            "Warm",
-            "Chaud",
-            "Warm",
-            "Ζεστό",
+            "Crème",
+            "Creme",
+            "Κρεμ",
             "Caldo",
             "Ciepły",
             "Quente",
@@ -2241,21 +2241,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Varm"};
     case qrDesignerColorTableTent:
         return ZLocalizedTexts{
-            "Stolní stojánek",
-            "Bordskilt",
-            "Tafelstandaard",
+            "Slonovinová",
+            "Elfenben",
+            "Ivoor",
             "Table tent",
             "Table tent",
-            "Chevalet de table",
-            "Tischaufsteller",
-            "Επιτραπέζια βάση",
+            "Ivoire",
+            "Elfenbein",
+            "Ιβουάρ",
             "Segnatavolo",
-            "Stojak na stół",
+            "Stojak na stolik",
             "Expositor de mesa",
             "Display de mesa",
             "Настольная табличка",
             "Tarjeta de mesa",
-            "Bordsställ"};
+            "Bordsskylt"};
     case qrExportReplaceFilesTitle:
         return ZLocalizedTexts{
             "Nahradit soubory?",
@@ -2263,7 +2263,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Bestanden vervangen?",
             "Replace files?",
             "Replace files?",
-            "Remplacer les fichiers ?",
+            "Remplacer les fichiers\u202f?",
             "Dateien ersetzen?",
             "Αντικατάσταση αρχείων;",
             "Sostituire i file?",
@@ -2280,8 +2280,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Deze bestanden bestaan al: {files}. Wil je ze vervangen?",
             "These files already exist: {files}. Replace them?",
             "These files already exist: {files}. Replace them?",
-            "Ces fichiers existent déjà : {files}. Voulez-vous les remplacer ?",
-            "Diese Dateien gibt es schon: {files}. Ersetzen?",
+            "Ces fichiers existent déjà\u202f: {files}. Voulez-vous les remplacer\u202f?",
+            "Diese Dateien sind bereits vorhanden: {files}. Möchten Sie sie ersetzen?",
             "Αυτά τα αρχεία υπάρχουν ήδη: {files}. Να αντικατασταθούν;",
             "Questi file esistono già: {files}. Sostituirli?",
             "Te pliki już istnieją: {files}. Zastąpić je?",

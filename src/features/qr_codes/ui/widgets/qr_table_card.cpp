@@ -9,6 +9,7 @@
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/localization.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -164,9 +165,7 @@ void QrTableCard::_applyLook()
     _deleteButton->setToolTip(::tr(deleteTableTooltip));
     _deleteButton->setAccessibleName(::tr(deleteTableTooltip));
     const QDate created = _table.createdAt().toDateTime().date();
-    _created->setText(::trArgs(createdOnShortDate, {{QStringLiteral("day"), QString::number(created.day())},
-                                                    {QStringLiteral("month"), QString::number(created.month())},
-                                                    {QStringLiteral("year"), QString::number(created.year())}}));
+    _created->setText(::trArgs(createdOnShortDate, ZLocalization::of().dateArgs(created)));
     const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
     _menuButton->setIcon(ZIcons::icon(QStringLiteral("more_vert"), ZColors::textPrimary(this)));
     _deleteButton->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), scheme.error));

@@ -57,15 +57,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
     case deleteRestaurantConfirmTitle:
         return ZLocalizedTexts{"Smazat tuto restauraci?", "Slet denne restaurant?", "Dit restaurant verwijderen?",
                                "Delete this restaurant?", "Delete this restaurant?",
-                               "Supprimer ce restaurant\u00a0?", "Dieses Restaurant löschen?",
+                               "Supprimer ce restaurant\u202f?", "Dieses Restaurant löschen?",
                                "Διαγραφή αυτού του εστιατορίου;", "Eliminare questo ristorante?",
                                "Usunąć tę restaurację?", "Eliminar este restaurante?", "Excluir este restaurante?",
                                "Удалить этот ресторан?", "¿Eliminar este restaurante?",
                                "Ta bort den här restaurangen?"};
     case deleteRestaurantConfirmBody:
         return ZLocalizedTexts{
-            "Všechny stoly, QR kódy, zpětná vazba a AI analýzy této restaurace budou odstraněny. Tuto akci nelze "
-            "vrátit zpět.",
+            "Všechny stoly, QR kódy, zpětná vazba a AI analýzy této restaurace budou smazány. Tuto akci nelze vrátit.",
             "Alle borde, QR-koder, feedback og AI-analyser for denne restaurant bliver slettet. Det kan ikke "
             "fortrydes.",
             "Alle tafels, QR-codes, feedback en AI-analyses van dit restaurant worden verwijderd. Dit kan niet "
@@ -76,22 +75,16 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
             "undone.",
             "Toutes les tables, tous les codes QR, les avis et les analyses IA de ce restaurant seront supprimés. "
             "Cette action est irréversible.",
-            "Alle Tische, QR-Codes, Feedbacks und KI-Analysen dieses Restaurants werden entfernt. Das kann nicht "
-            "rückgängig gemacht werden.",
+            "Alle Tische, QR-Codes, das Feedback und die KI-Analysen dieses Restaurants werden gelöscht. Das kann nicht rückgängig gemacht werden.",
             "Όλα τα τραπέζια, οι κωδικοί QR, τα σχόλια και οι αναλύσεις AI αυτού του εστιατορίου θα διαγραφούν. Η "
             "ενέργεια αυτή δεν μπορεί να αναιρεθεί.",
-            "Tutti i tavoli, i codici QR, i feedback e le analisi IA di questo ristorante verranno rimossi. "
-            "L'operazione non può essere annullata.",
-            "Wszystkie stoliki, kody QR, opinie i analizy AI tej restauracji zostaną usunięte. Tej operacji nie "
-            "można cofnąć.",
-            "Todas as mesas, códigos QR, opiniões e análises de IA deste restaurante serão removidos. Esta ação não "
-            "pode ser anulada.",
-            "Todas as mesas, códigos QR, avaliações e análises de IA deste restaurante serão removidos. Essa ação "
-            "não pode ser desfeita.",
+            "Tutti i tavoli, i codici\u00a0QR, i feedback e le analisi IA di questo ristorante verranno rimossi. L'operazione non può essere annullata.",
+            "Wszystkie stoliki, kody\u00a0QR, opinie i analizy AI tej restauracji zostaną usunięte. Tej operacji nie można cofnąć.",
+            "Todas as mesas, códigos\u00a0QR, opiniões e análises de IA deste restaurante serão removidos. Esta ação não pode ser anulada.",
+            "Todas as mesas, códigos\u00a0QR, avaliações e insights de IA deste restaurante serão removidos. Essa ação não pode ser desfeita.",
             "Все столы, QR-коды, отзывы и ИИ-аналитика этого ресторана будут удалены. Это действие нельзя "
             "отменить.",
-            "Se eliminarán todas las mesas, códigos QR, opiniones y análisis con IA de este restaurante. Esta "
-            "acción no se puede deshacer.",
+            "Se eliminarán todas las mesas, códigos\u00a0QR, opiniones y análisis con IA de este restaurante. Esta acción no se puede deshacer.",
             "Alla bord, QR-koder, omdömen och AI-analyser för den här restaurangen tas bort. Det går inte att "
             "ångra."};
     case deleteConfirmButton:
@@ -120,12 +113,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
             "Jedes Restaurant hat eigene QR-Codes, einen eigenen Feedback-Feed und eigene KI-Einblicke.",
             "Κάθε εστιατόριο έχει τους δικούς του κωδικούς QR, τη δική του ροή σχολίων και τις δικές του "
             "αναλύσεις AI.",
-            "Ogni ristorante ha i propri codici QR, il proprio feed di feedback e le proprie analisi IA.",
-            "Każda restauracja ma własne kody QR, własny kanał opinii i własne analizy AI.",
-            "Cada restaurante tem os seus próprios códigos QR, feed de opiniões e análises de IA.",
-            "Cada restaurante tem seus próprios códigos QR, feed de avaliações e insights de IA.",
+            "Ogni ristorante ha i propri codici\u00a0QR, il proprio elenco di feedback e le proprie analisi IA.",
+            "Każda restauracja ma własne kody\u00a0QR, własny kanał opinii i własne analizy AI.",
+            "Cada restaurante tem os seus próprios códigos\u00a0QR, feed de opiniões e análises de IA.",
+            "Cada restaurante tem seus próprios códigos\u00a0QR, feed de avaliações e insights de IA.",
             "У каждого ресторана свои QR-коды, лента отзывов и ИИ-аналитика.",
-            "Cada restaurante tiene sus propios códigos QR, su propio listado de opiniones y sus análisis con IA.",
+            "Cada restaurante tiene sus propios códigos\u00a0QR, su propio listado de opiniones y sus análisis con IA.",
             "Varje restaurang har egna QR-koder, ett eget omdömesflöde och egna AI-insikter."};
     }
     return std::nullopt;

@@ -33,7 +33,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Nieuwe versie beschikbaar: {version}+{build}",
             "New version available: {version}+{build}",
             "New version available: {version}+{build}",
-            "Nouvelle version disponible\u00a0: {version}+{build}",
+            "Nouvelle version disponible\u202f: {version}+{build}",
             "Neue Version verfügbar: {version}+{build}",
             "Διαθέσιμη νέα έκδοση: {version}+{build}",
             "Nuova versione disponibile: {version}+{build}",
@@ -98,12 +98,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
         return ZLocalizedTexts{
             "Ověřovací e-mail byl odeslán na {email}. Zkontrolujte prosím tuto schránku.",
             "Bekræftelsesmail sendt til {email}. Tjek venligst den indbakke.",
-            "Verificatie-e-mail verzonden naar {email}. Controleer die inbox.",
+            "Bevestigingsmail verstuurd naar {email}. Controleer die inbox.",
             "Verification email sent to {email}. Please check that inbox.",
             "Verification email sent to {email}. Please check that inbox.",
             "E-mail de vérification envoyé à {email}. Veuillez consulter cette boîte de réception.",
             "Bestätigungs-E-Mail an {email} gesendet. Bitte prüfen Sie dieses Postfach.",
-            "Το email επαλήθευσης στάλθηκε στο {email}. Ελέγξτε αυτά τα εισερχόμενα.",
+            "Το email επιβεβαίωσης στάλθηκε στο {email}. Ελέγξτε τα εισερχόμενα αυτής της διεύθυνσης.",
             "Email di verifica inviata a {email}. Controlla quella casella di posta.",
             "Wiadomość weryfikacyjna została wysłana na adres {email}. Sprawdź tę skrzynkę.",
             "Email de verificação enviado para {email}. Verifique essa caixa de entrada.",
@@ -118,12 +118,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Je huidige e-mailadres is bevestigd. Voer je nieuwe adres in; we sturen de laatste bevestigingslink daarheen.",
             "Your current email address is confirmed. Enter your new address; we will send the final confirmation link there.",
             "Your current email address is confirmed. Enter your new address; we will send the final confirmation link there.",
-            "Votre adresse e-mail actuelle est confirmée. Saisissez votre nouvelle adresse\u00a0; nous y enverrons le dernier lien de confirmation.",
+            "Votre adresse e-mail actuelle est confirmée. Saisissez votre nouvelle adresse\u202f; nous y enverrons le dernier lien de confirmation.",
             "Ihre aktuelle E-Mail-Adresse ist bestätigt. Geben Sie Ihre neue Adresse ein; wir senden den letzten Bestätigungslink dorthin.",
             "Η τρέχουσα διεύθυνση email σας επιβεβαιώθηκε. Εισαγάγετε τη νέα σας διεύθυνση· θα στείλουμε εκεί τον τελικό σύνδεσμο επιβεβαίωσης.",
             "Il tuo indirizzo email attuale è confermato. Inserisci il nuovo indirizzo; vi invieremo il link di conferma finale.",
             "Twój obecny adres e-mail został potwierdzony. Wpisz nowy adres; wyślemy na niego ostatni link potwierdzający.",
-            "O seu endereço de email atual está confirmado. Introduza o novo endereço; enviaremos para lá o link de confirmação final.",
+            "O seu endereço de email atual está confirmado. Introduza o novo endereço; enviaremos para lá a ligação de confirmação final.",
             "Seu endereço de e-mail atual foi confirmado. Digite o novo endereço; enviaremos o link de confirmação final para ele.",
             "Ваш текущий адрес электронной почты подтверждён. Введите новый адрес — мы отправим на него последнюю ссылку для подтверждения.",
             "Tu dirección de correo actual está confirmada. Introduce la nueva dirección; te enviaremos allí el enlace de confirmación final.",
@@ -157,7 +157,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Μη έγκυρος ή ληγμένος σύνδεσμος αλλαγής email.",
             "Link per la modifica dell'email non valido o scaduto.",
             "Nieprawidłowy lub wygasły link do zmiany adresu e-mail.",
-            "Link de alteração de email inválido ou expirado.",
+            "Ligação de alteração de email inválida ou expirada.",
             "Link de alteração de e-mail inválido ou expirado.",
             "Недействительная или просроченная ссылка для смены адреса электронной почты.",
             "Enlace de cambio de correo electrónico no válido o caducado.",
@@ -195,15 +195,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Excluir conta",
             "Удалить аккаунт",
             "Eliminar cuenta",
-            "Radera konto"};
+            "Ta bort konto"};
     case deleteAccountConfirmMessage:
         return ZLocalizedTexts{
-            "Opravdu chcete smazat svůj účet? Tuto akci nelze vrátit zpět.",
+            "Opravdu chcete smazat svůj účet? Tuto akci nelze vrátit.",
             "Er du sikker på, at du vil slette din konto? Denne handling kan ikke fortrydes.",
             "Weet je zeker dat je je account wilt verwijderen? Deze actie kan niet ongedaan worden gemaakt.",
             "Are you sure you want to delete your account? This action cannot be undone.",
             "Are you sure you want to delete your account? This action cannot be undone.",
-            "Voulez-vous vraiment supprimer votre compte\u00a0? Cette action est irréversible.",
+            "Voulez-vous vraiment supprimer votre compte\u202f? Cette action est irréversible.",
             "Möchten Sie Ihr Konto wirklich löschen? Diese Aktion kann nicht rückgängig gemacht werden.",
             "Είστε βέβαιοι ότι θέλετε να διαγράψετε τον λογαριασμό σας; Αυτή η ενέργεια δεν μπορεί να αναιρεθεί.",
             "Vuoi davvero eliminare il tuo account? Questa azione non può essere annullata.",
@@ -212,7 +212,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Tem certeza de que deseja excluir sua conta? Esta ação não pode ser desfeita.",
             "Вы уверены, что хотите удалить аккаунт? Это действие нельзя отменить.",
             "¿Seguro que quieres eliminar tu cuenta? Esta acción no se puede deshacer.",
-            "Är du säker på att du vill radera ditt konto? Åtgärden kan inte ångras."};
+            "Är du säker på att du vill ta bort ditt konto? Åtgärden kan inte ångras."};
     case verifyAccountDeletion:
         return ZLocalizedTexts{
             "Mažeme váš účet...",
@@ -223,13 +223,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Suppression de votre compte...",
             "Ihr Konto wird gelöscht...",
             "Διαγραφή του λογαριασμού σας...",
-            "Eliminazione dell'account in corso...",
-            "Usuwanie konta...",
-            "A eliminar a sua conta...",
-            "Excluindo sua conta...",
-            "Удаляем ваш аккаунт...",
-            "Eliminando tu cuenta...",
-            "Raderar ditt konto..."};
+            "Eliminazione dell'account in corso…",
+            "Usuwanie konta…",
+            "A eliminar a sua conta…",
+            "Excluindo sua conta…",
+            "Удаление аккаунта…",
+            "Eliminando tu cuenta…",
+            "Ditt konto tas bort…"};
     case deleteAccountSuccess:
         return ZLocalizedTexts{
             "Váš účet byl úspěšně smazán.",
@@ -246,7 +246,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Sua conta foi excluída com sucesso.",
             "Ваш аккаунт успешно удалён.",
             "Tu cuenta se ha eliminado correctamente.",
-            "Ditt konto har raderats."};
+            "Ditt konto har tagits bort."};
     case deleteAccountError:
         return ZLocalizedTexts{
             "Při mazání účtu došlo k chybě.",
@@ -263,7 +263,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Ocorreu um erro ao excluir sua conta.",
             "При удалении аккаунта произошла ошибка.",
             "Se ha producido un error al eliminar tu cuenta.",
-            "Det gick inte att radera ditt konto."};
+            "Det gick inte att ta bort ditt konto."};
     case monday:
         return ZLocalizedTexts{
             "Pondělí",
@@ -454,12 +454,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
     case notificationsHubSubtitle:
         return ZLocalizedTexts{
             "E-mailová shrnutí, kritická upozornění a prahové hodnoty",
-            "E-mailoversigter, kritiske advarsler og grænseværdier",
-            "E-mailoverzichten, kritieke meldingen en drempels",
+            "E-mailopsummeringer, kritiske advarsler og grænseværdier",
+            "E-mailsamenvattingen, kritieke meldingen en drempels",
             "Email summaries, critical alerts and thresholds",
             "Email summaries, critical alerts and thresholds",
             "Résumés par e-mail, alertes critiques et seuils",
-            "E-Mail-Zusammenfassungen, kritische Hinweise und Schwellenwerte",
+            "E-Mail-Zusammenfassungen, kritische Benachrichtigungen und Schwellenwerte",
             "Συνόψεις μέσω email, κρίσιμες ειδοποιήσεις και όρια",
             "Riepiloghi via email, avvisi critici e soglie",
             "Podsumowania e-mail, alerty krytyczne i progi",
@@ -484,7 +484,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Preferências",
             "Предпочтения",
             "Preferencias",
-            "Inställningar"};
+            "Preferenser"};
     case preferencesHubSubtitle:
         return ZLocalizedTexts{
             "Jazyk a předvolby aplikace",
@@ -528,14 +528,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Email, password, sign out and deletion",
             "E-mail, mot de passe, déconnexion et suppression",
             "E-Mail, Passwort, Abmelden und Löschen",
-            "Email, κωδικός, αποσύνδεση και διαγραφή",
+            "Email, κωδικός πρόσβασης, αποσύνδεση και διαγραφή",
             "Email, password, disconnessione ed eliminazione",
             "E-mail, hasło, wylogowanie i usunięcie",
             "Email, palavra-passe, terminar sessão e eliminação",
             "E-mail, senha, sair e exclusão",
             "Электронная почта, пароль, выход и удаление",
             "Correo, contraseña, cierre de sesión y eliminación",
-            "E-post, lösenord, utloggning och radering"};
+            "E-post, lösenord, utloggning och borttagning"};
     case helpLegalTitle:
         return ZLocalizedTexts{
             "Nápověda a právní informace",
@@ -679,7 +679,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Versie: {version}+{build}",
             "Version: {version}+{build}",
             "Version: {version}+{build}",
-            "Version : {version}+{build}",
+            "Version\u202f: {version}+{build}",
             "Version: {version}+{build}",
             "Έκδοση: {version}+{build}",
             "Versione: {version}+{build}",
@@ -699,13 +699,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Chargement de la version...",
             "Version wird geladen...",
             "Φόρτωση έκδοσης...",
-            "Caricamento versione...",
-            "Wczytywanie wersji...",
-            "A carregar a versão...",
-            "Carregando versão...",
-            "Загрузка версии...",
-            "Cargando versión...",
-            "Läser in version..."};
+            "Caricamento versione…",
+            "Wczytywanie wersji…",
+            "A carregar a versão…",
+            "Carregando versão…",
+            "Загрузка версии…",
+            "Cargando versión…",
+            "Läser in version…"};
     case licenses:
         return ZLocalizedTexts{
             "Licence",
@@ -715,7 +715,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Licenses",
             "Licences",
             "Lizenzen",
-            "Άδειες",
+            "Άδειες χρήσης",
             "Licenze",
             "Licencje",
             "Licenças",
@@ -760,12 +760,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
     case emailWeeklySummary:
         return ZLocalizedTexts{
             "Týdenní shrnutí e-mailem",
-            "Ugentlig oversigt på e-mail",
-            "Wekelijks overzicht per e-mail",
+            "Ugentlig opsummering på e-mail",
+            "Wekelijkse samenvatting per e-mail",
             "Email weekly summary",
             "Email weekly summary",
             "Résumé hebdomadaire par e-mail",
-            "Wöchentliche Zusammenfassung per E-Mail",
+            "Wochenzusammenfassung per E-Mail",
             "Εβδομαδιαία σύνοψη μέσω email",
             "Riepilogo settimanale via email",
             "Cotygodniowe podsumowanie e-mailem",
@@ -776,7 +776,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Veckosammanfattning via e-post"};
     case weeklySummarySubtitle:
         return ZLocalizedTexts{
-            "Dostávejte týdenní přehled výkonu e-mailem.",
+            "Dostávejte e-mailem týdenní shrnutí výsledků.",
             "Modtag en ugentlig resultatrapport på e-mail.",
             "Ontvang wekelijks een prestatierapport per e-mail.",
             "Receive a weekly performance report by email.",
@@ -794,8 +794,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
     case weeklySummaryScheduleTitle:
         return ZLocalizedTexts{
             "Plán shrnutí",
-            "Tidsplan for oversigt",
-            "Planning van het overzicht",
+            "Tidsplan for opsummering",
+            "Planning van de samenvatting",
             "Summary schedule",
             "Summary schedule",
             "Planification du résumé",
@@ -811,12 +811,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
     case weeklySummaryScheduleSubtitle:
         return ZLocalizedTexts{
             "Zvolte den v týdnu a čas pro své týdenní shrnutí.",
-            "Vælg ugedag og tidspunkt for din ugentlige oversigt.",
-            "Kies de weekdag en het tijdstip voor je wekelijkse overzicht.",
+            "Vælg ugedag og tidspunkt for din ugentlige opsummering.",
+            "Kies de weekdag en het tijdstip voor je wekelijkse samenvatting.",
             "Choose the weekday and time for your weekly summary.",
             "Choose the weekday and time for your weekly summary.",
             "Choisissez le jour et l'heure de votre résumé hebdomadaire.",
-            "Wählen Sie Wochentag und Uhrzeit für Ihre wöchentliche Zusammenfassung.",
+            "Wählen Sie Wochentag und Uhrzeit für Ihre Wochenzusammenfassung.",
             "Επιλέξτε ημέρα και ώρα για την εβδομαδιαία σύνοψή σας.",
             "Scegli il giorno e l'ora del tuo riepilogo settimanale.",
             "Wybierz dzień tygodnia i godzinę cotygodniowego podsumowania.",
@@ -854,11 +854,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Email για κρίσιμα σχόλια",
             "Email in caso di feedback critico",
             "E-mail przy krytycznej opinii",
-            "Email em caso de feedback crítico",
-            "E-mail em caso de feedback crítico",
+            "Email em caso de opinião crítica",
+            "E-mail em caso de avaliação crítica",
             "Письмо при критическом отзыве",
-            "Correo ante comentarios críticos",
-            "E-post vid kritisk feedback"};
+            "Correo ante opiniones críticas",
+            "E-post vid kritiska omdömen"};
     case criticalAlertsSubtitle:
         return ZLocalizedTexts{
             "Dostávejte okamžitá upozornění na naléhavou zpětnou vazbu hostů.",
@@ -868,18 +868,18 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Get notified immediately about urgent guest feedback.",
             "Soyez averti immédiatement des avis urgents de vos clients.",
             "Werden Sie sofort über dringendes Gästefeedback benachrichtigt.",
-            "Ενημερωθείτε αμέσως για επείγοντα σχόλια επισκεπτών.",
+            "Ενημερωθείτε αμέσως για επείγοντα σχόλια πελατών.",
             "Ricevi subito una notifica per i feedback urgenti degli ospiti.",
             "Otrzymuj natychmiastowe powiadomienia o pilnych opiniach gości.",
-            "Seja notificado de imediato sobre feedback urgente dos clientes.",
-            "Seja notificado na hora sobre feedback urgente dos clientes.",
+            "Seja notificado de imediato sobre opiniões urgentes dos clientes.",
+            "Seja notificado na hora sobre avaliações urgentes dos clientes.",
             "Получайте мгновенные уведомления о срочных отзывах гостей.",
-            "Recibe avisos inmediatos sobre comentarios urgentes de los clientes.",
-            "Få omedelbart besked om brådskande feedback från gäster."};
+            "Recibe avisos inmediatos sobre opiniones urgentes de los clientes.",
+            "Få besked direkt om brådskande omdömen från gäster."};
     case alertWhenRatingIs:
         return ZLocalizedTexts{
             "Upozornit při hodnocení",
-            "Advar når bedømmelsen er",
+            "Advar, når bedømmelsen er",
             "Waarschuwen bij beoordeling",
             "Alert when rating is",
             "Alert when rating is",
@@ -888,8 +888,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Ειδοποίηση όταν η βαθμολογία είναι",
             "Avvisa quando la valutazione è",
             "Powiadom, gdy ocena wynosi",
-            "Alertar quando a avaliação for",
-            "Alertar quando a avaliação for",
+            "Alertar quando a classificação for",
+            "Alertar quando a nota for",
             "Оповещать при оценке",
             "Avisar cuando la valoración sea",
             "Varna när betyget är"};
@@ -939,8 +939,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Δεν ήταν δυνατή η ενημέρωση του ορίου κρίσιμης βαθμολογίας αυτή τη στιγμή.",
             "Al momento non è stato possibile aggiornare la soglia di valutazione critica.",
             "Nie udało się teraz zaktualizować progu krytycznej oceny.",
-            "Não foi possível atualizar o limite de avaliação crítica neste momento.",
-            "Não foi possível atualizar o limite de avaliação crítica agora.",
+            "Não foi possível atualizar o limite de classificação crítica neste momento.",
+            "Não foi possível atualizar o limite de nota crítica agora.",
             "Сейчас не удалось изменить порог критической оценки.",
             "No hemos podido actualizar el umbral de valoración crítica en este momento.",
             "Vi kunde inte uppdatera tröskeln för kritiska betyg just nu."};
@@ -1133,14 +1133,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Vi kunde inte ändra utseendet just nu."};
     case signedInAs:
         return ZLocalizedTexts{
-            "Přihlášen jako",
+            "Přihlášeni jako",
             "Logget ind som",
             "Ingelogd als",
             "Signed in as",
             "Signed in as",
             "Connecté en tant que",
             "Angemeldet als",
-            "Συνδεδεμένος ως",
+            "Έχετε συνδεθεί ως",
             "Accesso effettuato come",
             "Zalogowano jako",
             "Sessão iniciada como",
@@ -1203,15 +1203,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
         return ZLocalizedTexts{
             "Pošleme ověřovací odkaz na {email}. Nejprve otevřete tuto schránku; poté můžete zadat novou e-mailovou adresu.",
             "Vi sender et bekræftelseslink til {email}. Åbn den indbakke først; derefter kan du indtaste din nye e-mailadresse.",
-            "We sturen een verificatielink naar {email}. Open eerst die inbox; daarna kun je je nieuwe e-mailadres invoeren.",
+            "We sturen een bevestigingslink naar {email}. Open eerst die inbox; daarna kun je je nieuwe e-mailadres invoeren.",
             "We will send a verification link to {email}. Open that inbox first; then you can enter your new email address.",
             "We will send a verification link to {email}. Open that inbox first; then you can enter your new email address.",
-            "Nous allons envoyer un lien de vérification à {email}. Ouvrez d'abord cette boîte de réception ; vous pourrez ensuite saisir votre nouvelle adresse e-mail.",
+            "Nous allons envoyer un lien de vérification à {email}. Ouvrez d'abord cette boîte de réception\u202f; vous pourrez ensuite saisir votre nouvelle adresse e-mail.",
             "Wir senden einen Bestätigungslink an {email}. Öffnen Sie zuerst dieses Postfach; danach können Sie Ihre neue E-Mail-Adresse eingeben.",
-            "Θα στείλουμε έναν σύνδεσμο επαλήθευσης στο {email}. Ανοίξτε πρώτα αυτά τα εισερχόμενα· μετά μπορείτε να εισαγάγετε τη νέα σας διεύθυνση email.",
+            "Θα στείλουμε έναν σύνδεσμο επιβεβαίωσης στο {email}. Ανοίξτε πρώτα τα εισερχόμενα αυτής της διεύθυνσης· μετά μπορείτε να εισαγάγετε τη νέα σας διεύθυνση email.",
             "Invieremo un link di verifica a {email}. Apri prima quella casella di posta; poi potrai inserire il nuovo indirizzo email.",
             "Wyślemy link weryfikacyjny na adres {email}. Najpierw otwórz tę skrzynkę; potem możesz wpisać nowy adres e-mail.",
-            "Vamos enviar um link de verificação para {email}. Abra primeiro essa caixa de entrada; depois pode introduzir o novo endereço de email.",
+            "Vamos enviar uma ligação de verificação para {email}. Abra primeiro essa caixa de entrada; depois pode introduzir o novo endereço de email.",
             "Vamos enviar um link de verificação para {email}. Abra essa caixa de entrada primeiro; depois você pode digitar o novo endereço de e-mail.",
             "Мы отправим ссылку для подтверждения на {email}. Сначала откройте этот почтовый ящик, затем можно будет ввести новый адрес.",
             "Enviaremos un enlace de verificación a {email}. Abre primero esa bandeja de entrada; después podrás introducir tu nueva dirección de correo.",
@@ -1220,12 +1220,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
         return ZLocalizedTexts{
             "Odeslat ověřovací e-mail",
             "Send bekræftelsesmail",
-            "Verificatie-e-mail versturen",
+            "Bevestigingsmail versturen",
             "Send verification email",
             "Send verification email",
             "Envoyer l'e-mail de vérification",
             "Bestätigungs-E-Mail senden",
-            "Αποστολή email επαλήθευσης",
+            "Αποστολή email επιβεβαίωσης",
             "Invia email di verifica",
             "Wyślij e-mail weryfikacyjny",
             "Enviar email de verificação",
@@ -1242,7 +1242,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Change password",
             "Modifier le mot de passe",
             "Passwort ändern",
-            "Αλλαγή κωδικού",
+            "Αλλαγή κωδικού πρόσβασης",
             "Modifica password",
             "Zmień hasło",
             "Alterar palavra-passe",
@@ -1259,10 +1259,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "We will send a secure password reset link to {email}. Follow that link to choose a new password.",
             "Nous allons envoyer un lien sécurisé de réinitialisation du mot de passe à {email}. Suivez ce lien pour choisir un nouveau mot de passe.",
             "Wir senden einen sicheren Link zum Zurücksetzen des Passworts an {email}. Folgen Sie diesem Link, um ein neues Passwort zu wählen.",
-            "Θα στείλουμε έναν ασφαλή σύνδεσμο επαναφοράς κωδικού στο {email}. Ακολουθήστε τον για να επιλέξετε νέο κωδικό.",
+            "Θα στείλουμε έναν ασφαλή σύνδεσμο επαναφοράς κωδικού πρόσβασης στο {email}. Ακολουθήστε τον για να επιλέξετε νέο κωδικό πρόσβασης.",
             "Invieremo un link sicuro per reimpostare la password a {email}. Segui quel link per scegliere una nuova password.",
             "Wyślemy bezpieczny link do resetowania hasła na adres {email}. Kliknij go, aby wybrać nowe hasło.",
-            "Vamos enviar um link seguro de redefinição da palavra-passe para {email}. Siga esse link para escolher uma nova palavra-passe.",
+            "Vamos enviar uma ligação segura de reposição da palavra-passe para {email}. Abra essa ligação para escolher uma nova palavra-passe.",
             "Vamos enviar um link seguro de redefinição de senha para {email}. Siga esse link para escolher uma nova senha.",
             "Мы отправим защищённую ссылку для сброса пароля на {email}. Перейдите по ней, чтобы задать новый пароль.",
             "Enviaremos un enlace seguro para restablecer la contraseña a {email}. Sigue ese enlace para elegir una nueva contraseña.",
@@ -1279,7 +1279,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Αποστολή συνδέσμου",
             "Invia link",
             "Wyślij link",
-            "Enviar link",
+            "Enviar ligação",
             "Enviar link",
             "Отправить ссылку",
             "Enviar enlace",
@@ -1293,10 +1293,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Password reset email sent. Please check your inbox.",
             "E-mail de réinitialisation du mot de passe envoyé. Veuillez consulter votre boîte de réception.",
             "E-Mail zum Zurücksetzen des Passworts gesendet. Bitte prüfen Sie Ihr Postfach.",
-            "Το email επαναφοράς κωδικού στάλθηκε. Ελέγξτε τα εισερχόμενά σας.",
+            "Το email επαναφοράς κωδικού πρόσβασης στάλθηκε. Ελέγξτε τα εισερχόμενά σας.",
             "Email per reimpostare la password inviata. Controlla la tua casella di posta.",
             "Wysłano e-mail do resetowania hasła. Sprawdź swoją skrzynkę.",
-            "Email de redefinição da palavra-passe enviado. Verifique a sua caixa de entrada.",
+            "Email de reposição da palavra-passe enviado. Verifique a sua caixa de entrada.",
             "E-mail de redefinição de senha enviado. Confira sua caixa de entrada.",
             "Письмо для сброса пароля отправлено. Проверьте почтовый ящик.",
             "Correo para restablecer la contraseña enviado. Revisa tu bandeja de entrada.",
@@ -1310,10 +1310,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "We could not send the password reset email right now.",
             "Nous n'avons pas pu envoyer l'e-mail de réinitialisation du mot de passe pour le moment.",
             "Die E-Mail zum Zurücksetzen des Passworts konnte gerade nicht gesendet werden.",
-            "Δεν ήταν δυνατή η αποστολή του email επαναφοράς κωδικού αυτή τη στιγμή.",
+            "Δεν ήταν δυνατή η αποστολή του email επαναφοράς κωδικού πρόσβασης αυτή τη στιγμή.",
             "Al momento non è stato possibile inviare l'email per reimpostare la password.",
             "Nie udało się teraz wysłać e-maila do resetowania hasła.",
-            "Não foi possível enviar o email de redefinição da palavra-passe neste momento.",
+            "Não foi possível enviar o email de reposição da palavra-passe neste momento.",
             "Não foi possível enviar o e-mail de redefinição de senha agora.",
             "Сейчас не удалось отправить письмо для сброса пароля.",
             "No hemos podido enviar el correo para restablecer la contraseña en este momento.",
@@ -1351,7 +1351,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Exclua sua conta e todos os seus dados do Quenlar.",
             "Удалите аккаунт и все свои данные в Quenlar.",
             "Elimina tu cuenta y todos tus datos de Quenlar.",
-            "Radera ditt konto och alla dina Quenlar-data."};
+            "Ta bort ditt konto och alla dina Quenlar-data."};
     case deleteAccountEmailConfirmMessage:
         return ZLocalizedTexts{
             "Z bezpečnostních důvodů vám pošleme potvrzovací e-mail s odkazem, kterým smazání účtu dokončíte.",
@@ -1364,11 +1364,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Για λόγους ασφαλείας, θα στείλουμε ένα email επιβεβαίωσης με σύνδεσμο για την ολοκλήρωση της διαγραφής του λογαριασμού.",
             "Per motivi di sicurezza, invieremo un'email di conferma con un link per completare l'eliminazione dell'account.",
             "Ze względów bezpieczeństwa wyślemy e-mail z linkiem, który pozwoli dokończyć usuwanie konta.",
-            "Por motivos de segurança, vamos enviar um email de confirmação com um link para concluir a eliminação da conta.",
+            "Por motivos de segurança, vamos enviar um email de confirmação com uma ligação para concluir a eliminação da conta.",
             "Por motivos de segurança, enviaremos um e-mail de confirmação com um link para concluir a exclusão da conta.",
             "В целях безопасности мы отправим письмо со ссылкой для завершения удаления аккаунта.",
             "Por motivos de seguridad, te enviaremos un correo de confirmación con un enlace para completar la eliminación de la cuenta.",
-            "Av säkerhetsskäl skickar vi ett bekräftelsemejl med en länk för att slutföra raderingen av kontot."};
+            "Av säkerhetsskäl skickar vi ett bekräftelsemejl med en länk för att slutföra borttagningen av kontot."};
     case deleteAccountEmailSent:
         return ZLocalizedTexts{
             "E-mail byl odeslán. Zkontrolujte schránku a smazání účtu dokončete pomocí odkazu.",
@@ -1381,11 +1381,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Το email στάλθηκε. Ελέγξτε τα εισερχόμενά σας και ακολουθήστε τον σύνδεσμο για να ολοκληρώσετε τη διαγραφή του λογαριασμού.",
             "Email inviata. Controlla la casella di posta e segui il link per completare l'eliminazione dell'account.",
             "E-mail wysłany. Sprawdź skrzynkę i kliknij link, aby dokończyć usuwanie konta.",
-            "Email enviado. Verifique a sua caixa de entrada e siga o link para concluir a eliminação da conta.",
+            "Email enviado. Verifique a sua caixa de entrada e abra a ligação para concluir a eliminação da conta.",
             "E-mail enviado. Confira sua caixa de entrada e siga o link para concluir a exclusão da conta.",
             "Письмо отправлено. Проверьте почтовый ящик и перейдите по ссылке, чтобы завершить удаление аккаунта.",
             "Correo enviado. Revisa tu bandeja de entrada y sigue el enlace para completar la eliminación de la cuenta.",
-            "Mejlet har skickats. Kontrollera din inkorg och följ länken för att slutföra raderingen av kontot."};
+            "Mejlet har skickats. Kontrollera din inkorg och följ länken för att slutföra borttagningen av kontot."};
     case deleteAccountRequestFailed:
         return ZLocalizedTexts{
             "E-mail pro smazání účtu se teď nepodařilo odeslat.",
@@ -1402,7 +1402,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Não foi possível enviar o e-mail de exclusão da conta agora.",
             "Сейчас не удалось отправить письмо для удаления аккаунта.",
             "No hemos podido enviar el correo de eliminación de la cuenta en este momento.",
-            "Vi kunde inte skicka mejlet om radering av kontot just nu."};
+            "Vi kunde inte skicka mejlet om borttagning av kontot just nu."};
     case weeklySummaryScheduleWeekdayLabel:
         return ZLocalizedTexts{
             "Den v týdnu",

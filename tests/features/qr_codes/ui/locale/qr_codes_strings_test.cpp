@@ -39,5 +39,5 @@ TEST(QrCodesStrings, TextsThatReadAsTheEnglishAreTheLanguagesOwn)
         }
     }
     EXPECT_EQ(QString::fromUtf8(zCatalogueTexts(downloadQR)->text(1)), QStringLiteral("Hent QR"));
-    EXPECT_EQ(QString::fromUtf8(zCatalogueTexts(qrDesignerColorBrand)->text(1)), QStringLiteral("Mærke"));
+    EXPECT_EQ(QString::fromUtf8(zCatalogueTexts(qrDesignerColorBrand)->text(1)), QStringLiteral("Profilblå"));
 }

@@ -256,10 +256,12 @@ TEST_F(QrExportPreviewPageTest, TheCopiesAndPagesReadAsTheLanguageCountsThem)
         const char *label;
     };
     const Case cases[] = {
-        {"ru", 1, "1 копия", "Копии: 1"},    {"ru", 2, "2 копии", "Копии: 2"},    {"ru", 5, "5 копий", "Копии: 5"},
-        {"ru", 21, "21 копия", "Копии: 21"}, {"cs", 1, "1 kopie", "Kopie: 1"},    {"cs", 5, "5 kopií", "Kopie: 5"},
-        {"pl", 1, "1 kopia", "Kopie: 1"},    {"pl", 22, "22 kopie", "Kopie: 22"}, {"pl", 25, "25 kopii", "Kopie: 25"},
-        {"de", 1, "1 Kopie", "Kopien: 1"},   {"fr", 2, "2 copies", "Copies : 2"}, {"en", 1, "1 copies", "Copies: 1"},
+        {"ru", 1, "1 копия", "Копии: 1"},         {"ru", 2, "2 копии", "Копии: 2"},
+        {"ru", 5, "5 копий", "Копии: 5"},         {"ru", 21, "21 копия", "Копии: 21"},
+        {"cs", 1, "1 kopie", "Kopie: 1"},         {"cs", 5, "5 kopií", "Kopie: 5"},
+        {"pl", 1, "1 kopia", "Kopie: 1"},         {"pl", 22, "22 kopie", "Kopie: 22"},
+        {"pl", 25, "25 kopii", "Kopie: 25"},      {"de", 1, "1 Kopie", "Kopien: 1"},
+        {"fr", 2, "2 copies", "Copies\u202f: 2"}, {"en", 1, "1 copies", "Copies: 1"},
     };
     auto *slider = find<QSlider>(QStringLiteral("qrDesignerCopiesSlider"));
     auto *value = find<QLabel>(QStringLiteral("qrDesignerCopiesValue"));
