@@ -31,7 +31,7 @@ QString requestBody(const IssueThemeRequest &request)
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["restaurantId"] = request.restaurantId.toStdString();
-    body["period"] = request.period.toStdString();
+    body["period"] = dashboardPeriodName(request.period).toStdString();
     body["category"] = FeedbackCategoryX::id(request.category).toStdString();
     body["fingerprint"] = request.fingerprint.toStdString();
     return QString::fromStdString(body.dump());
@@ -85,7 +85,7 @@ QCoro::Task<IssueTheme> ZIssueThemeRepository::_fetch(std::shared_ptr<ZSupabaseD
                                                       IssueThemeRequest request, std::shared_ptr<ZAbortTrigger> cancel)
 {
     logger->d(QStringLiteral("ZIssueThemeRepository.fetchTheme: restaurantId=") + request.restaurantId
-              + QStringLiteral(" period=") + request.period + QStringLiteral(" category=")
+              + QStringLiteral(" period=") + dashboardPeriodName(request.period) + QStringLiteral(" category=")
               + FeedbackCategoryX::id(request.category) + QStringLiteral(" fingerprint=") + request.fingerprint);
     QCoro::Task<QByteArray> tokenTask = _getValidAccessToken(dataSource, logger);
     const QByteArray token = co_await std::move(tokenTask);
