@@ -46,16 +46,3 @@ bool isSocketFailure(const std::exception_ptr &error)
         return false;
     }
 }
-
-bool isRequestAbortedFailure(const std::exception_ptr &error)
-{
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestAbortedException &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}

@@ -47,5 +47,3 @@ QString failureUrlText(const QUrl &url);
 
 // True for SocketException and ClientSocketException.
 bool isSocketFailure(const std::exception_ptr &error);
-// True for RequestAbortedException.
-bool isRequestAbortedFailure(const std::exception_ptr &error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/layout/width_watcher.h"
 #include "platform/router/route.h"
 #include "platform/router/router_state.h"
 #include "platform/router/shell_route.h"
@@ -29,10 +30,7 @@ struct ZRouterConfig {
     // How many redirects may follow one another in one navigation before the error page shows instead.
     int redirectLimit = 5;
     // Host widths (logical pixels) at which width-dependent pages are rebuilt.
-    std::vector<int> breakpoints{wideLayoutMinWidth};
+    std::vector<int> breakpoints{ZWidthWatcher::kWideFrom};
     // Builds the page for unmatched locations and failed redirects; the router has its own when this is empty.
     std::function<QWidget *(const ZRouterState &state)> errorBuilder;
-
-    // A host at least this wide shows the wide layout.
-    static constexpr int wideLayoutMinWidth = 960;
 };

@@ -20,7 +20,7 @@ struct ZRouterState {
     QMap<QString, QString> queryParameters;
     // Identity of the page: a page is rebuilt when its key changes and kept otherwise.
     QString pageKey;
-    // Width of the router's host widget in logical pixels when the page is built.
+    // Width of the router's view (which fills its window) in logical pixels when the page is built.
     int hostWidth = 0;
     // Why the error page is shown; empty on every other page.
     QString error;

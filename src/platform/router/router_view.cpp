@@ -1,9 +1,9 @@
 #include "platform/router/router_view.h"
 
+#include "platform/layout/width_watcher.h"
 #include "platform/router/pushed_page.h"
 #include "platform/router/router_error_page.h"
 
-#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +18,9 @@ ZRouterView::ZRouterView(ZRouterEngine *engine, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_stack);
     _band = bandFor(width());
+    // The view fills its window: its own width is the window's.
+    new ZWidthWatcher(
+        this, [this] { followWidth(); }, ZWidthWatcher::Measure::widget);
     connect(engine, &ZRouterEngine::stackChanged, this, &ZRouterView::sync);
     sync();
 }
@@ -43,10 +46,9 @@ QWidget *ZRouterView::currentShell() const
     return it == _shells.end() ? nullptr : it->widget.data();
 }
 
-void ZRouterView::resizeEvent(QResizeEvent *event)
+void ZRouterView::followWidth()
 {
-    QWidget::resizeEvent(event);
-    const int band = bandFor(event->size().width());
+    const int band = bandFor(width());
     if (band == _band)
         return;
     _band = band;

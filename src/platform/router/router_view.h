@@ -11,7 +11,7 @@ class QStackedWidget;
 
 // Shows the top page of a router engine's stack, framed by its shell when it has one. Pages are built when they
 // first reach the top and kept until they leave the stack or their page key changes; width-dependent pages are
-// also rebuilt when the view's width crosses one of the engine's breakpoints.
+// also rebuilt when the view's width crosses one of the engine's breakpoints (the view fills its window).
 class ZRouterView : public QWidget {
     Q_OBJECT
 public:
@@ -23,9 +23,6 @@ public:
     QWidget *currentShell() const;
     // How many breakpoints the current width reaches (0: narrower than every one).
     int layoutBand() const { return _band; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Page {
@@ -40,6 +37,7 @@ private:
     };
 
     void sync();
+    void followWidth();
     int bandFor(int width) const;
     Shell &shellFor(const ZRouterStackEntry &entry);
     QWidget *build(const ZRouterStackEntry &entry);

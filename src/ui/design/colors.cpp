@@ -1,5 +1,7 @@
 #include "ui/design/colors.h"
 
+#include "ui/design/color_scheme.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
@@ -63,6 +65,10 @@ QColor ZColors::border(ZBrightness b) { return pick(kBorder, b); }
 QColor ZColors::textPrimary(ZBrightness b) { return pick(kTextPrimary, b); }
 QColor ZColors::textSecondary(ZBrightness b) { return pick(kTextSecondary, b); }
 QColor ZColors::positive(ZBrightness b) { return pick(kPositive, b); }
+QColor ZColors::error(ZBrightness b)
+{
+    return (b == ZBrightness::dark ? ZColorScheme::dark() : ZColorScheme::light()).error;
+}
 
 QColor ZColors::primary(const QWidget *c) { return primary(brightness(c)); }
 QColor ZColors::primarySoft(const QWidget *c) { return primarySoft(brightness(c)); }
@@ -73,6 +79,11 @@ QColor ZColors::border(const QWidget *c) { return border(brightness(c)); }
 QColor ZColors::textPrimary(const QWidget *c) { return textPrimary(brightness(c)); }
 QColor ZColors::textSecondary(const QWidget *c) { return textSecondary(brightness(c)); }
 QColor ZColors::positive(const QWidget *c) { return positive(brightness(c)); }
+QColor ZColors::error(const QWidget *c) { return error(brightness(c)); }
+
+QColor ZColors::brandStart() { return QColor(0x0F, 0x4B, 0xCF); }
+QColor ZColors::brandEnd() { return QColor(0x2D, 0x78, 0xF6); }
+QColor ZColors::onBrand(double opacity) { return withOpacity(Qt::white, opacity); }
 
 QColor ZColors::blend(const QColor &base, const QColor &overlay, double opacity)
 {

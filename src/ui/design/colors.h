@@ -25,6 +25,8 @@ public:
     static QColor textPrimary(const QWidget *context);
     static QColor textSecondary(const QWidget *context);
     static QColor positive(const QWidget *context);
+    // The theme's error colour (destructive actions, failure icons and texts).
+    static QColor error(const QWidget *context);
 
     static QColor primary(ZBrightness brightness);
     static QColor primarySoft(ZBrightness brightness);
@@ -35,6 +37,13 @@ public:
     static QColor textPrimary(ZBrightness brightness);
     static QColor textSecondary(ZBrightness brightness);
     static QColor positive(ZBrightness brightness);
+    static QColor error(ZBrightness brightness);
+
+    // The brand gradient's two ends (top left, bottom right) and white on it at `opacity` (0 to 1): the same in
+    // both themes.
+    static QColor brandStart();
+    static QColor brandEnd();
+    static QColor onBrand(double opacity = 1.0);
 
     // `overlay` at `opacity` (0 to 1) laid over an opaque `base`, flattened: the colour of a state layer.
     static QColor blend(const QColor &base, const QColor &overlay, double opacity);

@@ -36,8 +36,6 @@ ZElidedLabel *titleLabel(const std::function<QString()> &title, QWidget *parent)
 
 void setRestaurantSwitcherFactory(ZRestaurantSwitcherFactory factory) { registeredFactory() = std::move(factory); }
 
-const ZRestaurantSwitcherFactory &restaurantSwitcherFactory() { return registeredFactory(); }
-
 QWidget *buildBrandedAppBar(const QString &title, ZBrandedAppBarOptions options)
 {
     return buildBrandedAppBar([title] { return title; }, std::move(options));

@@ -32,4 +32,3 @@ QWidget *buildBrandedAppBar(const QString &title, ZBrandedAppBarOptions options 
 QWidget *buildBrandedAppBar(std::function<QString()> title, ZBrandedAppBarOptions options = {});
 
 void setRestaurantSwitcherFactory(ZRestaurantSwitcherFactory factory);
-const ZRestaurantSwitcherFactory &restaurantSwitcherFactory();

@@ -36,12 +36,6 @@ const char *ZButton::variantName(Variant variant)
     return ZStyleVariant::filled;
 }
 
-void ZButton::setVariant(Variant variant)
-{
-    _variant = variant;
-    ZStyleVariant::set(this, variantName(variant));
-}
-
 void ZButton::setBusy(bool busy)
 {
     if (busy == _busy)

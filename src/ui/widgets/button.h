@@ -22,7 +22,6 @@ public:
     explicit ZButton(const QString &text, Variant variant = Variant::filled, QWidget *parent = nullptr);
 
     Variant variant() const { return _variant; }
-    void setVariant(Variant variant);
 
     bool isBusy() const { return _busy; }
     // Busy: spinner shown, text hidden, disabled, width kept. Not busy: back to the text and to the enabled

@@ -4,6 +4,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
@@ -86,11 +87,11 @@ void ZErrorState::applyLook()
     _message->setText(_messageText());
     _button->setText(_buttonText());
     const ZColorScheme scheme = schemeOf(this);
-    _icon->setPixmap(ZIcons::pixmap(QStringLiteral("error_outline"), scheme.error, kIconSize));
+    _icon->setPixmap(ZIcons::pixmap(QStringLiteral("error_outline"), ZColors::error(this), kIconSize));
     // Title bold; the message in the scheme's on-surface-variant colour.
-    _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(_title, ZStyleVariant::emphasisProperty, "bold");
     const QColor messageColor = scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
-    _message->setStyleSheet(QStringLiteral("color: %1;").arg(messageColor.name(QColor::HexRgb)));
+    _message->setStyleSheet(QStringLiteral("color: %1;").arg(ZStyleSheet::colorText(messageColor)));
 }
 
 #include "moc_error_state.cpp"

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 ZFlowLayout::ZFlowLayout(QWidget *parent, int horizontalSpacing, int verticalSpacing)
     : QLayout(parent), _horizontalSpacing(horizontalSpacing), _verticalSpacing(verticalSpacing)
@@ -60,26 +61,40 @@ int ZFlowLayout::arrange(const QRect &rect, bool apply) const
     int y = area.y();
     int rowHeight = 0;
     bool any = false;
+    // The items of the current row with their places, set once the row is complete (its height known).
+    QList<std::pair<QLayoutItem *, QRect>> row;
+    const auto placeRow = [&] {
+        if (apply) {
+            for (auto &[placed, place] : row) {
+                if (_equalRows)
+                    place.setHeight(rowHeight);
+                placed->setGeometry(place);
+            }
+        }
+        row.clear();
+    };
     for (QLayoutItem *item : _items) {
         if (item->isEmpty())
             continue;
         // An item is never wider than the row (a one-line label given less room cuts its text).
         QSize hint = item->sizeHint();
         const int width = std::max(std::min(hint.width(), area.width()), item->minimumSize().width());
-        if (width < hint.width() && item->hasHeightForWidth())
+        // The height of a fixed-width box of wrapped text is the one for its width, not its preferred size's.
+        if (item->hasHeightForWidth())
             hint.setHeight(item->heightForWidth(width));
         hint.setWidth(width);
         if (any && x + hint.width() > area.right() + 1 && x > area.x()) {
+            placeRow();
             x = area.x();
             y += rowHeight + _verticalSpacing;
             rowHeight = 0;
         }
-        if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
+        row.append({item, QRect(QPoint(x, y), hint)});
         x += hint.width() + _horizontalSpacing;
         rowHeight = std::max(rowHeight, hint.height());
         any = true;
     }
+    placeRow();
     const QMargins margins = contentsMargins();
     return any ? y + rowHeight - rect.y() + margins.bottom() : margins.top() + margins.bottom();
 }

@@ -5,7 +5,8 @@
 
 // Lays its items out in rows from left to right and starts a new row when the next item does not fit the width;
 // an item wider than a row is given the row's width (down to its minimum).
-// The gaps between items and between rows are fixed; hidden widgets take no room.
+// The gaps between items and between rows are fixed; hidden widgets take no room. An item whose height follows
+// its width is as tall as its width asks; with equal rows, every item of a row is as tall as the row's tallest.
 class ZFlowLayout : public QLayout {
 public:
     explicit ZFlowLayout(QWidget *parent = nullptr, int horizontalSpacing = 8, int verticalSpacing = 8);
@@ -13,6 +14,7 @@ public:
 
     int horizontalSpacing() const { return _horizontalSpacing; }
     int verticalSpacing() const { return _verticalSpacing; }
+    void setEqualRows(bool equal) { _equalRows = equal; }
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -32,4 +34,5 @@ private:
     QList<QLayoutItem *> _items;
     int _horizontalSpacing;
     int _verticalSpacing;
+    bool _equalRows = false;
 };

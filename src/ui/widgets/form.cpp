@@ -19,11 +19,3 @@ bool ZForm::validate()
     }
     return valid;
 }
-
-void ZForm::clearErrors()
-{
-    for (const auto &field : _fields) {
-        if (field)
-            field->setErrorText({});
-    }
-}

@@ -17,7 +17,6 @@ public:
     void add(ZTextField *field);
     // True when every field is valid.
     bool validate();
-    void clearErrors();
 
 private:
     std::vector<QPointer<ZTextField>> _fields;

@@ -2,6 +2,7 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 
@@ -12,7 +13,7 @@ ZSkippedRowsNotice::ZSkippedRowsNotice(QWidget *parent) : ZWrappedLabel(parent)
     setWordWrap(true);
     ZStyleVariant::setProperty(this, ZStyleVariant::textStyleProperty, "bodySmall");
     ZLook::bindStyleSheet(this, [](const QWidget *self) {
-        return QStringLiteral("color: %1;").arg(ZColors::textSecondary(self).name(QColor::HexArgb));
+        return QStringLiteral("color: %1;").arg(ZStyleSheet::colorText(ZColors::textSecondary(self)));
     });
     ZLook::bind(this, [this] { _applyText(); });
     hide();

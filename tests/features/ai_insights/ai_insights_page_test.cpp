@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <map>
+
 namespace {
 
 using test_support::Json;
@@ -656,6 +658,59 @@ TEST_F(AIInsightsPageTest, LongListsOfHighlightsAndTopicsShowTheirFirstEntriesWi
     }
     // The list card names three topics, whatever their number.
     EXPECT_EQ(all<SummaryPill>("summaryTopicChip").size(), 3);
+}
+
+// Topics of one word and of several lines: the tiles of a row stand equally tall and each shows its whole label
+// and the line below it, in English and in Greek, wide and narrow.
+TEST_F(AIInsightsPageTest, TopicTilesOfARowAreEquallyTallAndShowTheirWholeText)
+{
+    struct EnglishAgain {
+        ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+    } englishAgain;
+    const char *labels[] = {
+        "Noise",     "The terrace heaters that were switched off while guests still sat outside after dark",
+        "Wine list", "Bread refills that came late or not at all during the busy Saturday lunch",
+        "Parking",   "Desserts"};
+    Json topics = Json::array();
+    for (const char *label : labels)
+        topics.push_back(Json{{"label", label}, {"mention_count", 3}, {"polarity", "negative"}});
+    const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", "A week", "weekly", nullptr,
+                                     Json::array(), std::move(topics));
+    for (const char *language : {"en", "el"}) {
+        ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QString::fromLatin1(language)));
+        for (const QSize size : {QSize(1280, 800), QSize(420, 860)}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(size.width()));
+            delete page;
+            open(size.width() >= 960 ? static_cast<QWidget *>(new AIInsightsPage(app->container(), *router, id, true))
+                                     : new SummaryDetailPage(app->container(), *router, id),
+                 size);
+            SummaryDetailView *view = settledView();
+            ASSERT_NE(view, nullptr);
+            const QList<QWidget *> tiles = view->findChildren<QWidget *>(QStringLiteral("summaryTopicTile"));
+            ASSERT_EQ(tiles.size(), 6);
+            std::map<int, QList<QWidget *>> rows;
+            for (QWidget *tile : tiles)
+                rows[tile->y()].append(tile);
+            if (size.width() >= 960) {
+                EXPECT_LT(rows.size(), size_t(tiles.size())) << "no row holds two tiles";
+            }
+            for (const auto &[y, row] : rows) {
+                for (QWidget *tile : row)
+                    EXPECT_EQ(tile->height(), row.first()->height()) << "row at " << y;
+            }
+            for (QWidget *tile : tiles) {
+                for (QLabel *label : tile->findChildren<QLabel *>()) {
+                    if (!label->isVisibleTo(tile) || label->text().isEmpty())
+                        continue;
+                    SCOPED_TRACE(label->text().toStdString());
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                    const QRect inTile(label->mapTo(tile, QPoint(0, 0)), label->size());
+                    EXPECT_TRUE(tile->contentsRect().contains(inTile))
+                        << inTile.y() << "+" << inTile.height() << " in " << tile->height();
+                }
+            }
+        }
+    }
 }
 
 // The narrow list opens a summary on a page of its own; its title follows the language.

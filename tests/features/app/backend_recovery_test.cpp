@@ -377,7 +377,7 @@ TEST_F(BackendRecoveryTest, A401FromAnEdgeFunctionRenewsTheSessionOnceAndRepeats
          }},
         {"dashboard-issue-theme",
          [](ZProviderContainer &container, QString restaurant) -> QCoro::Task<void> {
-             const IssueThemeRequest request{restaurant, QStringLiteral("weekly"), FeedbackCategory::food,
+             const IssueThemeRequest request{restaurant, DashboardPeriod::weekly, FeedbackCategory::food,
                                              QStringLiteral("f1")};
              const auto repository = container.read(issueThemeRepositoryProvider);
              QCoro::Task<IssueTheme> theme = repository->fetchTheme(request, nullptr);

@@ -1,5 +1,7 @@
 #include "features/onboarding/ui/widgets/setup_frame.h"
 
+#include "platform/layout/width_watcher.h"
+
 #include "support/run_task.h"
 #include "ui/design/design.h"
 #include "ui/widgets/soft_shadow.h"
@@ -181,7 +183,7 @@ TEST_F(SetupFrameTest, RendersEveryStepToPictures)
                 const QString file = QStringLiteral("%1/setup_frame_step%2_%3_%4.png")
                                          .arg(dir)
                                          .arg(step)
-                                         .arg(width >= SetupFrame::wideWindowWidth ? "wide" : "narrow")
+                                         .arg(ZWidthWatcher::isWideWidth(width) ? "wide" : "narrow")
                                          .arg(brightness == ZBrightness::dark ? "dark" : "light");
                 ASSERT_TRUE(image.save(file));
             }

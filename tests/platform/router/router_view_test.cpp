@@ -1,5 +1,7 @@
 #include "platform/router/router_view.h"
 
+#include "platform/layout/width_watcher.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -38,7 +40,7 @@ struct Fixture {
                                           }});
         ZRoute detail{QStringLiteral(":id"),
                       [](const ZRouterState &state) {
-                          const bool wide = state.hostWidth >= ZRouterConfig::wideLayoutMinWidth;
+                          const bool wide = ZWidthWatcher::isWideWidth(state.hostWidth);
                           return namedPage((wide ? QStringLiteral("list:") : QStringLiteral("detail:"))
                                            + state.pathParameters.value(QStringLiteral("id")));
                       },

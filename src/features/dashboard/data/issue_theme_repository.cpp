@@ -19,7 +19,7 @@ nlohmann::ordered_json requestBody(const IssueThemeRequest &request)
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["restaurantId"] = request.restaurantId.toStdString();
-    body["period"] = request.period.toStdString();
+    body["period"] = dashboardPeriodName(request.period).toStdString();
     body["category"] = FeedbackCategoryX::id(request.category).toStdString();
     body["fingerprint"] = request.fingerprint.toStdString();
     return body;
@@ -57,7 +57,7 @@ QCoro::Task<IssueTheme> ZIssueThemeRepository::_fetch(std::shared_ptr<ZSupabaseD
                                                       IssueThemeRequest request, std::shared_ptr<ZAbortTrigger> cancel)
 {
     logger->d(QStringLiteral("ZIssueThemeRepository.fetchTheme: restaurantId=") + request.restaurantId
-              + QStringLiteral(" period=") + request.period + QStringLiteral(" category=")
+              + QStringLiteral(" period=") + dashboardPeriodName(request.period) + QStringLiteral(" category=")
               + FeedbackCategoryX::id(request.category) + QStringLiteral(" fingerprint=") + request.fingerprint);
     // The token is taken before the request: a failed session refresh reaches the caller as it is.
     QCoro::Task<QByteArray> tokenTask = ZFunctionCall::freshAccessToken(dataSource->client());

@@ -35,8 +35,6 @@ QCoro::Task<DashboardStats> DashboardNotifier::build()
     co_return stats;
 }
 
-DashboardPeriod DashboardNotifier::selectedPeriod() { return ref().read(dashboardPeriodProvider); }
-
 QCoro::Task<void> DashboardNotifier::refresh()
 {
     ref().read(loggerProvider)->d(QStringLiteral("DashboardNotifier.refresh"));

@@ -15,8 +15,6 @@ class DashboardNotifier : public ZAsyncNotifier<DashboardStats> {
 public:
     QCoro::Task<DashboardStats> build() override;
 
-    // The period the statistics are asked for (the one a pending build loads, not necessarily the one shown).
-    DashboardPeriod selectedPeriod();
     // Loads the statistics again. Ends with the outcome of that load (after the container's retries, or of a newer
     // load that overtook it): its failure is rethrown.
     QCoro::Task<void> refresh();

@@ -11,7 +11,7 @@ QCoro::Task<IssueTheme> loadIssueTheme(ZRef ref, IssueThemeRequest request)
 {
     ref.read(loggerProvider)
         ->d(QStringLiteral("issueThemeNotifierProvider: restaurantId=") + request.restaurantId
-            + QStringLiteral(" period=") + request.period + QStringLiteral(" category=")
+            + QStringLiteral(" period=") + dashboardPeriodName(request.period) + QStringLiteral(" category=")
             + FeedbackCategoryX::id(request.category) + QStringLiteral(" fingerprint=") + request.fingerprint);
     const auto repository = ref.read(issueThemeRepositoryProvider);
     auto cancel = std::make_shared<ZAbortTrigger>();

@@ -1,7 +1,6 @@
 #include "features/feedback/ui/feedback_formatting.h"
 
 #include "features/feedback/ui/feedback_category_localization.h"
-#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/locale/localization.h"
 #include "ui/locale/strings/general_strings.h"
@@ -65,11 +64,6 @@ QList<FeedbackCategory> analysisOnlyCategories(const FeedbackModel &feedback)
             categories.append(category);
     }
     return categories;
-}
-
-QColor feedbackErrorColor(const QWidget *context)
-{
-    return (ZColors::isDark(context) ? ZColorScheme::dark() : ZColorScheme::light()).error;
 }
 
 QColor feedbackPolarityColor(FeedbackPolarity polarity, bool dark)

@@ -35,8 +35,6 @@ QList<FeedbackCategory> analysisOnlyCategories(const FeedbackModel &feedback);
 
 // The colour of an AI verdict's polarity in the light or dark theme.
 QColor feedbackPolarityColor(FeedbackPolarity polarity, bool dark);
-// The theme's error colour where `context` is shown (delete actions, load failures).
-QColor feedbackErrorColor(const QWidget *context);
 
 // "5m ago", "3h ago", "6d ago" from whole minutes, hours and days before `now` (cut toward zero, so a time less
 // than a minute ahead gives "0m ago"), else the day, month and year of the time as stored ("5/3/2026"). A time a

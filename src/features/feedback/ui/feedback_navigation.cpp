@@ -6,33 +6,33 @@
 
 namespace {
 
-QString polarityWord(FeedbackPolarityFilter polarity)
+QString polarityWord(FeedbackPolarityScope polarity)
 {
     switch (polarity) {
-    case FeedbackPolarityFilter::all:
+    case FeedbackPolarityScope::all:
         return {};
-    case FeedbackPolarityFilter::positiveOnly:
+    case FeedbackPolarityScope::positiveOnly:
         return QStringLiteral("positive");
-    case FeedbackPolarityFilter::neutralOnly:
+    case FeedbackPolarityScope::neutralOnly:
         return QStringLiteral("neutral");
-    case FeedbackPolarityFilter::negativeOnly:
+    case FeedbackPolarityScope::negativeOnly:
         return QStringLiteral("negative");
-    case FeedbackPolarityFilter::issueEvidence:
+    case FeedbackPolarityScope::issueEvidence:
         return QStringLiteral("issues");
     }
     return {};
 }
 
-QString periodWord(FeedbackPeriodFilter period)
+QString periodWord(FeedbackPeriodScope period)
 {
     switch (period) {
-    case FeedbackPeriodFilter::all:
+    case FeedbackPeriodScope::all:
         return {};
-    case FeedbackPeriodFilter::last24h:
+    case FeedbackPeriodScope::last24h:
         return QStringLiteral("24h");
-    case FeedbackPeriodFilter::last7Days:
+    case FeedbackPeriodScope::last7Days:
         return QStringLiteral("7d");
-    case FeedbackPeriodFilter::last30Days:
+    case FeedbackPeriodScope::last30Days:
         return QStringLiteral("30d");
     }
     return {};
@@ -56,9 +56,9 @@ QString feedbackFeedLocation(const FeedbackFeedLocationArgs &args)
         parameters.append({QStringLiteral("id"), *args.selectedFeedbackId});
     if (args.category)
         parameters.append({QStringLiteral("category"), FeedbackCategoryX::id(*args.category)});
-    if (args.polarity && *args.polarity != FeedbackPolarityFilter::all)
+    if (args.polarity && *args.polarity != FeedbackPolarityScope::all)
         parameters.append({QStringLiteral("polarity"), polarityWord(*args.polarity)});
-    if (args.period && *args.period != FeedbackPeriodFilter::all)
+    if (args.period && *args.period != FeedbackPeriodScope::all)
         parameters.append({QStringLiteral("period"), periodWord(*args.period)});
     QString location = QStringLiteral("/feedback");
     for (qsizetype i = 0; i < parameters.size(); ++i) {
@@ -76,28 +76,21 @@ FeedbackFeedLocationArgs parseFeedbackFeedQuery(const QUrlQuery &query)
     if (const auto category = queryValue(query, QStringLiteral("category")))
         args.category = FeedbackCategoryX::fromId(*category);
     if (const auto polarity = queryValue(query, QStringLiteral("polarity"))) {
-        args.polarity = FeedbackPolarityFilter::all;
-        for (FeedbackPolarityFilter value :
-             {FeedbackPolarityFilter::positiveOnly, FeedbackPolarityFilter::neutralOnly,
-              FeedbackPolarityFilter::negativeOnly, FeedbackPolarityFilter::issueEvidence}) {
+        args.polarity = FeedbackPolarityScope::all;
+        for (FeedbackPolarityScope value :
+             {FeedbackPolarityScope::positiveOnly, FeedbackPolarityScope::neutralOnly,
+              FeedbackPolarityScope::negativeOnly, FeedbackPolarityScope::issueEvidence}) {
             if (*polarity == polarityWord(value))
                 args.polarity = value;
         }
     }
     if (const auto period = queryValue(query, QStringLiteral("period"))) {
-        args.period = FeedbackPeriodFilter::all;
-        for (FeedbackPeriodFilter value :
-             {FeedbackPeriodFilter::last24h, FeedbackPeriodFilter::last7Days, FeedbackPeriodFilter::last30Days}) {
+        args.period = FeedbackPeriodScope::all;
+        for (FeedbackPeriodScope value :
+             {FeedbackPeriodScope::last24h, FeedbackPeriodScope::last7Days, FeedbackPeriodScope::last30Days}) {
             if (*period == periodWord(value))
                 args.period = value;
         }
     }
     return args;
 }
-
-FeedbackPolarityScope feedbackPolarityScopeFor(FeedbackPolarityFilter polarity)
-{
-    return FeedbackPolarityScope(int(polarity));
-}
-
-FeedbackPeriodScope feedbackPeriodScopeFor(FeedbackPeriodFilter period) { return FeedbackPeriodScope(int(period)); }

@@ -9,26 +9,12 @@
 #include <optional>
 
 // The feed's filters as they travel in its address (links from the dashboard, the selected feedback of the
-// wide layout). The same members as the filter values of the same names.
-enum class FeedbackPolarityFilter {
-    all,
-    positiveOnly,
-    neutralOnly,
-    negativeOnly,
-    issueEvidence,
-};
-enum class FeedbackPeriodFilter {
-    all,
-    last24h,
-    last7Days,
-    last30Days,
-};
-
+// wide layout).
 struct FeedbackFeedLocationArgs {
     std::optional<QString> selectedFeedbackId;
     std::optional<FeedbackCategory> category;
-    std::optional<FeedbackPolarityFilter> polarity;
-    std::optional<FeedbackPeriodFilter> period;
+    std::optional<FeedbackPolarityScope> polarity;
+    std::optional<FeedbackPeriodScope> period;
 };
 
 // "/feedback" with the query parameters id, category, polarity ("positive", "neutral", "negative", "issues"; none
@@ -39,7 +25,3 @@ QString feedbackFeedLocation(const FeedbackFeedLocationArgs &args = {});
 // What the feed's address asks for: each key read case-sensitively, none when absent; a polarity or period word
 // that is not known reads as `all`, a category id that is not known as none.
 FeedbackFeedLocationArgs parseFeedbackFeedQuery(const QUrlQuery &query);
-
-// The filter value of the same name.
-FeedbackPolarityScope feedbackPolarityScopeFor(FeedbackPolarityFilter polarity);
-FeedbackPeriodScope feedbackPeriodScopeFor(FeedbackPeriodFilter period);

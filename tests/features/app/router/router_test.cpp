@@ -6,6 +6,7 @@
 #include "features/app/ui/widgets/sidebar_destination.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/layout/width_watcher.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -177,7 +178,7 @@ TEST_F(AppRouterTest, EveryOfferedShellEntryOpensItsPageInsideTheShell)
                                                     "aiInsightsPage", "settingsPage"};
     for (const int width : {1280, 500}) {
         view->resize(width, 800);
-        const bool wide = width >= ShellPage::wideMinWidth;
+        const bool wide = ZWidthWatcher::isWideWidth(width);
         const auto entry = [&](int index) -> QAbstractButton * {
             auto *shell = qobject_cast<ShellPage *>(view->currentShell());
             if (!shell)

@@ -52,7 +52,7 @@ protected:
     IssueThemeRequest request(FeedbackCategory category = FeedbackCategory::service,
                               const QString &fingerprint = QStringLiteral("weekly|service|3|1"))
     {
-        return IssueThemeRequest{restaurant, QStringLiteral("weekly"), category, fingerprint};
+        return IssueThemeRequest{restaurant, DashboardPeriod::weekly, category, fingerprint};
     }
 
     IssueTheme fetch(const IssueThemeRequest &r) { return runTask(repository->fetchTheme(r, {})); }
@@ -208,7 +208,7 @@ TEST_F(IssueThemeTest, AnEntryNoLongerWatchedCancelsItsRequestAndAsksNoMore)
     insertServiceComplaints();
     ZProviderContainer &container = app->container();
     const IssueThemeRequest weekly = request(FeedbackCategory::service, QStringLiteral("weekly|service|3|1"));
-    const IssueThemeRequest daily{restaurant, QStringLiteral("daily"), FeedbackCategory::service,
+    const IssueThemeRequest daily{restaurant, DashboardPeriod::daily, FeedbackCategory::service,
                                   QStringLiteral("daily|service|3|1")};
     // The weekly request hangs; the card then moves on to the daily period.
     backend.inject({.path = kFunctionPath, .delayMs = 3000, .times = 1});
@@ -239,7 +239,7 @@ TEST(IssueFingerprint, SummarisesTheCategoryEvidence)
     ExpandedCategoryStat stat;
     stat.category = FeedbackCategory::service;
     stat.negativeSignalCount = 3;
-    EXPECT_EQ(computeIssueFingerprint(FeedbackCategory::service, stat, QStringLiteral("weekly")),
+    EXPECT_EQ(computeIssueFingerprint(FeedbackCategory::service, stat, DashboardPeriod::weekly),
               QStringLiteral("weekly|service|3|0"));
     IssueEvidence older;
     older.createdAt = ZInstant::parse(QStringLiteral("2024-05-03T12:00:00.123456Z"));
@@ -247,10 +247,10 @@ TEST(IssueFingerprint, SummarisesTheCategoryEvidence)
     newer.createdAt = ZInstant::parse(QStringLiteral("2024-05-04T12:00:00.999999+02:00"));
     stat.evidences = {older, newer};
     stat.negativeSignalCount = 12;
-    EXPECT_EQ(computeIssueFingerprint(FeedbackCategory::service, stat, QStringLiteral("allTime")),
+    EXPECT_EQ(computeIssueFingerprint(FeedbackCategory::service, stat, DashboardPeriod::allTime),
               QStringLiteral("allTime|service|12|") + QString::number(qint64(1714816800999)));
     // Equal requests share one key.
-    const IssueThemeRequest a{QStringLiteral("r"), QStringLiteral("weekly"), FeedbackCategory::food,
+    const IssueThemeRequest a{QStringLiteral("r"), DashboardPeriod::weekly, FeedbackCategory::food,
                               QStringLiteral("weekly|food|3|0")};
     IssueThemeRequest b = a;
     EXPECT_EQ(a, b);

@@ -43,16 +43,16 @@ TEST(FeedbackFilters, CopyWithClearsTheTableOnlyWhenAsked)
 
 TEST(FeedbackLocation, WritesItsParametersInOrderAndReadsThemBack)
 {
-    using P = FeedbackPolarityFilter;
+    using P = FeedbackPolarityScope;
     EXPECT_EQ(feedbackFeedLocation(), QStringLiteral("/feedback"));
     EXPECT_EQ(feedbackFeedLocation({.selectedFeedbackId = QString()}), QStringLiteral("/feedback"));
     EXPECT_EQ(feedbackFeedLocation({.selectedFeedbackId = QStringLiteral("f-1")}), QStringLiteral("/feedback?id=f-1"));
     EXPECT_EQ(feedbackFeedLocation({.category = FeedbackCategory::service,
                                     .polarity = P::issueEvidence,
-                                    .period = FeedbackPeriodFilter::last7Days}),
+                                    .period = FeedbackPeriodScope::last7Days}),
               QStringLiteral("/feedback?category=service&polarity=issues&period=7d"));
     EXPECT_EQ(feedbackFeedLocation(
-                  {.category = FeedbackCategory::food, .polarity = P::all, .period = FeedbackPeriodFilter::all}),
+                  {.category = FeedbackCategory::food, .polarity = P::all, .period = FeedbackPeriodScope::all}),
               QStringLiteral("/feedback?category=food"));
     // An id that carries query syntax stays one value.
     EXPECT_EQ(feedbackFeedLocation({.selectedFeedbackId = QStringLiteral("a&polarity=issues#x+y")}),
@@ -60,7 +60,7 @@ TEST(FeedbackLocation, WritesItsParametersInOrderAndReadsThemBack)
 
     // What the console writes, the feed route reads back.
     for (P polarity : {P::all, P::positiveOnly, P::neutralOnly, P::negativeOnly, P::issueEvidence}) {
-        for (FeedbackPeriodFilter period : {FeedbackPeriodFilter::last24h, FeedbackPeriodFilter::last30Days}) {
+        for (FeedbackPeriodScope period : {FeedbackPeriodScope::last24h, FeedbackPeriodScope::last30Days}) {
             const QUrl url(feedbackFeedLocation({.selectedFeedbackId = QStringLiteral("a&b"),
                                                  .category = FeedbackCategory::drinks,
                                                  .polarity = polarity,
@@ -70,14 +70,13 @@ TEST(FeedbackLocation, WritesItsParametersInOrderAndReadsThemBack)
             EXPECT_EQ(read.category, FeedbackCategory::drinks);
             EXPECT_EQ(read.polarity.value_or(P::all), polarity);
             EXPECT_EQ(read.period, period);
-            EXPECT_EQ(feedbackPolarityScopeFor(polarity), FeedbackPolarityScope(int(polarity)));
         }
     }
     const FeedbackFeedLocationArgs loose =
         parseFeedbackFeedQuery(QUrlQuery(QStringLiteral("category=Food&polarity=Issues&period=7D")));
     EXPECT_FALSE(loose.category);
     EXPECT_EQ(loose.polarity, P::all);
-    EXPECT_EQ(loose.period, FeedbackPeriodFilter::all);
+    EXPECT_EQ(loose.period, FeedbackPeriodScope::all);
     const FeedbackFeedLocationArgs none = parseFeedbackFeedQuery(QUrlQuery());
     EXPECT_FALSE(none.selectedFeedbackId || none.category || none.polarity || none.period);
 }

@@ -60,8 +60,4 @@ NextSummaryBanner::NextSummaryBanner(const QString &weekday, int minutes, const 
     outer->addWidget(box);
 }
 
-QString NextSummaryBanner::hintText() const { return _hint->text(); }
-
-QString NextSummaryBanner::scheduleNoteText() const { return _note->text(); }
-
 #include "moc_next_summary_banner.cpp"

@@ -13,9 +13,6 @@ class NextSummaryBanner : public QWidget {
 public:
     NextSummaryBanner(const QString &weekday, int minutes, const QString &timezone, QWidget *parent = nullptr);
 
-    QString hintText() const;
-    QString scheduleNoteText() const;
-
 private:
     QLabel *_title;
     QLabel *_hint;

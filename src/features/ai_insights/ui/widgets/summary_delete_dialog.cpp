@@ -12,7 +12,6 @@
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
-#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
@@ -68,8 +67,7 @@ QToolButton *buildSummaryDeleteButton(QWidget *context)
         button->setAccessibleName(::tr(deleteSummaryTooltip));
         // The button's own window until it is placed: the page it is made for tells the theme.
         const QWidget *around = context ? context.data() : button;
-        const QColor error = (ZColors::isDark(around) ? ZColorScheme::dark() : ZColorScheme::light()).error;
-        button->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), error));
+        button->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::error(around)));
     });
     button->setIconSize(QSize(24, 24));
     button->setCursor(Qt::PointingHandCursor);

@@ -211,6 +211,7 @@ QWidget *SummaryDetailView::buildTopicsCard()
     auto *tiles = new QWidget;
     auto *flow = new ZFlowLayout(tiles, 12, 12);
     flow->setContentsMargins(0, 0, 0, 0);
+    flow->setEqualRows(true);
     column->addWidget(tiles);
     const auto add = [flow, topics = _summary.topics](int from, int to) {
         for (int i = from; i < to; ++i)

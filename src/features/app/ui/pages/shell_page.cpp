@@ -7,6 +7,7 @@
 #include "features/insights/ui/locale/insights_strings.h"
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
 #include "features/settings/ui/locale/settings_strings.h"
+#include "platform/layout/width_watcher.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
@@ -57,6 +58,9 @@ ShellPage::ShellPage(ZProviderContainer &container, ZRouterEngine &router, QWidg
         _sidebar->setTabs(translated);
         _navigationBar->setTabs(translated);
     });
+    // The shell fills the window: its own width is the window's.
+    new ZWidthWatcher(
+        this, [this] { applyWidth(width()); }, ZWidthWatcher::Measure::widget);
     applyWidth(width());
 }
 
@@ -87,12 +91,6 @@ QList<ShellTab> ShellPage::buildTabs()
     };
 }
 
-void ShellPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyWidth(event->size().width());
-}
-
 void ShellPage::_navigate(int index)
 {
     _container.read(loggerProvider)->d(QStringLiteral("ShellPage._navigate: index=") + QString::number(index));
@@ -113,7 +111,7 @@ void ShellPage::followLocation()
 
 void ShellPage::applyWidth(int width)
 {
-    _wide = width >= wideMinWidth;
+    _wide = ZWidthWatcher::isWideWidth(width);
     _sidebar->setVisible(_wide);
     _navigationBar->setVisible(!_wide);
     _navigationBar->setLayoutFor(width >= labelsMinWidth, width < regularMinWidth);

@@ -11,14 +11,14 @@ class ShellNavigationBar;
 class ZProviderContainer;
 class ZRouterEngine;
 
-// The frame around the five main sections (dashboard, feedback, QR codes, AI insights, settings). From 960 px
-// of width a side bar on the left, below that a bottom navigation bar; the page of the current route fills the
-// rest. The selected tab follows the router's location, the layout the width; the frame keeps no state of its own.
+// The frame around the five main sections (dashboard, feedback, QR codes, AI insights, settings). Wide
+// (ZWidthWatcher::kWideFrom) a side bar on the left, below that a bottom navigation bar; the page of the current route
+// fills the rest. The selected tab follows the router's location, the layout the width; the frame keeps no state of its
+// own.
 class ShellPage : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int wideMinWidth = 960;
     static constexpr int labelsMinWidth = 600;
     static constexpr int regularMinWidth = 380;
     static constexpr int tabCount = 5;
@@ -38,9 +38,6 @@ public:
     bool isWide() const { return _wide; }
     DesktopSidebar *sidebar() const { return _sidebar; }
     ShellNavigationBar *navigationBar() const { return _navigationBar; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void _navigate(int index);

@@ -12,6 +12,7 @@
 #include "features/onboarding/ui/pages/onboarding_route.h"
 #include "features/qr_codes/ui/pages/qr_management_page.h"
 #include "features/settings/ui/pages/settings_routes.h"
+#include "platform/layout/width_watcher.h"
 #include "utils/app_urls.h"
 
 #include <QWidget>
@@ -57,14 +58,14 @@ ZRoute insightsRoute(ZProviderContainer &container, const RouterAccess &router)
 {
     ZRoute summary{QStringLiteral(":id"), [&container, router](const ZRouterState &state) -> QWidget * {
                        const QString id = state.pathParameters.value(QStringLiteral("id"));
-                       if (state.hostWidth >= ZRouterConfig::wideLayoutMinWidth)
+                       if (ZWidthWatcher::isWideWidth(state.hostWidth))
                            return new AIInsightsPage(container, *router(), id, true);
                        return new SummaryDetailPage(container, *router(), id);
                    }};
     summary.widthDependent = true;
     ZRoute insights{QStringLiteral("insights"), [&container, router](const ZRouterState &state) -> QWidget * {
                         return new AIInsightsPage(container, *router(), std::nullopt,
-                                                  state.hostWidth >= ZRouterConfig::wideLayoutMinWidth);
+                                                  ZWidthWatcher::isWideWidth(state.hostWidth));
                     }};
     insights.widthDependent = true;
     insights.children.push_back(std::move(summary));
@@ -75,8 +76,7 @@ ZRoute insightsRoute(ZProviderContainer &container, const RouterAccess &router)
 ZRoute qrCodesRoute(ZProviderContainer &container, const RouterAccess &router)
 {
     ZRoute route{QStringLiteral("qr-codes"), [&container, router](const ZRouterState &state) -> QWidget * {
-                     return new QRManagementPage(container, *router(),
-                                                 state.hostWidth >= ZRouterConfig::wideLayoutMinWidth);
+                     return new QRManagementPage(container, *router(), ZWidthWatcher::isWideWidth(state.hostWidth));
                  }};
     route.widthDependent = true;
     return route;

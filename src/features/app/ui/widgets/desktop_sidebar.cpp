@@ -114,7 +114,7 @@ QWidget *DesktopSidebar::buildPlaceholderCard()
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("sidebarPlaceholderTitle"));
     ZStyleVariant::setProperty(title, ZStyleVariant::textStyleProperty, "titleSmall");
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(title, ZStyleVariant::emphasisProperty, "bold");
     auto *subtitle = new QLabel(::tr(ZGeneralStrings::ownerDashboardSidebar), card);
     subtitle->setObjectName(QStringLiteral("sidebarPlaceholderSubtitle"));
     subtitle->setTextFormat(Qt::PlainText);

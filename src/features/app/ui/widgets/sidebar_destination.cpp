@@ -3,6 +3,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/elided_label.h"
 
@@ -61,7 +62,7 @@ void SidebarDestination::refresh()
     _title->setFullText(_tab.title);
     _title->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px; font-weight: %1; color: %2;")
                               .arg(selected ? 700 : 500)
-                              .arg(titleColor.name()));
+                              .arg(ZStyleSheet::colorText(titleColor)));
     setAccessibleName(_tab.title);
 }
 

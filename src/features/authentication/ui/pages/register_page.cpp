@@ -12,6 +12,7 @@
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
 #include "ui/design/colors.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
@@ -154,8 +155,6 @@ RegisterPage::RegisterPage(ZProviderContainer &container, ZRouterEngine &router,
            [this](const ZAuthState &state) { _setLoading(state == ZAuthState::loading); });
 }
 
-bool RegisterPage::termsAccepted() const { return _termsCheckBox->isChecked(); }
-
 void RegisterPage::_applyTexts()
 {
     _frame->setTitle(::tr(createYourAccountTitle));
@@ -180,9 +179,10 @@ void RegisterPage::_applyLegalText()
 {
     // Four pieces, each a link: the plain words toggle the acceptance, the two names open their pages. The texts
     // are escaped, so nothing in them is read as markup.
-    const QString plain = QStringLiteral("color: %1; text-decoration: none;").arg(ZColors::textPrimary(this).name());
-    const QString link =
-        QStringLiteral("color: %1; text-decoration: underline; font-weight: 600;").arg(ZColors::primary(this).name());
+    const QString plain =
+        QStringLiteral("color: %1; text-decoration: none;").arg(ZStyleSheet::colorText(ZColors::textPrimary(this)));
+    const QString link = QStringLiteral("color: %1; text-decoration: underline; font-weight: 600;")
+                             .arg(ZStyleSheet::colorText(ZColors::primary(this)));
     const auto piece = [](const char *href, const QString &style, const QString &text) {
         return QStringLiteral("<a href=\"%1\" style=\"%2\">%3</a>")
             .arg(QLatin1String(href), style, text.toHtmlEscaped().replace(u' ', QStringLiteral("&#32;")));

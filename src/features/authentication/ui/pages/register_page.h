@@ -37,7 +37,6 @@ public:
                  QWidget *parent = nullptr);
 
     AuthFrame *frame() const { return _frame; }
-    bool termsAccepted() const;
 
 private:
     QCoro::Task<void> _submit();

@@ -2,9 +2,9 @@
 
 #include "features/authentication/ui/widgets/auth_form_panel.h"
 #include "features/authentication/ui/widgets/auth_hero_panel.h"
+#include "platform/layout/width_watcher.h"
 #include "ui/design/colors.h"
 #include "ui/widgets/content_constraint.h"
-#include "ui/widgets/window_width_watcher.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ AuthFrame::AuthFrame(QWidget *parent)
         new ZContentConstraint(_row, kMaxContentWidth, Qt::AlignTop | Qt::AlignHCenter, scrolled));
     scrolledLayout->addStretch(1);
 
-    new ZWindowWidthWatcher(this, [this] { updateLayoutMode(); });
+    new ZWidthWatcher(this, [this] { updateLayoutMode(); });
     updateLayoutMode();
 }
 
@@ -112,7 +112,7 @@ void AuthFrame::resizeEvent(QResizeEvent *event)
 
 void AuthFrame::updateLayoutMode()
 {
-    const bool wide = ZWindowWidthWatcher::isWide(this);
+    const bool wide = ZWidthWatcher::isWide(this);
     if (wide) {
         _formPanel->setFixedWidth(kFormPanelWidth);
     } else {

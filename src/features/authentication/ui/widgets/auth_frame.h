@@ -49,7 +49,7 @@ public:
     void setContent(QWidget *content);
     QWidget *content() const;
 
-    // Whether the hero panel is shown (the window is wide, see ZWindowWidthWatcher).
+    // Whether the hero panel is shown (the window is wide, see ZWidthWatcher).
     bool isWide() const { return _wide; }
 
     AuthHeroPanel *heroPanel() const { return _heroPanel; }

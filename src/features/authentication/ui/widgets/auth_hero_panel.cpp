@@ -2,6 +2,7 @@
 
 #include "features/authentication/ui/locale/authentication_strings.h"
 #include "features/authentication/ui/widgets/auth_hero_point.h"
+#include "ui/design/colors.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
@@ -102,8 +103,8 @@ void AuthHeroPanel::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
     QLinearGradient gradient(box.topLeft(), box.bottomRight());
-    gradient.setColorAt(0, QColor(0x0F, 0x4B, 0xCF));
-    gradient.setColorAt(1, QColor(0x2D, 0x78, 0xF6));
+    gradient.setColorAt(0, ZColors::brandStart());
+    gradient.setColorAt(1, ZColors::brandEnd());
     QPainterPath path;
     path.addRoundedRect(box, kCornerRadius, kCornerRadius);
     painter.fillPath(path, gradient);

@@ -1,6 +1,5 @@
 #include "features/authentication/ui/widgets/auth_status_card.h"
 
-#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
@@ -80,7 +79,7 @@ void AuthStatusCard::refreshIcon()
         color = ZColors::positive(this);
         break;
     case Tone::error:
-        color = (ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light()).error;
+        color = ZColors::error(this);
         break;
     }
     _icon->setPixmap(ZIcons::pixmap(_iconName, color, kIconSize));

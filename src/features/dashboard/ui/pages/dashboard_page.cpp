@@ -14,6 +14,7 @@
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
+#include "platform/layout/width_watcher.h"
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
 #include "ui/design/colors.h"
@@ -31,7 +32,6 @@
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
-#include "ui/widgets/window_width_watcher.h"
 #include "utils/app_error.h"
 #include "utils/number_format.h"
 
@@ -213,7 +213,7 @@ DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &route
     connect(shortcut, &QShortcut::activated, this, [this] { startRefresh(); });
     // The metric cards' columns follow the width left for the content, which a scroll bar changes as well.
     _content->installEventFilter(this);
-    new ZWindowWidthWatcher(this, [this] { applyLayout(); });
+    new ZWidthWatcher(this, [this] { applyLayout(); });
 
     ZLocaleState::bindTexts(this, [this] { applyTexts(); });
     zWatch(this, _container, restaurantNotifierProvider,
@@ -239,7 +239,7 @@ void DashboardPage::buildContent()
     _title->setObjectName(QStringLiteral("dashboardTitle"));
     _title->setTextFormat(Qt::PlainText);
     ZStyleVariant::setProperty(_title, ZStyleVariant::textStyleProperty, "headlineSmall");
-    _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(_title, ZStyleVariant::emphasisProperty, "bold");
     auto *chips = new ChipRow(_header);
     chips->setObjectName(QStringLiteral("dashboardChips"));
     auto *chipFlow = new ZFlowLayout(chips, 10, 10);
@@ -301,7 +301,7 @@ void DashboardPage::resizeEvent(QResizeEvent *event)
 
 void DashboardPage::applyLayout()
 {
-    const bool wide = ZWindowWidthWatcher::isWide(this);
+    const bool wide = ZWidthWatcher::isWide(this);
     if (wide == _wide && _layoutBuilt)
         return;
     _layoutBuilt = true;

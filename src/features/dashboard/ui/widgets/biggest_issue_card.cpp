@@ -55,19 +55,19 @@ bool isInsufficientEvidence(const std::exception_ptr &error)
 
 } // namespace
 
-FeedbackPeriodFilter periodFilterFromStatsPeriod(DashboardPeriod period)
+FeedbackPeriodScope periodScopeFromStatsPeriod(DashboardPeriod period)
 {
     switch (period) {
     case DashboardPeriod::daily:
-        return FeedbackPeriodFilter::last24h;
+        return FeedbackPeriodScope::last24h;
     case DashboardPeriod::weekly:
-        return FeedbackPeriodFilter::last7Days;
+        return FeedbackPeriodScope::last7Days;
     case DashboardPeriod::monthly:
-        return FeedbackPeriodFilter::last30Days;
+        return FeedbackPeriodScope::last30Days;
     case DashboardPeriod::allTime:
-        return FeedbackPeriodFilter::all;
+        return FeedbackPeriodScope::all;
     }
-    return FeedbackPeriodFilter::last7Days;
+    return FeedbackPeriodScope::last7Days;
 }
 
 BiggestIssueCard::BiggestIssueCard(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
@@ -100,9 +100,7 @@ void BiggestIssueCard::setData(const QString &restaurantId, const DashboardStats
     if (_stat->negativeSignalCount < kThemeThreshold) {
         watchTheme(std::nullopt);
     } else {
-        const QString period = dashboardPeriodName(stats.period);
-        watchTheme(IssueThemeRequest{restaurantId, period, _stat->category,
-                                     computeIssueFingerprint(_stat->category, *_stat, period)});
+        watchTheme(IssueThemeRequest::forCategory(restaurantId, stats.period, *_stat));
     }
     rebuild();
 }
@@ -183,7 +181,7 @@ void BiggestIssueCard::rebuild()
         spinner->setObjectName(QStringLiteral("biggestIssueSpinner"));
         row->addWidget(spinner, 0, Qt::AlignVCenter);
         auto *generating = textLabel({}, "biggestIssueGenerating", "titleMedium", _card);
-        generating->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        ZStyleVariant::setProperty(generating, ZStyleVariant::emphasisProperty, "bold");
         row->addWidget(generating, 1);
         _column->addLayout(row);
         _column->addSpacing(6);
@@ -202,7 +200,7 @@ void BiggestIssueCard::rebuild()
             title->setText(headline ? *headline
                                     : ::trArgs(ZDashboardStrings::biggestIssueFallbackHeadline, categoryArgs()));
         });
-        title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        ZStyleVariant::setProperty(title, ZStyleVariant::emphasisProperty, "bold");
         _column->addWidget(title);
         if (_theme && !_theme->description.isEmpty()) {
             _column->addSpacing(6);
@@ -223,7 +221,7 @@ void BiggestIssueCard::rebuild()
         _column->addSpacing(20);
         auto *quotesLabel = textLabel({}, "biggestIssueQuotesLabel", "titleSmall", _card);
         _looks.add([quotesLabel] { quotesLabel->setText(::tr(ZDashboardStrings::biggestIssueQuotesLabel)); });
-        quotesLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        ZStyleVariant::setProperty(quotesLabel, ZStyleVariant::emphasisProperty, "bold");
         _column->addWidget(quotesLabel);
         _column->addSpacing(10);
         for (qsizetype i = 0; i < std::min<qsizetype>(kShownQuotes, _stat->evidences.size()); ++i) {
@@ -288,8 +286,8 @@ void BiggestIssueCard::openFeed()
         return;
     FeedbackFeedLocationArgs args;
     args.category = _stat->category;
-    args.polarity = FeedbackPolarityFilter::issueEvidence;
-    args.period = periodFilterFromStatsPeriod(_period);
+    args.polarity = FeedbackPolarityScope::issueEvidence;
+    args.period = periodScopeFromStatsPeriod(_period);
     _router.go(feedbackFeedLocation(args));
 }
 

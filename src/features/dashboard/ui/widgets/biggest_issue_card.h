@@ -23,7 +23,7 @@ class ZWatch;
 
 // The feed's period filter for a statistics period: daily the last 24 hours, weekly the last 7 days, monthly the
 // last 30 days, allTime everything.
-FeedbackPeriodFilter periodFilterFromStatsPeriod(DashboardPeriod period);
+FeedbackPeriodScope periodScopeFromStatsPeriod(DashboardPeriod period);
 
 // The dashboard's card about the period's weakest category: the category, the theme the backend names for its
 // complaints (asked only from three negative signals on, and watched only while the card shows that request), up

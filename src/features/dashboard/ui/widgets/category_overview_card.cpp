@@ -57,7 +57,7 @@ CategoryOverviewCard::CategoryOverviewCard(CategoryViewModeSwitch::ModeAction on
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
-    _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(_title, ZStyleVariant::emphasisProperty, "bold");
     column->addWidget(_title);
     column->addSpacing(6);
     ZStyleVariant::setProperty(_subtitle, ZStyleVariant::toneProperty, "secondary");

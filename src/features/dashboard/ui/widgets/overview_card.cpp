@@ -63,7 +63,7 @@ void OverviewCard::applyLook()
     column->itemAt(1)->spacerItem()->changeSize(0, _compact ? 14 : 18, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column->invalidate();
     ZStyleVariant::setProperty(_value, ZStyleVariant::textStyleProperty, _compact ? "titleLarge" : "headlineSmall");
-    _value->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(_value, ZStyleVariant::emphasisProperty, "bold");
     _caption->setMaximumLines(_compact ? 5 : 4);
 }
 

@@ -35,7 +35,7 @@ RatingTrendSection::RatingTrendSection(ZProviderContainer &container, QWidget *p
     setObjectName(QStringLiteral("ratingTrendSection"));
     ZStyleVariant::set(this, ZStyleVariant::card);
     _column->setSpacing(0);
-    _title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(_title, ZStyleVariant::emphasisProperty, "bold");
     _column->addWidget(_title);
     _column->addSpacing(6);
     ZStyleVariant::setProperty(_subtitle, ZStyleVariant::toneProperty, "secondary");

@@ -139,7 +139,7 @@ void RecentFeedbacksSection::rebuild()
     auto *title = new ZClampedLabel({}, 2, this);
     title->setObjectName(QStringLiteral("recentFeedbacksTitle"));
     ZStyleVariant::setProperty(title, ZStyleVariant::textStyleProperty, "titleMedium");
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(title, ZStyleVariant::emphasisProperty, "bold");
     heading->addWidget(title, 1);
     auto *viewAll = new QPushButton(this);
     _looks.add([title, viewAll] {

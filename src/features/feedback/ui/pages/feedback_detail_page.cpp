@@ -50,7 +50,7 @@ void FeedbackDetailPage::_renderAppBar()
         auto *remove = new QToolButton;
         remove->setObjectName(QStringLiteral("feedbackDetailDeleteAction"));
         ZLook::bind(remove, [remove] {
-            remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), feedbackErrorColor(remove)));
+            remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::error(remove)));
             remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));
         });
         remove->setAutoRaise(true);

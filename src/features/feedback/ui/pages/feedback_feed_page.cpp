@@ -15,6 +15,7 @@
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
+#include "platform/layout/width_watcher.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
@@ -22,6 +23,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
@@ -74,6 +76,7 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
     auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
     refreshKey->setContext(Qt::WindowShortcut);
     connect(refreshKey, &QShortcut::activated, this, &FeedbackFeedPage::triggerRefresh);
+    new ZWidthWatcher(this, [this] { _followWidth(); });
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
     FeedbackFilterHeader::Callbacks callbacks;
@@ -191,9 +194,9 @@ void FeedbackFeedPage::_applyRouteFilters()
     if (_args.category)
         filters->setCategory(FeedbackFilterNames::filterFor(*_args.category));
     if (_args.polarity)
-        filters->setPolarity(feedbackPolarityScopeFor(*_args.polarity));
+        filters->setPolarity(*_args.polarity);
     if (_args.period)
-        filters->setPeriod(feedbackPeriodScopeFor(*_args.period));
+        filters->setPeriod(*_args.period);
 }
 
 void FeedbackFeedPage::_validateTableFilter()
@@ -371,7 +374,7 @@ void FeedbackFeedPage::_renderBodyOf(const ZAsyncValue<QList<FeedbackModel>> lis
         text->setObjectName(QStringLiteral("feedbackEmptyText"));
         ZLook::bind(empty, [this, empty, text] {
             empty->setStyleSheet(QStringLiteral("QFrame#feedbackEmptyCard { background: %1; border-radius: 16px; }")
-                                     .arg(ZColors::cardSurface(this).name(QColor::HexArgb)));
+                                     .arg(ZStyleSheet::colorText(ZColors::cardSurface(this))));
             text->setText(::tr(ZFeedbackStrings::feedbackEmptyAutoMessage));
         });
         text->setTextFormat(Qt::PlainText);
@@ -595,8 +598,7 @@ QCoro::Task<void> FeedbackFeedPage::_deleteSavedFilter(FeedbackFilterPreset pres
 
 void FeedbackFeedPage::_followWidth()
 {
-    // The layout follows the window's width, not the space the page is given.
-    const bool wide = window()->width() >= wideMinWidth;
+    const bool wide = ZWidthWatcher::isWide(this);
     if (wide == _wide)
         return;
     _wide = wide;
@@ -606,7 +608,8 @@ void FeedbackFeedPage::_followWidth()
 void FeedbackFeedPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    _followWidth();
+    if (window() == this)
+        _followWidth();
 }
 
 void FeedbackFeedPage::showEvent(QShowEvent *event)

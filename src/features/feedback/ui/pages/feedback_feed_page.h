@@ -32,15 +32,14 @@ struct FeedbackFeedCarry {
     int scrollValue = 0;
 };
 
-// The feed at /feedback: the filter header and the active restaurant's feedback as cards, newest first. From a
-// window width of 960 px the list is a 360 px column beside the detail of the selected feedback (the route's id,
+// The feed at /feedback: the filter header and the active restaurant's feedback as cards, newest first. On a wide
+// window (ZWidthWatcher) the list is a 360 px column beside the detail of the selected feedback (the route's id,
 // else the first one) and a click selects /feedback?id=<id>; narrower, the list stands alone under the branded app
 // bar and a click opens /feedback/<id>. Scrolling to within 240 px of the end loads the next page; Refresh and F5
 // load the feed and the saved filters again. Filters named by the route are applied once after the page shows.
 class FeedbackFeedPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int wideMinWidth = 960;
     static constexpr int listWidth = 360;
     static constexpr int loadMoreDistance = 240;
 

@@ -3,6 +3,7 @@
 #include "features/feedback/ui/feedback_navigation.h"
 #include "features/feedback/ui/pages/feedback_detail_page.h"
 #include "features/feedback/ui/pages/feedback_feed_page.h"
+#include "platform/layout/width_watcher.h"
 #include "platform/router/router_state.h"
 
 #include <QUrlQuery>
@@ -19,7 +20,7 @@ ZRoute feedbackRoute(ZProviderContainer &container, std::function<ZRouterEngine 
     auto carry = std::make_shared<FeedbackFeedCarry>();
     ZRoute detail{QStringLiteral(":id"), [&container, router, carry](const ZRouterState &state) -> QWidget * {
                       const QString id = state.pathParameters.value(QStringLiteral("id"));
-                      if (state.hostWidth >= FeedbackFeedPage::wideMinWidth) {
+                      if (ZWidthWatcher::isWideWidth(state.hostWidth)) {
                           FeedbackFeedLocationArgs args;
                           args.selectedFeedbackId = id;
                           return new FeedbackFeedPage(container, *router(), args, carry);

@@ -3,6 +3,7 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/wrap_anywhere_label.h"
 
@@ -56,12 +57,12 @@ void FeedbackDetailPill::_applyStyle()
     const QColor fill = _tone.isValid() ? ZColors::withOpacity(_tone, _fillOpacity) : ZColors::panelSurface(this);
     QString style = QStringLiteral("QLabel#feedbackDetailPill { border: 1px solid %1; border-radius: %2px; "
                                    "background: %3; padding: 8px 12px; font-weight: %4;")
-                        .arg(border.name(QColor::HexArgb))
+                        .arg(ZStyleSheet::colorText(border))
                         .arg(_singleLine ? 16 : 14)
-                        .arg(fill.name(QColor::HexArgb))
+                        .arg(ZStyleSheet::colorText(fill))
                         .arg(_weight);
     if (_textColor.isValid())
-        style += QStringLiteral(" color: %1;").arg(_textColor.name(QColor::HexArgb));
+        style += QStringLiteral(" color: %1;").arg(ZStyleSheet::colorText(_textColor));
     style += QStringLiteral(" }");
     // A style sheet changes the palette: set it only when it differs, or the change would come back here.
     if (styleSheet() != style)

@@ -8,6 +8,7 @@
 #include "platform/text/display_text.h"
 #include "ui/design/colors.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/elided_label.h"
@@ -142,8 +143,8 @@ void FeedbackCard::_applyLook()
         (QStringLiteral("QFrame#feedbackCard { background: %1; border: 2px solid %2; border-radius: 16px; }"
                         "QLabel#feedbackCardTable { font-weight: 600; color: %3; }"
                         "QLabel#feedbackCardAge { color: %3; }")
-             .arg(ZColors::cardSurface(this).name(QColor::HexArgb), outline.name(QColor::HexArgb),
-                  ZColors::textSecondary(this).name(QColor::HexArgb)));
+             .arg(ZStyleSheet::colorText(ZColors::cardSurface(this)), ZStyleSheet::colorText(outline),
+                  ZStyleSheet::colorText(ZColors::textSecondary(this))));
     // A style sheet changes the palette: set it only when it differs, or the change would come back here.
     if (styleSheet() != style)
         setStyleSheet(style);

@@ -18,6 +18,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
@@ -61,7 +62,7 @@ ZWrapAnywhereLabel *detailLabel(Text text, const char *style, QWidget *parent, c
     ZLocaleState::bindTexts(label, [label, text = std::move(text)] { label->setFullText(text()); });
     if (color)
         ZLook::bindStyleSheet(label, [label, color = std::move(color)](const QWidget *) {
-            return QStringLiteral("color: %1;").arg(color(label).name(QColor::HexArgb));
+            return QStringLiteral("color: %1;").arg(ZStyleSheet::colorText(color(label)));
         });
     return label;
 }
@@ -69,7 +70,7 @@ ZWrapAnywhereLabel *detailLabel(Text text, const char *style, QWidget *parent, c
 ZWrapAnywhereLabel *boldLabel(Text text, const char *style, QWidget *parent)
 {
     ZWrapAnywhereLabel *label = detailLabel(std::move(text), style, parent);
-    label->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(label, ZStyleVariant::emphasisProperty, "bold");
     return label;
 }
 
@@ -83,7 +84,7 @@ QFrame *box(QWidget *parent, const QString &name, Fill fill, int radius, int pad
     frame->setObjectName(name);
     ZLook::bindStyleSheet(frame, [frame, name, radius, fill = std::move(fill)](const QWidget *) {
         return QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
-            .arg(name, fill(frame).name(QColor::HexArgb))
+            .arg(name, ZStyleSheet::colorText(fill(frame)))
             .arg(radius);
     });
     auto *column = new QVBoxLayout(frame);
@@ -129,7 +130,7 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
         const QColor tone = color(pill);
         return QStringLiteral("font-weight: 700; color: %1; background: %2; border-radius: 12px; "
                               "padding: 6px 10px;")
-            .arg(tone.name(), ZColors::withOpacity(tone, 0.14).name(QColor::HexArgb));
+            .arg(ZStyleSheet::colorText(tone), ZStyleSheet::colorText(ZColors::withOpacity(tone, 0.14)));
     });
     top->addWidget(pill);
     if (!pillAtEnd)
@@ -295,7 +296,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         auto *remove = new QToolButton(body);
         remove->setObjectName(QStringLiteral("feedbackDeleteButton"));
         ZLook::bind(remove, [remove] {
-            remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), feedbackErrorColor(remove)));
+            remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::error(remove)));
             remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));
         });
         remove->setIconSize(QSize(24, 24));
@@ -309,7 +310,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         row->addWidget(new FeedbackStarRating(feedback.rating(), 24, ratingBox));
         row->addSpacing(16);
         auto *outOf = detailLabel(outOfFive, "titleLarge", ratingBox, QStringLiteral("feedbackDetailRatingText"));
-        outOf->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        ZStyleVariant::setProperty(outOf, ZStyleVariant::emphasisProperty, "bold");
         row->addWidget(outOf);
         row->addStretch(1);
         static_cast<QVBoxLayout *>(ratingBox->layout())->addLayout(row);
@@ -330,7 +331,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         row->addWidget(new FeedbackStarRating(feedback.rating(), 30, stars));
         row->addSpacing(16);
         auto *outOf = detailLabel(outOfFive, "titleLarge", stars, QStringLiteral("feedbackDetailRatingText"));
-        outOf->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        ZStyleVariant::setProperty(outOf, ZStyleVariant::emphasisProperty, "bold");
         row->addWidget(outOf);
         row->addStretch(1);
         column->addWidget(section(
@@ -378,7 +379,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
             ZLook::bindStyleSheet(pill, [pill](const QWidget *) {
                 return QStringLiteral("QLabel { background: %1; border-radius: 20px; padding: 8px 12px; "
                                       "font-weight: 600; }")
-                    .arg(ZColors::cardSurface(pill).name(QColor::HexArgb));
+                    .arg(ZStyleSheet::colorText(ZColors::cardSurface(pill)));
             });
         }
         pill->setObjectName(QStringLiteral("feedbackDetailTable"));

@@ -8,6 +8,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
@@ -45,7 +46,7 @@ QLabel *tintedLabel(Text text, const char *style, QWidget *parent, Tint tint, co
 {
     QLabel *label = headerLabel(std::move(text), style, parent);
     ZLook::bindStyleSheet(label, [tint = std::move(tint), extra](const QWidget *context) {
-        return QString::fromLatin1(extra) + QStringLiteral("color: %1;").arg(tint(context).name(QColor::HexArgb));
+        return QString::fromLatin1(extra) + QStringLiteral("color: %1;").arg(ZStyleSheet::colorText(tint(context)));
     });
     return label;
 }
@@ -70,7 +71,7 @@ QWidget *savedFilterChip(const FeedbackFilterPreset &preset, const FeedbackFilte
     chip->setProperty("presetId", preset.id());
     ZLook::bindStyleSheet(chip, [](const QWidget *context) {
         return QStringLiteral("QFrame#savedFeedbackFilterChip { border: 1px solid %1; border-radius: 8px; }")
-            .arg(ZColors::border(context).name(QColor::HexArgb));
+            .arg(ZStyleSheet::colorText(ZColors::border(context)));
     });
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(4, 0, 4, 0);
@@ -226,7 +227,7 @@ void FeedbackFilterHeader::present(const State &state)
         auto *headline =
             headerLabel([] { return ::tr(ZFeedbackStrings::feedbackFeedDesktopHeadline); }, "headlineSmall", _content);
         headline->setObjectName(QStringLiteral("feedbackFeedHeadline"));
-        headline->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        ZStyleVariant::setProperty(headline, ZStyleVariant::emphasisProperty, "bold");
         top->addWidget(headline, 1);
         top->addSpacing(16);
         ZButton *refresh =
@@ -235,8 +236,9 @@ void FeedbackFilterHeader::present(const State &state)
         ZLook::bindStyleSheet(refresh, [](const QWidget *context) {
             return QStringLiteral("QPushButton { border-radius: 18px; color: %1; background: %2; "
                                   "border: 1px solid %3; padding: 8px 16px; }")
-                .arg(ZColors::primary(context).name(), ZColors::primarySoft(context).name(QColor::HexArgb),
-                     ZColors::border(context).name(QColor::HexArgb));
+                .arg(ZStyleSheet::colorText(ZColors::primary(context)),
+                     ZStyleSheet::colorText(ZColors::primarySoft(context)),
+                     ZStyleSheet::colorText(ZColors::border(context)));
         });
         connect(refresh, &QPushButton::clicked, this, [this] {
             if (_callbacks.refresh)
@@ -252,7 +254,8 @@ void FeedbackFilterHeader::present(const State &state)
     ZLook::bindStyleSheet(panel, [](const QWidget *context) {
         return QStringLiteral("QFrame#feedbackFilterPanel { background: %1; border: 1px solid %2; "
                               "border-radius: 14px; }")
-            .arg(ZColors::panelSurface(context).name(QColor::HexArgb), ZColors::border(context).name(QColor::HexArgb));
+            .arg(ZStyleSheet::colorText(ZColors::panelSurface(context)),
+                 ZStyleSheet::colorText(ZColors::border(context)));
     });
     auto *inside = new QVBoxLayout(panel);
     inside->setContentsMargins(12, 12, 12, 12);
@@ -300,7 +303,7 @@ void FeedbackFilterHeader::present(const State &state)
             saved = holder;
         } else if (state.savedFilters.hasError() && !state.savedFilters.hasValue()) {
             auto *error = tintedLabel([] { return ::tr(ZFeedbackStrings::feedbackFiltersLoadFailed); }, "bodySmall",
-                                      panel, feedbackErrorColor);
+                                      panel, [](const QWidget *context) { return ZColors::error(context); });
             error->setObjectName(QStringLiteral("savedFeedbackFiltersError"));
             saved = error;
         } else if (!state.savedFilters.hasValue() || state.savedFilters.valueOrNull()->isEmpty()) {

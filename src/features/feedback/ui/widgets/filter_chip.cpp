@@ -2,6 +2,7 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 
 FeedbackFilterChip::FeedbackFilterChip(const QString &label, bool selected, QWidget *parent)
     : ZElidedButton(label, parent), _label(label), _selected(selected)
@@ -24,13 +25,15 @@ void FeedbackFilterChip::_applyStyle()
     const QColor primary = ZColors::primary(this);
     QString style;
     if (_selected) {
-        style = (QStringLiteral("QPushButton { background: %1; border: 1px solid transparent; border-radius: 8px; "
-                                "padding: 10px 12px; font-weight: 700; color: %2; }")
-                     .arg(ZColors::withOpacity(primary, 0.12).name(QColor::HexArgb), primary.name()));
+        style =
+            (QStringLiteral("QPushButton { background: %1; border: 1px solid transparent; border-radius: 8px; "
+                            "padding: 10px 12px; font-weight: 700; color: %2; }")
+                 .arg(ZStyleSheet::colorText(ZColors::withOpacity(primary, 0.12)), ZStyleSheet::colorText(primary)));
     } else {
         style = (QStringLiteral("QPushButton { background: transparent; border: 1px solid %1; border-radius: 8px; "
                                 "padding: 10px 12px; font-weight: 500; color: %2; }")
-                     .arg(ZColors::border(this).name(QColor::HexArgb), ZColors::textSecondary(this).name()));
+                     .arg(ZStyleSheet::colorText(ZColors::border(this)),
+                          ZStyleSheet::colorText(ZColors::textSecondary(this))));
     }
     // A style sheet changes the palette: set it only when it differs, or the change would come back here.
     if (styleSheet() != style)

@@ -158,7 +158,7 @@ QWidget *OnboardingPage::_buildTablesStep()
 
     QFrame *preview = _box(18, 18);
     _previewLabel = textLabel("onboardingPreviewLabel", "titleMedium");
-    _previewLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(_previewLabel, ZStyleVariant::emphasisProperty, "bold");
     preview->layout()->addWidget(_previewLabel);
     static_cast<QVBoxLayout *>(preview->layout())->addSpacing(12);
     _chipBox = new QWidget;
@@ -208,7 +208,7 @@ QWidget *OnboardingPage::_buildFinishStep()
 
     _allSetLabel = textLabel("onboardingAllSetHeadline", "headlineSmall");
     _allSetLabel->setAlignment(Qt::AlignHCenter);
-    _allSetLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(_allSetLabel, ZStyleVariant::emphasisProperty, "bold");
     column->addWidget(_allSetLabel);
     column->addSpacing(8);
 

@@ -1,13 +1,13 @@
 #include "features/onboarding/ui/widgets/setup_frame.h"
 
 #include "features/onboarding/ui/locale/onboarding_strings.h"
+#include "platform/layout/width_watcher.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/soft_shadow.h"
-#include "ui/widgets/window_width_watcher.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -31,12 +31,7 @@ constexpr int kSideMargin = 24;
 constexpr int kVerticalSpace = 32;
 constexpr int kShadowReach = 38;
 
-QString white(double opacity)
-{
-    QColor color(Qt::white);
-    color.setAlphaF(float(opacity));
-    return ZStyleSheet::colorText(color);
-}
+QString white(double opacity) { return ZStyleSheet::colorText(ZColors::onBrand(opacity)); }
 
 QLabel *styledLabel(const char *textStyle, QWidget *parent)
 {
@@ -128,7 +123,7 @@ SetupFrame::SetupFrame(int currentStep, int totalSteps, const QString &title, co
 
     setStep(currentStep, totalSteps, title, subtitle, std::move(onBack));
     ZLook::bind(this, [this] { applyColors(); });
-    new ZWindowWidthWatcher(this, [this] { updateLayoutMode(); });
+    new ZWidthWatcher(this, [this] { updateLayoutMode(); });
     updateLayoutMode();
 }
 
@@ -141,12 +136,13 @@ QFrame *SetupFrame::buildSidePanel()
     panel->setStyleSheet(
         QStringLiteral(
             "QFrame#_SetupSidePanel { border-radius: 32px; border: none;"
-            " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0F4BCF, stop:1 #2D78F6); }"
+            " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:1 %3); }"
             "QFrame#_SetupSidePanel QLabel { background: transparent; }"
             "QProgressBar#setupProgressBar { border: none; border-radius: 5px; background: %1; min-height: 10px;"
             " max-height: 10px; }"
-            "QProgressBar#setupProgressBar::chunk { border-radius: 5px; background: white; }")
-            .arg(white(0.20)));
+            "QProgressBar#setupProgressBar::chunk { border-radius: 5px; background: %4; }")
+            .arg(white(0.20), ZStyleSheet::colorText(ZColors::brandStart()),
+                 ZStyleSheet::colorText(ZColors::brandEnd()), white(1.0)));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
@@ -157,14 +153,14 @@ QFrame *SetupFrame::buildSidePanel()
     _setupLabel = new QLabel(panel);
     _setupLabel->setObjectName(QStringLiteral("_SetupLabel"));
     _setupLabel->setTextFormat(Qt::PlainText);
-    _setupLabel->setStyleSheet(QStringLiteral("color: white; font-size: 22px; font-weight: 700;"));
+    _setupLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 22px; font-weight: 700;").arg(white(1.0)));
     header->addWidget(_setupLabel, 1);
     column->addLayout(header);
     column->addStretch(1);
 
     _headline = styledLabel("displaySmall", panel);
     _headline->setObjectName(QStringLiteral("setupWorkflowHeadline"));
-    _headline->setStyleSheet(QStringLiteral("color: white; font-weight: 700;"));
+    _headline->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(white(1.0)));
     column->addWidget(_headline);
     column->addSpacing(18);
     _subheadline = styledLabel("bodyLarge", panel);
@@ -255,7 +251,7 @@ QFrame *SetupFrame::buildCard(QWidget *child)
 
     _titleLabel = styledLabel("headlineMedium", card);
     _titleLabel->setObjectName(QStringLiteral("setupTitle"));
-    _titleLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(_titleLabel, ZStyleVariant::emphasisProperty, "bold");
     column->addWidget(_titleLabel);
     column->addSpacing(8);
     _subtitleLabel = styledLabel("bodyLarge", card);
@@ -357,7 +353,7 @@ void SetupFrame::applyColors()
 
 void SetupFrame::updateLayoutMode()
 {
-    const bool wide = ZWindowWidthWatcher::isWide(this);
+    const bool wide = ZWidthWatcher::isWide(this);
     _wide = wide;
     _sidePanel->setVisible(wide);
     if (wide)
@@ -380,7 +376,6 @@ void SetupFrame::changeEvent(QEvent *event)
 void SetupFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    applyColors();
     updateLayoutMode();
 }
 

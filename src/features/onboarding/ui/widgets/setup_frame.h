@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/widgets/window_width_watcher.h"
-
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -40,10 +38,9 @@ public:
 
     int currentStep() const { return _currentStep; }
     int totalSteps() const { return _totalSteps; }
-    // True while the side panel shows (the window is at least wideWindowWidth wide).
+    // True while the side panel shows (the window is wide, see ZWidthWatcher).
     bool isWide() const { return _wide; }
 
-    static constexpr int wideWindowWidth = ZWindowWidthWatcher::kWideFrom;
     static constexpr int cardWidth = 520;
 
     // The application logo at `size` logical pixels with corners of `radius`.

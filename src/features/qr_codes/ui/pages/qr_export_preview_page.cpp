@@ -6,6 +6,7 @@
 #include "features/qr_codes/ui/widgets/qr_designer_panel.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
+#include "platform/layout/width_watcher.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
@@ -77,6 +78,9 @@ QRExportPreviewPage::QRExportPreviewPage(Arguments arguments, ZPageHandle<ZQrCod
           std::make_unique<ZQrDesignerState>(_arguments.initialOptions, contextOf(_arguments), _arguments.savedDesigns))
 {
     setObjectName(QStringLiteral("qrExportPreviewPage"));
+    // The one layout that is wide from a width of its own (inside its content constraint), not the window's.
+    new ZWidthWatcher(
+        this, [this] { _relayout(); }, ZWidthWatcher::Measure::widget);
     // It takes the focus for its keys (Escape), but is no Tab stop: the keys of its controls reach it too.
     setFocusPolicy(Qt::ClickFocus);
     _buildUi();
@@ -246,12 +250,6 @@ void QRExportPreviewPage::_relayout()
     // Reading order in either arrangement: the app bar, the preview, the options, then the actions below them.
     // (A widget moved to another parent goes to the end of the Tab order.)
     zSetTabOrder({_appBar, _preview, _panel, _bottomBar});
-}
-
-void QRExportPreviewPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    _relayout();
 }
 
 void QRExportPreviewPage::keyPressEvent(QKeyEvent *event)

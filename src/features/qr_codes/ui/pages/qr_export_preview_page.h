@@ -97,7 +97,6 @@ public:
     static int narrowPreviewHeightFor(int contentWidth);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

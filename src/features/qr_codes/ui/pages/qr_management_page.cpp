@@ -20,6 +20,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
@@ -132,7 +133,7 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
             add->setIcon(ZIcons::icon(QStringLiteral("add"), scheme.onPrimary));
             add->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; "
                                               "border-radius: 16px; }")
-                                   .arg(ZColors::primary(add).name()));
+                                   .arg(ZStyleSheet::colorText(ZColors::primary(add))));
         });
         connect(_floatingAdd, &QToolButton::clicked, this,
                 [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); });

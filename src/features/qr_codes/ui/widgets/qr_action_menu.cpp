@@ -2,6 +2,7 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -14,10 +15,12 @@ void QrActionMenu::popup(QWidget *owner, QWidget *anchor, const QString &objectN
     menu->setObjectName(objectName);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 15px 20px 15px 12px; }"));
-    const QColor iconColor = ZColors::textPrimary(owner);
     for (const Entry &entry : entries) {
-        QAction *action = menu->addAction(ZIcons::icon(entry.icon, iconColor), entry.text);
+        QAction *action = menu->addAction(entry.text);
         action->setObjectName(entry.objectName);
+        ZLook::bind(menu, [menu, action, icon = entry.icon] {
+            action->setIcon(ZIcons::icon(icon, ZColors::textPrimary(menu)));
+        });
         const std::function<void()> run = entry.run;
         QObject::connect(action, &QAction::triggered, owner, [run] {
             if (run)

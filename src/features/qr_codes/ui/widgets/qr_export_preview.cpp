@@ -85,11 +85,6 @@ void ZQrExportPreview::setInputs(const ZQrExportPreviewInputs &inputs)
     update();
 }
 
-void ZQrExportPreview::setLogoImageLoader(ZQrCodeExportService::LogoImageLoader loader)
-{
-    _logoLoader = std::move(loader);
-}
-
 void ZQrExportPreview::setPreviewZoom(double factor)
 {
     const double zoom = std::clamp(factor, minZoom, maxZoom);
@@ -308,8 +303,7 @@ void ZQrExportPreview::_requestLogo()
     _logo = QImage();
     if (url.isEmpty())
         return;
-    const ZQrCodeExportService::LogoImageLoader loader =
-        _logoLoader ? _logoLoader : ZQrCodeExportService::LogoImageLoader(ZQrCodeExportService::downloadLogo);
+    const ZQrCodeExportService::LogoImageLoader loader(ZQrCodeExportService::downloadLogo);
     fireAndForget([](ZQrCodeExportService::LogoImageLoader load, ZQrCodeDesign wanted, QString wantedUrl,
                      ZOwnerGuard alive, ZQrExportPreview *preview) -> QCoro::Task<void> {
         std::optional<QImage> logo;

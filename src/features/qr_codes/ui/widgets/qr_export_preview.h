@@ -44,8 +44,6 @@ public:
 
     void setInputs(const ZQrExportPreviewInputs &inputs);
     const ZQrExportPreviewInputs &inputs() const { return _inputs; }
-    // Replaces the logo download (tests).
-    void setLogoImageLoader(ZQrCodeExportService::LogoImageLoader loader);
 
     double zoom() const { return _zoom; }
     void setPreviewZoom(double factor);
@@ -83,7 +81,6 @@ private:
     QImage _qrImage(const ZQrCodeDesign *design, int edge) const;
 
     ZQrExportPreviewInputs _inputs;
-    ZQrCodeExportService::LogoImageLoader _logoLoader;
     QTransform _transform;
     double _zoom = 1.0;
     QPoint _dragStart;

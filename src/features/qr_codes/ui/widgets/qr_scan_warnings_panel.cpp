@@ -1,7 +1,6 @@
 #include "features/qr_codes/ui/widgets/qr_scan_warnings_panel.h"
 
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
-#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/locale/locale_state.h"
 
@@ -10,11 +9,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QColor errorColor(const QWidget *context)
-{
-    return ZColors::isDark(context) ? ZColorScheme::dark().error : ZColorScheme::light().error;
-}
 
 ZQrCodesStrings textOf(ZQrScanWarningCode code)
 {
@@ -87,7 +81,7 @@ void ZQrScanWarningsPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor tint = errorColor(this);
+    QColor tint = ZColors::error(this);
     tint.setAlpha(80);
     painter.setPen(QPen(tint, 1));
     painter.setBrush(tint);

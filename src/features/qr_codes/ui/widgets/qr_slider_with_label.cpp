@@ -1,6 +1,6 @@
 #include "features/qr_codes/ui/widgets/qr_slider_with_label.h"
 
-#include "ui/design/colors.h"
+#include "ui/design/style_variant.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,9 +16,9 @@ ZQrSliderWithLabel::ZQrSliderWithLabel(const QString &objectName, int minimum, i
     _label->setTextFormat(Qt::PlainText);
     _value->setTextFormat(Qt::PlainText);
     _value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette palette = _value->palette();
-    palette.setColor(QPalette::WindowText, ZColors::textSecondary(this));
-    _value->setPalette(palette);
+    // The style sheet's tone follows a theme switch (a palette set here would be the theme's of the moment, and
+    // the style sheet's text colour would paint over it).
+    ZStyleVariant::setProperty(_value, ZStyleVariant::toneProperty, "secondary");
     _slider->setRange(minimum, maximum);
     _slider->setSingleStep(1);
     _slider->setPageStep(1);

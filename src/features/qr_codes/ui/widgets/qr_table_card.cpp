@@ -4,10 +4,10 @@
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
 #include "features/qr_codes/ui/widgets/qr_action_menu.h"
 #include "features/qr_codes/ui/widgets/qr_table_preview.h"
-#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/localization.h"
 
@@ -166,11 +166,10 @@ void QrTableCard::_applyLook()
     _deleteButton->setAccessibleName(::tr(deleteTableTooltip));
     const QDate created = _table.createdAt().toDateTime().date();
     _created->setText(::trArgs(createdOnShortDate, ZLocalization::of().dateArgs(created)));
-    const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
     _menuButton->setIcon(ZIcons::icon(QStringLiteral("more_vert"), ZColors::textPrimary(this)));
-    _deleteButton->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), scheme.error));
+    _deleteButton->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::error(this)));
     _deleteButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border-radius: 20px; }")
-                                     .arg(ZColors::cardSurface(this).name()));
+                                     .arg(ZStyleSheet::colorText(ZColors::cardSurface(this))));
 }
 
 void QrTableCard::_openMenu()

@@ -79,22 +79,6 @@ QrTableCard *QrTableGrid::cardFor(const QString &tableId) const
     return nullptr;
 }
 
-QrTableCard *QrTableGrid::ensureCardVisible(const QString &tableId)
-{
-    for (int index = 0; index < _tables.size(); ++index) {
-        if (_tables[index].id() != tableId)
-            continue;
-        if (_scrollArea) {
-            const QRect target = _cardRect(index);
-            const QPoint inContent = mapTo(_scrollArea->widget(), target.topLeft());
-            _scrollArea->ensureVisible(inContent.x(), inContent.y() + target.height() / 2, 0, target.height() / 2 + 1);
-        }
-        _placeCards();
-        return cardFor(tableId);
-    }
-    return nullptr;
-}
-
 QRect QrTableGrid::_cardRect(int index) const
 {
     const int columns = this->columns();

@@ -39,8 +39,6 @@ public:
     // The cards that exist now, by their index in the list.
     QList<QrTableCard *> cards() const;
     QrTableCard *cardFor(const QString &tableId) const;
-    // Scrolls the scroll area until the card of `tableId` exists and shows it (tests, keyboard).
-    QrTableCard *ensureCardVisible(const QString &tableId);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

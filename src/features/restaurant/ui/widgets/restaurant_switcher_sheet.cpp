@@ -5,6 +5,8 @@
 #include "platform/text/display_text.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 
@@ -67,8 +69,10 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
     auto *handle = new QFrame(_panel);
     handle->setObjectName(QStringLiteral("restaurantSheetHandle"));
     handle->setFixedSize(32, handleHeight);
-    handle->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 2px;")
-                              .arg(ZColors::withOpacity(ZColors::textSecondary(window), 0.4).name(QColor::HexArgb)));
+    ZLook::bindStyleSheet(handle, [](const QWidget *self) {
+        return QStringLiteral("background-color: %1; border-radius: 2px;")
+            .arg(ZStyleSheet::colorText(ZColors::withOpacity(ZColors::textSecondary(self), 0.4)));
+    });
     panelLayout->addWidget(handle, 0, Qt::AlignHCenter);
     panelLayout->addSpacing(14);
 
@@ -76,7 +80,7 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
     heading->setObjectName(QStringLiteral("restaurantSheetHeading"));
     heading->setTextFormat(Qt::PlainText);
     ZStyleVariant::setProperty(heading, ZStyleVariant::textStyleProperty, "titleMedium");
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    ZStyleVariant::setProperty(heading, ZStyleVariant::emphasisProperty, "bold");
     heading->setContentsMargins(20, 4, 20, 8);
     panelLayout->addWidget(heading);
 
@@ -88,10 +92,10 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
     for (int i = 0; i < restaurants.size(); ++i) {
         const RestaurantModel &restaurant = restaurants[i];
         const bool current = restaurant.id() == currentId;
-        QWidget *entry =
-            buildEntry(current ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
-                       current ? ZColors::primary(window) : ZColors::textSecondary(window),
-                       displayText(restaurant.name(), ::tr(ZGeneralStrings::yourRestaurantPlaceholder)), false);
+        QWidget *entry = buildEntry(current ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
+                                    current,
+                                    displayText(restaurant.name(), ::tr(ZGeneralStrings::yourRestaurantPlaceholder)),
+                                    false);
         entry->setObjectName(QStringLiteral("restaurantSheetEntry%1").arg(i));
         entry->setProperty("current", current);
         const QString id = restaurant.id();
@@ -112,8 +116,8 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
     divider->setFixedHeight(1);
     panelLayout->addWidget(divider);
 
-    QWidget *add = buildEntry(QStringLiteral("add_circle_outline"), ZColors::primary(window),
-                              ::tr(ZRestaurantStrings::addRestaurant), true);
+    QWidget *add =
+        buildEntry(QStringLiteral("add_circle_outline"), true, ::tr(ZRestaurantStrings::addRestaurant), true);
     add->setObjectName(QStringLiteral("restaurantSheetAdd"));
     connect(static_cast<QPushButton *>(add), &QPushButton::clicked, this,
             [this] { close([this] { Q_EMIT addRestaurantChosen(); }); });
@@ -126,7 +130,7 @@ RestaurantSwitcherSheet::~RestaurantSwitcherSheet()
         _window->removeEventFilter(this);
 }
 
-QWidget *RestaurantSwitcherSheet::buildEntry(const QString &icon, const QColor &iconColor, const QString &title,
+QWidget *RestaurantSwitcherSheet::buildEntry(const QString &icon, bool primaryIcon, const QString &title,
                                              bool emphasised)
 {
     auto *button = new QPushButton(_panel);
@@ -134,21 +138,27 @@ QWidget *RestaurantSwitcherSheet::buildEntry(const QString &icon, const QColor &
     button->setFlat(true);
     button->setFixedHeight(entryHeight);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QPushButton { border-radius: 0px; padding: 0px; background: transparent; }"
-                                         "QPushButton:hover { background-color: %1; }")
-                              .arg(ZColors::withOpacity(ZColors::textPrimary(_window), 0.06).name(QColor::HexArgb)));
+    ZLook::bindStyleSheet(button, [](const QWidget *self) {
+        return QStringLiteral("QPushButton { border-radius: 0px; padding: 0px; background: transparent; }"
+                              "QPushButton:hover { background-color: %1; }")
+            .arg(ZStyleSheet::colorText(ZColors::withOpacity(ZColors::textPrimary(self), 0.06)));
+    });
     auto *layout = new QHBoxLayout(button);
     layout->setContentsMargins(20, 8, 20, 8);
     layout->setSpacing(16);
     auto *iconLabel = new QLabel(button);
-    iconLabel->setPixmap(ZIcons::pixmap(icon, iconColor, 24));
+    ZLook::bind(iconLabel, [iconLabel, icon, primaryIcon] {
+        iconLabel->setPixmap(
+            ZIcons::pixmap(icon, primaryIcon ? ZColors::primary(iconLabel) : ZColors::textSecondary(iconLabel), 24));
+    });
     iconLabel->setFixedSize(24, 24);
     auto *text = new SheetTitle(title, button);
     text->setObjectName(QStringLiteral("restaurantSheetEntryTitle"));
-    text->setStyleSheet(emphasised
-                            ? QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
-                                  .arg(ZColors::primary(_window).name())
-                            : QStringLiteral("font-size: 15px; background: transparent;"));
+    ZLook::bindStyleSheet(text, [emphasised](const QWidget *self) {
+        return emphasised ? QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
+                                .arg(ZStyleSheet::colorText(ZColors::primary(self)))
+                          : QStringLiteral("font-size: 15px; background: transparent;");
+    });
     for (QWidget *part : {static_cast<QWidget *>(iconLabel), static_cast<QWidget *>(text)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(iconLabel);

@@ -46,7 +46,8 @@ protected:
 private:
     void close(std::function<void()> afterClose);
     void place();
-    QWidget *buildEntry(const QString &icon, const QColor &iconColor, const QString &title, bool emphasised);
+    // `primaryIcon`: the icon in the primary colour, else in the secondary text colour.
+    QWidget *buildEntry(const QString &icon, bool primaryIcon, const QString &title, bool emphasised);
 
     QPointer<QWidget> _window;
     QFrame *_panel;

@@ -13,7 +13,6 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
-#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
@@ -141,7 +140,7 @@ std::optional<QString> AccountSection::accountDisplayName(const nlohmann::json &
 
 void AccountSection::_applyColors()
 {
-    const QColor error = (ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light()).error;
+    const QColor error = ZColors::error(this);
     // The deletion button draws its text and outline in the error colour.
     _deleteButton->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(ZStyleSheet::colorText(error)));

@@ -2,6 +2,7 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
@@ -40,10 +41,11 @@ SettingsChoiceDialog::SettingsChoiceDialog(Options options, QWidget *parent) : Q
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setUniformItemSizes(true);
-    _list->setStyleSheet(
-        QStringLiteral("QListView::item { border: none; border-radius: 0px; border-bottom: 1px solid %1; "
-                       "padding: 0px; }")
-            .arg(ZStyleSheet::colorText(ZColors::border(parent))));
+    ZLook::bindStyleSheet(_list, [](const QWidget *self) {
+        return QStringLiteral("QListView::item { border: none; border-radius: 0px; border-bottom: 1px solid %1; "
+                              "padding: 0px; }")
+            .arg(ZStyleSheet::colorText(ZColors::border(self)));
+    });
     for (const Choice &choice : options.choices) {
         auto *item = new QListWidgetItem(_list);
         item->setData(Qt::UserRole, choice.value);
@@ -64,7 +66,8 @@ SettingsChoiceDialog::SettingsChoiceDialog(Options options, QWidget *parent) : Q
         if (current && options.checkMark) {
             auto *mark = new QLabel(row);
             mark->setObjectName(QStringLiteral("settingsChoiceCheck"));
-            mark->setPixmap(ZIcons::pixmap(QStringLiteral("check"), ZColors::primary(parent), 20));
+            ZLook::bind(
+                mark, [mark] { mark->setPixmap(ZIcons::pixmap(QStringLiteral("check"), ZColors::primary(mark), 20)); });
             rowLayout->addWidget(mark);
         }
         item->setSizeHint(row->sizeHint());

@@ -1,6 +1,7 @@
 #include "features/settings/ui/widgets/settings_scaffold.h"
 
 #include "platform/async/owner_guard.h"
+#include "platform/layout/width_watcher.h"
 #include "platform/router/router_engine.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
@@ -11,7 +12,6 @@
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/navigation_actions.h"
-#include "ui/widgets/window_width_watcher.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -79,7 +79,7 @@ SettingsScaffold::SettingsScaffold(ZRouterEngine &router, bool showBackButton, Q
     _scroll->setWidget(_scrolled);
     _outer->addWidget(_scroll, 1);
     _rebuildAppBar();
-    new ZWindowWidthWatcher(this, [this] { _applyLayout(); });
+    new ZWidthWatcher(this, [this] { _applyLayout(); });
     _applyLayout();
 }
 
@@ -121,7 +121,7 @@ void SettingsScaffold::showEvent(QShowEvent *event)
 
 void SettingsScaffold::_applyLayout()
 {
-    const bool wide = ZWindowWidthWatcher::isWide(this);
+    const bool wide = ZWidthWatcher::isWide(this);
     const bool changed = wide != _wide || !_laidOut;
     _wide = wide;
     _laidOut = true;

@@ -1,19 +1,22 @@
-#include "ui/widgets/window_width_watcher.h"
+#include "platform/layout/width_watcher.h"
 
 #include <QEvent>
 #include <QWidget>
 
-ZWindowWidthWatcher::ZWindowWidthWatcher(QWidget *widget, std::function<void()> onWindowResized)
-    : QObject(widget), _widget(widget), _onWindowResized(std::move(onWindowResized))
+ZWidthWatcher::ZWidthWatcher(QWidget *widget, std::function<void()> onResized, Measure measure)
+    : QObject(widget), _widget(widget), _onResized(std::move(onResized)), _measure(measure)
 {
     widget->installEventFilter(this);
 }
 
-bool ZWindowWidthWatcher::isWide(const QWidget *widget) { return widget->window()->width() >= kWideFrom; }
+bool ZWidthWatcher::isWide(const QWidget *widget) { return isWideWidth(widget->window()->width()); }
 
-bool ZWindowWidthWatcher::eventFilter(QObject *watched, QEvent *event)
+bool ZWidthWatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _widget) {
+    if (watched == _widget && _measure == Measure::widget) {
+        if (event->type() == QEvent::Resize)
+            _onResized();
+    } else if (watched == _widget) {
         switch (event->type()) {
         case QEvent::ParentChange:
         case QEvent::Show:
@@ -24,12 +27,12 @@ bool ZWindowWidthWatcher::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     } else if (watched == _window && event->type() == QEvent::Resize) {
-        _onWindowResized();
+        _onResized();
     }
     return QObject::eventFilter(watched, event);
 }
 
-void ZWindowWidthWatcher::followWindow()
+void ZWidthWatcher::followWindow()
 {
     QWidget *window = _widget->window();
     if (window == _window)
@@ -41,4 +44,4 @@ void ZWindowWidthWatcher::followWindow()
         window->installEventFilter(this);
 }
 
-#include "moc_window_width_watcher.cpp"
+#include "moc_width_watcher.cpp"
