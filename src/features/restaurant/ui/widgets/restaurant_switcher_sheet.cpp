@@ -92,10 +92,9 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
     for (int i = 0; i < restaurants.size(); ++i) {
         const RestaurantModel &restaurant = restaurants[i];
         const bool current = restaurant.id() == currentId;
-        QWidget *entry = buildEntry(current ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"),
-                                    current,
-                                    displayText(restaurant.name(), ::tr(ZGeneralStrings::yourRestaurantPlaceholder)),
-                                    false);
+        QWidget *entry =
+            buildEntry(current ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"), current,
+                       displayText(restaurant.name(), ::tr(ZGeneralStrings::yourRestaurantPlaceholder)), false);
         entry->setObjectName(QStringLiteral("restaurantSheetEntry%1").arg(i));
         entry->setProperty("current", current);
         const QString id = restaurant.id();
