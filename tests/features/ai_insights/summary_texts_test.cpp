@@ -62,9 +62,9 @@ TEST_F(SummaryTexts, CountsAndWeekdaysReadAsTheLanguageWritesThem)
         const char *cta;
     };
     const Case cases[] = {
-        {"da", "DK", "3 feedback", "Se 3 feedback"},   {"nl", "NL", "3 feedback", "3 feedback bekijken"},
-        {"sv", "SE", "3 feedback", "Visa 3 feedback"}, {"pt", "PT", "3 feedback", "Ver 3 feedback"},
-        {"pt", "BR", "3 feedback", "Ver 3 feedback"},  {"en", "US", "3 feedbacks", "View 3 feedbacks"},
+        {"da", "DK", "3 feedback", "Se 3 feedback"},         {"nl", "NL", "3 feedback", "3 feedback bekijken"},
+        {"sv", "SE", "Omdömen: 3", "Visa omdömen (3)"},      {"pt", "PT", "Opiniões: 3", "Ver opiniões (3)"},
+        {"pt", "BR", "Avaliações: 3", "Ver avaliações (3)"}, {"en", "US", "3 feedbacks", "View 3 feedbacks"},
     };
     const ZTextArgs three{{QStringLiteral("count"), 3}};
     for (const Case &c : cases) {
