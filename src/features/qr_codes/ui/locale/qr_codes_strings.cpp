@@ -2147,7 +2147,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Bleu marque",
             "Markenblau",
             "Εταιρικό μπλε",
-            "Brand",
+            "Blu brand",
             "Firmowy",
             "Cor da marca",
             "Cor da marca",

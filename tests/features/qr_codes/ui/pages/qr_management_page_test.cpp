@@ -495,7 +495,7 @@ TEST_F(QRManagementPageTest, ALanguageSwitchRetextsThePageWithoutBuildingItAnew)
     ASSERT_TRUE(header);
     EXPECT_EQ(page->header(), header.data());
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 100);
-    EXPECT_EQ(created->text(), QStringLiteral("Erstellt am 5.3.2025"));
+    EXPECT_EQ(created->text(), QStringLiteral("Erstellt am 05.03.2025"));
     EXPECT_EQ(header->findChild<QLabel *>(QStringLiteral("qrTablesTitle"))->text(), QStringLiteral("Ihre Tische"));
     EXPECT_EQ(header->addTableButton()->text(), QStringLiteral("Tisch hinzufügen"));
     EXPECT_EQ(page->findChild<QToolButton *>(QStringLiteral("qrAddTableFab"))->toolTip(),
