@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTimeZone>
 
 namespace {
@@ -77,6 +78,13 @@ TEST_F(SummaryTexts, CountsAndWeekdaysReadAsTheLanguageWritesThem)
     EXPECT_EQ(settingsWeekdayLabel(QStringLiteral("sunday")), QStringLiteral("dimanche"));
 }
 
+// The schedule note as the banner shows it.
+QString scheduleNote(const NextSummaryBanner &banner)
+{
+    const auto *note = banner.findChild<QLabel *>(QStringLiteral("nextSummaryScheduleNote"));
+    return note ? note->text() : QString();
+}
+
 // The schedule note writes its weekday as the sentence needs it: lower case where the language writes weekdays so,
 // and in Czech, Polish, Russian and Portuguese with the "every" that agrees with it.
 TEST_F(SummaryTexts, TheScheduleNoteWritesItsWeekdayAsTheSentenceNeedsIt)
@@ -108,8 +116,8 @@ TEST_F(SummaryTexts, TheScheduleNoteWritesItsWeekdayAsTheSentenceNeedsIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.language) + "_" + c.country);
         ZLocaleState::instance().setLocale(ZAppLocale(QString::fromLatin1(c.language), QString::fromLatin1(c.country)));
-        EXPECT_EQ(monday.scheduleNoteText(), QString::fromUtf8(c.monday));
-        EXPECT_EQ(wednesday.scheduleNoteText(), QString::fromUtf8(c.wednesday));
+        EXPECT_EQ(scheduleNote(monday), QString::fromUtf8(c.monday));
+        EXPECT_EQ(scheduleNote(wednesday), QString::fromUtf8(c.wednesday));
     }
 }
 
