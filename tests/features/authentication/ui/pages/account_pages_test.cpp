@@ -173,15 +173,15 @@ TEST(RegisterPageTest, TheAcceptanceSentenceFollowsAThemeChange)
         return QStringList{ZColors::textPrimary(brightness).name(), ZColors::primary(brightness).name()};
     };
     for (const QString &colour : colours(ZBrightness::light))
-        EXPECT_TRUE(sentence->text().contains(colour)) << colour.toStdString();
+        EXPECT_TRUE(sentence->text().contains(colour, Qt::CaseInsensitive)) << colour.toStdString();
 
     for (const ZBrightness brightness : {ZBrightness::dark, ZBrightness::light}) {
         design.apply(*qApp, brightness);
         QApplication::processEvents();
         for (const QString &colour : colours(brightness))
-            EXPECT_TRUE(sentence->text().contains(colour)) << colour.toStdString();
+            EXPECT_TRUE(sentence->text().contains(colour, Qt::CaseInsensitive)) << colour.toStdString();
         const ZBrightness other = brightness == ZBrightness::dark ? ZBrightness::light : ZBrightness::dark;
-        EXPECT_FALSE(sentence->text().contains(ZColors::textPrimary(other).name()));
+        EXPECT_FALSE(sentence->text().contains(ZColors::textPrimary(other).name(), Qt::CaseInsensitive));
     }
     qApp->setStyleSheet(QString());
     QApplication::setPalette(ZDesign::platformPalette().value_or(QPalette()));
