@@ -7,13 +7,12 @@
 
 #include <optional>
 
+class QDialogButtonBox;
 class QTimeEdit;
-class ZButton;
 
 // A small dialog that asks for a time of day on the 24-hour clock (hours and minutes, "HH:mm" whatever the locale
-// or system setting): the time field in the design's field look (the arrow keys and the wheel step the hour or
-// the minute under the cursor), then Cancel and OK as every dialog of ours has them. Enter in the field is OK.
-// Object names: "timePickerEdit", "timePickerCancelButton", "timePickerOkButton".
+// or system setting), with the toolkit's OK and Cancel buttons in our own words. Object names: "timePickerEdit",
+// "timePickerButtons".
 class ZTimePickerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,8 +20,7 @@ public:
 
     QTime time() const;
     QTimeEdit *timeEdit() const { return _edit; }
-    ZButton *cancelButton() const { return _cancelButton; }
-    ZButton *okButton() const { return _okButton; }
+    QDialogButtonBox *buttons() const { return _buttons; }
 
     // Opens the picker over `context`'s window; the picked time, or none when it was cancelled.
     static QCoro::Task<std::optional<QTime>> pick(QWidget *context, QString title, QTime initial);
@@ -31,6 +29,5 @@ private:
     void _applyTexts();
 
     QTimeEdit *_edit;
-    ZButton *_cancelButton;
-    ZButton *_okButton;
+    QDialogButtonBox *_buttons;
 };

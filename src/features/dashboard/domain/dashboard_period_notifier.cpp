@@ -1,4 +1,3 @@
 #include "features/dashboard/domain/dashboard_period_notifier.h"
 
-const ZNotifierProvider<DashboardPeriodNotifier> dashboardPeriodProvider{QStringLiteral("dashboardPeriodProvider"),
-                                                                         {.perUser = true}};
+const ZNotifierProvider<DashboardPeriodNotifier> dashboardPeriodProvider{QStringLiteral("dashboardPeriodProvider")};

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 const ZNotifierProvider<FeedbackFiltersNotifier> feedbackFiltersNotifierProvider{
-    QStringLiteral("feedbackFiltersNotifierProvider"), {.perUser = true}};
+    QStringLiteral("feedbackFiltersNotifierProvider")};
 
 FeedbackFiltersState FeedbackFiltersNotifier::build()
 {
