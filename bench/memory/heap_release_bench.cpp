@@ -5,9 +5,8 @@
 // has ended) or stays (release:0, the heap as it was kept before). Reported: resident memory before the first round,
 // after the first and after the tenth. Goal: after every round within 20 % of before.
 #include "features/dashboard/domain/dashboard_stats_accumulator.h"
-#include "features/feedback/domain/feedback_model.h"
+#include "features/feedback/domain/feedback_list_reader.h"
 #include "platform/app/heap.h"
-#include "platform/backend/postgrest_query_builder.h"
 
 #include "common/resident_memory.h"
 
@@ -60,11 +59,8 @@ void largeRound(const std::vector<QByteArray> &bodies)
     QThreadPool *pool = QThreadPool::globalInstance();
     for (size_t page = 0; page < bodies.size(); ++page) {
         pool->start([&bodies, &pages, page] {
-            ZHttpResponse answer;
-            answer.head.statusCode = 200;
-            answer.body = QByteArray(bodies[page].constData(), bodies[page].size());
-            ZPostgrestQueryBuilder::readRows(
-                answer, [&](const nlohmann::json &row) { pages[page].push_back(FeedbackModel::fromJson(row)); });
+            const QByteArray answer(bodies[page].constData(), bodies[page].size());
+            FeedbackListReader::read(answer, pages[page]);
         });
     }
     pool->waitForDone();

@@ -23,7 +23,6 @@ QCoro::Task<QList<RestaurantModel>> RestaurantListNotifier::build()
 {
     const auto logger = ref().read(loggerProvider);
     logger->d(QStringLiteral("RestaurantListNotifier.build"));
-    _skippedCount = 0;
     const ZAuthState auth = ref().watch(authNotifierProvider);
     if (auth != ZAuthState::authenticated)
         co_return QList<RestaurantModel>();
@@ -31,12 +30,11 @@ QCoro::Task<QList<RestaurantModel>> RestaurantListNotifier::build()
     std::chrono::milliseconds timeout = ref().read(restaurantBootstrapTimeoutProvider);
     if (timeout <= std::chrono::milliseconds::zero())
         timeout = kDefaultBootstrapTimeout;
-    QCoro::Task<ZRowList<RestaurantModel>> request = repository->listRestaurants();
-    QCoro::Task<ZRowList<RestaurantModel>> bounded =
+    QCoro::Task<QList<RestaurantModel>> request = repository->listRestaurants();
+    QCoro::Task<QList<RestaurantModel>> bounded =
         withTimeout(std::move(request), timeout, QStringLiteral("Loading restaurants timed out"));
-    ZRowList<RestaurantModel> restaurants = co_await std::move(bounded);
-    _skippedCount = restaurants.skipped;
-    co_return std::move(restaurants.rows);
+    QList<RestaurantModel> restaurants = co_await std::move(bounded);
+    co_return restaurants;
 }
 
 template <typename Change>
