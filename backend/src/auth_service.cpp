@@ -3,6 +3,7 @@
 #include "access.h"
 #include "api_error.h"
 #include "crypto.h"
+#include "email_address.h"
 #include "json_input.h"
 #include "jwt.h"
 #include "redirect_allow_list.h"
@@ -202,7 +203,7 @@ private:
 
     std::optional<std::string> userIdByEmail(const std::string &email)
     {
-        const auto rows = _db.query("SELECT id FROM users WHERE email = ?", {lowerText(email)});
+        const auto rows = _db.query("SELECT id FROM users WHERE email = ?", {emailForLookup(email)});
         if (rows.empty()) {
             return std::nullopt;
         }
@@ -333,11 +334,11 @@ private:
     // The address of a sign-up or change, checked as the users table holds it.
     static std::string checkedEmail(const std::string &text)
     {
-        const std::string email = lowerText(trimmedText(text));
-        if (!validEmail(email) || email.size() > kMaxEmailLength) {
+        const std::optional<std::string> email = canonicalEmail(text);
+        if (!email || email->size() > kMaxEmailLength) {
             throw AuthFailure{400, "validation_failed", "Unable to validate email address: invalid format"};
         }
-        return email;
+        return *email;
     }
 
     static void checkMetadataSize(const Json &metadata)
@@ -473,7 +474,7 @@ private:
                 throw AuthFailure{422, "email_exists", "A user with this email address has already been registered"};
             }
             _db.run("UPDATE users SET email = ?, new_email = NULL, updated_at = ? WHERE id = ?",
-                    {lowerText(spent.payload), now, spent.userId});
+                    {emailForLookup(spent.payload), now, spent.userId});
         }
     }
 
@@ -577,7 +578,7 @@ private:
 
     HttpReply passwordGrant()
     {
-        const std::string email = lowerText(trimmedText(textMember(_body, "email")));
+        const std::string email = emailForLookup(textMember(_body, "email"));
         const std::string password = textMember(_body, "password");
         const auto rows =
             _db.query("SELECT id, encrypted_password, email_confirmed_at FROM users WHERE email = ?", {email});
@@ -592,8 +593,13 @@ private:
         if (std::holds_alternative<std::nullptr_t>(rows[0][2])) {
             throw AuthFailure{400, "email_not_confirmed", "Email not confirmed"};
         }
+        const std::string userId = std::get<std::string>(rows[0][0]);
         Transaction transaction(_db);
-        Json session = newSession(std::get<std::string>(rows[0][0]), "password");
+        // The account may have been deleted while the password was checked; no writer comes in from here on.
+        if (_db.query("SELECT 1 FROM users WHERE id = ?", {userId}).empty()) {
+            throw AuthFailure{400, "invalid_credentials", "Invalid login credentials"};
+        }
+        Json session = newSession(userId, "password");
         transaction.commit();
         return HttpReply::json(200, session);
     }
@@ -684,7 +690,7 @@ private:
 
     HttpReply recover()
     {
-        const std::string email = lowerText(trimmedText(textMember(_body, "email")));
+        const std::string email = emailForLookup(textMember(_body, "email"));
         if (email.empty()) {
             throw AuthFailure{400, "validation_failed", "Password recovery requires an email"};
         }
@@ -700,7 +706,7 @@ private:
     HttpReply resend()
     {
         const std::string type = textMember(_body, "type");
-        const std::string email = lowerText(trimmedText(textMember(_body, "email")));
+        const std::string email = emailForLookup(textMember(_body, "email"));
         if (type != "signup" && type != "email_change") {
             throw AuthFailure{400, "validation_failed",
                               "Missing one of these types: signup, email_change, sms, phone_change"};
@@ -880,7 +886,7 @@ std::string insertUser(BackendContext &context, const std::string &email, const 
     context.db->run(
         "INSERT INTO users (id, email, encrypted_password, email_confirmed_at, user_metadata, created_at, updated_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {id, lowerText(trimmedText(email)), passwordHash, confirmed ? SqlValue(now) : SqlValue(nullptr),
+        {id, emailForLookup(email), passwordHash, confirmed ? SqlValue(now) : SqlValue(nullptr),
          metadata.is_object() ? metadata.dump() : "{}", now, now});
     return id;
 }

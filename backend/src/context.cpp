@@ -21,6 +21,8 @@ void RuntimeConfig::restoreDefaults()
     refreshReuseInterval = defaults.refreshReuseInterval.load();
     linkLifetime = defaults.linkLifetime.load();
     purgePaused = defaults.purgePaused.load();
+    statementTimeoutMs = defaults.statementTimeoutMs.load();
+    answerBytes = defaults.answerBytes.load();
 }
 
 Json CrashEventRecord::toJson() const

@@ -27,6 +27,11 @@ struct RuntimeConfig {
     std::atomic<std::int64_t> refreshReuseInterval{10}; // seconds a spent refresh token is still honoured
     std::atomic<std::int64_t> linkLifetime{3600}; // seconds a mailed link stays valid
     std::atomic<bool> purgePaused{false}; // the rows of deleted restaurants stay until it is false again
+    // How long the reads of one request may run (see StatementDeadline), as the hosted database's statement timeout.
+    std::atomic<std::int64_t> statementTimeoutMs{8000};
+    // The bytes of a table read's answer after which its page ends: a page of 1,000 large rows would be hundreds of
+    // megabytes, held until the caller has read it. A shorter page says in its Content-Range which rows it holds.
+    std::atomic<std::int64_t> answerBytes{32 * 1024 * 1024};
 
     void restoreDefaults();
 };

@@ -65,6 +65,39 @@ bool isUuid(std::string_view text)
     return true;
 }
 
+std::optional<std::string> canonicalUuid(std::string_view text)
+{
+    const bool braces = !text.empty() && text.front() == '{';
+    if (braces) {
+        if (text.size() < 2 || text.back() != '}') {
+            return std::nullopt;
+        }
+        text = text.substr(1, text.size() - 2);
+    }
+    std::string out;
+    out.reserve(36);
+    std::size_t at = 0;
+    for (int byte = 0; byte < 16; ++byte) {
+        for (int half = 0; half < 2; ++half) {
+            if (at >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[at]))) {
+                return std::nullopt;
+            }
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(text[at++])));
+        }
+        if (byte == 3 || byte == 5 || byte == 7 || byte == 9) {
+            out += '-';
+        }
+        // A hyphen may follow any group of four digits but the last.
+        if (byte % 2 == 1 && byte < 15 && at < text.size() && text[at] == '-') {
+            ++at;
+        }
+    }
+    if (at != text.size()) {
+        return std::nullopt;
+    }
+    return out;
+}
+
 std::string sha256(std::string_view data)
 {
     unsigned char digest[SHA256_DIGEST_LENGTH];

@@ -13,6 +13,9 @@ std::string randomBytes(std::size_t count);
 std::string randomToken(std::size_t count = 24);
 std::string uuidV4();
 bool isUuid(std::string_view text);
+// A uuid in any form the database reads (upper or lower case, in braces, a hyphen after any group of four digits or
+// none), written as the database writes it: 36 lower-case characters with hyphens. None when the text is no uuid.
+std::optional<std::string> canonicalUuid(std::string_view text);
 
 std::string sha256(std::string_view data);
 std::string sha256Hex(std::string_view data);

@@ -7,6 +7,13 @@
 
 namespace backend {
 
+namespace {
+
+// How long a statement waits for a lock another connection or process holds.
+constexpr int kBusyTimeoutMs = 5000;
+
+} // namespace
+
 bool DbError::isUniqueViolation() const
 {
     // A trigger refuses the id of a deleted restaurant whose rows are still being purged as taken.
@@ -17,6 +24,8 @@ bool DbError::isUniqueViolation() const
 bool DbError::isForeignKeyViolation() const { return _code == SQLITE_CONSTRAINT_FOREIGNKEY; }
 
 bool DbError::isNotNullViolation() const { return _code == SQLITE_CONSTRAINT_NOTNULL; }
+
+bool DbError::isInterrupt() const { return _code == SQLITE_INTERRUPT; }
 
 Statement::Statement(sqlite3 *db, const std::string &sql) : _db(db)
 {
@@ -131,8 +140,10 @@ Database::Database(const std::string &path, FairWriteLock *writeLock) : _writeLo
         throw DbError(SQLITE_CANTOPEN, "cannot open " + path + ": " + message);
     }
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, 5000);
+    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
     exec("PRAGMA journal_mode=WAL");
+    // A log that starts over after a checkpoint keeps at most this much of its file.
+    exec("PRAGMA journal_size_limit=16777216");
     exec("PRAGMA foreign_keys=ON");
     exec("PRAGMA synchronous=NORMAL");
     // Reads map the file instead of copying every page they visit into the connection's small page cache.
@@ -149,6 +160,18 @@ void Database::exec(const std::string &sql)
         sqlite3_free(error);
         throw DbError(sqlite3_extended_errcode(_db), message);
     }
+}
+
+void Database::truncateLog()
+{
+    // Between writers (the log's last pages are copied back while other writers wait, a few milliseconds after a
+    // passive checkpoint), and only when no reader still reads from the log: without waiting for one (the log is cut
+    // back after a later write then, or to journal_size_limit when it starts over).
+    std::unique_lock<FairWriteLock> writing =
+        _writeLock ? std::unique_lock<FairWriteLock>(*_writeLock) : std::unique_lock<FairWriteLock>();
+    sqlite3_busy_timeout(_db, 0);
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
 }
 
 std::int64_t Database::lastInsertRowid() const { return sqlite3_last_insert_rowid(_db); }
@@ -270,13 +293,15 @@ void Transaction::end(const char *sql)
     if (_foreignKeys == ForeignKeys::off) {
         _db.exec("PRAGMA foreign_keys=ON");
     }
-    // Other writers go on while the log is copied back (a passive checkpoint does not stop them).
+    // Other writers go on while the log is copied back (a passive checkpoint does not stop them). A log file never
+    // shrinks by itself: once copied, it is cut back, so that a large write does not keep its size on disk.
     if (walPages >= kCheckpointPages) {
         walPages = 0;
         if (_writeLock.owns_lock()) {
             _writeLock.unlock();
         }
         sqlite3_wal_checkpoint_v2(_db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        _db.truncateLog();
     }
 }
 

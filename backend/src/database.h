@@ -27,6 +27,8 @@ public:
     bool isUniqueViolation() const;
     bool isForeignKeyViolation() const;
     bool isNotNullViolation() const;
+    // The statement was stopped before it ended (see StatementDeadline).
+    bool isInterrupt() const;
 
 private:
     int _code;
@@ -85,6 +87,8 @@ public:
     std::vector<std::vector<SqlValue>> query(const std::string &sql, const std::vector<SqlValue> &values = {});
     // Runs a statement with bound values and returns the number of changed rows.
     int run(const std::string &sql, const std::vector<SqlValue> &values = {});
+    // Copies the write-ahead log back into the database and cuts its file to nothing, when no reader reads from it.
+    void truncateLog();
     // The row id of the last row this connection inserted.
     std::int64_t lastInsertRowid() const;
     sqlite3 *handle() const { return _db; }

@@ -3,9 +3,11 @@
 #include "access.h"
 #include "api_error.h"
 #include "crypto.h"
+#include "email_address.h"
 #include "feedback_rules.h"
 #include "json_input.h"
 #include "restaurant_purge.h"
+#include "statement_deadline.h"
 #include "summaries.h"
 #include "text_util.h"
 #include "time_util.h"
@@ -13,9 +15,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace backend {
@@ -25,6 +29,35 @@ namespace {
 std::string text(const Json &body, const char *key)
 {
     return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
+}
+
+// Counts each word of four letters or more in a quote once, leaving out the commonest words of the languages guests
+// write in.
+void countWords(const std::string &quote, std::map<std::string, int> &counts)
+{
+    static const std::set<std::string> kStopWords = {
+        "the",   "and",   "was",   "were",   "with",  "that",  "this",  "for",  "but",  "not",   "too",   "very",
+        "our",   "had",   "have",  "they",   "their", "there", "from",  "what", "when", "again", "just",  "really",
+        "über",  "eine",  "einen", "einem",  "der",   "die",   "das",   "und",  "war",  "waren", "nicht", "sehr",
+        "mit",   "aber",  "auch",  "noch",   "viel",  "zu",    "les",   "des",  "une",  "est",   "était", "pour",
+        "pas",   "trop",  "très",  "avec",   "mais",  "los",   "las",   "una",  "muy",  "pero",  "para",  "con",
+        "della", "delle", "molto", "troppo", "anche", "sono",  "erano", "nach", "wir"};
+    std::set<std::string> inQuote;
+    std::string word;
+    const auto flush = [&]() {
+        if (word.size() >= 4 && !kStopWords.count(word) && inQuote.insert(word).second) {
+            ++counts[word];
+        }
+        word.clear();
+    };
+    for (unsigned char c : lowerText(quote)) {
+        if (std::isalpha(c) || c >= 0x80) {
+            word += static_cast<char>(c);
+        } else {
+            flush();
+        }
+    }
+    flush();
 }
 
 class Functions {
@@ -75,6 +108,12 @@ public:
             }
         } catch (const ApiError &error) {
             return HttpReply::json(error.status, error.body);
+        } catch (const DbError &error) {
+            if (!error.isInterrupt()) {
+                throw;
+            }
+            const ApiError timeout = backend::statementTimeout();
+            return HttpReply::json(timeout.status, timeout.body);
         }
         return HttpReply::json(404, Json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
     }
@@ -155,8 +194,8 @@ private:
 
     HttpReply verifyEmailChange()
     {
-        const std::string newEmail = lowerText(trimmedText(text(_body, "newEmail")));
-        if (!validEmail(newEmail)) {
+        const std::string newEmail = canonicalEmail(text(_body, "newEmail")).value_or("");
+        if (newEmail.empty()) {
             throw functionError(400, "invalid_email");
         }
         Transaction transaction(_db);
@@ -224,15 +263,26 @@ private:
     std::string ownedRestaurant()
     {
         requireUser();
-        const std::string restaurantId = lowerText(text(_body, "restaurantId"));
-        if (!crypto::isUuid(restaurantId)) {
+        const std::optional<std::string> restaurantId = crypto::canonicalUuid(text(_body, "restaurantId"));
+        if (!restaurantId) {
             throw functionError(400, "restaurantId is required");
         }
+        requireOwned(*restaurantId);
+        return *restaurantId;
+    }
+
+    // Also inside a write: a restaurant deleted while its rows were read is no longer the caller's.
+    void requireOwned(const std::string &restaurantId)
+    {
         if (_db.query("SELECT 1 FROM restaurants WHERE id = ? AND owner_id = ?", {restaurantId, _caller.userId})
                 .empty()) {
             throw functionError(403, "forbidden");
         }
-        return restaurantId;
+    }
+
+    std::chrono::milliseconds statementTimeout() const
+    {
+        return std::chrono::milliseconds(_context.config.statementTimeoutMs);
     }
 
     HttpReply issueTheme()
@@ -257,54 +307,46 @@ private:
         const std::int64_t seconds = kPeriods.at(period);
         const std::int64_t since =
             seconds == 0 ? std::numeric_limits<std::int64_t>::min() : _context.nowMicros() - seconds * kMicrosPerSecond;
-        std::vector<FeedbackRow> evidence;
-        std::vector<std::string> quotes;
-        std::set<std::string> seen;
+        // Read and folded row by row, outside the write lock and within the statement time bound: only the
+        // figures and words of the answer are kept, never the rows.
+        std::int64_t evidence = 0;
         double ratingSum = 0;
-        for (const auto &row : _db.query(std::string("SELECT ") + feedbackColumnsSql()
-                                             + " FROM feedbacks WHERE restaurant_id = ? AND created_at >= ? ORDER BY "
-                                               "created_at DESC, id DESC",
-                                         {restaurantId, since})) {
-            const FeedbackRow feedback = readFeedbackRow(row);
-            if (!hasNegativeIssueSignal(feedback, category)) {
-                continue;
-            }
-            evidence.push_back(feedback);
-            ratingSum += static_cast<double>(feedback.rating);
-            const std::string quote = evidenceQuote(feedback, category);
-            if (!quote.empty() && seen.insert(lowerText(quote)).second) {
-                quotes.push_back(quote);
-            }
-        }
-        if (quotes.size() < 2) {
-            return HttpReply::json(422, Json{{"error", "insufficient_evidence"},
-                                             {"evidenceCount", static_cast<std::int64_t>(quotes.size())}});
-        }
-        static const std::set<std::string> kStopWords = {
-            "the",   "and",   "was",   "were",   "with",  "that",  "this",  "for",  "but",  "not",   "too",   "very",
-            "our",   "had",   "have",  "they",   "their", "there", "from",  "what", "when", "again", "just",  "really",
-            "über",  "eine",  "einen", "einem",  "der",   "die",   "das",   "und",  "war",  "waren", "nicht", "sehr",
-            "mit",   "aber",  "auch",  "noch",   "viel",  "zu",    "les",   "des",  "une",  "est",   "était", "pour",
-            "pas",   "trop",  "très",  "avec",   "mais",  "los",   "las",   "una",  "muy",  "pero",  "para",  "con",
-            "della", "delle", "molto", "troppo", "anche", "sono",  "erano", "nach", "wir"};
+        std::string firstQuote;
+        std::size_t quotes = 0;
+        std::set<std::string> seen; // digests of the quotes counted, in lower case
         std::map<std::string, int> counts;
-        for (const std::string &quote : quotes) {
-            std::set<std::string> inQuote;
-            std::string word;
-            const auto flush = [&]() {
-                if (word.size() >= 4 && !kStopWords.count(word) && inQuote.insert(word).second) {
-                    ++counts[word];
+        {
+            const StatementDeadline deadline(_db, statementTimeout());
+            Statement statement(_db.handle(), std::string("SELECT ") + feedbackColumnsSql()
+                                                  + " FROM feedbacks WHERE restaurant_id = ? AND created_at >= ? "
+                                                    "ORDER BY created_at DESC, id DESC");
+            statement.bindAll({restaurantId, since});
+            std::vector<SqlValue> values;
+            while (statement.step()) {
+                deadline.check();
+                values.clear();
+                for (int i = 0; i < statement.columnCount(); ++i) {
+                    values.push_back(statement.column(i));
                 }
-                word.clear();
-            };
-            for (unsigned char c : lowerText(quote)) {
-                if (std::isalpha(c) || c >= 0x80) {
-                    word += static_cast<char>(c);
-                } else {
-                    flush();
+                const FeedbackRow feedback = readFeedbackRow(values);
+                if (!hasNegativeIssueSignal(feedback, category)) {
+                    continue;
                 }
+                ++evidence;
+                ratingSum += static_cast<double>(feedback.rating);
+                const std::string quote = evidenceQuote(feedback, category);
+                if (quote.empty() || !seen.insert(crypto::sha256(lowerText(quote))).second) {
+                    continue;
+                }
+                if (quotes++ == 0) {
+                    firstQuote = quote;
+                }
+                countWords(quote, counts);
             }
-            flush();
+        }
+        if (quotes < 2) {
+            return HttpReply::json(
+                422, Json{{"error", "insufficient_evidence"}, {"evidenceCount", static_cast<std::int64_t>(quotes)}});
         }
         std::string keyword;
         int best = 0;
@@ -316,18 +358,20 @@ private:
         }
         std::string categoryLabel = category;
         categoryLabel[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(categoryLabel[0])));
-        const std::string headline =
-            keyword.empty() || best < 2
-                ? categoryLabel + " complaints from " + std::to_string(evidence.size()) + " guests"
-                : categoryLabel + ": guests keep mentioning \"" + keyword + "\"";
+        const std::string headline = keyword.empty() || best < 2
+                                         ? categoryLabel + " complaints from " + std::to_string(evidence) + " guests"
+                                         : categoryLabel + ": guests keep mentioning \"" + keyword + "\"";
         char average[16];
-        std::snprintf(average, sizeof average, "%.1f", ratingSum / static_cast<double>(evidence.size()));
-        const std::string description = std::to_string(evidence.size()) + " guests raised " + category
+        std::snprintf(average, sizeof average, "%.1f", ratingSum / static_cast<double>(evidence));
+        const std::string description = std::to_string(evidence) + " guests raised " + category
                                         + " issues in this period (average rating " + average + "). For example: \""
-                                        + quotes.front() + "\"";
+                                        + firstQuote + "\"";
+        Transaction transaction(_db);
+        requireOwned(restaurantId);
         _db.run("INSERT OR REPLACE INTO issue_theme_cache (restaurant_id, period, category, fingerprint, headline, "
                 "description, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
                 {restaurantId, period, category, fingerprint, headline, description, _context.nowMicros()});
+        transaction.commit();
         return HttpReply::json(200, Json{{"headline", headline}, {"description", description}, {"cached", false}});
     }
 
@@ -354,21 +398,46 @@ private:
         const std::int64_t now = _context.nowMicros();
         const SummaryWindow current = currentSummaryWeek(now, weekday, minutes, zone);
         const SummaryWindow previous = previousSummaryWeek(current, zone);
+        SummaryWindow upToNow = current;
+        upToNow.end = now + 1;
+        // The weeks' rows are read and folded outside the write lock, within the statement time bound; the write
+        // stores what came of them.
+        bool finishedWritten = false;
+        std::optional<SummaryDraft> finished;
+        std::int64_t count = 0;
+        std::optional<SummaryDraft> inProgress;
+        {
+            const StatementDeadline deadline(_db, statementTimeout());
+            ReadTransaction reading(_db);
+            // A finished week is written once: a summary the owner deleted is not written again.
+            finishedWritten = weekWritten(_db, restaurantId, previous.startDate);
+            if (!finishedWritten) {
+                finished = draftSummary(_db, restaurantId, previous, &deadline);
+            }
+            // The week in progress: written again whenever new feedback arrived.
+            count = countFeedback(_db, restaurantId, upToNow.start, upToNow.end);
+            const auto existing =
+                _db.query("SELECT feedback_count FROM ai_summaries WHERE restaurant_id = ? AND "
+                          "period_type = 'current_weekly' AND period_start = ? ORDER BY created_at DESC LIMIT 1",
+                          {restaurantId, current.startDate});
+            if (count > 0 && (existing.empty() || existing[0][0] != SqlValue(count))) {
+                inProgress = draftSummary(_db, restaurantId, upToNow, &deadline);
+            }
+        }
         Transaction transaction(_db);
+        requireOwned(restaurantId);
         int generated = 0;
         int skipped = 0;
         Json results = Json::array();
-        // The finished week: written once.
         {
             Json result{{"periodType", "weekly"}, {"periodStart", previous.startDate}};
-            if (!_db.query("SELECT 1 FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'weekly' AND "
-                           "period_start = ?",
-                           {restaurantId, previous.startDate})
-                     .empty()) {
+            // Another call may have written it since it was read.
+            if (finishedWritten || weekWritten(_db, restaurantId, previous.startDate)) {
                 result["reason"] = "already_generated";
                 ++skipped;
-            } else if (writeSummary(_db, restaurantId, "weekly", previous, _context.nextTimestamp(),
-                                    crypto::uuidV4())) {
+            } else if (finished) {
+                insertSummary(_db, restaurantId, "weekly", previous, *finished, _context.nextTimestamp(),
+                              crypto::uuidV4());
                 result["reason"] = "generated";
                 ++generated;
             } else {
@@ -377,27 +446,20 @@ private:
             }
             results.push_back(result);
         }
-        // The week in progress: rewritten whenever new feedback arrived.
         {
-            SummaryWindow upToNow = current;
-            upToNow.end = now + 1;
             Json result{{"periodType", "current_weekly"}, {"periodStart", current.startDate}};
-            const std::int64_t count = countFeedback(_db, restaurantId, upToNow.start, upToNow.end);
-            const auto existing =
-                _db.query("SELECT feedback_count FROM ai_summaries WHERE restaurant_id = ? AND "
-                          "period_type = 'current_weekly' AND period_start = ? ORDER BY created_at DESC LIMIT 1",
-                          {restaurantId, current.startDate});
             if (count == 0) {
                 result["reason"] = "no_feedback_in_period";
                 ++skipped;
-            } else if (!existing.empty() && existing[0][0] == SqlValue(count)) {
+            } else if (!inProgress) {
                 result["reason"] = "already_generated";
                 ++skipped;
             } else {
                 _db.run("DELETE FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'current_weekly' AND "
                         "period_start = ?",
                         {restaurantId, current.startDate});
-                writeSummary(_db, restaurantId, "current_weekly", upToNow, _context.nextTimestamp(), crypto::uuidV4());
+                insertSummary(_db, restaurantId, "current_weekly", upToNow, *inProgress, _context.nextTimestamp(),
+                              crypto::uuidV4());
                 result["reason"] = "generated";
                 ++generated;
             }

@@ -8,9 +8,11 @@
 #include "rest_sql.h"
 #include "restaurant_purge.h"
 #include "schema.h"
+#include "statement_deadline.h"
 #include "time_util.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 
@@ -69,13 +71,12 @@ std::optional<std::string> optionalText(const Json &body, const std::string &key
 std::string requiredUuid(const Json &body, const std::string &key)
 {
     const auto text = optionalText(body, key);
-    if (!text || !crypto::isUuid(*text)) {
+    const auto uuid = text ? crypto::canonicalUuid(*text) : std::nullopt;
+    if (!uuid) {
         throw pgError(400, "22P02",
                       "invalid input syntax for type uuid: \"" + (text ? *text : std::string("null")) + "\"");
     }
-    std::string lowered = *text;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lowered;
+    return *uuid;
 }
 
 std::optional<std::string> optionalUuid(const Json &body, const std::string &key)
@@ -204,7 +205,10 @@ HttpReply feedPage(BackendContext &context, const Caller &caller, const Json &bo
                                          + " FROM feedbacks WHERE " + where + " ORDER BY created_at DESC, id DESC");
     statement.bindAll(binds);
     const std::size_t ruleColumns = 9;
+    // A scope that few rows match reads many to fill a page: within the statement time bound.
+    const StatementDeadline deadline(db, std::chrono::milliseconds(context.config.statementTimeoutMs));
     while (static_cast<std::int64_t>(rows.size()) < std::min<std::int64_t>(limit, 1000) && statement.step()) {
+        deadline.check();
         std::vector<SqlValue> values;
         for (int i = 0; i < statement.columnCount(); ++i) {
             values.push_back(statement.column(i));

@@ -6,6 +6,7 @@
 #include "rest_sql.h"
 #include "restaurant_purge.h"
 #include "schema.h"
+#include "statement_deadline.h"
 #include "time_util.h"
 
 #include <algorithm>
@@ -58,17 +59,47 @@ ApiError tooManyRows(const std::string &rows)
                    "Write the rows in several requests of at most " + std::to_string(kMaxWriteRows) + " rows");
 }
 
-// Refuses a write whose condition selects more rows than one request may write; counts at most one row past the
-// bound, inside the write's transaction, so that the rows counted are the rows written.
-void checkWriteRows(Database &db, const Table &table, const std::string &condition, const std::vector<SqlValue> &binds)
+// Refuses a write whose condition selects more rows than one request may write, and returns how many it selects;
+// counts at most one row past the bound, inside the write's transaction, so that the rows counted are the rows
+// written.
+std::int64_t checkWriteRows(Database &db, const Table &table, const std::string &condition,
+                            const std::vector<SqlValue> &binds)
 {
     std::vector<SqlValue> values = binds;
     values.emplace_back(static_cast<std::int64_t>(kMaxWriteRows + 1));
     const auto counted = db.query("SELECT COUNT(*) FROM (SELECT 1 FROM " + quoteIdentifier(table.name) + " WHERE "
                                       + condition + " LIMIT ?)",
                                   values);
-    if (std::get<std::int64_t>(counted.at(0).at(0)) > kMaxWriteRows) {
+    const std::int64_t rows = std::get<std::int64_t>(counted.at(0).at(0));
+    if (rows > kMaxWriteRows) {
         throw tooManyRows("more than " + std::to_string(kMaxWriteRows));
+    }
+    return rows;
+}
+
+// The bytes a row gets from the values written into it.
+std::int64_t valueBytes(const std::map<std::string, SqlValue> &values)
+{
+    std::int64_t bytes = 0;
+    for (const auto &[name, value] : values) {
+        if (const auto *text = std::get_if<std::string>(&value)) {
+            bytes += static_cast<std::int64_t>(text->size());
+        } else if (!std::holds_alternative<std::nullptr_t>(value)) {
+            bytes += 8;
+        }
+    }
+    return bytes;
+}
+
+// Refuses an update that would write more bytes than one request may: a small body applied to many rows.
+void checkWriteBytes(std::int64_t rows, std::int64_t bytesPerRow)
+{
+    if (rows * bytesPerRow > kMaxWriteBytes) {
+        throw pgError(413, "54000",
+                      "A write of more than " + std::to_string(kMaxWriteBytes) + " bytes in one request is refused",
+                      "The request writes " + std::to_string(bytesPerRow) + " bytes into each of "
+                          + std::to_string(rows) + " rows",
+                      "Write the rows in several requests of at most " + std::to_string(kMaxWriteBytes) + " bytes");
     }
 }
 
@@ -477,13 +508,20 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
     HttpReply reply;
     std::size_t count = 0;
     if (single) {
+        // One row is asked for: a second one is read only to know that there are more (they are counted, not
+        // read, for the refusal).
         std::vector<SqlValue> pageBinds = binds;
-        pageBinds.emplace_back(static_cast<std::int64_t>(effectiveLimit));
+        pageBinds.emplace_back(static_cast<std::int64_t>(std::min<long long>(effectiveLimit, 2)));
         pageBinds.emplace_back(static_cast<std::int64_t>(offset));
         const std::string sql = "SELECT " + columnListSql(columns) + from + " ORDER BY " + order + " LIMIT ? OFFSET ?";
         Json rows = Json::array();
         for (const auto &row : db.query(sql, pageBinds)) {
             rows.push_back(rowToJson(columns, row));
+        }
+        if (rows.size() > 1) {
+            pageBinds[pageBinds.size() - 2] = static_cast<std::int64_t>(effectiveLimit);
+            throw notSingle(static_cast<std::size_t>(std::get<std::int64_t>(
+                db.query("SELECT COUNT(*) FROM (SELECT 1" + from + " LIMIT ? OFFSET ?)", pageBinds).at(0).at(0))));
         }
         reply = rowsReply(200, rows, single);
         count = rows.size();
@@ -494,6 +532,7 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
         const std::vector<std::int64_t> rowids =
             pageRowids(context, state, terms, from, order, binds, offset, effectiveLimit);
         const RowJsonWriter writer(columns);
+        const auto answerBytes = static_cast<std::size_t>(std::max<std::int64_t>(context.config.answerBytes, 1));
         Statement statement(db.handle(), "SELECT " + columnListSql(columns) + " FROM " + quoteIdentifier(table.name)
                                              + " WHERE rowid = ?");
         std::string body = "[";
@@ -507,9 +546,13 @@ HttpReply handleRead(BackendContext &context, const Caller &caller, const Table 
                 body += ',';
             }
             writer.append(body, statement);
+            // A page ends after the row that reaches the byte bound; its Content-Range says where.
+            if (body.size() >= answerBytes) {
+                break;
+            }
             if (count == 1) {
                 // Room for a page of rows like the first, so that the body is not copied as it grows.
-                body.reserve(body.size() * rowids.size() * 5 / 4);
+                body.reserve(std::min(body.size() * rowids.size() * 5 / 4, answerBytes + body.size()));
             }
         }
         body += ']';
@@ -707,7 +750,7 @@ HttpReply handleUpdate(BackendContext &context, const Caller &caller, const Tabl
     RowChecks checks(db, table, caller);
     std::vector<std::int64_t> rowids;
     try {
-        checkWriteRows(db, table, condition, conditionBinds);
+        checkWriteBytes(checkWriteRows(db, table, condition, conditionBinds), valueBytes(values));
         checks.references(values);
         rowids =
             values.empty()
@@ -814,6 +857,9 @@ ApiError mapDbError(const DbError &error, const std::string &table)
     for (const auto &n : names) {
         joined += (joined.empty() ? "" : ", ") + n;
     }
+    if (error.isInterrupt()) {
+        return statementTimeout();
+    }
     if (error.isUniqueViolation()) {
         std::string constraint = table;
         for (const auto &n : names) {
@@ -849,7 +895,15 @@ HttpReply handleRest(BackendContext &context, const Caller &caller, const RestRe
     }
     const Preferences prefs = parsePreferences(request.prefer);
     if (request.method == "GET" || request.method == "HEAD") {
-        return handleRead(context, caller, *table, query, request, prefs);
+        const StatementDeadline deadline(*context.db, std::chrono::milliseconds(context.config.statementTimeoutMs));
+        try {
+            return handleRead(context, caller, *table, query, request, prefs);
+        } catch (const DbError &error) {
+            if (error.isInterrupt()) {
+                throw statementTimeout();
+            }
+            throw;
+        }
     }
     if (request.method == "POST") {
         return handleInsert(context, caller, *table, query, request, prefs);

@@ -4,6 +4,7 @@
 #include "context.h"
 #include "http_reply.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,10 @@ struct RestRequest {
 // write lock from its first row to its commit; the bound keeps every other owner's write waiting behind it for a
 // short while (tens of milliseconds on an idle machine). A larger write is refused whole, before anything is written.
 inline constexpr long long kMaxWriteRows = 10000;
+
+// The most bytes one request may write: rows times the bytes each of them gets. An update applies its body to every
+// row it selects, so a small body may name hundreds of megabytes; as many as the largest body holds are let through.
+inline constexpr long long kMaxWriteBytes = 16 * 1024 * 1024;
 
 // Serves /rest/v1/<table> for the caller: reads, inserts, upserts, updates and deletes under row security.
 HttpReply handleRest(BackendContext &context, const Caller &caller, const RestRequest &request);

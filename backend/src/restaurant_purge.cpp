@@ -17,9 +17,13 @@ constexpr std::chrono::milliseconds kPausedLook{20};
 constexpr std::chrono::seconds kRetryAfterFailure{1};
 
 // The rows that belong to a restaurant, in the order they are purged: feedback before the tables it may point at.
-constexpr const char *kChildTables[] = {"feedbacks",         "restaurant_feedback_filter_presets",
-                                        "ai_summaries",      "restaurant_qr_designs",
-                                        "issue_theme_cache", "restaurant_tables"};
+constexpr const char *kChildTables[] = {"feedbacks",
+                                        "restaurant_feedback_filter_presets",
+                                        "ai_summaries",
+                                        "summary_weeks_written",
+                                        "restaurant_qr_designs",
+                                        "issue_theme_cache",
+                                        "restaurant_tables"};
 
 } // namespace
 

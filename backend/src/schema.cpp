@@ -565,6 +565,11 @@ CREATE TABLE IF NOT EXISTS ai_summaries (
   created_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS ai_summaries_restaurant ON ai_summaries(restaurant_id);
+CREATE TABLE IF NOT EXISTS summary_weeks_written (
+  restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
+  period_start TEXT NOT NULL,
+  PRIMARY KEY (restaurant_id, period_start)
+);
 CREATE TABLE IF NOT EXISTS restaurant_qr_designs (
   id TEXT PRIMARY KEY NOT NULL,
   restaurant_id TEXT NOT NULL REFERENCES restaurants(id) ON DELETE CASCADE,
@@ -624,10 +629,10 @@ SqlValue textToSql(const Table &, const Column &column, const std::string &text)
         }
         return text;
     case ColumnType::uuid:
-        if (!crypto::isUuid(text)) {
-            throw invalidInput(column, text);
+        if (const auto uuid = crypto::canonicalUuid(text)) {
+            return *uuid;
         }
-        return lowerText(text);
+        throw invalidInput(column, text);
     case ColumnType::integer:
         if (const auto i = parseInteger(text)) {
             return *i;

@@ -153,26 +153,9 @@ std::int64_t countFeedback(Database &db, const std::string &restaurantId, std::i
                                       .at(0));
 }
 
-std::optional<std::string> writeSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
-                                        const SummaryWindow &window, std::int64_t createdAt, const std::string &id)
+std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restaurantId, const SummaryWindow &window,
+                                         const StatementDeadline *deadline)
 {
-    std::vector<FeedbackRow> rows;
-    for (const auto &row :
-         db.query(std::string("SELECT ") + feedbackColumnsSql()
-                      + " FROM feedbacks WHERE restaurant_id = ? AND created_at >= ? AND created_at < ? "
-                        "ORDER BY created_at, id",
-                  {restaurantId, window.start, window.end})) {
-        rows.push_back(readFeedbackRow(row));
-    }
-    if (rows.empty()) {
-        return std::nullopt;
-    }
-    double ratingSum = 0;
-    for (const auto &row : rows) {
-        ratingSum += static_cast<double>(row.rating);
-    }
-    const double average = std::round(ratingSum / static_cast<double>(rows.size()) * 100.0) / 100.0;
-
     struct CategoryTally {
         std::string category;
         int mentions = 0;
@@ -182,83 +165,137 @@ std::optional<std::string> writeSummary(Database &db, const std::string &restaur
     };
     std::vector<CategoryTally> tallies;
     for (const char *category : kCategories) {
-        CategoryTally tally{category};
-        for (const auto &row : rows) {
-            if (!isRelevant(row, category)) {
+        tallies.push_back(CategoryTally{category});
+    }
+    std::int64_t count = 0;
+    double ratingSum = 0;
+    // Row by row: what the summary needs is folded in and the row let go, so that a week of large rows takes the
+    // memory of one of them.
+    Statement statement(db.handle(), std::string("SELECT ") + feedbackColumnsSql()
+                                         + " FROM feedbacks WHERE restaurant_id = ? AND created_at >= ? AND "
+                                           "created_at < ? ORDER BY created_at, id");
+    statement.bindAll({restaurantId, window.start, window.end});
+    std::vector<SqlValue> values;
+    while (statement.step()) {
+        if (deadline) {
+            deadline->check();
+        }
+        values.clear();
+        for (int i = 0; i < statement.columnCount(); ++i) {
+            values.push_back(statement.column(i));
+        }
+        const FeedbackRow row = readFeedbackRow(values);
+        ++count;
+        ratingSum += static_cast<double>(row.rating);
+        for (CategoryTally &tally : tallies) {
+            if (!isRelevant(row, tally.category)) {
                 continue;
             }
             ++tally.mentions;
-            const Verdict verdict = verdictFor(row, category);
-            if (listHas(row.tags, category) || verdict.polarity == "positive") {
+            const Verdict verdict = verdictFor(row, tally.category);
+            if (listHas(row.tags, tally.category) || verdict.polarity == "positive") {
                 ++tally.positive;
             }
-            if (hasNegativeIssueSignal(row, category)) {
+            if (hasNegativeIssueSignal(row, tally.category)) {
                 ++tally.negative;
                 if (tally.quote.empty()) {
-                    tally.quote = evidenceQuote(row, category);
+                    tally.quote = evidenceQuote(row, tally.category);
                 }
             }
         }
-        if (tally.mentions > 0) {
-            tallies.push_back(tally);
-        }
     }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    std::erase_if(tallies, [](const CategoryTally &tally) { return tally.mentions == 0; });
+    const double average = std::round(ratingSum / static_cast<double>(count) * 100.0) / 100.0;
     std::stable_sort(tallies.begin(), tallies.end(),
                      [](const CategoryTally &a, const CategoryTally &b) { return a.mentions > b.mentions; });
 
-    Json topics = Json::array();
-    Json highlights = Json::array();
+    SummaryDraft draft;
+    draft.average = average;
+    draft.count = count;
     for (const auto &tally : tallies) {
         const std::string polarity = tally.negative == 0   ? "positive"
                                      : tally.positive == 0 ? "negative"
                                                            : (tally.positive >= 2 * tally.negative   ? "positive"
                                                               : tally.negative >= 2 * tally.positive ? "negative"
                                                                                                      : "mixed");
-        topics.push_back(Json{{"label", label(tally.category)},
-                              {"category", tally.category},
-                              {"polarity", polarity},
-                              {"mention_count", tally.mentions}});
-        const double share = static_cast<double>(tally.negative) / static_cast<double>(rows.size());
+        draft.topics.push_back(Json{{"label", label(tally.category)},
+                                    {"category", tally.category},
+                                    {"polarity", polarity},
+                                    {"mention_count", tally.mentions}});
+        const double share = static_cast<double>(tally.negative) / static_cast<double>(count);
         if (tally.negative >= 2) {
             std::string summary =
                 std::to_string(tally.negative) + " guests were unhappy with the " + lowerLabel(tally.category);
             if (!tally.quote.empty()) {
                 summary += ": \"" + shortQuote(tally.quote) + "\"";
             }
-            highlights.push_back(Json{{"summary", summary},
-                                      {"type", "problem"},
-                                      {"severity", share >= 0.3    ? "high"
-                                                   : share >= 0.15 ? "medium"
-                                                                   : "low"},
-                                      {"category", tally.category}});
+            draft.highlights.push_back(Json{{"summary", summary},
+                                            {"type", "problem"},
+                                            {"severity", share >= 0.3    ? "high"
+                                                         : share >= 0.15 ? "medium"
+                                                                         : "low"},
+                                            {"category", tally.category}});
         } else if (tally.positive >= 3) {
-            highlights.push_back(Json{{"summary", "Guests praise the " + lowerLabel(tally.category)
-                                                      + "; make more of it in your menu and service."},
-                                      {"type", "opportunity"},
-                                      {"severity", "low"},
-                                      {"category", tally.category}});
+            draft.highlights.push_back(Json{{"summary", "Guests praise the " + lowerLabel(tally.category)
+                                                            + "; make more of it in your menu and service."},
+                                            {"type", "opportunity"},
+                                            {"severity", "low"},
+                                            {"category", tally.category}});
         }
     }
     const std::string averageText = oneDecimal(average);
-    std::string text = std::to_string(rows.size()) + (rows.size() == 1 ? " guest" : " guests")
-                       + " left feedback in this period, with an average rating of " + averageText + ".";
+    draft.text = std::to_string(count) + (count == 1 ? " guest" : " guests")
+                 + " left feedback in this period, with an average rating of " + averageText + ".";
     if (!tallies.empty()) {
-        text += " Most discussed: " + lowerLabel(tallies[0].category);
+        draft.text += " Most discussed: " + lowerLabel(tallies[0].category);
         if (tallies.size() > 1) {
-            text += " and " + lowerLabel(tallies[1].category);
+            draft.text += " and " + lowerLabel(tallies[1].category);
         }
-        text += ".";
+        draft.text += ".";
     }
     const auto worst =
         std::max_element(tallies.begin(), tallies.end(),
                          [](const CategoryTally &a, const CategoryTally &b) { return a.negative < b.negative; });
     if (worst != tallies.end() && worst->negative > 0) {
-        text += " The most frequent complaint concerned the " + lowerLabel(worst->category) + ".";
+        draft.text += " The most frequent complaint concerned the " + lowerLabel(worst->category) + ".";
     }
+    return draft;
+}
+
+void insertSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
+                   const SummaryWindow &window, const SummaryDraft &draft, std::int64_t createdAt,
+                   const std::string &id)
+{
     db.run("INSERT INTO ai_summaries (id, restaurant_id, period_type, period_start, period_end, summary_text, topics, "
            "highlights, avg_rating, feedback_count, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {id, restaurantId, periodType, window.startDate, window.endDate, text, topics.dump(), highlights.dump(),
-            average, static_cast<std::int64_t>(rows.size()), createdAt});
+           {id, restaurantId, periodType, window.startDate, window.endDate, draft.text, draft.topics.dump(),
+            draft.highlights.dump(), draft.average, draft.count, createdAt});
+    if (periodType == "weekly") {
+        db.run("INSERT OR IGNORE INTO summary_weeks_written (restaurant_id, period_start) VALUES (?, ?)",
+               {restaurantId, window.startDate});
+    }
+}
+
+bool weekWritten(Database &db, const std::string &restaurantId, const std::string &startDate)
+{
+    return !db.query("SELECT 1 FROM summary_weeks_written WHERE restaurant_id = ? AND period_start = ? UNION ALL "
+                     "SELECT 1 FROM ai_summaries WHERE restaurant_id = ? AND period_type = 'weekly' AND "
+                     "period_start = ? LIMIT 1",
+                     {restaurantId, startDate, restaurantId, startDate})
+                .empty();
+}
+
+std::optional<std::string> writeSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
+                                        const SummaryWindow &window, std::int64_t createdAt, const std::string &id)
+{
+    const std::optional<SummaryDraft> draft = draftSummary(db, restaurantId, window);
+    if (!draft) {
+        return std::nullopt;
+    }
+    insertSummary(db, restaurantId, periodType, window, *draft, createdAt, id);
     return id;
 }
 

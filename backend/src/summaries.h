@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "statement_deadline.h"
 #include "time_zone.h"
 
 #include <nlohmann/json.hpp>
@@ -37,6 +38,26 @@ std::int64_t normalizedSummaryMinutes(const SqlValue &value);
 
 // Counts the restaurant's feedback in [start, end).
 std::int64_t countFeedback(Database &db, const std::string &restaurantId, std::int64_t start, std::int64_t end);
+// What a summary row of a period holds.
+struct SummaryDraft {
+    std::string text;
+    Json topics = Json::array();
+    Json highlights = Json::array();
+    double average = 0.0;
+    std::int64_t count = 0;
+};
+
+// The summary of the restaurant's feedback in the window, or none when the window has none. The rows are read and
+// folded one at a time; past `deadline` (when given) it throws the statement timeout.
+std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restaurantId, const SummaryWindow &window,
+                                         const StatementDeadline *deadline = nullptr);
+// Stores a summary row. A finished week ("weekly") is remembered as written, so that it is written once: a summary
+// the owner deleted stays deleted.
+void insertSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
+                   const SummaryWindow &window, const SummaryDraft &draft, std::int64_t createdAt,
+                   const std::string &id);
+// Whether the restaurant's finished week starting on `startDate` was written before (it may have been deleted since).
+bool weekWritten(Database &db, const std::string &restaurantId, const std::string &startDate);
 // Writes a summary row of the period; returns its id, or none when the period has no feedback.
 std::optional<std::string> writeSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
                                         const SummaryWindow &window, std::int64_t createdAt, const std::string &id);

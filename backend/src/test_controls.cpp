@@ -213,12 +213,16 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         config.refreshReuseInterval = input.value("refresh_reuse_interval", config.refreshReuseInterval.load());
         config.linkLifetime = input.value("link_lifetime", config.linkLifetime.load());
         config.purgePaused = input.value("purge_paused", config.purgePaused.load());
+        config.statementTimeoutMs = input.value("statement_timeout_ms", config.statementTimeoutMs.load());
+        config.answerBytes = input.value("answer_bytes", config.answerBytes.load());
         return HttpReply::json(200, Json{{"confirmation_required", config.confirmationRequired.load()},
                                          {"access_token_lifetime", config.accessTokenLifetime.load()},
                                          {"session_lifetime", config.sessionLifetime.load()},
                                          {"refresh_reuse_interval", config.refreshReuseInterval.load()},
                                          {"link_lifetime", config.linkLifetime.load()},
-                                         {"purge_paused", config.purgePaused.load()}});
+                                         {"purge_paused", config.purgePaused.load()},
+                                         {"statement_timeout_ms", config.statementTimeoutMs.load()},
+                                         {"answer_bytes", config.answerBytes.load()}});
     }
     if (path == "/__test/clock") {
         if (method == "POST") {

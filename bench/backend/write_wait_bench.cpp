@@ -1,7 +1,8 @@
 // How long one owner's single-row insert waits behind another owner's largest write: the largest bulk insert the
 // limits let through (in rows and in bytes), the largest upsert, update and deletion, the deletion of a restaurant
-// with 210,000 feedbacks (until its rows are gone) and of a table that 210,000 feedbacks name. Over 127.0.0.1
-// against a server in this process, on a fresh database.
+// with 210,000 feedbacks (until its rows are gone) and of a table that 210,000 feedbacks name, the weekly summary
+// and the issue theme of the largest week, and the largest update in bytes. Over 127.0.0.1 against a server in this
+// process, on a fresh database.
 //
 //     quenlar_backend_bench --benchmark_filter=BM_SingleInsertBehind
 //
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +95,8 @@ public:
         }
         return ids;
     }
+
+    std::string databasePath() const { return _served.context().settings.dbPath; }
 
     // Rows of the restaurant still stored (also those a deletion left to be purged).
     std::int64_t storedFeedbacks(const std::string &restaurantId) const
@@ -315,5 +319,86 @@ void BM_SingleInsertBehindTableDeletion(benchmark::State &state)
         [] { return true; });
 }
 BENCHMARK(BM_SingleInsertBehindTableDeletion)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The weekly summary (arg 0) and the issue theme (arg 1) of a week of 400 of the largest feedback rows the limits let
+// through (three JSON columns of 131,000 elements each and the longest comment, about 800 KB a row): read and folded
+// outside the write lock, as long as the statement time bound lets them (then answered 57014).
+void BM_SingleInsertBehindLargestFunctionCall(benchmark::State &state)
+{
+    constexpr std::size_t kFeedbacks = 400;
+    WriteBackend server;
+    const Owner week = server.owner("week@example.test");
+    const Owner other = server.owner("other@example.test");
+    Json elements = Json::array();
+    for (int i = 0; i < 131000; ++i) {
+        elements.push_back(0);
+    }
+    Json negative = elements;
+    negative[0] = "service";
+    server.store(week, "feedbacks",
+                 Json{{"restaurant_id", week.restaurantId},
+                      {"rating", 1},
+                      {"tags", elements},
+                      {"negative_tags", negative},
+                      {"ai_analysis", elements},
+                      {"comment", std::string(9990, 'c')}},
+                 kFeedbacks);
+    state.counters["feedbacks"] = static_cast<double>(server.storedFeedbacks(week.restaurantId));
+    const std::string function = state.range(0) == 0 ? "summary-generate-weekly-trigger" : "dashboard-issue-theme";
+    const std::string body = Json{
+        {"restaurantId", week.restaurantId},
+        {"period", "weekly"},
+        {"category", "service"},
+        {"fingerprint", "b"}}.dump();
+    timeSingleInserts(
+        state, server, other,
+        [&] {
+            const auto answer =
+                server.client()->Post("/functions/v1/" + function, server.headers(week), body, "application/json");
+            return answer ? answer->status : 0;
+        },
+        [] { return true; });
+}
+BENCHMARK(BM_SingleInsertBehindLargestFunctionCall)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// An update of three 256 KB JSON columns (a 768 KB body): arg 0 over as many rows as the bytes one request may write
+// allow, arg 1 over 1,000 rows (refused whole). Also the write-ahead log's size after it.
+void BM_SingleInsertBehindLargestUpdateInBytes(benchmark::State &state)
+{
+    WriteBackend server;
+    const Owner many = server.owner("many@example.test");
+    const Owner other = server.owner("other@example.test");
+    const std::string large(262000, 'x');
+    const std::string body = Json{{"tags", large}, {"negative_tags", large}, {"ai_analysis", large}}.dump();
+    const auto fitting =
+        static_cast<std::size_t>(backend::kMaxWriteBytes / static_cast<long long>(3 * (large.size() + 2)));
+    server.store(many, "feedbacks", Json{{"restaurant_id", many.restaurantId}, {"rating", 2}}, fitting);
+    server.store(many, "feedbacks", Json{{"restaurant_id", many.restaurantId}, {"rating", 3}}, 1000 - fitting);
+    const std::string path =
+        "/rest/v1/feedbacks?restaurant_id=eq." + many.restaurantId + (state.range(0) == 0 ? "&rating=eq.2" : "");
+    state.counters["rows"] = static_cast<double>(state.range(0) == 0 ? fitting : 1000);
+    state.counters["body_kib"] = static_cast<double>(body.size()) / 1024.0;
+    timeSingleInserts(
+        state, server, other,
+        [&] {
+            const auto answer = server.client()->Patch(path, server.headers(many), body, "application/json");
+            return answer ? answer->status : 0;
+        },
+        [] { return true; });
+    std::error_code ignored;
+    const auto wal = std::filesystem::file_size(server.databasePath() + "-wal", ignored);
+    state.counters["wal_mib"] = ignored ? 0.0 : static_cast<double>(wal) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_SingleInsertBehindLargestUpdateInBytes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

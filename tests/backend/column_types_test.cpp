@@ -1,5 +1,6 @@
 #include "backend_test_support.h"
 
+#include "crypto.h"
 #include "schema.h"
 
 #include <map>
@@ -137,6 +138,47 @@ TEST_F(ColumnTypes, ValuesOfTheColumnsTypeAreTakenUpToTheEdgesOfTheRange)
                                                       {{"Prefer", "return=representation"}});
     ASSERT_EQ(date.status, 201) << date.body.toStdString();
     EXPECT_EQ(date.json()[0], (Json{{"period_start", "0001-01-01"}, {"period_end", "9999-12-31"}}));
+}
+
+// A uuid is read in every form the database reads: any letter case, in braces, with a hyphen after any group of
+// four digits or none; it is written and compared in its one form.
+TEST(UuidInput, EveryFormTheDatabaseReadsNamesTheSameUuid)
+{
+    const std::string uuid = "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11";
+    for (const char *form : {"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11",
+                             "{a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11}", "a0eebc999c0b4ef8bb6d6bb9bd380a11",
+                             "{a0eebc999c0b4ef8bb6d6bb9bd380a11}", "a0ee-bc99-9c0b-4ef8-bb6d-6bb9-bd38-0a11",
+                             "{a0eebc99-9c0b4ef8-bb6d6bb9-bd380a11}"}) {
+        EXPECT_EQ(backend::crypto::canonicalUuid(form), uuid) << form;
+    }
+    for (const char *refused :
+         {"{a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11}",
+          "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11-", "-a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+          "a0eebc9-99c0b-4ef8-bb6d-6bb9bd380a11", "a0eebc99--9c0b-4ef8-bb6d-6bb9bd380a11",
+          "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a1", "{}", "", "g0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"}) {
+        EXPECT_EQ(backend::crypto::canonicalUuid(refused), std::nullopt) << refused;
+    }
+}
+
+TEST_F(ColumnTypes, AUuidInBracesNamesTheRowItSpells)
+{
+    const BackendSession owner = newOwner("braces@example.test");
+    const QString restaurant = createRestaurant(owner, "Braces");
+    const QString braced = "{" + restaurant.toUpper() + "}";
+    const Json found =
+        server().rest("GET", "/rest/v1/restaurants?select=id&id=eq." + enc(braced), nullptr, owner.accessToken).json();
+    EXPECT_EQ(found, (Json::array({Json{{"id", restaurant.toStdString()}}})));
+    const BackendResponse inserted = server().rest("POST", "/rest/v1/feedbacks?select=restaurant_id",
+                                                   Json{{"restaurant_id", braced.toStdString()}, {"rating", 4}},
+                                                   owner.accessToken, {{"Prefer", "return=representation"}});
+    ASSERT_EQ(inserted.status, 201) << inserted.body.toStdString();
+    EXPECT_EQ(inserted.json()[0]["restaurant_id"], restaurant.toStdString());
+    const BackendResponse feed = server().rest("POST", "/rest/v1/rpc/feedback_feed_page",
+                                               Json{{"p_restaurant_id", braced.toStdString()}}, owner.accessToken);
+    EXPECT_EQ(feed.json().size(), 1u) << feed.body.toStdString();
+    const BackendResponse trigger = server().rest("POST", "/functions/v1/summary-generate-weekly-trigger",
+                                                  Json{{"restaurantId", braced.toStdString()}}, owner.accessToken);
+    EXPECT_EQ(trigger.status, 200) << trigger.body.toStdString();
 }
 
 } // namespace

@@ -147,6 +147,52 @@ TEST_F(WeeklyTrigger, WritesTheWeeksOfTheOwnersZone)
                                               {"feedback_count", 1}}})));
 }
 
+// A finished week is written once: its summary, once deleted by the owner, stays deleted when the trigger runs again
+// for new feedback ("Re-analyze current week"); the week in progress is written again.
+TEST_F(WeeklyTrigger, AFinishedWeekIsWrittenOnceAndADeletedOneStaysDeleted)
+{
+    const qint64 target = QDateTime::fromString("2027-03-31T10:00:00Z", Qt::ISODate).toSecsSinceEpoch();
+    server().advanceClock(static_cast<double>(target - QDateTime::currentSecsSinceEpoch()));
+    const BackendSession owner = newOwner("deleted@example.test");
+    const QString restaurant = createRestaurant(owner, "Deleted");
+    const std::string r = restaurant.toStdString();
+    const auto feedback = [&](const char *at) {
+        ASSERT_EQ(
+            server()
+                .insertRows("feedbacks", Json::array({Json{{"restaurant_id", r}, {"rating", 4}, {"created_at", at}}}))
+                .size(),
+            1u);
+    };
+    const auto trigger = [&] {
+        const BackendResponse reply = server().rest("POST", "/functions/v1/summary-generate-weekly-trigger",
+                                                    Json{{"restaurantId", r}}, owner.accessToken);
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        return reply.json();
+    };
+    const auto summaries = [&] {
+        return server()
+            .rest("GET",
+                  "/rest/v1/ai_summaries?select=period_type,feedback_count&order=period_start.asc&restaurant_id=eq."
+                      + restaurant,
+                  nullptr, owner.accessToken)
+            .json();
+    };
+    feedback("2027-03-23T12:00:00Z");
+    feedback("2027-03-30T12:00:00Z");
+    EXPECT_EQ(trigger()["generatedCount"], 2);
+    ASSERT_EQ(server()
+                  .rest("DELETE", "/rest/v1/ai_summaries?period_type=eq.weekly&restaurant_id=eq." + restaurant, nullptr,
+                        owner.accessToken)
+                  .status,
+              204);
+
+    feedback("2027-03-31T09:00:00Z");
+    const Json again = trigger();
+    EXPECT_EQ(again["generatedCount"], 1);
+    EXPECT_EQ(again["results"][0]["reason"], "already_generated");
+    EXPECT_EQ(summaries(), (Json::array({Json{{"period_type", "current_weekly"}, {"feedback_count", 2}}})));
+}
+
 // The summary text writes the average as the console's badge does: a value halfway between two figures takes the
 // higher one, read as the decimal value it stands for (3.65 is stored as 3.6499999...).
 TEST_F(WeeklyTrigger, WritesTheAverageAsTheConsoleRoundsIt)

@@ -205,6 +205,33 @@ TEST_F(WriteBounds, AWriteOfMoreRowsThanOneRequestMayWriteIsRefusedWhole)
     EXPECT_EQ(stored(""), 1u);
 }
 
+// An update applies its body to every row it selects: past the bytes one request may write it is refused whole,
+// before a row is written, whatever the size of its body. A large write let through gives its log's disk space back.
+TEST_F(WriteBounds, AnUpdateOfMoreBytesThanOneRequestMayWriteIsRefusedWhole)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < 100; ++i) {
+        rows.push_back(Json{{"restaurant_id", restaurant.toStdString()}, {"rating", i < 20 ? 2 : 3}});
+    }
+    ASSERT_EQ(server().serviceRest("POST", "/rest/v1/feedbacks", rows).status, 201);
+    const std::string large(200000, 'x');
+    const Json body{{"tags", large}, {"negative_tags", large}, {"ai_analysis", large}};
+    const QString all = "/rest/v1/feedbacks?restaurant_id=eq." + restaurant;
+    const auto written = [&] { return server().serviceRest("GET", all + "&select=id&tags=not.is.null").json().size(); };
+
+    // 100 rows of 600 KB each.
+    const BackendResponse refused = server().rest("PATCH", all, body, owner.accessToken);
+    EXPECT_EQ(refused.status, 413) << refused.body.left(300).toStdString();
+    EXPECT_EQ(refused.json().value("code", ""), "54000");
+    EXPECT_EQ(written(), 0u);
+
+    // 20 rows of 600 KB each: let through, and the log is cut back once copied into the database.
+    const BackendResponse updated = server().rest("PATCH", all + "&rating=eq.2", body, owner.accessToken);
+    EXPECT_EQ(updated.status, 204) << updated.body.left(300).toStdString();
+    EXPECT_EQ(written(), 20u);
+    EXPECT_LT(QFileInfo(QString::fromStdString(databasePath()) + "-wal").size(), 1024 * 1024);
+}
+
 TEST_F(WriteBounds, DeletingARestaurantTakesEverythingThatBelongsToIt)
 {
     Json feedbacks = Json::array();

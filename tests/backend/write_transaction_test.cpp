@@ -440,6 +440,59 @@ TEST_F(OwnerWrites, ADeletedRestaurantIsGoneAtOnceAndItsRowsArePurgedBehindIt)
     }
 }
 
+// A call that read what a deletion committed just ahead of its write removed reads it again inside its write: a
+// function of the deleted restaurant answers as for a restaurant of someone else, and a password sign-in of the
+// deleted account as for a wrong password; none answers 500.
+TEST_F(OwnerWrites, ACallThatRacesADeletionAnswersAsAfterTheDeletion)
+{
+    const char *functions[] = {"dashboard-issue-theme", "summary-generate-weekly-trigger"};
+    for (const char *function : functions) {
+        SCOPED_TRACE(function);
+        const QString doomed = createRestaurant(alice, function);
+        const std::string id = doomed.toStdString();
+        ASSERT_EQ(server()
+                      .insertRows("feedbacks", Json::array({Json{{"restaurant_id", id},
+                                                                 {"rating", 1},
+                                                                 {"comment", "Slow service tonight"},
+                                                                 {"negative_tags", {"service"}}},
+                                                            Json{{"restaurant_id", id},
+                                                                 {"rating", 2},
+                                                                 {"comment", "Rude service again"},
+                                                                 {"negative_tags", {"service"}}}}))
+                      .size(),
+                  2u);
+        WriteQueue queue(server(), alice, aliceRestaurant);
+        Call &deletion = queue.add("DELETE", ("/rest/v1/restaurants?id=eq." + doomed).toStdString(), nullptr, alice);
+        Call &call = queue.add(
+            "POST", std::string("/functions/v1/") + function,
+            Json{{"restaurantId", id}, {"period", "allTime"}, {"category", "service"}, {"fingerprint", "f"}}, alice);
+        queue.release();
+        EXPECT_EQ(deletion.answer().status, 204);
+        const Answer answer = call.answer();
+        EXPECT_EQ(answer.status, 403) << answer.body.substr(0, 300);
+        EXPECT_EQ(answer.json().value("error", ""), "forbidden");
+    }
+
+    ASSERT_EQ(server()
+                  .rest("POST", "/functions/v1/account-request-account-deletion", Json{{"language", "en-US"}},
+                        bob.accessToken)
+                  .status,
+              200);
+    const std::string token = server().outbox("bob@example.test").at(0)["token"];
+    BackendSession anonymous;
+    anonymous.accessToken = server().anonKey();
+    WriteQueue queue(server(), alice, aliceRestaurant);
+    Call &deletion =
+        queue.add("POST", "/functions/v1/account-complete-account-deletion", Json{{"token", token}}, anonymous);
+    Call &signIn = queue.add("POST", "/auth/v1/token?grant_type=password",
+                             Json{{"email", "bob@example.test"}, {"password", "secret-pass-1"}}, anonymous);
+    queue.release();
+    EXPECT_EQ(deletion.answer().status, 200);
+    const Answer refused = signIn.answer();
+    EXPECT_EQ(refused.status, 400) << refused.body.substr(0, 300);
+    EXPECT_EQ(refused.json().value("error_code", ""), "invalid_credentials");
+}
+
 // A purge cut short by a kill goes on when the server starts again; meanwhile nothing of the restaurant shows.
 TEST(RestaurantPurgeAfterCrash, APurgeCutShortGoesOnAfterARestart)
 {
