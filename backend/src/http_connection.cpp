@@ -9,6 +9,7 @@
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
+#include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/write.hpp>
 
 #include <algorithm>
@@ -30,6 +31,8 @@ constexpr std::size_t kBufferSlack = 64 * 1024 + kReadSize;
 // After an answer that ends the connection, what the client still sends is read and dropped for this long, so that
 // closing with unread bytes cannot reset the connection before the client has the answer.
 constexpr std::chrono::milliseconds kLingerTime{2000};
+// What a lingering connection reads at a time: it keeps no more than this of what it drops.
+constexpr std::size_t kDrainSize = 4096;
 
 bool parseFailure(const ErrorCode &error)
 {
@@ -54,7 +57,37 @@ bool plainLength(beast::string_view text)
            && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
+// The origin form ("/path?query") of a request target; an absolute form ("http://host:port/path?query") names its
+// path the same way. Nothing for any other form.
+std::optional<std::string> originForm(beast::string_view target)
+{
+    if (!target.empty() && target.front() == '/') {
+        return std::string(target);
+    }
+    for (const beast::string_view scheme : {beast::string_view("http://"), beast::string_view("https://")}) {
+        if (target.size() > scheme.size() && beast::iequals(target.substr(0, scheme.size()), scheme)) {
+            const beast::string_view rest = target.substr(scheme.size());
+            const std::size_t end = std::min(rest.find_first_of("/?#"), rest.size());
+            if (end == 0) {
+                return std::nullopt;
+            }
+            const beast::string_view origin = rest.substr(end);
+            return origin.empty() || origin.front() != '/' ? "/" + std::string(origin) : std::string(origin);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+// An answer on its way, with Beast's serializer, which writes it a piece at a time.
+struct HttpConnection::Outgoing {
+    Outgoing(HttpResponse answer, bool keep) : response(std::move(answer)), keepAlive(keep) {}
+
+    HttpResponse response;
+    http::response_serializer<http::string_body> serializer{response};
+    bool keepAlive;
+};
 
 HttpConnection::HttpConnection(HttpServer &server, net::ip::tcp::socket socket)
     : _server(server), _socket(std::move(socket)), _deadline(_socket.get_executor()),
@@ -63,6 +96,7 @@ HttpConnection::HttpConnection(HttpServer &server, net::ip::tcp::socket socket)
 
 HttpConnection::~HttpConnection()
 {
+    endHold();
     if (_slot != 0) {
         _server.connectionSlots().release(_slot);
     }
@@ -87,7 +121,7 @@ ConnectionSlots::Evict HttpConnection::evicter()
 {
     return [weak = weak_from_this()] {
         if (const auto self = weak.lock()) {
-            net::post(self->_socket.get_executor(), [self] { self->close(); });
+            net::post(self->_socket.get_executor(), [self] { self->evicted(); });
         }
     };
 }
@@ -99,6 +133,7 @@ void HttpConnection::awaitRequest()
     // The route's limit is known once the head is in; until then nothing of a body is read.
     _parser->body_limit(std::numeric_limits<std::uint64_t>::max());
     _head.clear();
+    _room.reset();
     _phase = Phase::waiting;
     setDeadline(_server.limits().idleTime);
     readHead();
@@ -144,7 +179,7 @@ int HttpConnection::headFault() const
     const HttpServer::HeadLimits &limits = _server.limits().head;
     const auto &head = _parser->get();
     const beast::string_view target = head.target();
-    if (target.empty() || target.front() != '/') {
+    if (!originForm(target)) {
         return 400;
     }
     if (target.size() > limits.target) {
@@ -191,7 +226,7 @@ void HttpConnection::headArrived()
     const auto &head = _parser->get();
     _request = HttpRequest();
     _request.method = std::string(head.method_string());
-    _request.target = std::string(head.target());
+    _request.target = *originForm(head.target());
     _request.minorVersion = static_cast<int>(head.version() % 10);
     for (const auto &field : head) {
         _request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
@@ -205,6 +240,66 @@ void HttpConnection::headArrived()
         return;
     }
     _parser->body_limit(limit);
+    _bodyLimit = limit;
+    const HttpServer::Routes &routes = _server.routes();
+    const bool budgeted = !routes.bodyBudgeted || routes.bodyBudgeted(_request);
+    if (budgeted && length && *length > 0) {
+        claimRoom(static_cast<std::size_t>(*length));
+        return;
+    }
+    // A chunked body claims its room once it is more than what claims nothing.
+    if (!budgeted || !_parser->chunked()) {
+        _room.emplace(BodyBudget::Claim::none());
+    }
+    readBodyWithRoom();
+}
+
+void HttpConnection::claimRoom(std::size_t bytes)
+{
+    BodyBudget &budget = _server.bodyBudget();
+    if (std::optional<BodyBudget::Claim> claim = budget.tryClaim(bytes)) {
+        _room.emplace(std::move(*claim));
+        readBodyWithRoom();
+        return;
+    }
+    // The wait keeps the connection, which has nothing else under way meanwhile.
+    _wait = budget.await(bytes, [self = shared_from_this()](BodyBudget::Claim claim) {
+        net::post(self->_socket.get_executor(),
+                  [self, claim = std::move(claim)]() mutable { self->roomCame(std::move(claim)); });
+    });
+    if (_wait == 0) {
+        refuse(503);
+        return;
+    }
+    // Nothing of the body is read meanwhile; the client's bytes wait in its socket.
+    _phase = Phase::holding;
+    setDeadline(budget.limits().wait);
+}
+
+void HttpConnection::roomCame(BodyBudget::Claim claim)
+{
+    if (_closed || _phase != Phase::holding) {
+        return; // the wait ended first: the room goes back
+    }
+    _wait = 0;
+    _room.emplace(std::move(claim));
+    _phase = Phase::reading;
+    setDeadline(_server.limits().readTime);
+    readBodyWithRoom();
+}
+
+void HttpConnection::endHold()
+{
+    if (_wait != 0) {
+        _server.bodyBudget().cancel(_wait);
+        _wait = 0;
+    }
+}
+
+void HttpConnection::readBodyWithRoom()
+{
+    const auto &head = _parser->get();
+    const auto length = _parser->content_length();
     const bool body = _parser->chunked() || (length && *length > 0);
     if (body && beast::iequals(head[http::field::expect], "100-continue")) {
         static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -225,13 +320,23 @@ void HttpConnection::readBody()
         dispatch();
         return;
     }
-    http::async_read(_socket, _buffer, *_parser, [self = shared_from_this()](const ErrorCode &error, std::size_t) {
-        if (parseFailure(error) && !self->_late && !self->_closed) {
+    const auto done = [self = shared_from_this()](const ErrorCode &error, std::size_t) {
+        if (parseFailure(error) && !self->_late && !self->_closed && !self->_evicted) {
             self->refuse(refusalStatus(error));
         } else if (self->proceed(error)) {
-            self->dispatch();
+            if (!self->_room && self->_parser->get().body().size() > self->_server.bodyBudget().limits().freeBytes) {
+                self->claimRoom(self->_bodyLimit);
+            } else {
+                self->readBody();
+            }
         }
-    });
+    };
+    if (_room) {
+        http::async_read(_socket, _buffer, *_parser, done);
+    } else {
+        // What the body holds so far is looked at after each read.
+        http::async_read_some(_socket, _buffer, *_parser, done);
+    }
 }
 
 void HttpConnection::dispatch()
@@ -243,65 +348,134 @@ void HttpConnection::dispatch()
     const bool keepAlive = _request.keepAlive() && _served + 1 < _server.limits().requestsPerConnection;
     const auto request = std::make_shared<HttpRequest>(std::move(_request));
     _request = HttpRequest();
+    // The body's room is held until its request has been handled.
+    auto room = std::make_shared<std::optional<BodyBudget::Claim>>();
+    if (_room) {
+        room->emplace(std::move(*_room));
+        _room.reset();
+    }
     const HttpServer::Routes &routes = _server.routes();
     const HttpServer::Lane lane = routes.lane ? routes.lane(*request) : HttpServer::Lane::quick;
+    const std::string client = routes.client ? routes.client(*request) : std::string();
     const auto strand = _socket.get_executor();
-    const bool posted = _server.run(lane, [self = shared_from_this(), strand, request, keepAlive] {
-        auto response = std::make_shared<HttpResponse>();
+    const bool posted = _server.run(lane, client, [self = shared_from_this(), strand, request, room, keepAlive] {
+        HttpReply reply;
         try {
-            *response = makeResponse(*request, self->_server.routes().handle(*request), keepAlive);
+            reply = self->_server.routes().handle(*request);
         } catch (...) {
-            *response = makeResponse(*request, statusReply(500, "internal error"), keepAlive);
+            reply = statusReply(500, "internal error");
         }
-        net::post(strand, [self, response, keepAlive] { self->write(response, keepAlive); });
+        room->reset();
+        auto outgoing = std::make_shared<Outgoing>(makeResponse(*request, std::move(reply), keepAlive), keepAlive);
+        net::post(strand, [self, outgoing] { self->write(outgoing); });
     });
     if (!posted) {
-        write(std::make_shared<HttpResponse>(makeResponse(*request, refusalReply(503), keepAlive)), keepAlive);
+        write(std::make_shared<Outgoing>(makeResponse(*request, refusalReply(503), keepAlive), keepAlive));
     }
 }
 
-void HttpConnection::write(std::shared_ptr<HttpResponse> response, bool keepAlive)
+void HttpConnection::write(std::shared_ptr<Outgoing> outgoing)
 {
     if (_closed) {
         return;
     }
     _phase = Phase::writing;
-    setDeadline(_server.limits().writeTime);
-    http::async_write(_socket, *response,
-                      [self = shared_from_this(), response, keepAlive](const ErrorCode &error, std::size_t) {
-                          if (!self->proceed(error)) {
-                              return;
-                          }
-                          ++self->_served;
-                          if (!keepAlive) {
-                              self->linger();
-                              return;
-                          }
-                          self->_server.connectionSlots().waiting(self->_slot);
-                          self->awaitRequest();
-                      });
+    _writeEnd = Clock::now() + _server.limits().writeTime;
+    writeSome(std::move(outgoing));
+}
+
+void HttpConnection::writeSome(std::shared_ptr<Outgoing> outgoing)
+{
+    // A client that takes nothing of its answer for the stall time is let go, and so is one that takes it too slowly.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(_writeEnd - Clock::now());
+    setDeadline(std::clamp(left, std::chrono::milliseconds(1), _server.limits().writeStall));
+    http::async_write_some(_socket, outgoing->serializer,
+                           [self = shared_from_this(), outgoing](const ErrorCode &error, std::size_t) {
+                               if (!self->proceed(error)) {
+                                   return;
+                               }
+                               if (!outgoing->serializer.is_done()) {
+                                   self->writeSome(outgoing);
+                                   return;
+                               }
+                               ++self->_served;
+                               // A connection that lost its slot ends with this answer.
+                               if (!outgoing->keepAlive || self->_slot == 0) {
+                                   self->linger();
+                                   return;
+                               }
+                               self->_server.connectionSlots().waiting(self->_slot);
+                               self->awaitRequest();
+                           });
 }
 
 void HttpConnection::refuse(int status)
 {
-    write(std::make_shared<HttpResponse>(makeResponse(HttpRequest(), refusalReply(status), false)), false);
+    endHold();
+    _room.reset();
+    // A client that is still sending a body of an acceptable length would not read its answer before it has sent
+    // it all: that much more is read and dropped before the connection's end is sent.
+    _dropBody = 0;
+    if (_parser && _parser->is_header_done() && !_parser->is_done() && _parser->content_length()
+        && *_parser->content_length() <= _bodyLimit) {
+        _dropBody = *_parser->content_length_remaining();
+    }
+    write(std::make_shared<Outgoing>(makeResponse(HttpRequest(), refusalReply(status), false), false));
+}
+
+void HttpConnection::evicted()
+{
+    _slot = 0; // the newer connection has it
+    if (_closed) {
+        return;
+    }
+    switch (_phase) {
+    case Phase::waiting:
+    case Phase::reading:
+        // The read under way ends, and its request is answered that the server is busy.
+        _evicted = true;
+        {
+            ErrorCode ignored;
+            _socket.cancel(ignored);
+        }
+        break;
+    case Phase::holding:
+        refuse(503);
+        break;
+    case Phase::serving:
+    case Phase::writing:
+    case Phase::lingering:
+        break; // its answer is on its way, and the connection ends after it
+    }
 }
 
 void HttpConnection::linger()
 {
     _phase = Phase::lingering;
-    ErrorCode ignored;
-    _socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    _dropBody -= std::min<std::uint64_t>(_dropBody, _buffer.size());
+    if (_dropBody == 0) {
+        ErrorCode ignored;
+        _socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    }
     _buffer.consume(_buffer.size());
+    _buffer.shrink_to_fit();
+    _parser.reset();
     setDeadline(kLingerTime);
     drain();
 }
 
 void HttpConnection::drain()
 {
-    _socket.async_read_some(_buffer.prepare(kReadSize),
-                            [self = shared_from_this()](const ErrorCode &error, std::size_t) {
+    _socket.async_read_some(_buffer.prepare(kDrainSize),
+                            [self = shared_from_this()](const ErrorCode &error, std::size_t bytes) {
                                 if (self->proceed(error)) {
+                                    if (self->_dropBody > 0) {
+                                        self->_dropBody -= std::min<std::uint64_t>(self->_dropBody, bytes);
+                                        if (self->_dropBody == 0) {
+                                            ErrorCode ignored;
+                                            self->_socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+                                        }
+                                    }
                                     self->drain();
                                 }
                             });
@@ -310,6 +484,11 @@ void HttpConnection::drain()
 bool HttpConnection::proceed(const ErrorCode &error)
 {
     if (_closed) {
+        return false;
+    }
+    if (_evicted) {
+        _evicted = false;
+        refuse(503);
         return false;
     }
     if (_late) {
@@ -338,6 +517,11 @@ void HttpConnection::setDeadline(std::chrono::milliseconds from)
             return;
         }
         self->_late = true;
+        if (self->_phase == Phase::holding) {
+            // No room came for the body in time.
+            self->refuse(503);
+            return;
+        }
         ErrorCode ignored;
         self->_socket.cancel(ignored);
     });
@@ -350,6 +534,8 @@ void HttpConnection::close()
     }
     _closed = true;
     _deadline.cancel();
+    endHold();
+    _room.reset();
     ErrorCode ignored;
     _socket.shutdown(net::ip::tcp::socket::shutdown_both, ignored);
     _socket.close(ignored);

@@ -24,13 +24,14 @@ constexpr std::chrono::milliseconds kAcceptPause{50};
 } // namespace
 
 HttpServer::HttpServer(Limits limits, Routes routes)
-    : _limits(limits), _routes(std::move(routes)), _slots(limits.maxConnections), _io(kIoThreads),
-      _acceptor(net::make_strand(_io)), _acceptPause(_acceptor.get_executor())
+    : _limits(limits), _routes(std::move(routes)), _slots(limits.maxConnections), _bodies(limits.bodies),
+      _io(kIoThreads), _acceptor(net::make_strand(_io)), _acceptPause(_acceptor.get_executor())
 {}
 
 HttpServer::~HttpServer()
 {
     stop();
+    _bodies.stop();
     if (_quick) {
         _quick->stop();
     }
@@ -68,7 +69,8 @@ bool HttpServer::serve()
     const std::size_t hashingWorkers = _limits.hashingWorkers > 0
                                            ? _limits.hashingWorkers
                                            : std::max<std::size_t>(2, std::thread::hardware_concurrency() / 2);
-    _quick = std::make_unique<WorkerLane>(_limits.quickWorkers, _limits.quickQueue);
+    _quick = std::make_unique<WorkerLane>(_limits.quickWorkers, _limits.quickQueue, 0,
+                                          WorkerLane::Share{_limits.quickPerClient, _limits.quickQueuePerClient});
     // Hashing takes whole processors for a while; at a lower priority it cannot slow everything else down.
     _hashing = std::make_unique<WorkerLane>(hashingWorkers, _limits.hashingQueue, 10);
     net::post(_acceptor.get_executor(), [this] { accept(); });
@@ -80,7 +82,9 @@ bool HttpServer::serve()
     for (std::thread &thread : threads) {
         thread.join();
     }
-    // Workers finish what they run (the handlers' waits end when the server stops); nothing more is answered.
+    // Workers finish what they run (the handlers' waits end when the server stops); nothing more is answered. The
+    // connections that wait for room for a body go with their waits, now that no thread runs them.
+    _bodies.stop();
     _quick->stop();
     _hashing->stop();
     boost::system::error_code ignored;
@@ -90,9 +94,9 @@ bool HttpServer::serve()
 
 void HttpServer::stop() { _io.stop(); }
 
-bool HttpServer::run(Lane lane, std::function<void()> job)
+bool HttpServer::run(Lane lane, const std::string &client, std::function<void()> job)
 {
-    return (lane == Lane::hashing ? *_hashing : *_quick).tryPost(std::move(job));
+    return (lane == Lane::hashing ? *_hashing : *_quick).tryPost(client, std::move(job));
 }
 
 void HttpServer::accept()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "body_budget.h"
 #include "connection_slots.h"
 #include "http_reply.h"
 #include "http_request.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace backend {
 
@@ -21,8 +23,10 @@ class WorkerLane;
 // of its own, so a connection that idles or sends slowly costs no thread. Beast reads each request head first; the
 // head's framing is checked and the route's body limit set before a byte of the body is read. A complete request is
 // handed to a worker lane; requests that hash passwords have a lane of their own, so they cannot keep the workers
-// from everything else. Past every bound the answer is 503 at once: every slot held by a connection being served,
-// or a full lane queue.
+// from everything else, and each client (the owner a request is signed for) has a share of a lane's workers and
+// queue. A body larger than a few kilobytes is read only once the body budget has room for it. Past every bound the
+// answer is 503 with Retry-After: every slot held by a connection being served, a full lane queue or client share,
+// no room for a body within the budget's wait, or a connection's slot taken by a newer one.
 class HttpServer {
 public:
     enum class Lane {
@@ -42,13 +46,17 @@ public:
         std::chrono::milliseconds readTime{10000}; // from the first byte of a request to its last
         std::chrono::milliseconds idleTime{10000}; // between requests on one connection
         std::chrono::milliseconds writeTime{10000}; // for an answer to be taken by the client
+        std::chrono::milliseconds writeStall{2000}; // for the client to take any of an answer's bytes
         std::size_t requestsPerConnection = 1000;
         std::size_t maxConnections = 1024;
         std::size_t quickWorkers = 48;
         std::size_t quickQueue = 1024;
+        std::size_t quickPerClient = 8; // a client's running requests
+        std::size_t quickQueuePerClient = 256;
         std::size_t hashingWorkers = 0; // 0: half the processors, at least 2
         std::size_t hashingQueue = 64;
         HeadLimits head;
+        BodyBudget::Limits bodies;
     };
 
     struct Routes {
@@ -56,6 +64,10 @@ public:
         // The largest body the request's route accepts, decided from its method, path and headers.
         std::function<std::size_t(const HttpRequest &)> bodyLimit;
         std::function<Lane(const HttpRequest &)> lane;
+        // Who the request is for, as far as sharing the workers goes (empty: nobody in particular).
+        std::function<std::string(const HttpRequest &)> client;
+        // Whether the request's body counts in the body budget (all do when unset).
+        std::function<bool(const HttpRequest &)> bodyBudgeted;
     };
 
     HttpServer(Limits limits, Routes routes);
@@ -73,8 +85,9 @@ public:
     const Limits &limits() const { return _limits; }
     const Routes &routes() const { return _routes; }
     ConnectionSlots &connectionSlots() { return _slots; }
-    // Runs `job` on the lane; false when its queue is full.
-    bool run(Lane lane, std::function<void()> job);
+    BodyBudget &bodyBudget() { return _bodies; }
+    // Runs `job` on the lane within the client's share; false when the queue or the share is full.
+    bool run(Lane lane, const std::string &client, std::function<void()> job);
 
 private:
     void accept();
@@ -82,9 +95,11 @@ private:
     const Limits _limits;
     const Routes _routes;
     ConnectionSlots _slots;
+    BodyBudget _bodies;
     std::unique_ptr<WorkerLane> _quick;
     std::unique_ptr<WorkerLane> _hashing;
-    // Declared after the slots: connections still queued in it give their slots back when it goes.
+    // Declared after the slots and the budget: connections still queued in it give their slots and claims back when it
+    // goes.
     boost::asio::io_context _io;
     boost::asio::ip::tcp::acceptor _acceptor;
     boost::asio::steady_timer _acceptPause;

@@ -190,6 +190,14 @@ HttpServer::Lane laneFor(const HttpRequest &request)
     return hashes ? HttpServer::Lane::hashing : HttpServer::Lane::quick;
 }
 
+// The workers are shared by the owner a request is signed for: the user of a valid access token, else nobody in
+// particular.
+std::string clientOf(const BackendContext &context, const HttpRequest &request)
+{
+    const BearerResult bearer = resolveBearer(context, request.header("authorization"));
+    return bearer.kind == BearerResult::Kind::user ? bearer.caller.userId : std::string();
+}
+
 // Paths and query parameters arrive percent-decoded and may hold any bytes.
 bool utf8Request(const HttpRequest &request)
 {
@@ -212,6 +220,9 @@ Server::Server(BackendContext &context) : _context(context)
     routes.handle = [this](const HttpRequest &request) { return dispatch(request); };
     routes.bodyLimit = bodyLimitFor;
     routes.lane = laneFor;
+    routes.client = [this](const HttpRequest &request) { return clientOf(_context, request); };
+    // The test controls reset and seed the data; their bodies are the tests' own.
+    routes.bodyBudgeted = [](const HttpRequest &request) { return !startsWith(request.path, "/__test/"); };
     _http = std::make_unique<HttpServer>(httpLimits(context.settings), std::move(routes));
     // Goes on with what a deletion before a restart left.
     _context.purge.start();
@@ -231,7 +242,6 @@ void Server::stop()
     }
     _pauseWake.notify_all();
     _controls.endHolds();
-    _bodies.stop();
     _context.purge.stop();
     _http->stop();
 }
@@ -246,14 +256,6 @@ HttpReply Server::dispatch(const HttpRequest &request)
 {
     std::optional<Injection> injection;
     const bool control = startsWith(request.path, "/__test/");
-    // Before anything reads the body (the request log does): a large body waits for room, or is turned away.
-    const std::optional<BodyBudget::Claim> room =
-        control ? BodyBudget::Claim::none() : _bodies.claim(request.body.size());
-    if (!room) {
-        HttpReply busy = HttpReply::json(503, Json{{"message", "The server is busy; try again in a moment"}});
-        busy.headers["Retry-After"] = "1";
-        return busy;
-    }
     if (_context.settings.testControls && !control) {
         RequestLog::Request entry;
         entry.method = request.method;

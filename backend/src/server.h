@@ -1,6 +1,5 @@
 #pragma once
 
-#include "body_budget.h"
 #include "context.h"
 #include "test_controls.h"
 
@@ -16,7 +15,8 @@ struct HttpRequest;
 // The HTTP front: binds 127.0.0.1, logs and scripts requests when test controls are on, checks keys and
 // hands each path to its service. Requests are served side by side (see BackendContext for what that asks of a
 // handler); how connections are read and bounded is HttpServer's part, and the body each route accepts, the
-// lane it runs on and how many bytes of large bodies are handled at once (BodyBudget) are decided here.
+// lane it runs on, whose share of the workers it takes and whether its body counts in the body budget are decided
+// here.
 class Server {
 public:
     explicit Server(BackendContext &context);
@@ -36,7 +36,6 @@ private:
 
     BackendContext &_context;
     ControlState _controls;
-    BodyBudget _bodies;
     std::unique_ptr<HttpServer> _http;
     std::mutex _pauseMutex;
     std::condition_variable _pauseWake;

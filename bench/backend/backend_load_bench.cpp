@@ -8,7 +8,8 @@
 // Goals: at least 1000 mixed requests per second with 50 clients; /health p99 under 50 ms during 300 parallel
 // sign-ins and while 300 connections are held idle; at least 90 % of /health probes (one each 100 ms, each on a
 // connection of its own) answered while 1,100 connections send their heads one byte a second; a wrong-password
-// sign-in as long for an unknown address as for a known one.
+// sign-in as long for an unknown address as for a known one; another owner's one-row read under 1 s p99 while one
+// owner runs 64 reads of a late page of 300,000 feedbacks in comment order at once.
 
 #include "served_backend.h"
 
@@ -31,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,7 +166,7 @@ void timeHealth(const LoadedBackend &backend, int count, std::vector<double> &la
     }
 }
 
-void reportLatencies(benchmark::State &state, std::vector<double> &latencies)
+void reportLatencies(benchmark::State &state, std::vector<double> &latencies, const std::string &name = "health")
 {
     std::sort(latencies.begin(), latencies.end());
     const auto percentile = [&](double p) {
@@ -172,9 +174,9 @@ void reportLatencies(benchmark::State &state, std::vector<double> &latencies)
                    ? 0.0
                    : latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(p * latencies.size()))];
     };
-    state.counters["health_p50_ms"] = percentile(0.50);
-    state.counters["health_p99_ms"] = percentile(0.99);
-    state.counters["health_max_ms"] = latencies.empty() ? 0.0 : latencies.back();
+    state.counters[name + "_p50_ms"] = percentile(0.50);
+    state.counters[name + "_p99_ms"] = percentile(0.99);
+    state.counters[name + "_max_ms"] = latencies.empty() ? 0.0 : latencies.back();
 }
 
 void BM_BackendHealthDuringSignIns(benchmark::State &state)
@@ -382,5 +384,116 @@ void BM_WrongPasswordSignIn(benchmark::State &state)
     state.counters["unknown_ms"] = median(unknown);
 }
 BENCHMARK(BM_WrongPasswordSignIn)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Two owners on a fresh database: one with a restaurant of 300,000 feedbacks whose comments sort in no order they
+// were written in, the other with a restaurant of its own.
+class ExpensiveOwners {
+public:
+    ExpensiveOwners()
+    {
+        const auto [greedyToken, greedyId] = signUp("greedy@example.test");
+        const auto [otherToken, otherId] = signUp("other@example.test");
+        greedy = greedyToken;
+        other = otherToken;
+        greedyRestaurant = createRestaurant(greedy, greedyId, "Greedy");
+        otherRestaurant = createRestaurant(other, otherId, "Other");
+        auto c = _served.client(300);
+        for (int batch = 0; batch < 30; ++batch) {
+            Json rows = Json::array();
+            for (int i = 0; i < 10000; ++i) {
+                const unsigned n = static_cast<unsigned>(batch * 10000 + i) * 2654435761u;
+                rows.push_back(Json{{"restaurant_id", greedyRestaurant},
+                                    {"rating", 1 + static_cast<int>(n % 5)},
+                                    {"comment", std::to_string(n) + " the soup was fine, the service was slow"}});
+            }
+            c->Post("/rest/v1/feedbacks", headers(greedy), rows.dump(), "application/json");
+        }
+    }
+
+    std::unique_ptr<httplib::Client> client(int seconds) const { return _served.client(seconds); }
+    httplib::Headers headers(const std::string &token) const
+    {
+        return {{"apikey", _served.context().settings.anonKey}, {"Authorization", "Bearer " + token}};
+    }
+
+private:
+    ServedBackend _served;
+
+    // The new owner's access token and id.
+    std::pair<std::string, std::string> signUp(const std::string &email)
+    {
+        auto c = _served.client();
+        const httplib::Headers anon{{"apikey", _served.context().settings.anonKey}};
+        const std::string body = Json{{"email", email}, {"password", kOwnerPassword}}.dump();
+        c->Post("/auth/v1/signup", anon, body, "application/json");
+        const auto session = c->Post("/auth/v1/token?grant_type=password", anon, body, "application/json");
+        const Json token = Json::parse(session ? session->body : "{}", nullptr, false);
+        return {token.value("access_token", ""), token.contains("user") ? token["user"].value("id", "") : ""};
+    }
+    std::string createRestaurant(const std::string &token, const std::string &owner, const std::string &name)
+    {
+        auto c = _served.client();
+        httplib::Headers h = headers(token);
+        h.emplace("Prefer", "return=representation");
+        const auto reply = c->Post("/rest/v1/restaurants?select=id", h,
+                                   Json{{"owner_id", owner}, {"name", name}}.dump(), "application/json");
+        const Json rows = Json::parse(reply ? reply->body : "[]", nullptr, false);
+        return rows.is_array() && !rows.empty() ? rows[0].value("id", "") : "";
+    }
+
+public:
+    std::string greedy;
+    std::string other;
+    std::string greedyRestaurant;
+    std::string otherRestaurant;
+};
+
+// Another owner's one-row read, every 50 ms, while one owner runs range(0) reads of a late page of its 300,000
+// feedbacks in comment order at once (each about two seconds of one core): the other owner's read latencies and how
+// long the expensive reads took together.
+void BM_OtherOwnerReadDuringExpensiveQueries(benchmark::State &state)
+{
+    static ExpensiveOwners owners;
+    const int queries = static_cast<int>(state.range(0));
+    const std::string expensive =
+        "/rest/v1/feedbacks?select=*&order=comment&offset=100000&restaurant_id=eq." + owners.greedyRestaurant;
+    const std::string oneRow = "/rest/v1/restaurants?select=id,name&id=eq." + owners.otherRestaurant;
+    std::vector<double> latencies;
+    double queriesMs = 0;
+    std::atomic<int> failed{0};
+    for (auto _ : state) {
+        std::atomic<int> running{queries};
+        std::vector<std::thread> threads;
+        const auto start = Clock::now();
+        for (int q = 0; q < queries; ++q) {
+            threads.emplace_back([&] {
+                const auto answer = owners.client(300)->Get(expensive, owners.headers(owners.greedy));
+                failed += answer && answer->status == 200 ? 0 : 1;
+                --running;
+            });
+        }
+        auto client = owners.client(60);
+        while (running > 0) {
+            const auto before = Clock::now();
+            const auto answer = client->Get(oneRow, owners.headers(owners.other));
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            failed += answer && answer->status == 200 ? 0 : 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+        queriesMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    state.counters["reads"] = static_cast<double>(latencies.size());
+    reportLatencies(state, latencies, "read");
+    state.counters["queries_ms"] = queriesMs;
+    state.counters["failed"] = failed.load();
+}
+BENCHMARK(BM_OtherOwnerReadDuringExpensiveQueries)
+    ->Arg(64)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,63 +1,84 @@
-// Large bodies share a budget of bytes: what does not fit waits for room in a bounded waiting room, or is refused.
+// Large bodies share a budget of bytes: what does not fit waits for room in a bounded waiting room, in its turn, or
+// is refused.
 #include "body_budget.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
-#include <thread>
+#include <vector>
 
 namespace {
 
 using backend::BodyBudget;
 
-BodyBudget::Limits limits(std::size_t waitingRoom, std::chrono::milliseconds wait)
+BodyBudget::Limits limits(std::size_t waitingRoom)
 {
     BodyBudget::Limits limits;
     limits.freeBytes = 10;
     limits.capacity = 100;
     limits.waitingRoom = waitingRoom;
-    limits.wait = wait;
     return limits;
 }
 
 TEST(BodyBudget, BodiesClaimTheirSizeAndWhatDoesNotFitIsRefusedWhenNoneMayWait)
 {
-    BodyBudget budget(limits(0, std::chrono::minutes(1)));
-    std::optional<BodyBudget::Claim> first = budget.claim(50);
+    BodyBudget budget(limits(0));
+    std::optional<BodyBudget::Claim> first = budget.tryClaim(50);
     ASSERT_TRUE(first);
-    EXPECT_FALSE(budget.claim(60)); // 50 + 60 do not fit, and the waiting room has no place
-    EXPECT_TRUE(budget.claim(40)); // fits beside the first (and is given back at once)
-    EXPECT_TRUE(budget.claim(10)); // small bodies claim nothing
+    EXPECT_FALSE(budget.tryClaim(60)); // 50 + 60 do not fit
+    EXPECT_EQ(budget.await(60, [](BodyBudget::Claim) {}), 0u); // and the waiting room has no place
+    EXPECT_TRUE(budget.tryClaim(40)); // fits beside the first (and is given back at once)
+    EXPECT_TRUE(budget.tryClaim(10)); // small bodies claim nothing
     first.reset();
     {
         // A body larger than the budget is handled alone.
-        const auto alone = budget.claim(1000);
+        const auto alone = budget.tryClaim(1000);
         ASSERT_TRUE(alone);
-        EXPECT_FALSE(budget.claim(11));
+        EXPECT_FALSE(budget.tryClaim(11));
     }
-    EXPECT_TRUE(budget.claim(100));
+    EXPECT_TRUE(budget.tryClaim(100));
 }
 
-TEST(BodyBudget, AWaitingBodyGetsTheRoomThatIsGivenBackAndStoppingLetsWaitersGo)
+TEST(BodyBudget, WaitingBodiesGetTheRoomThatIsGivenBackInTheirOrder)
 {
-    BodyBudget budget(limits(1, std::chrono::minutes(10)));
-    std::optional<BodyBudget::Claim> first = budget.claim(80);
+    BodyBudget budget(limits(3));
+    std::optional<BodyBudget::Claim> first = budget.tryClaim(80);
     ASSERT_TRUE(first);
-    bool claimed = false;
-    std::thread waiter([&] { claimed = budget.claim(80).has_value(); });
-    first.reset();
-    waiter.join();
-    EXPECT_TRUE(claimed);
+    std::vector<int> granted;
+    std::vector<BodyBudget::Claim> held;
+    const auto waitFor = [&](std::size_t bytes, int name) {
+        return budget.await(bytes, [&, name](BodyBudget::Claim claim) {
+            granted.push_back(name);
+            held.push_back(std::move(claim));
+        });
+    };
+    const std::uint64_t second = waitFor(60, 2);
+    const std::uint64_t third = waitFor(30, 3);
+    const std::uint64_t fourth = waitFor(50, 4);
+    ASSERT_NE(second, 0u);
+    ASSERT_NE(third, 0u);
+    ASSERT_NE(fourth, 0u);
+    EXPECT_EQ(waitFor(20, 5), 0u); // the waiting room is full
+    // Room that a waiting body could take goes to it, not to one that comes later.
+    EXPECT_FALSE(budget.tryClaim(15));
+    EXPECT_TRUE(budget.cancel(fourth));
+    EXPECT_FALSE(budget.cancel(fourth));
 
-    const std::optional<BodyBudget::Claim> again = budget.claim(80);
+    first.reset();
+    EXPECT_EQ(granted, (std::vector<int>{2, 3}));
+    EXPECT_FALSE(budget.cancel(second));
+    held.clear();
+    EXPECT_TRUE(budget.tryClaim(100));
+
+    // Stopping ends every wait without room, and no wait starts after it.
+    const std::optional<BodyBudget::Claim> again = budget.tryClaim(80);
     ASSERT_TRUE(again);
-    bool refused = false;
-    std::thread stopped([&] { refused = !budget.claim(80).has_value(); });
+    const std::uint64_t stopped = waitFor(80, 6);
+    ASSERT_NE(stopped, 0u);
     budget.stop();
-    stopped.join();
-    EXPECT_TRUE(refused);
-    EXPECT_FALSE(budget.claim(20));
+    EXPECT_FALSE(budget.cancel(stopped));
+    EXPECT_EQ(waitFor(80, 7), 0u);
+    EXPECT_EQ(granted, (std::vector<int>{2, 3}));
 }
 
 } // namespace

@@ -139,6 +139,39 @@ TEST_F(HttpFraming, EveryAmbiguousFramingIsRefusedAndNothingBehindItIsServed)
     EXPECT_EQ(server().request("GET", "/health").status, 200);
 }
 
+TEST_F(HttpFraming, AnAbsoluteTargetIsServedAsItsPath)
+{
+    const QByteArray authority = "127.0.0.1:" + QByteArray::number(server().port());
+    const struct {
+        const char *what;
+        QByteArray target;
+        int status;
+        QByteArray body;
+    } cases[] = {
+        {"a path", "http://" + authority + "/health", 200, R"({"status":"ok"})"},
+        {"a path and a query", "HTTP://localhost/rest/v1/restaurants?select=name", 200, R"([{"name":"Absolute"}])"},
+        {"no path", "http://" + authority, 200, R"({"status":"ok"})"},
+        {"a query without a path", "https://" + authority + "?select=name", 200, R"({"status":"ok"})"},
+        {"no authority", "http:///health", 400, {}},
+        {"another scheme", "ftp://" + authority + "/health", 400, {}},
+    };
+    ASSERT_EQ(server()
+                  .insertRows("restaurants",
+                              Json::array({Json{{"owner_id", owner.userId.toStdString()}, {"name", "Absolute"}}}))
+                  .size(),
+              1u);
+    for (const auto &c : cases) {
+        const QList<RawAnswer> answers = answersTo("GET " + c.target + " HTTP/1.1\r\nHost: " + authority + "\r\n"
+                                                   + keyHeaders() + "Connection: close\r\n\r\n");
+        ASSERT_EQ(answers.size(), 1) << c.what;
+        EXPECT_EQ(answers[0].status, c.status) << c.what << ": " << answers[0].body.toStdString();
+        if (!c.body.isEmpty()) {
+            EXPECT_EQ(Json::parse(answers[0].body.toStdString(), nullptr, false), Json::parse(c.body.toStdString()))
+                << c.what;
+        }
+    }
+}
+
 TEST_F(HttpFraming, PipelinedRequestsAreAnsweredInTheirOrder)
 {
     QByteArray requests;

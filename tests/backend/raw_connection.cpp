@@ -10,8 +10,11 @@
 
 namespace backend_tests {
 
-RawConnection::RawConnection(quint16 port) : _socket(::socket(AF_INET, SOCK_STREAM, 0))
+RawConnection::RawConnection(quint16 port, int receiveBuffer) : _socket(::socket(AF_INET, SOCK_STREAM, 0))
 {
+    if (receiveBuffer > 0) {
+        ::setsockopt(_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -26,11 +29,11 @@ bool RawConnection::send(const QByteArray &bytes) const
     return ::send(_socket, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
 }
 
-QByteArray RawConnection::receive(int ms) const
+QByteArray RawConnection::receive(int ms, qsizetype enough) const
 {
     QByteArray received;
     QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
+    while (!deadline.hasExpired() && (enough <= 0 || received.size() < enough)) {
         pollfd descriptor{_socket, POLLIN, 0};
         if (::poll(&descriptor, 1, static_cast<int>(deadline.remainingTime())) <= 0) {
             break;

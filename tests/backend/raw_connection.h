@@ -10,15 +10,17 @@ namespace backend_tests {
 // short, one byte at a time, or nothing at all.
 class RawConnection {
 public:
-    explicit RawConnection(quint16 port);
+    // `receiveBuffer` above 0 makes the connection's receive buffer that small, so that what it does not read soon
+    // stays with the server.
+    explicit RawConnection(quint16 port, int receiveBuffer = 0);
     ~RawConnection();
     RawConnection(const RawConnection &) = delete;
     RawConnection &operator=(const RawConnection &) = delete;
 
     bool connected() const { return _connected; }
     bool send(const QByteArray &bytes) const;
-    // What arrives until the server closes the connection or `ms` pass.
-    QByteArray receive(int ms) const;
+    // What arrives until the server closes the connection, `ms` pass or (when above 0) `enough` bytes are in.
+    QByteArray receive(int ms, qsizetype enough = 0) const;
     // True when the server closed the connection, waiting at most `ms` for it.
     bool closedWithin(int ms) const;
 

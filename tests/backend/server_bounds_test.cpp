@@ -111,7 +111,35 @@ TEST(ServerBounds, SignInsPastTheirBoundAreAnsweredAtOnceWith503)
     EXPECT_EQ(failed.load(), 0);
 }
 
-class RequestBounds : public BackendTest {};
+class RequestBounds : public BackendTest {
+protected:
+    // Posts `body` to /rest/v1/restaurants on `poster` and waits until its request is held while it is handled (its
+    // body read, its room in the body budget taken). `status` is -1 until it is answered (0: no answer). Gives the
+    // hold to release.
+    int holdLargeBody(const httplib::Headers &headers, const std::string &body, std::atomic<int> &status,
+                      std::thread &poster)
+    {
+        test_support::RouteInjection hold;
+        hold.path = "/rest/v1/restaurants";
+        hold.method = "POST";
+        hold.held = true;
+        hold.times = 1;
+        const int held = server().inject(hold);
+        status = -1;
+        poster = std::thread([this, &headers, &body, &status] {
+            httplib::Client client("127.0.0.1", server().port());
+            client.set_read_timeout(120, 0);
+            const auto reply = client.Post("/rest/v1/restaurants", headers, body, "application/json");
+            status = reply ? reply->status : 0;
+        });
+        QDeadlineTimer deadline(60000);
+        while (server().requestLog("/rest/v1/restaurants").empty() && !deadline.hasExpired()) {
+            QThread::msleep(10);
+        }
+        EXPECT_EQ(server().requestLog("/rest/v1/restaurants").size(), 1u);
+        return held;
+    }
+};
 
 TEST_F(RequestBounds, HeadersAndBodiesBeyondTheirBoundsAreRefusedBeforeTheyAreRead)
 {
@@ -220,29 +248,14 @@ TEST_F(RequestBounds, LargeBodiesAreReadOnlyAFewAtATime)
     large += "]";
     const httplib::Headers headers{{"apikey", server().anonKey().toStdString()},
                                    {"Authorization", "Bearer " + owner.accessToken.toStdString()}};
-    test_support::RouteInjection hold;
-    hold.path = "/rest/v1/restaurants";
-    hold.method = "POST";
-    hold.held = true;
-    hold.times = 1;
-    const int held = server().inject(hold);
-    int first = 0;
-    std::thread firstBody([&] {
-        httplib::Client client("127.0.0.1", server().port());
-        client.set_read_timeout(120, 0);
-        const auto reply = client.Post("/rest/v1/restaurants", headers, large, "application/json");
-        first = reply ? reply->status : 0;
-    });
-    QDeadlineTimer deadline(60000);
-    while (server().requestLog("/rest/v1/restaurants").empty() && !deadline.hasExpired()) {
-        QThread::msleep(10);
-    }
-    ASSERT_EQ(server().requestLog("/rest/v1/restaurants").size(), 1u);
+    std::atomic<int> first;
+    std::thread firstBody;
+    const int held = holdLargeBody(headers, large, first, firstBody);
 
     httplib::Client client("127.0.0.1", server().port());
     client.set_read_timeout(120, 0);
     const auto second = client.Post("/rest/v1/feedbacks", headers, large, "application/json");
-    ASSERT_TRUE(second);
+    ASSERT_TRUE(second) << httplib::to_string(second.error());
     EXPECT_EQ(second->status, 503) << second->body.substr(0, 200);
     EXPECT_TRUE(second->has_header("Retry-After"));
     // Small bodies are not held up by the large ones.
@@ -250,11 +263,57 @@ TEST_F(RequestBounds, LargeBodiesAreReadOnlyAFewAtATime)
 
     server().release(held);
     firstBody.join();
-    EXPECT_NE(first, 503);
-    EXPECT_NE(first, 0);
+    EXPECT_NE(first.load(), 503);
+    EXPECT_NE(first.load(), 0);
     const auto again = client.Post("/rest/v1/feedbacks", headers, large, "application/json");
     ASSERT_TRUE(again);
     EXPECT_NE(again->status, 503);
+}
+
+TEST_F(RequestBounds, ALargeBodyIsNotReadBeforeTheBudgetHasRoomForIt)
+{
+    // One large body is held while it is handled; the bodies after it would take more than the budget's room.
+    const BackendSession owner = newOwner("unread@x.test");
+    const std::string large = "[" + std::string(13 * 1000 * 1000, ' ') + "]";
+    const httplib::Headers headers{{"apikey", server().anonKey().toStdString()},
+                                   {"Authorization", "Bearer " + owner.accessToken.toStdString()}};
+    std::atomic<int> first;
+    std::thread firstBody;
+    const int held = holdLargeBody(headers, large, first, firstBody);
+
+    const QByteArray head = "POST /rest/v1/feedbacks HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: "
+                            + server().anonKey().toUtf8() + "\r\nAuthorization: Bearer " + owner.accessToken.toUtf8()
+                            + "\r\nContent-Type: application/json\r\nExpect: 100-continue\r\n";
+    // A body of a known length is not asked for (no "100 Continue") while there is no room for it; a chunked body
+    // is read only as far as what claims no room. Both are answered that the server is busy.
+    RawConnection sized(server().port());
+    RawConnection chunked(server().port());
+    ASSERT_TRUE(sized.connected() && chunked.connected());
+    ASSERT_TRUE(sized.send(head + "Content-Length: 14000000\r\n\r\n"));
+    ASSERT_TRUE(chunked.send(head + "Transfer-Encoding: chunked\r\n\r\n"));
+    std::thread chunks([&] {
+        const QByteArray chunk = "4000\r\n" + QByteArray(0x4000, ' ') + "\r\n";
+        for (int i = 0; i < 64 && chunked.send(chunk); ++i) {}
+    });
+    const QList<RawAnswer> sizedAnswers = splitAnswers(sized.receive(30000));
+    QList<RawAnswer> chunkedAnswers = splitAnswers(chunked.receive(30000));
+    chunks.join();
+    ASSERT_FALSE(sizedAnswers.isEmpty());
+    EXPECT_EQ(sizedAnswers[0].status, 503);
+    EXPECT_TRUE(sizedAnswers[0].head.toLower().contains("retry-after: 1"));
+    ASSERT_FALSE(chunkedAnswers.isEmpty());
+    EXPECT_EQ(chunkedAnswers[0].status, 100);
+    ASSERT_EQ(chunkedAnswers.size(), 2);
+    EXPECT_EQ(chunkedAnswers[1].status, 503);
+    EXPECT_EQ(first.load(), -1); // still held
+
+    server().release(held);
+    firstBody.join();
+    // With the room given back, a large body is asked for.
+    RawConnection later(server().port());
+    ASSERT_TRUE(later.send(head + "Content-Length: 14000000\r\n\r\n"));
+    const QByteArray continued = later.receive(30000, 25).left(25);
+    EXPECT_EQ(continued, "HTTP/1.1 100 Continue\r\n\r\n");
 }
 
 class CrashIntake : public BackendTest {

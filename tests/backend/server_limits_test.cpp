@@ -5,8 +5,10 @@
 
 #include <httplib.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -80,8 +82,12 @@ TEST(ServerLimits, WhenEverySlotIsTakenANewConnectionTakesTheSlotOfTheOneThatWai
         slow.push_back(slowClient(server.port()));
         ASSERT_TRUE(slow.back()->connected());
     }
-    // The 32 that came first gave their slots up to the 32 after them, without an answer.
+    // The 32 that came first gave their slots up to the 32 after them, each answered that the server is busy.
     for (std::size_t i = 0; i < 32; ++i) {
+        const QList<RawAnswer> answers = splitAnswers(slow[i]->receive(20000));
+        ASSERT_EQ(answers.size(), 1) << i;
+        EXPECT_EQ(answers[0].status, 503) << i;
+        EXPECT_TRUE(answers[0].head.toLower().contains("retry-after: 1")) << i;
         EXPECT_TRUE(slow[i]->closedWithin(20000)) << i;
     }
     for (std::size_t i = 32; i < slow.size(); ++i) {
@@ -94,6 +100,115 @@ TEST(ServerLimits, WhenEverySlotIsTakenANewConnectionTakesTheSlotOfTheOneThatWai
         }
         EXPECT_EQ(server.request("GET", "/health").status, 200) << probe;
     }
+}
+
+TEST(ServerLimits, EveryRequestOnNewConnectionsIsAnswered)
+{
+    // Far more new connections than slots: each that loses its slot to a newer one is answered that the server is
+    // busy (and sends nothing then); each that is still held sends its request and is answered.
+    LocalBackend server(LocalBackend::Options{false, {"--max-connections", "8"}});
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    constexpr int kConnections = 1000;
+    std::vector<std::unique_ptr<RawConnection>> clients;
+    for (int i = 0; i < kConnections; ++i) {
+        clients.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(clients.back()->connected());
+    }
+    int served = 0;
+    for (int i = 0; i < kConnections; ++i) {
+        const RawConnection &client = *clients[static_cast<std::size_t>(i)];
+        QByteArray received = client.receive(1, 1);
+        if (received.isEmpty()) {
+            client.send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        }
+        received += client.receive(30000);
+        const QList<RawAnswer> answers = splitAnswers(received);
+        ASSERT_EQ(answers.size(), 1) << i;
+        EXPECT_TRUE(answers[0].status == 200
+                    || (answers[0].status == 503 && answers[0].head.toLower().contains("retry-after: 1")))
+            << i << ": " << answers[0].head.toStdString();
+        served += answers[0].status == 200 ? 1 : 0;
+    }
+    EXPECT_GT(served, 0);
+}
+
+TEST(ServerLimits, AClientThatDoesNotReadItsAnswerSoonLosesItsSlot)
+{
+    // As many connections as slots ask for a large file and never read it. Before the whole answer's time passes,
+    // they are let go and another client is served.
+    LocalBackend server(LocalBackend::Options{false, {"--max-connections", "8"}});
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    ASSERT_TRUE(server.writeStorageFile("quenlar_public/downloads/large.bin", QByteArray(8 * 1024 * 1024, 'x')));
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < 8; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(server.port(), 2048));
+        ASSERT_TRUE(stalled.back()->connected());
+        ASSERT_TRUE(stalled.back()->send(
+            "GET /storage/v1/object/public/quenlar_public/downloads/large.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    }
+    // Each has its answer under way (some of its bytes are in) when the other client comes.
+    for (const auto &client : stalled) {
+        ASSERT_TRUE(client->receive(20000, 1).startsWith("HTTP/1.1 200"));
+    }
+    // The whole answer may take ten seconds; a client that takes none of its bytes for two is let go sooner.
+    QDeadlineTimer deadline(6000);
+    int status = 0;
+    while (status != 200 && !deadline.hasExpired()) {
+        status = server.request("GET", "/health").status;
+    }
+    EXPECT_EQ(status, 200);
+}
+
+TEST(ServerLimits, OneOwnerCannotTakeEveryWorker)
+{
+    LocalBackend server;
+    ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
+    ASSERT_FALSE(server.createUser("greedy@x.test", "secret-pass-1").isEmpty());
+    ASSERT_FALSE(server.createUser("other@x.test", "secret-pass-1").isEmpty());
+    const BackendSession greedy = server.signIn("greedy@x.test", "secret-pass-1");
+    const BackendSession other = server.signIn("other@x.test", "secret-pass-1");
+    // Every read of the greedy owner is held while it is handled: more of them than the server has workers.
+    test_support::RouteInjection hold;
+    hold.path = "/rest/v1/feedbacks";
+    hold.method = "GET";
+    hold.held = true;
+    const int held = server.inject(hold);
+    constexpr int kReads = 60;
+    std::atomic<int> greedyAnswered{0};
+    std::atomic<int> greedyFailed{0};
+    std::vector<std::thread> reads;
+    const std::string anon = server.anonKey().toStdString();
+    for (int i = 0; i < kReads; ++i) {
+        reads.emplace_back([&] {
+            httplib::Client client("127.0.0.1", server.port());
+            client.set_read_timeout(120, 0);
+            const auto reply =
+                client.Get("/rest/v1/feedbacks?select=id",
+                           {{"apikey", anon}, {"Authorization", "Bearer " + greedy.accessToken.toStdString()}});
+            greedyFailed += reply && reply->status == 200 ? 0 : 1;
+            ++greedyAnswered;
+        });
+    }
+    QDeadlineTimer deadline(60000);
+    while (server.requestLog("/rest/v1/feedbacks").size() < 8 && !deadline.hasExpired()) {
+        QThread::msleep(10);
+    }
+    // The other owner and a probe are served while every read of the greedy one is still held.
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(30, 0);
+    const auto otherRead =
+        client.Get("/rest/v1/restaurants?select=id",
+                   {{"apikey", anon}, {"Authorization", "Bearer " + other.accessToken.toStdString()}});
+    ASSERT_TRUE(otherRead);
+    EXPECT_EQ(otherRead->status, 200);
+    EXPECT_EQ(server.request("GET", "/health").status, 200);
+    EXPECT_EQ(greedyAnswered.load(), 0);
+
+    server.release(held);
+    for (std::thread &read : reads) {
+        read.join();
+    }
+    EXPECT_EQ(greedyFailed.load(), 0);
 }
 
 class ServerUnderLoad : public BackendTest {};

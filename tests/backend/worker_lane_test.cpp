@@ -1,4 +1,5 @@
-// A lane runs every job it accepts, in order, and keeps light work on the thread that is warm.
+// A lane runs every job it accepts, in order, keeps light work on the thread that is warm and shares its threads
+// and queue between clients.
 #include "worker_lane.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,41 @@ TEST(WorkerLane, AFullQueueRefusesAtOnceAndAStoppedLaneTakesNothing)
     EXPECT_EQ(ran.reach(2), 2);
     lane.stop();
     EXPECT_FALSE(lane.tryPost([&] { ran.raise(); }));
+}
+
+TEST(WorkerLane, OneClientHasOnlyItsShareOfTheThreadsAndTheQueue)
+{
+    WorkerLane lane(3, 100, 0, WorkerLane::Share{2, 3});
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    Count started;
+    Count ran;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(lane.tryPost("greedy", [&] {
+            started.raise();
+            released.wait();
+            ran.raise();
+        })) << i;
+    }
+    // Two run and three wait: a sixth is refused, although the lane has threads and room.
+    EXPECT_FALSE(lane.tryPost("greedy", [] {}));
+    ASSERT_EQ(started.reach(2), 2);
+    // Another client's jobs run at once, in their order, on the thread the greedy one may not take.
+    std::vector<int> order;
+    std::promise<void> others;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(lane.tryPost("other", [&, i] {
+            order.push_back(i);
+            if (i == 2) {
+                others.set_value();
+            }
+        }));
+    }
+    others.get_future().wait();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(started.reach(2), 2);
+    release.set_value();
+    EXPECT_EQ(ran.reach(5), 5);
 }
 
 } // namespace
