@@ -56,10 +56,12 @@ QCoro::Task<nlohmann::json> authRequest(std::shared_ptr<ZBackendContext> context
     request.setHeader("Authorization", QByteArrayLiteral("Bearer ") + (bearer.isEmpty() ? context->anonKey : bearer));
     request.setHeader("Accept", "application/json");
     request.setHeader("X-Supabase-Api-Version", "2024-01-01");
-    if (body) {
+    // Every request that may carry a body says what it is, also one with nothing to say (the sign-out): the
+    // transport would otherwise guess a form encoding.
+    if (body || method != "GET")
         request.setHeader("Content-Type", "application/json");
+    if (body)
         request.body = QByteArray::fromStdString(body->dump());
-    }
     const QString what = QString::fromLatin1(method) + QLatin1Char(' ') + request.url.path();
     context->log(ZBackendLogLevel::debug, QStringLiteral("Auth request %1").arg(what));
 

@@ -21,7 +21,7 @@ public:
 
     explicit ZNotifierProvider(
         QString name, ZProviderOptions options = {}, Factory factory = [] { return std::make_shared<N>(); })
-        : ZProviderBase(std::move(name), options.autoDispose), _factory(std::move(factory))
+        : ZProviderBase(std::move(name), options.autoDispose, options.perUser), _factory(std::move(factory))
     {}
 
     // Replaces the notifier instances (a subclass of N, a fake).

@@ -2,6 +2,8 @@
 
 #include "platform/state/provider_element.h"
 
-ZProviderBase::ZProviderBase(QString name, bool autoDispose) : _name(std::move(name)), _autoDispose(autoDispose) {}
+ZProviderBase::ZProviderBase(QString name, bool autoDispose, bool perUser)
+    : _name(std::move(name)), _autoDispose(autoDispose), _perUser(perUser)
+{}
 
 ZProviderBase::~ZProviderBase() = default;

@@ -58,6 +58,17 @@ void ZProviderContainer::invalidate(const ZProviderBase &provider)
         element->invalidate();
 }
 
+void ZProviderContainer::resetPerUserState()
+{
+    std::vector<ZProviderElementBase *> perUser;
+    for (const auto &[provider, element] : _elements) {
+        if (provider->isPerUser() && !element->isDisposed())
+            perUser.push_back(element.get());
+    }
+    for (ZProviderElementBase *element : perUser)
+        element->invalidate();
+}
+
 void ZProviderContainer::retry(const ZProviderBase &provider)
 {
     ZProviderElementBase *root = _find(provider);

@@ -82,6 +82,10 @@ public:
         return read(provider);
     }
 
+    // Invalidates every per-user provider that has state: each starts again from its build, as for a new
+    // container. The authentication state holder calls it when the owner signs out or another owner signs in.
+    void resetPerUserState();
+
     bool exists(const ZProviderBase &provider) const;
     // Listeners, watchers and awaiting readers of the provider now; 0 when it has no element.
     int observerCount(const ZProviderBase &provider) const;

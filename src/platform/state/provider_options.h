@@ -3,9 +3,11 @@
 #include "platform/state/retry.h"
 
 // Options of synchronous providers. autoDispose: the state is dropped one turn after the last watcher or
-// listener went.
+// listener went. perUser: what the signed-in owner chose (a period, filters, a view mode), built afresh for the
+// next owner (ZProviderContainer::resetPerUserState).
 struct ZProviderOptions {
     bool autoDispose = false;
+    bool perUser = false;
 };
 
 // Options of asynchronous providers; a failed build is retried by `retry` (the standard rule by default).

@@ -129,8 +129,7 @@ QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center r
 QComboBox::down-arrow { image: url(:/assets/ui/expand_more_@mode@.svg); width: 20px; height: 20px; }
 QComboBox QAbstractItemView { background-color: @menu@; border: 1px solid @border@; padding: 4px;
     outline: none; selection-background-color: @primarySoft@; selection-color: @primary@; }
-QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, QDoubleSpinBox::down-button { width: 0px;
-    border: none; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 0px; border: none; }
 
 /* Check boxes, radio buttons, switches */
 QCheckBox, QRadioButton { spacing: 10px; background: transparent; }

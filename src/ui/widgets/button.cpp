@@ -2,6 +2,9 @@
 
 #include "ui/design/style_variant.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/submit_on_enter.h"
+
+#include <QKeyEvent>
 
 ZButton::ZButton(const QString &text, Variant variant, QWidget *parent)
     : QPushButton(text, parent), _variant(variant), _spinner(new ZSpinner(20, 2.0, this))
@@ -65,6 +68,18 @@ void ZButton::placeSpinner()
 {
     const QSize size = _spinner->size();
     _spinner->move((width() - size.width()) / 2, (height() - size.height()) / 2);
+}
+
+void ZButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!ZSubmitOnEnter::isSubmitKey(*event)) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    // Taken here, so that neither a dialog's default button nor a form's own Enter rule answers in its place.
+    event->accept();
+    if (!event->isAutoRepeat() && isEnabled())
+        click();
 }
 
 void ZButton::resizeEvent(QResizeEvent *event)

@@ -5,7 +5,8 @@
 class ZSpinner;
 
 // A push button in one of the design's looks, with a busy state: while busy it shows a small spinner in place of
-// its text, keeps the width it had, and cannot be clicked.
+// its text, keeps the width it had, and cannot be clicked. Enter or the keypad's Enter on the focused button presses
+// it, as Space does (once per press: a held key does not repeat the click), wherever it sits.
 class ZButton : public QPushButton {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ public:
     static const char *variantName(Variant variant);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -33,5 +33,19 @@ void ZDialog::addActionRow(QDialog *dialog, QBoxLayout *layout, QPushButton *can
     actions->addWidget(cancel);
     actions->addWidget(confirm);
     layout->addLayout(actions);
+    confirm->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+QPushButton *ZDialog::defaultButton(const QWidget *inside)
+{
+    auto *dialog = inside ? qobject_cast<QDialog *>(inside->window()) : nullptr;
+    if (!dialog)
+        return nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        // A button of a dialog opened above this one is that dialog's.
+        if (button->isDefault() && button->isVisible() && button->window() == dialog)
+            return button;
+    }
+    return nullptr;
 }

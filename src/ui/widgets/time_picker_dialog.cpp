@@ -3,19 +3,18 @@
 #include "ui/design/look.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
+#include "ui/widgets/button.h"
 #include "ui/widgets/dialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
 ZTimePickerDialog::ZTimePickerDialog(const QString &title, QTime initial, QWidget *parent)
-    : QDialog(parent), _edit(new QTimeEdit(initial)),
-      _buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel))
+    : QDialog(parent), _edit(new QTimeEdit(initial)), _cancelButton(new ZButton({}, ZButton::Variant::text)),
+      _okButton(new ZButton({}, ZButton::Variant::filled))
 {
     setObjectName(QStringLiteral("timePickerDialog"));
     setWindowTitle(title);
@@ -33,22 +32,21 @@ ZTimePickerDialog::ZTimePickerDialog(const QString &title, QTime initial, QWidge
     _edit->setDisplayFormat(QStringLiteral("HH:mm"));
     _edit->setTimeSpec(Qt::LocalTime);
     _edit->setWrapping(true);
+    _edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     layout->addWidget(_edit);
 
-    _buttons->setObjectName(QStringLiteral("timePickerButtons"));
-    layout->addWidget(_buttons);
-    // Our own words rather than Qt's, which has none for some of the languages shown; the button box puts Qt's
-    // back on a language switch, before the bound texts follow it.
+    _cancelButton->setObjectName(QStringLiteral("timePickerCancelButton"));
+    _okButton->setObjectName(QStringLiteral("timePickerOkButton"));
+    ZDialog::addActionRow(this, layout, _cancelButton, _okButton);
+    connect(_okButton, &QPushButton::clicked, this, &QDialog::accept);
     ZLook::bind(this, [this] { _applyTexts(); });
-    connect(_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QTimer::singleShot(0, _edit, [edit = _edit] { edit->setFocus(Qt::OtherFocusReason); });
 }
 
 void ZTimePickerDialog::_applyTexts()
 {
-    _buttons->button(QDialogButtonBox::Ok)->setText(::tr(ZGeneralStrings::ok));
-    _buttons->button(QDialogButtonBox::Cancel)->setText(::tr(ZGeneralStrings::cancel));
+    _okButton->setText(::tr(ZGeneralStrings::ok));
+    _cancelButton->setText(::tr(ZGeneralStrings::cancel));
 }
 
 QTime ZTimePickerDialog::time() const

@@ -7,12 +7,13 @@
 
 #include <optional>
 
-class QDialogButtonBox;
 class QTimeEdit;
+class ZButton;
 
 // A small dialog that asks for a time of day on the 24-hour clock (hours and minutes, "HH:mm" whatever the locale
-// or system setting), with the toolkit's OK and Cancel buttons in our own words. Object names: "timePickerEdit",
-// "timePickerButtons".
+// or system setting): the time field in the design's field look (the arrow keys and the wheel step the hour or
+// the minute under the cursor), then Cancel and OK as every dialog of ours has them. Enter in the field is OK.
+// Object names: "timePickerEdit", "timePickerCancelButton", "timePickerOkButton".
 class ZTimePickerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -20,7 +21,8 @@ public:
 
     QTime time() const;
     QTimeEdit *timeEdit() const { return _edit; }
-    QDialogButtonBox *buttons() const { return _buttons; }
+    ZButton *cancelButton() const { return _cancelButton; }
+    ZButton *okButton() const { return _okButton; }
 
     // Opens the picker over `context`'s window; the picked time, or none when it was cancelled.
     static QCoro::Task<std::optional<QTime>> pick(QWidget *context, QString title, QTime initial);
@@ -29,5 +31,6 @@ private:
     void _applyTexts();
 
     QTimeEdit *_edit;
-    QDialogButtonBox *_buttons;
+    ZButton *_cancelButton;
+    ZButton *_okButton;
 };

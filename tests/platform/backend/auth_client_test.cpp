@@ -405,6 +405,9 @@ TEST_F(AuthClientTest, SignOutRemovesTheLocalSessionEvenWhenTheServerForgotIt)
         const ZHttpRequest &sent = http->requests.last();
         EXPECT_EQ(sent.url.toString(), "https://abcd.example.co/auth/v1/logout?scope=local");
         EXPECT_EQ(sent.header("Authorization"), "Bearer " + token);
+        // Without a body, and still with its type (Qt warns about a POST without one and sends a form type).
+        EXPECT_TRUE(sent.body.isEmpty());
+        EXPECT_EQ(sent.header("Content-Type"), "application/json");
         EXPECT_FALSE(auth().currentSession().has_value());
         EXPECT_FALSE(store->contains(storageKey));
         EXPECT_EQ(eventNames().last(), "signedOut");

@@ -72,10 +72,11 @@ AppContainer::AppContainer(LocalBackend &backend, Options options)
     _logger = std::make_shared<QuenlarLogger>(
         [log](QuenlarLogger::Level, const QStringList &lines) { log->append(lines.join(QLatin1Char('\n'))); });
 
-    _dataSource = std::make_shared<ZSupabaseDataSource>(options.requestTimeout,
-                                                        ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(),
-                                                                                   .anonKey = backend.anonKey(),
-                                                                                   .secretStore = _secretStore});
+    _dataSource = std::make_shared<ZSupabaseDataSource>(
+        options.requestTimeout,
+        ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(),
+                                   .anonKey = options.anonKey.isEmpty() ? backend.anonKey() : options.anonKey,
+                                   .secretStore = _secretStore});
     runTask(_dataSource->initialize(*_logger));
 
     _prefsPath = options.prefsFile.isEmpty() ? _dir.filePath(QStringLiteral("prefs.ini")) : options.prefsFile;

@@ -43,6 +43,8 @@ public:
         QString prefsFile;
         // The container's source of delayed callbacks (the automatic retries); empty: real timers.
         std::shared_ptr<ZScheduler> scheduler;
+        // The anonymous key the console sends; empty: the backend's own.
+        QString anonKey;
     };
 
     explicit AppContainer(LocalBackend &backend);

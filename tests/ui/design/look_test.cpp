@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -78,39 +77,34 @@ TEST_F(LookSwitch, StandardButtonsAndBackTooltipsTakeOurTextsInEveryLanguage)
     widget_test::ScopedTheme theme(ZBrightness::light);
     ZTimePickerDialog picker(QStringLiteral("Time"), QTime(9, 30));
     std::unique_ptr<QWidget> bar(buildBrandedAppBar(QStringLiteral("Title"), {.showBackButton = true}));
-    auto *buttons = picker.findChild<QDialogButtonBox *>(QStringLiteral("timePickerButtons"));
     auto *back = bar->findChild<QToolButton *>(QStringLiteral("appBarBackButton"));
-    ASSERT_NE(buttons, nullptr);
     ASSERT_NE(back, nullptr);
     for (const ZSupportedAppLanguage &language : ZLocalization::supportedLanguages()) {
         ZLocaleState::instance().setLocale(language.locale);
         const std::string tag = language.locale.tag().toStdString();
-        EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), tr(ZGeneralStrings::ok)) << tag;
-        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), tr(ZGeneralStrings::cancel)) << tag;
+        EXPECT_EQ(picker.okButton()->text(), tr(ZGeneralStrings::ok)) << tag;
+        EXPECT_EQ(picker.cancelButton()->text(), tr(ZGeneralStrings::cancel)) << tag;
         EXPECT_EQ(back->toolTip(), tr(ZGeneralStrings::back)) << tag;
     }
     show("sv-SE");
-    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Avbryt"));
+    EXPECT_EQ(picker.cancelButton()->text(), QStringLiteral("Avbryt"));
     EXPECT_EQ(back->toolTip(), QStringLiteral("Tillbaka"));
 }
 
-// Qt posts a LanguageChange of its own to every window when a translation comes or goes, and the button box puts
-// Qt's texts back on it: that one arrives before the bound texts follow the switch, so that an open picker keeps
-// ours once every event has arrived, also for a language that Qt has no translation for (Greek, after German).
+// Qt posts a LanguageChange of its own to every window when a translation comes or goes: an open picker keeps our
+// texts once every event has arrived, also for a language that Qt has no translation for (Greek, after German).
 TEST_F(LookSwitch, QtsOwnLanguageChangeArrivesBeforeTheBoundTexts)
 {
     widget_test::ScopedTheme theme(ZBrightness::light);
     ZTimePickerDialog picker(QStringLiteral("Time"), QTime(9, 30));
     picker.show();
-    auto *buttons = picker.findChild<QDialogButtonBox *>(QStringLiteral("timePickerButtons"));
-    ASSERT_NE(buttons, nullptr);
     for (const char *tag : {"de-DE", "el-GR"}) {
         show(tag);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-        EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text(), tr(ZGeneralStrings::ok)) << tag;
-        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), tr(ZGeneralStrings::cancel)) << tag;
+        EXPECT_EQ(picker.okButton()->text(), tr(ZGeneralStrings::ok)) << tag;
+        EXPECT_EQ(picker.cancelButton()->text(), tr(ZGeneralStrings::cancel)) << tag;
     }
-    EXPECT_NE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+    EXPECT_NE(picker.cancelButton()->text(), QStringLiteral("Cancel"));
 }
 
 // An error view that is open when the language changes shows its title and its load message in the new language;

@@ -67,6 +67,8 @@ ZAuthState AuthNotifier::build()
     ref().onDispose([connection = _authEventsSubscription] { QObject::disconnect(connection); });
 
     const ZAuthState state = repository->hasCurrentSession() ? ZAuthState::authenticated : ZAuthState::unauthenticated;
+    const std::optional<ZAuthUser> user = repository->getCurrentUser();
+    _ownerId = user ? user->id : QString();
     if (state == ZAuthState::authenticated)
         fireAndForget(_hydrateLanguageFromProfile(QStringLiteral("AuthNotifier.build")),
                       QStringLiteral("AuthNotifier.build"));
@@ -94,6 +96,11 @@ void AuthNotifier::_onAuthStateChanged(const ZAuthStateChange &change)
         // A session the console gave up (refused at the start, or found expired) ends with the same notice as one
         // the service refused.
         _sessionEndedNotice = true;
+    // What one owner chose on the pages is not the next one's.
+    const QString ownerId = hasSession ? change.session->user.id : QString();
+    if (change.event == ZAuthChangeEvent::signedOut || (!_ownerId.isEmpty() && ownerId != _ownerId))
+        ref().container().resetPerUserState();
+    _ownerId = ownerId;
     setState(next);
     _log()->d(QStringLiteral("AuthNotifier._onAuthStateChanged: ") + ZAuthStateChange::eventName(change.event)
               + QStringLiteral(" expired=") + (hasSession ? flagText(expired) : QStringLiteral("null"))

@@ -26,9 +26,10 @@ class ZAbortTrigger;
 class ZAuthenticationRepository;
 class ZSettingsRepository;
 
-// The application's signed-in state. It follows the backend's authentication events, runs the account
-// operations of the pages, brings the interface language in line with the signed-in user's profile after every
-// sign-in, and writes the first settings row of a new account.
+// The application's signed-in state. It follows the backend's authentication events (a sign-out, or a session of
+// another user, resets the container's per-user state), runs the account operations of the pages, brings the
+// interface language in line with the signed-in user's profile after every sign-in, and writes the first settings
+// row of a new account.
 //
 // Every operation reports its failure once (ZAppError::report, under "AuthNotifier.<operation> failed") and
 // rethrows it unchanged; pages show ZAppError::message of it. Overlapping operations are not serialised: each
@@ -109,6 +110,8 @@ private:
     std::unique_ptr<QObject> _authEventsContext;
     QMetaObject::Connection _authEventsSubscription;
     int _languageHydrationGeneration = 0;
+    // The user of the session last seen; a session of another user, or none, starts the per-user state afresh.
+    QString _ownerId;
     bool _sessionEndedNotice = false;
 };
 

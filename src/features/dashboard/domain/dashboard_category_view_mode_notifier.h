@@ -5,7 +5,7 @@
 #include "platform/state/notifier_provider.h"
 
 // The category card's view mode, expanded until the owner switches it; the card's switch sets the state directly.
-// It lasts as long as the container and is not stored.
+// It lasts while the owner stays signed in and is not stored.
 class DashboardCategoryViewModeNotifier : public ZNotifier<DashboardCategoryViewMode> {
 public:
     DashboardCategoryViewMode build() override { return DashboardCategoryViewMode::expanded; }

@@ -1,3 +1,4 @@
 #include "features/dashboard/domain/dashboard_period_notifier.h"
 
-const ZNotifierProvider<DashboardPeriodNotifier> dashboardPeriodProvider{QStringLiteral("dashboardPeriodProvider")};
+const ZNotifierProvider<DashboardPeriodNotifier> dashboardPeriodProvider{QStringLiteral("dashboardPeriodProvider"),
+                                                                         {.perUser = true}};

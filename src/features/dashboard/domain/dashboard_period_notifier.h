@@ -5,8 +5,8 @@
 #include "platform/state/notifier_provider.h"
 
 // The period the dashboard's statistics are asked for: weekly when the container starts, changed only through
-// DashboardNotifier::changePeriod, kept for the container's life (refreshes, restaurant switches and
-// invalidations by other pages leave it alone).
+// DashboardNotifier::changePeriod, kept while the owner stays signed in (refreshes, restaurant switches and
+// invalidations by other pages leave it alone; the next owner starts weekly).
 class DashboardPeriodNotifier : public ZNotifier<DashboardPeriod> {
 public:
     static constexpr DashboardPeriod initialPeriod = DashboardPeriod::weekly;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 const ZNotifierProvider<FeedbackFiltersNotifier> feedbackFiltersNotifierProvider{
-    QStringLiteral("feedbackFiltersNotifierProvider")};
+    QStringLiteral("feedbackFiltersNotifierProvider"), {.perUser = true}};
 
 FeedbackFiltersState FeedbackFiltersNotifier::build()
 {

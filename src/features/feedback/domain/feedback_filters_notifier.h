@@ -15,7 +15,7 @@ struct FeedbackFiltersApplyResult {
     bool tableMissing = false;
 };
 
-// The feed's filters, kept while the application runs (they survive leaving the feed). Each setter replaces one
+// The feed's filters, kept while the owner stays signed in (they survive leaving the feed). Each setter replaces one
 // filter. When the selected restaurant changes from one to another, a table filter (a table of the old
 // restaurant) is cleared; the other filters stay.
 class FeedbackFiltersNotifier : public ZNotifier<FeedbackFiltersState> {

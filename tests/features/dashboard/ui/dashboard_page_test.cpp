@@ -1,12 +1,15 @@
 #include "features/dashboard/ui/pages/dashboard_page.h"
 
+#include "features/authentication/domain/auth_notifier.h"
 #include "features/dashboard/data/dashboard_repository.h"
+#include "features/dashboard/domain/dashboard_category_view_mode_notifier.h"
 #include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/dashboard/ui/widgets/biggest_issue_card.h"
 #include "features/dashboard/ui/widgets/category_overview_card.h"
 #include "features/dashboard/ui/widgets/overview_card.h"
 #include "features/dashboard/ui/widgets/rating_trend_section.h"
 #include "features/dashboard/ui/widgets/recent_feedbacks_section.h"
+#include "features/feedback/domain/feedback_filters_notifier.h"
 #include "features/restaurant/domain/restaurant_list_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
@@ -163,6 +166,34 @@ TEST_F(DashboardPageTest, ShowsTheStatisticsOfTheRowsAndFollowsThePeriodChips)
     ASSERT_TRUE(waitUntil(
         [&] { return feedbackReads() > before && app->container().read(dashboardNotifierProvider).isData(); }));
     EXPECT_TRUE(showsStats(allTime));
+}
+
+// What one owner chose on the dashboard and in the feed is not where the next owner starts: sign out on "Last 30
+// days" with the categories listed directly and a rating filter, sign in as another owner.
+TEST_F(DashboardPageTest, AnotherOwnerStartsFresh)
+{
+    QTest::mouseClick(chip("monthly"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return selectedChip() == "monthly"; }));
+    app->container().readNotifier(dashboardCategoryViewModeProvider)->setState(DashboardCategoryViewMode::direct);
+    app->container().readNotifier(feedbackFiltersNotifierProvider)->setRating(FeedbackRatingScope::fourStars);
+
+    const QString other = backend->createUser(QStringLiteral("second@example.test"), QStringLiteral("second-pass"));
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_EQ(backend
+                  ->insertRows(QStringLiteral("restaurants"),
+                               Json::array({Json{{"owner_id", other.toStdString()}, {"name", "Second"}}}))
+                  .size(),
+              1u);
+    const auto auth = app->container().readNotifier(authNotifierProvider);
+    runTask(auth->signOut());
+    ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == "/login"; }));
+    runTask(auth->signIn(QStringLiteral("second@example.test"), QStringLiteral("second-pass")));
+    ASSERT_TRUE(waitUntil([&] { return activeRestaurant() && activeRestaurant()->name() == "Second"; }));
+    engine().go(QStringLiteral("/"));
+    ASSERT_TRUE(waitUntil([&] { return page() != nullptr && showsContent(); }));
+    EXPECT_EQ(selectedChip(), "weekly");
+    EXPECT_EQ(page()->categoryCard()->mode(), DashboardCategoryViewMode::expanded);
+    EXPECT_EQ(app->container().read(feedbackFiltersNotifierProvider), FeedbackFiltersState{});
 }
 
 // Rows the console cannot read beside readable ones: the figures count the readable ones and the page says how many

@@ -1,8 +1,10 @@
 #include "features/qr_codes/ui/widgets/qt_qr_export_dialogs.h"
 
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
+#include "platform/files/dialog_folders.h"
 
 #include <QCoroSignal>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -31,8 +33,12 @@ ZQtQrExportDialogs::ZQtQrExportDialogs(QWidget *parent) : _parent(parent) {}
 QCoro::Task<std::optional<QString>> ZQtQrExportDialogs::chooseSaveFile(QString suggestedName, QString fileTypeLabel,
                                                                        QString extension)
 {
-    auto *dialog = new QFileDialog(_parent.data(), QString(), suggestedName,
-                                   fileTypeLabel + QStringLiteral(" (*.") + extension + QLatin1Char(')'));
+    const ZDialogFolders::Kind kind = extension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0
+                                          ? ZDialogFolders::Kind::documents
+                                          : ZDialogFolders::Kind::pictures;
+    auto *dialog =
+        new QFileDialog(_parent.data(), QString(), QDir(ZDialogFolders::startFolder(kind)).filePath(suggestedName),
+                        fileTypeLabel + QStringLiteral(" (*.") + extension + QLatin1Char(')'));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // The dialog adds the extension itself, so its overwrite question names the file that will be written.
@@ -41,19 +47,24 @@ QCoro::Task<std::optional<QString>> ZQtQrExportDialogs::chooseSaveFile(QString s
     const int result = co_await runDialog(dialog);
     if (result != QDialog::Accepted || !guard || guard->selectedFiles().isEmpty())
         co_return std::nullopt;
-    co_return guard->selectedFiles().first();
+    const QString chosen = guard->selectedFiles().first();
+    ZDialogFolders::remember(chosen);
+    co_return chosen;
 }
 
 QCoro::Task<std::optional<QString>> ZQtQrExportDialogs::chooseFolder()
 {
-    auto *dialog = new QFileDialog(_parent.data());
+    auto *dialog =
+        new QFileDialog(_parent.data(), QString(), ZDialogFolders::startFolder(ZDialogFolders::Kind::pictures));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     QPointer<QFileDialog> guard(dialog);
     const int result = co_await runDialog(dialog);
     if (result != QDialog::Accepted || !guard || guard->selectedFiles().isEmpty())
         co_return std::nullopt;
-    co_return guard->selectedFiles().first();
+    const QString chosen = guard->selectedFiles().first();
+    ZDialogFolders::remember(chosen);
+    co_return chosen;
 }
 
 QCoro::Task<bool> ZQtQrExportDialogs::confirmReplace(QStringList fileNames)

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // The system's own dialogs over `parent`: the file and folder dialogs, a replace question and the print dialog
-// (A4 proposed). Each opens window-modal and is awaited without a nested event loop.
+// (A4 proposed). Each opens window-modal and is awaited without a nested event loop; the file and folder dialogs
+// open where ZDialogFolders says and tell it what was chosen.
 class ZQtQrExportDialogs : public ZQrExportDialogs {
 public:
     explicit ZQtQrExportDialogs(QWidget *parent);

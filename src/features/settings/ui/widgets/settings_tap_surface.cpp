@@ -1,5 +1,7 @@
 #include "features/settings/ui/widgets/settings_tap_surface.h"
 
+#include "ui/widgets/dialog.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -28,7 +30,13 @@ void SettingsTapSurface::mouseReleaseEvent(QMouseEvent *event)
 void SettingsTapSurface::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (isEnabled() && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // In a dialog the row is one of its fields: Enter there is the dialog's (its default button), Space the row's.
+    if (enter && ZDialog::defaultButton(this)) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    if (isEnabled() && (key == Qt::Key_Space || enter)) {
         Q_EMIT clicked();
         return;
     }

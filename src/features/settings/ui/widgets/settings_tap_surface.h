@@ -3,7 +3,8 @@
 #include <QFrame>
 
 // A box that acts as one button: a left click released inside it, or Space or Enter while it has the focus,
-// emits clicked unless it is disabled. Rows of the settings sections build on it.
+// emits clicked unless it is disabled. Inside a dialog with a default button the box is one of the dialog's fields,
+// and Enter presses that button instead. Rows of the settings sections build on it.
 class SettingsTapSurface : public QFrame {
     Q_OBJECT
 public:

@@ -8,8 +8,8 @@ class QLabel;
 
 // A tappable row of a settings section that shows a stored value: a box on the card surface with the bold title
 // (and an optional small secondary subtitle), the value in bold primary text and a chevron. The whole row is one
-// button (clicked, also Space or Enter while it has the focus); a disabled row does not react. Object names of the
-// parts: "settingsValueTileTitle", "settingsValueTileSubtitle", "settingsValueTileValue".
+// button (clicked, also Space or Enter while it has the focus, as SettingsTapSurface says); a disabled row does not
+// react. Object names of the parts: "settingsValueTileTitle", "settingsValueTileSubtitle", "settingsValueTileValue".
 class SettingsValueTile : public SettingsTapSurface {
     Q_OBJECT
 public:

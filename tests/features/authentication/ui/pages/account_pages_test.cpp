@@ -10,12 +10,14 @@
 #include "ui/widgets/text_field.h"
 
 #include "support/app/app_container_fixture.h"
+#include "support/app/routed_app_fixture.h"
 #include "support/backend_fixture.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +185,72 @@ TEST(RegisterPageTest, TheAcceptanceSentenceFollowsAThemeChange)
     }
     qApp->setStyleSheet(QString());
     QApplication::setPalette(ZDesign::platformPalette().value_or(QPalette()));
+}
+
+} // namespace
+
+namespace {
+
+// A console whose anonymous key the backend refuses: every account request is answered with 401 and
+// {"message":"Invalid API key"}, a body that names neither a known error nor a code.
+class RefusedKeyAccountPagesTest : public test_support::RoutedAppTest {
+protected:
+    test_support::AppContainer::Options containerOptions() override
+    {
+        test_support::AppContainer::Options options;
+        options.anonKey = QStringLiteral("not-the-project-key");
+        return options;
+    }
+};
+
+TEST_F(RefusedKeyAccountPagesTest, EveryActionThatFailsSaysSo)
+{
+    struct Field {
+        const char *name;
+        const char *text;
+    };
+    struct Case {
+        const char *location;
+        std::vector<Field> fields;
+        const char *checkBox; // ticked before the action, when given
+        const char *button;
+    };
+    const std::vector<Case> cases = {
+        {"/login",
+         {{"loginEmailField", "owner@example.test"}, {"loginPasswordField", "secret-pass"}},
+         nullptr,
+         "loginSubmitButton"},
+        {"/register",
+         {{"registerNameField", "Ana"},
+          {"registerEmailField", "ana@example.test"},
+          {"registerPasswordField", "secret-pass"},
+          {"registerConfirmPasswordField", "secret-pass"}},
+         "registerTermsCheckBox",
+         "registerSubmitButton"},
+        {"/password-reset", {{"passwordResetEmailField", "owner@example.test"}}, nullptr, "passwordResetSendButton"},
+        {"/verify-email?email=ana%40example.test", {}, nullptr, "emailVerificationResendButton"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.location);
+        engine().go(QString::fromLatin1(c.location));
+        QWidget *page = nullptr;
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            page = view->currentPage();
+            return page && page->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        }));
+        for (const Field &field : c.fields)
+            type(page, field.name, QString::fromLatin1(field.text));
+        if (c.checkBox)
+            page->findChild<QCheckBox *>(QString::fromLatin1(c.checkBox))->setChecked(true);
+        auto *button = page->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(test_support::waitUntil([&] { return button->isEnabled(); }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(view->currentPage()).isEmpty(); }))
+            << engine().currentLocation().toStdString();
+        EXPECT_EQ(toastText(view->currentPage()), "Authentication failed. Please try again.");
+        ZMessageToast::current(view->currentPage())->deleteLater();
+        ASSERT_TRUE(test_support::waitUntil([&] { return ZMessageToast::current(view->currentPage()) == nullptr; }));
+    }
 }
 
 } // namespace

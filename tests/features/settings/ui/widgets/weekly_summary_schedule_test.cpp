@@ -1,11 +1,11 @@
 #include "features/settings/ui/widgets/settings_value_tile.h"
 #include "features/settings/ui/widgets/weekly_summary_schedule_dialog.h"
+#include "ui/widgets/button.h"
 #include "ui/widgets/time_picker_dialog.h"
 
 #include "features/settings/ui/settings_pages_fixture.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -33,9 +33,9 @@ void pickTime(WeeklySummaryScheduleDialog *dialog, std::optional<QTime> time)
     EXPECT_EQ(picker->timeEdit()->displayFormat(), "HH:mm");
     if (time) {
         picker->timeEdit()->setTime(*time);
-        QTest::mouseClick(picker->buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
     } else {
-        QTest::mouseClick(picker->buttons()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
     }
     ASSERT_TRUE(waitUntil([&] { return dialog->findChild<ZTimePickerDialog *>() == nullptr; }));
 }
