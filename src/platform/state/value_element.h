@@ -60,7 +60,8 @@ protected:
                 _value.emplace(std::move(value));
                 _error = nullptr;
             } else {
-                setState(std::move(value));
+                // Announced once the build is over: a listener that hears of it may read this provider.
+                _rebuilt.emplace(std::move(value));
             }
         } catch (...) {
             const bool hadValue = _value.has_value() && !_error;
@@ -71,9 +72,19 @@ protected:
         }
     }
 
+    void afterBuild() override
+    {
+        if (!_rebuilt)
+            return;
+        S value = std::move(*_rebuilt);
+        _rebuilt.reset();
+        setState(std::move(value));
+    }
+
 private:
     std::optional<S> _value;
     std::exception_ptr _error;
+    std::optional<S> _rebuilt;
 };
 
 namespace detail {

@@ -12,6 +12,7 @@
 #include "features/ai_insights/domain/ai_insights_notifier.h"
 #include "features/ai_insights/ui/widgets/summary_detail_view.h"
 #include "features/ai_insights/ui/widgets/summary_formats.h"
+#include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/settings/domain/settings_notifier.h"
 #include "ui/design/colors.h"
 #include "ui/locale/locale_state.h"
@@ -19,6 +20,7 @@
 
 #include "support/app/dashboard_states.h"
 #include "support/app/owner_fixture.h"
+#include "support/app/routed_app_fixture.h"
 #include "support/fast_scheduler.h"
 
 #include <gtest/gtest.h>
@@ -783,6 +785,99 @@ TEST_F(AIInsightsPageTest, TheSummaryPageStandsOnThePageBackground)
     const QImage picture = page->grab().toImage();
     // In the side margin beside the summary.
     EXPECT_EQ(picture.pixelColor(4, 400).rgb(), ZColors::pageBackground(page.data()).rgb());
+}
+
+} // namespace
+
+namespace {
+
+// The insights in the application's router, for an owner with one restaurant.
+class RoutedInsightsTest : public test_support::RoutedAppTest {
+protected:
+    bool demoData() const override { return false; }
+
+    QString insertLongSummary(const QString &restaurant, const char *start, const char *end)
+    {
+        std::string text;
+        for (int i = 0; i < 120; ++i)
+            text += "Guests keep mentioning the slow lunch service and the cold soup. ";
+        const Json rows = backend->insertRows(QStringLiteral("ai_summaries"),
+                                              Json::array({Json{{"restaurant_id", restaurant.toStdString()},
+                                                                {"period_type", "weekly"},
+                                                                {"period_start", start},
+                                                                {"period_end", end},
+                                                                {"summary_text", text},
+                                                                {"avg_rating", 3},
+                                                                {"feedback_count", 1}}}));
+        return rows.empty() ? QString() : QString::fromStdString(rows[0]["id"].get<std::string>());
+    }
+    // The shown summary view, once it shows `id` and is laid out to scroll.
+    SummaryDetailView *shownView(const QString &id)
+    {
+        SummaryDetailView *view = nullptr;
+        waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            view = nullptr;
+            for (SummaryDetailView *candidate : window.findChildren<SummaryDetailView *>()) {
+                if (candidate->isVisible() && candidate->summary().id == id)
+                    view = candidate;
+            }
+            return view && view->verticalScrollBar()->maximum() > 200;
+        });
+        return view;
+    }
+};
+
+// The owner reads the older of two summaries halfway down and deletes it: the one shown next opens at its top.
+TEST_F(RoutedInsightsTest, TheSummaryShownAfterADeletionOpensAtItsTop)
+{
+    const QString owner = backend->createUser(kOwnerEmail, QStringLiteral("secret-pass"));
+    ASSERT_EQ(backend
+                  ->insertRows(QStringLiteral("restaurants"),
+                               Json::array({Json{{"owner_id", owner.toStdString()}, {"name", "Bistro"}}}))
+                  .size(),
+              1u);
+    runTask(app->signIn(kOwnerEmail, QStringLiteral("secret-pass")));
+    QString restaurant;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto state = app->container().read(restaurantNotifierProvider);
+        if (state.isData() && state.value())
+            restaurant = state.value()->id();
+        return !restaurant.isEmpty();
+    }));
+    const QString older = insertLongSummary(restaurant, "2025-12-29", "2026-01-04");
+    const QString newer = insertLongSummary(restaurant, "2026-01-05", "2026-01-11");
+    engine().go(QStringLiteral("/insights"));
+    ASSERT_NE(shownView(newer), nullptr);
+    SummaryListCard *olderCard = nullptr;
+    for (SummaryListCard *card : window.findChildren<SummaryListCard *>()) {
+        if (card->isVisible() && card->summary().id == older)
+            olderCard = card;
+    }
+    ASSERT_NE(olderCard, nullptr);
+    QTest::mouseClick(olderCard, Qt::LeftButton);
+    SummaryDetailView *view = shownView(older);
+    ASSERT_NE(view, nullptr);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+
+    auto *remove = view->findChild<QToolButton *>(QStringLiteral("deleteSummaryButton"));
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    SummaryDeleteDialog *confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        confirm = window.findChild<SummaryDeleteDialog *>();
+        return confirm && confirm->isVisible();
+    }));
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == "/insights"; }));
+    view = shownView(newer);
+    ASSERT_NE(view, nullptr);
+    // Settled: the page no longer builds itself again.
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(aiInsightsNotifierProvider).isData(); }));
+    QCoreApplication::processEvents();
+    view = shownView(newer);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "ui/widgets/empty_state_card.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/scroll_restore.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
 #include "utils/app_error.h"
@@ -77,25 +78,6 @@ QScrollArea *scrollingColumn(const char *objectName, QWidget **column)
     scroll->viewport()->setAutoFillBackground(false);
     (*column)->setAutoFillBackground(false);
     return scroll;
-}
-
-// Scrolls `scroll` to `value` once its new content has been laid out far enough to hold it.
-void restoreScrollLater(QScrollArea *scroll, int value)
-{
-    QScrollBar *bar = scroll->verticalScrollBar();
-    if (value <= 0)
-        return;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, value, connection](int, int maximum) {
-        if (maximum < value)
-            return;
-        QObject::disconnect(*connection);
-        bar->setValue(value);
-    });
-    if (bar->maximum() >= value) {
-        QObject::disconnect(*connection);
-        bar->setValue(value);
-    }
 }
 
 const AISummaryModel *findSummaryById(const QList<AISummaryModel> &summaries, const QString &id)
@@ -162,9 +144,9 @@ void AIInsightsPage::_scheduleRender()
 void AIInsightsPage::_render()
 {
     if (_listScroll)
-        _listScrollValue = _listScroll->verticalScrollBar()->value();
+        _listScrollValue = ZScrollRestore::position(_listScroll);
     if (_detailView) {
-        _detailScrollValue = _detailView->verticalScrollBar()->value();
+        _detailScrollValue = ZScrollRestore::position(_detailView);
         _detailSummaryId = _detailView->summary().id;
     } else {
         _detailSummaryId.reset();
@@ -221,10 +203,10 @@ void AIInsightsPage::_render()
     column->addWidget(listArea, 1);
     _body->addWidget(_content);
     if (_listScroll)
-        restoreScrollLater(_listScroll, _listScrollValue);
+        ZScrollRestore::restore(_listScroll, _listScrollValue);
     // The same summary in the pane again (a state change, not another selection) stays where it was read.
     if (_detailView && _detailSummaryId == _detailView->summary().id)
-        restoreScrollLater(_detailView, _detailScrollValue);
+        ZScrollRestore::restore(_detailView, _detailScrollValue);
 }
 
 QWidget *AIInsightsPage::_buildListArea()
