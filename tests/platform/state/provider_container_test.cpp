@@ -42,9 +42,33 @@ struct Case {
 
 [[maybe_unused]] void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
+// What one owner chose: started afresh for the next one.
+const ZNotifierProvider<CounterNotifier> perUserCounterProvider{"perUserCounterProvider", {.perUser = true}};
+
 const std::vector<Case> &cases()
 {
     static const std::vector<Case> all = {
+        // A listener of a per-user holder that reads it (as a page that shows it does) hears the fresh state and
+        // reads it without meeting the holder mid-build; holders of the container as a whole keep their state.
+        {"AResetStartsPerUserHoldersAfreshAndTheirListenersReadTheNewState",
+         [] {
+             World w;
+             w.c().readNotifier(counterProvider)->set(3);
+             w.c().readNotifier(perUserCounterProvider)->set(4);
+             std::vector<std::string> heard;
+             auto sub = w.c().listen(perUserCounterProvider, [&](const std::optional<int> &, const int &next) {
+                 try {
+                     heard.push_back(std::to_string(next) + " read "
+                                     + std::to_string(w.c().read(perUserCounterProvider)));
+                 } catch (const ZStateError &e) {
+                     heard.push_back(e.message().toStdString());
+                 }
+             });
+             w.c().resetPerUserState();
+             EXPECT_EQ(w.c().read(perUserCounterProvider), 0);
+             EXPECT_EQ(heard, (std::vector<std::string>{"0 read 0"}));
+             EXPECT_EQ(w.c().read(counterProvider), 3);
+         }},
         {"RebuildsWhenAWatchedStateChanges",
          [] {
              World w;

@@ -199,13 +199,14 @@ protected:
                                   true, 28, 700, 0xFF000000);
         return ZQrCodeTemplate::classicSafe().toDesign().copyWith({.textBlocks = lines});
     }
-    void failDesignSaves(int delayMs = 0)
+    // Design saves fail; `held`: each waits unanswered until the test releases the injection it returns.
+    int failDesignSaves(bool held = false)
     {
-        backend.inject({.path = QStringLiteral("/rest/v1/rpc/upsert_restaurant_qr_design"),
-                        .method = QStringLiteral("POST"),
-                        .delayMs = delayMs,
-                        .status = 500,
-                        .body = R"({"message":"boom"})"});
+        return backend.inject({.path = QStringLiteral("/rest/v1/rpc/upsert_restaurant_qr_design"),
+                               .method = QStringLiteral("POST"),
+                               .status = 500,
+                               .body = R"({"message":"boom"})",
+                               .held = held});
     }
 
     QString owner;
@@ -721,12 +722,14 @@ TEST_F(QRManagementPageTest, AnExportThatCannotBeMadeSaysWhyAndAFailedPrintSends
 TEST_F(QRManagementPageTest, TellsADesignSaveThatFailsAfterTheWaitAndOneThatFailsAlongsideAPrint)
 {
     openWithTables({QStringLiteral("Table 1")}, 1280, fakeDialogs());
-    // Still running when the 2 seconds after the file step are over, then failing.
-    failDesignSaves(int(QrExportFlow::designSaveWait.count()) + 800);
+    // Still running when the wait after the file step is over, then failing.
+    const int heldSave = failDesignSaves(true);
     dialogs->saveAnswer = files.filePath(QStringLiteral("table.png"));
     qsizetype before = notices().size();
     pickFromMenu(card(QStringLiteral("Table 1")), "saveImage");
     confirmDesigner();
+    ASSERT_TRUE(waitForToast(QStringLiteral("File saved."))) << toastText().toStdString();
+    backend.release(heldSave);
     ASSERT_TRUE(
         waitForToast(QStringLiteral("The file was created, but your QR design could not be saved. Please try again.")))
         << toastText().toStdString();
