@@ -4,7 +4,7 @@
 // page of 1,000 such rows from its answer body to folded statistics.
 #include "features/dashboard/domain/dashboard_stats.h"
 #include "features/dashboard/domain/dashboard_stats_accumulator.h"
-#include "features/feedback/domain/feedback_list_reader.h"
+#include "features/feedback/domain/feedback_model.h"
 #include "platform/backend/postgrest_query_builder.h"
 #include "platform/http/http_response.h"
 
@@ -73,8 +73,7 @@ BENCHMARK(DashboardStatsFromFeedbacks)
     ->Complexity(benchmark::oN);
 
 // One answer of 1,000 such rows as the dashboard takes it in, its time one page's: the body read row by row as JSON,
-// each row turned into a feedback and folded into the statistics (straight:0), or read straight into feedbacks
-// that are then folded (straight:1).
+// each row turned into a feedback (on a worker thread in the console) and folded into the statistics.
 void DashboardPageFold(benchmark::State &state)
 {
     nlohmann::json rows = nlohmann::json::array();
@@ -83,24 +82,20 @@ void DashboardPageFold(benchmark::State &state)
     ZHttpResponse response;
     response.head.statusCode = 200;
     response.body = QByteArray::fromStdString(rows.dump());
-    const bool straight = state.range(0) == 1;
     std::vector<FeedbackModel> page;
     for (auto _ : state) {
         DashboardStatsAccumulator statistics;
-        if (straight) {
-            FeedbackListReader::read(response.body, page);
-            for (const FeedbackModel &feedback : page)
-                statistics.add(feedback);
-        } else {
-            const auto read = ZPostgrestQueryBuilder::readRows(
-                response, [&](const nlohmann::json &row) { statistics.add(FeedbackModel::fromJson(row)); });
-            benchmark::DoNotOptimize(read);
-        }
+        page.clear();
+        const auto read = ZPostgrestQueryBuilder::readRows(
+            response, [&](const nlohmann::json &row) { page.push_back(FeedbackModel::fromJson(row)); });
+        benchmark::DoNotOptimize(read);
+        for (const FeedbackModel &feedback : page)
+            statistics.add(feedback);
         benchmark::DoNotOptimize(statistics.count());
     }
     state.SetBytesProcessed(state.iterations() * response.body.size());
 }
 
-BENCHMARK(DashboardPageFold)->ArgName("straight")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DashboardPageFold)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,8 +5,9 @@
 // has ended) or stays (release:0, the heap as it was kept before). Reported: resident memory before the first round,
 // after the first and after the tenth. Goal: after every round within 20 % of before.
 #include "features/dashboard/domain/dashboard_stats_accumulator.h"
-#include "features/feedback/domain/feedback_list_reader.h"
+#include "features/feedback/domain/feedback_model.h"
 #include "platform/app/heap.h"
+#include "platform/backend/postgrest_query_builder.h"
 
 #include "common/resident_memory.h"
 
@@ -59,8 +60,11 @@ void largeRound(const std::vector<QByteArray> &bodies)
     QThreadPool *pool = QThreadPool::globalInstance();
     for (size_t page = 0; page < bodies.size(); ++page) {
         pool->start([&bodies, &pages, page] {
-            const QByteArray answer(bodies[page].constData(), bodies[page].size());
-            FeedbackListReader::read(answer, pages[page]);
+            ZHttpResponse answer;
+            answer.head.statusCode = 200;
+            answer.body = QByteArray(bodies[page].constData(), bodies[page].size());
+            ZPostgrestQueryBuilder::readRows(
+                answer, [&](const nlohmann::json &row) { pages[page].push_back(FeedbackModel::fromJson(row)); });
         });
     }
     pool->waitForDone();

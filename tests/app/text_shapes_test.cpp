@@ -118,10 +118,14 @@ protected:
         ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
         const Shape &shape = GetParam();
         const QString owner = backend.createUser(QStringLiteral("shapes@example.test"), password);
+        // The restaurant of the odd texts is the older one: the console opens on the oldest.
         const Json restaurants = backend.insertRows(
             QStringLiteral("restaurants"),
-            Json::array({Json{{"owner_id", owner.toStdString()}, {"name", shape.name2000.toStdString()}},
-                         Json{{"owner_id", owner.toStdString()}, {"name", "Short"}}}));
+            Json::array(
+                {Json{{"owner_id", owner.toStdString()},
+                      {"name", shape.name2000.toStdString()},
+                      {"created_at", "2026-01-01T00:00:00Z"}},
+                 Json{{"owner_id", owner.toStdString()}, {"name", "Short"}, {"created_at", "2026-01-02T00:00:00Z"}}}));
         ASSERT_EQ(restaurants.size(), 2u);
         restaurant = restaurants[0]["id"].get<std::string>();
         const Json tables = backend.insertRows(

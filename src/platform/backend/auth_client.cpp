@@ -440,16 +440,6 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
     co_return *refreshed;
 }
 
-QCoro::Task<ZAuthSession> ZAuthClient::exchangeCodeForSession(QString code)
-{
-    const ZOwnerGuard alive(this);
-    ZAuthSession session = co_await exchangeLinkCode(code);
-    if (!alive)
-        throwClosed();
-    co_await applySession(session, ZAuthChangeEvent::signedIn);
-    co_return session;
-}
-
 QCoro::Task<void> ZAuthClient::installLinkSession(ZAuthSession session, ZAuthChangeEvent event)
 {
     co_await applySession(std::move(session), event);

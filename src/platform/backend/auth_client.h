@@ -69,8 +69,8 @@ public:
     // passwordRecovery, the other types signedIn.
     QCoro::Task<ZAuthResponse> verifyOtp(ZOtpType type, QString tokenHash);
     // Links from e-mails may belong to another account than the signed-in one, so their session can be held
-    // aside until the owner has seen whose it is: verifyLinkToken and exchangeLinkCode redeem a link as
-    // verifyOtp and exchangeCodeForSession do, but return the session without storing or announcing it (an
+    // aside until the owner has seen whose it is: verifyLinkToken redeems a link's token as verifyOtp does and
+    // exchangeLinkCode its code with the stored PKCE verifier, both without storing or announcing the session (an
     // answer without a session fails); installLinkSession then stores and announces it. discardSession ends a
     // session that is not the current one (a held one, or the one a link's session replaced) at the backend;
     // failures are logged, never thrown.
@@ -85,8 +85,6 @@ public:
     // request (a refresh token is good for one use). A refresh token the service refuses ends the session
     // (signedOut with sessionEnded).
     QCoro::Task<ZAuthSession> refreshSession();
-    // Exchanges the code of an e-mail link for a session with the stored PKCE verifier; announces signedIn.
-    QCoro::Task<ZAuthSession> exchangeCodeForSession(QString code);
 
     std::optional<ZAuthSession> currentSession() const { return _session; }
     std::optional<ZAuthUser> currentUser() const;

@@ -61,6 +61,9 @@ public:
     QCoro::Task<nlohmann::json> single() const;
     QCoro::Task<std::optional<nlohmann::json>> maybeSingle() const;
 
+    // The backend the request goes to.
+    const std::shared_ptr<ZBackendContext> &context() const { return _context; }
+
     enum class Cardinality {
         list,
         single

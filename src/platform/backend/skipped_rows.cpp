@@ -9,6 +9,13 @@ void ZSkippedRows::_note(std::exception_ptr failure)
     ++_count;
 }
 
+void ZSkippedRows::add(const ZSkippedRows &other)
+{
+    if (!_first)
+        _first = other._first;
+    _count += other._count;
+}
+
 void ZSkippedRows::report(ZCrashReporter *reporter)
 {
     if (_count == 0 || _reported)

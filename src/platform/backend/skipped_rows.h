@@ -16,6 +16,7 @@ class ZCrashReporter;
 // once however many rows failed, tagged with the read's name and the count.
 class ZSkippedRows {
 public:
+    ZSkippedRows() = default;
     explicit ZSkippedRows(QString operation) : _operation(std::move(operation)) {}
 
     // Runs `read` for one row; true when it finished, false when it threw and the row was counted.
@@ -32,6 +33,10 @@ public:
     }
 
     int count() const { return _count; }
+
+    // Counts the rows `other` counted (a part of the same read, counted apart), and keeps its first failure when
+    // this one has none.
+    void add(const ZSkippedRows &other);
 
     // Sends the first failure to crash reporting (to `reporter`, else the process-wide client); nothing when no row
     // failed or the read was already reported. Never throws.

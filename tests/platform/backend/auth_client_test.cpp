@@ -439,15 +439,17 @@ TEST_F(AuthClientTest, PkceVerifierIsStoredAndExchangedForASession)
     createClient();
     runTask(client->initialize());
     http->replyJson(200, sessionJson(makeJwt(startSeconds + 3600), "refresh-p"));
-    runTask(auth().exchangeCodeForSession("auth-code-1"));
+    // The link's session is held aside: neither stored nor announced.
+    const ZAuthSession held = runTask(auth().exchangeLinkCode("auth-code-1"));
     EXPECT_EQ(http->requests.last().url.toString(), "https://abcd.example.co/auth/v1/token?grant_type=pkce");
     EXPECT_EQ(http->requests.last().body,
               QByteArray(R"({"auth_code":"auth-code-1","code_verifier":")") + verifier + R"("})");
     EXPECT_FALSE(store->contains(storageKey + "-code-verifier"));
-    EXPECT_EQ(eventNames().last(), "signedIn");
+    EXPECT_EQ(held.refreshToken, "refresh-p");
+    EXPECT_FALSE(auth().currentSession().has_value());
 
     const qsizetype sent = http->requests.size();
-    EXPECT_THROW(runTask(auth().exchangeCodeForSession("auth-code-2")), AuthPKCEGrantCodeExchangeError);
+    EXPECT_THROW(runTask(auth().exchangeLinkCode("auth-code-2")), AuthPKCEGrantCodeExchangeError);
     EXPECT_EQ(http->requests.size(), sent);
 }
 

@@ -1,9 +1,8 @@
 #include "features/ai_insights/data/ai_insights_repository.h"
 
 #include "data/supabase/supabase_data_source.h"
-#include "platform/backend/auth_client.h"
 #include "platform/backend/backend_client.h"
-#include "platform/backend/session_renewal.h"
+#include "platform/backend/function_call.h"
 #include "platform/backend/skipped_rows.h"
 #include "platform/errors/z_exception.h"
 #include "utils/bounded_http_client.h"
@@ -30,16 +29,6 @@ ZRowList<AISummaryModel> summariesOf(const nlohmann::json &rows, const QString &
     return ZSkippedRows::readList<AISummaryModel>(
         rows, QStringLiteral("ZAIInsightsRepository.") + operation,
         [](const nlohmann::json &row) { return AISummaryModel::fromJson(row); });
-}
-
-// Built outside the coroutines: GCC 12 mishandles braced lists of Qt string literals inside a coroutine body.
-QMap<QString, QString> triggerHeaders(const QByteArray &anonKey, const QByteArray &accessToken)
-{
-    QMap<QString, QString> headers;
-    headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    headers.insert(QStringLiteral("apikey"), QString::fromUtf8(anonKey));
-    headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + QString::fromUtf8(accessToken));
-    return headers;
 }
 
 QList<ZFilterValue> listedPeriodTypes() { return {kWeekly, kCurrentWeekly}; }
@@ -235,38 +224,21 @@ ZAIInsightsRepository::triggerWeeklySummaryGeneration(const QString &restaurantI
     return _trigger(_shared, restaurantId);
 }
 
-QCoro::Task<QByteArray> ZAIInsightsRepository::_getValidAccessToken(Shared shared)
-{
-    ZBackendClient &client = shared->dataSource->client();
-    const std::optional<ZAuthSession> session = client.auth().currentSession();
-    if (session && !session->accessToken.isEmpty() && !session->isExpired(client.context()->nowSeconds()))
-        co_return session->accessToken;
-    shared->logger->d(QStringLiteral("ZAIInsightsRepository._getValidAccessToken: refreshing the session"));
-    QCoro::Task<ZAuthSession> refreshing = client.auth().refreshSession();
-    const ZAuthSession refreshed = co_await std::move(refreshing);
-    if (refreshed.accessToken.isEmpty())
-        throw ZException(QStringLiteral("No valid Supabase session available for AI backfill trigger"));
-    co_return refreshed.accessToken;
-}
-
 QCoro::Task<WeeklySummaryGenerationResult> ZAIInsightsRepository::_trigger(Shared shared, QString restaurantId)
 {
     shared->logger->d(QStringLiteral("ZAIInsightsRepository.triggerWeeklySummaryGeneration: restaurantId=")
                       + restaurantId);
-    QCoro::Task<QByteArray> tokenRequest = _getValidAccessToken(shared);
-    const QByteArray token = co_await std::move(tokenRequest);
-    const ZBackendClient &client = shared->dataSource->client();
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["restaurantId"] = restaurantId.toStdString();
-    const QString text = QString::fromStdString(body.dump());
-    const QUrl url = client.functionUrl(kTriggerFunction);
-    const QByteArray anonKey = client.context()->anonKey;
     const std::shared_ptr<ZBoundedHttpClient> httpClient = shared->httpClient;
-    // A token refused although the local clock calls it fresh is renewed once, as the tables do.
-    QCoro::Task<ZHttpResponse> request = ZSessionRenewal::send(
-        client.context(), QStringLiteral("POST ") + url.path(), token,
-        [httpClient, url, text, anonKey](QByteArray accessToken) {
-            return httpClient->post(url, text, triggerHeaders(anonKey, accessToken), kRequestTimeout);
+    QCoro::Task<ZHttpResponse> request = ZFunctionCall::post(
+        shared->dataSource->client(), kTriggerFunction, std::move(body), ZFunctionCall::Bearer::session,
+        [httpClient](QUrl url, QString text, QMap<QString, QString> headers) {
+            return httpClient->post(url, text, headers, kRequestTimeout);
+        },
+        [] {
+            return std::make_exception_ptr(
+                ZException(QStringLiteral("No valid Supabase session available for AI backfill trigger")));
         });
     const ZHttpResponse response = co_await std::move(request);
     if (response.statusCode() != 200) {

@@ -78,8 +78,6 @@ private:
     static QCoro::Task<WeeklySummaryGenerationResult> _trigger(Shared shared, QString restaurantId);
     // The row of a zero-or-one read as a summary.
     static QCoro::Task<std::optional<AISummaryModel>> _maybeOne(ZPostgrestQueryBuilder query);
-    // The session's access token while it is valid, else the one a refresh gives.
-    static QCoro::Task<QByteArray> _getValidAccessToken(Shared shared);
 
     ZBoundedHttpClientHandle _httpClient;
     Shared _shared;

@@ -3,7 +3,7 @@
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/auth_client.h"
 #include "platform/backend/backend_client.h"
-#include "platform/backend/session_renewal.h"
+#include "platform/backend/function_call.h"
 #include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
 #include "utils/bounded_http_client.h"
@@ -17,25 +17,6 @@
 namespace {
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-// Built outside the coroutines: GCC 12 mishandles braced lists of Qt string literals inside a coroutine body.
-QMap<QString, QString> functionHeaders(const QByteArray &anonKey, const QByteArray &bearer)
-{
-    QMap<QString, QString> headers;
-    headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    headers.insert(QStringLiteral("apikey"), QString::fromUtf8(anonKey));
-    headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + QString::fromUtf8(bearer));
-    return headers;
-}
-
-QByteArray anonKeyOf(const ZBackendClient &client)
-{
-    for (const auto &[name, value] : client.authHeaders()) {
-        if (name.compare("apikey", Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -248,11 +229,11 @@ QCoro::Task<void> ZAuthenticationRepository::_requestForUser(Shared shared, QStr
                                                              nlohmann::ordered_json body)
 {
     shared->logger->d(QStringLiteral("ZAuthenticationRepository.") + function + QStringLiteral(": start"));
-    // The stored token is sent even when it has expired; the function answers for it.
+    // Signed out, nothing is sent; a session the local clock calls expired is refreshed before the call.
     const std::optional<ZAuthSession> session = shared->dataSource->auth().currentSession();
     if (!session || session->accessToken.isEmpty())
         throw ZException(QStringLiteral("Not authenticated"));
-    co_await _post(shared, function, std::move(body), session->accessToken);
+    co_await _post(shared, function, std::move(body), ZFunctionCall::Bearer::session);
     shared->logger->d(QStringLiteral("ZAuthenticationRepository.") + function + QStringLiteral(": done"));
 }
 
@@ -260,15 +241,15 @@ QCoro::Task<void> ZAuthenticationRepository::_postIgnoringReply(Shared shared, Q
                                                                 nlohmann::ordered_json body)
 {
     shared->logger->d(QStringLiteral("ZAuthenticationRepository.") + function + QStringLiteral(": start"));
-    co_await _post(shared, function, std::move(body), std::nullopt);
+    co_await _post(shared, function, std::move(body), ZFunctionCall::Bearer::anonymousKey);
     shared->logger->d(QStringLiteral("ZAuthenticationRepository.") + function + QStringLiteral(": done"));
 }
 
 QCoro::Task<QString> ZAuthenticationRepository::_completeAccountDeletion(Shared shared, nlohmann::ordered_json body)
 {
     shared->logger->d(QStringLiteral("ZAuthenticationRepository.completeAccountDeletion: start"));
-    QCoro::Task<ZHttpResponse> request =
-        _post(shared, QStringLiteral("account-complete-account-deletion"), std::move(body), std::nullopt);
+    QCoro::Task<ZHttpResponse> request = _post(shared, QStringLiteral("account-complete-account-deletion"),
+                                               std::move(body), ZFunctionCall::Bearer::anonymousKey);
     const ZHttpResponse response = co_await std::move(request);
     const nlohmann::json reply = nlohmann::json::parse(response.body.toStdString(), nullptr, false);
     if (reply.is_discarded() || !reply.is_object())
@@ -296,30 +277,16 @@ QString ZAuthenticationRepository::_passwordResetRedirectUrl() const
     return _appActionUrl(QStringLiteral("/password-reset/update"));
 }
 
-QCoro::Task<ZHttpResponse> ZAuthenticationRepository::_postFunction(const QString &name,
-                                                                    const nlohmann::ordered_json &body,
-                                                                    const std::optional<QByteArray> &token) const
-{
-    return _post(_shared, name, body, token);
-}
-
 QCoro::Task<ZHttpResponse> ZAuthenticationRepository::_post(Shared shared, QString name, nlohmann::ordered_json body,
-                                                            std::optional<QByteArray> token)
+                                                            ZFunctionCall::Bearer bearer)
 {
-    const ZBackendClient &client = shared->dataSource->client();
-    const QUrl url = client.functionUrl(name);
-    const QByteArray anonKey = anonKeyOf(client);
-    // The task is a local: GCC 12 destroys some temporaries of a co_await expression twice.
-    const QString text = QString::fromStdString(body.dump());
     const std::shared_ptr<ZBoundedHttpClient> httpClient = shared->httpClient;
-    // With the session's token, a 401 renews the session once and the call is made again, as the tables do.
+    // The task is a local: GCC 12 destroys some temporaries of a co_await expression twice.
     QCoro::Task<ZHttpResponse> request =
-        ZSessionRenewal::send(client.context(), QStringLiteral("POST ") + url.path(), token.value_or(QByteArray()),
-                              [httpClient, url, text, anonKey](QByteArray accessToken) {
-                                  const QMap<QString, QString> headers =
-                                      functionHeaders(anonKey, accessToken.isEmpty() ? anonKey : accessToken);
-                                  return httpClient->post(url, text, headers, edgeFunctionTimeout);
-                              });
+        ZFunctionCall::post(shared->dataSource->client(), name, std::move(body), bearer,
+                            [httpClient](QUrl url, QString text, QMap<QString, QString> headers) {
+                                return httpClient->post(url, text, headers, edgeFunctionTimeout);
+                            });
     const ZHttpResponse response = co_await std::move(request);
     if (response.statusCode() < 200 || response.statusCode() > 299) {
         const QString failure =

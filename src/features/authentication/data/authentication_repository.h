@@ -3,6 +3,7 @@
 #include "platform/backend/auth_session.h"
 #include "platform/backend/auth_state_change.h"
 #include "platform/backend/auth_user.h"
+#include "platform/backend/function_call.h"
 #include "platform/http/http_response.h"
 
 #include <nlohmann/json.hpp>
@@ -87,10 +88,6 @@ public:
     // The web portal's address with `path` and the single query tryApp=true.
     QString _appActionUrl(const QString &path) const;
     QString _passwordResetRedirectUrl() const;
-    // POSTs `body` to the edge function `name` with Content-Type, apikey and the bearer (`token`, else the
-    // anonymous key) through the bounded client, 20 seconds overall. The response when its status is 200-299.
-    QCoro::Task<ZHttpResponse> _postFunction(const QString &name, const nlohmann::ordered_json &body,
-                                             const std::optional<QByteArray> &token = std::nullopt) const;
 
 private:
     struct Collaborators {
@@ -107,8 +104,10 @@ private:
     static QCoro::Task<void> _requestForUser(Shared shared, QString function, nlohmann::ordered_json body);
     static QCoro::Task<void> _postIgnoringReply(Shared shared, QString function, nlohmann::ordered_json body);
     static QCoro::Task<QString> _completeAccountDeletion(Shared shared, nlohmann::ordered_json body);
+    // POSTs `body` to the edge function `name` (ZFunctionCall) through the bounded client, 20 seconds overall. The
+    // response when its status is 200-299.
     static QCoro::Task<ZHttpResponse> _post(Shared shared, QString name, nlohmann::ordered_json body,
-                                            std::optional<QByteArray> token);
+                                            ZFunctionCall::Bearer bearer);
 
     Shared _shared;
 };

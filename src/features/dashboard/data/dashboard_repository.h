@@ -20,18 +20,14 @@ class ZAbortTrigger;
 class ZSupabaseDataSource;
 
 // The dashboard's reads of a restaurant's feedback (backend table `feedbacks`). The statistics are computed here
-// from plain rows: every row of the period is read, 1000 at a time, until a page comes back short. The first page
-// also asks how many rows there are; the pages that count says are left are then asked up to four at a time (the
-// next as soon as an answer is in), each read into records on a worker thread as it arrives, and folded strictly
-// in their order, so no more than the page being folded, the four behind it and the statistics so far are ever
-// held. A failed page fails the whole call (the pages still in flight are aborted); a row FeedbackModel::fromJson
+// from plain rows: every row of the period is read page by page (ZPagedRead), each page read into records on a
+// worker thread as it arrives and folded in page order, so no more than the pages of the read's window and the
+// statistics so far are ever held. A failed page fails the whole call; a row FeedbackModel::fromJson
 // rejects is left out of the statistics and counted in them, one the trend cannot read is left out of the trend. The
 // repository keeps no state, so calls may overlap.
 class ZDashboardRepository {
 public:
-    static constexpr qint64 kPageSize = 1000;
     static constexpr int kRecentFeedbackCount = 5;
-    static constexpr int kPagesInFlight = 4;
 
     ZDashboardRepository(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger);
 

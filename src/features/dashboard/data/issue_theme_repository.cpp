@@ -2,9 +2,7 @@
 
 #include "data/supabase/supabase_data_source.h"
 #include "features/dashboard/domain/issue_theme_exception.h"
-#include "platform/backend/auth_client.h"
-#include "platform/backend/backend_client.h"
-#include "platform/backend/session_renewal.h"
+#include "platform/backend/function_call.h"
 #include "platform/errors/z_exception.h"
 #include "utils/bounded_http_client.h"
 #include "utils/quenlar_logger.h"
@@ -17,24 +15,14 @@ namespace {
 
 const QString kFunction = QStringLiteral("dashboard-issue-theme");
 
-// Built outside the coroutines: GCC 12 mishandles braced lists of Qt string literals inside a coroutine body.
-QMap<QString, QString> functionHeaders(const QByteArray &anonKey, const QByteArray &accessToken)
-{
-    QMap<QString, QString> headers;
-    headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-    headers.insert(QStringLiteral("apikey"), QString::fromUtf8(anonKey));
-    headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + QString::fromUtf8(accessToken));
-    return headers;
-}
-
-QString requestBody(const IssueThemeRequest &request)
+nlohmann::ordered_json requestBody(const IssueThemeRequest &request)
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["restaurantId"] = request.restaurantId.toStdString();
     body["period"] = dashboardPeriodName(request.period).toStdString();
     body["category"] = FeedbackCategoryX::id(request.category).toStdString();
     body["fingerprint"] = request.fingerprint.toStdString();
-    return QString::fromStdString(body.dump());
+    return body;
 }
 
 // A text member trimmed; empty when it is missing or null. Any other type fails the read.
@@ -63,22 +51,6 @@ QCoro::Task<IssueTheme> ZIssueThemeRepository::fetchTheme(const IssueThemeReques
     return _fetch(_dataSource, _logger, _httpClient.get(), request, std::move(cancel));
 }
 
-QCoro::Task<QByteArray> ZIssueThemeRepository::_getValidAccessToken(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                                    std::shared_ptr<QuenlarLogger> logger)
-{
-    ZAuthClient &auth = dataSource->auth();
-    const std::optional<ZAuthSession> session = auth.currentSession();
-    if (session && !session->accessToken.isEmpty() && !session->isExpired(dataSource->client().context()->nowSeconds()))
-        co_return session->accessToken;
-    logger->d(QStringLiteral("ZIssueThemeRepository._getValidAccessToken: no valid session, refreshing"));
-    // A failed refresh (no session to refresh, say) reaches the caller as it is.
-    QCoro::Task<ZAuthSession> refreshing = auth.refreshSession();
-    const ZAuthSession refreshed = co_await std::move(refreshing);
-    if (refreshed.accessToken.isEmpty())
-        throw IssueThemeException(IssueThemeError::transport, QStringLiteral("No valid Supabase session"));
-    co_return refreshed.accessToken;
-}
-
 QCoro::Task<IssueTheme> ZIssueThemeRepository::_fetch(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                       std::shared_ptr<QuenlarLogger> logger,
                                                       std::shared_ptr<ZBoundedHttpClient> httpClient,
@@ -87,22 +59,19 @@ QCoro::Task<IssueTheme> ZIssueThemeRepository::_fetch(std::shared_ptr<ZSupabaseD
     logger->d(QStringLiteral("ZIssueThemeRepository.fetchTheme: restaurantId=") + request.restaurantId
               + QStringLiteral(" period=") + dashboardPeriodName(request.period) + QStringLiteral(" category=")
               + FeedbackCategoryX::id(request.category) + QStringLiteral(" fingerprint=") + request.fingerprint);
-    QCoro::Task<QByteArray> tokenTask = _getValidAccessToken(dataSource, logger);
+    // The token is taken before the request: a failed session refresh reaches the caller as it is.
+    QCoro::Task<QByteArray> tokenTask = ZFunctionCall::freshAccessToken(dataSource->client());
     const QByteArray token = co_await std::move(tokenTask);
-
-    const ZBackendClient &client = dataSource->client();
-    const QUrl url = client.functionUrl(kFunction);
-    const QByteArray anonKey = client.context()->anonKey;
-    const QString body = requestBody(request);
+    if (token.isEmpty())
+        throw IssueThemeException(IssueThemeError::transport, QStringLiteral("No valid Supabase session"));
     std::optional<ZHttpResponse> response;
     std::exception_ptr failure;
     try {
-        // A token refused although the local clock calls it fresh is renewed once, as the tables do.
-        QCoro::Task<ZHttpResponse> posting = ZSessionRenewal::send(
-            client.context(), QStringLiteral("POST ") + url.path(), token,
-            [httpClient, url, body, anonKey, cancel](QByteArray accessToken) {
-                return httpClient->post(url, body, functionHeaders(anonKey, accessToken), kRequestTimeout, cancel);
-            });
+        QCoro::Task<ZHttpResponse> posting =
+            ZFunctionCall::send(dataSource->client(), kFunction, requestBody(request), token,
+                                [httpClient, cancel](QUrl url, QString body, QMap<QString, QString> headers) {
+                                    return httpClient->post(url, body, headers, kRequestTimeout, cancel);
+                                });
         response.emplace(co_await std::move(posting));
     } catch (...) {
         failure = std::current_exception();

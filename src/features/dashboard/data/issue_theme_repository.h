@@ -43,8 +43,6 @@ private:
                                           std::shared_ptr<QuenlarLogger> logger,
                                           std::shared_ptr<ZBoundedHttpClient> httpClient, IssueThemeRequest request,
                                           std::shared_ptr<ZAbortTrigger> cancel);
-    static QCoro::Task<QByteArray> _getValidAccessToken(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                        std::shared_ptr<QuenlarLogger> logger);
 
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
     std::shared_ptr<QuenlarLogger> _logger;

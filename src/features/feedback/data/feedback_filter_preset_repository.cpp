@@ -2,7 +2,7 @@
 
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/backend_client.h"
-#include "platform/backend/skipped_rows.h"
+#include "platform/backend/paged_read.h"
 #include "platform/errors/z_exception.h"
 #include "utils/quenlar_logger.h"
 
@@ -30,14 +30,12 @@ ZFeedbackFilterPresetRepository::_list(std::shared_ptr<ZSupabaseDataSource> data
     ZPostgrestQueryBuilder query = dataSource->client().from(kPresetTable);
     query.select()
         .eq(QStringLiteral("restaurant_id"), restaurantId)
-        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast);
-    QCoro::Task<ZPostgrestResponse> request = query.execute();
-    const ZPostgrestResponse response = co_await std::move(request);
-    if (!response.data.is_array())
-        throw ZFormatException(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: the answer is not a list"));
-    ZRowList<FeedbackFilterPreset> presets = ZSkippedRows::readList<FeedbackFilterPreset>(
-        response.data, QStringLiteral("ZFeedbackFilterPresetRepository.getPresets"),
+        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast)
+        .order(QStringLiteral("id"));
+    QCoro::Task<ZRowList<FeedbackFilterPreset>> request = ZPagedRead::readList<FeedbackFilterPreset>(
+        std::move(query), QStringLiteral("ZFeedbackFilterPresetRepository.getPresets"),
         [](const nlohmann::json &row) { return FeedbackFilterPreset::fromJson(row); });
+    ZRowList<FeedbackFilterPreset> presets = co_await std::move(request);
     logger->d(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: ") + QString::number(presets.rows.size()));
     if (presets.skipped > 0)
         logger->w(QStringLiteral("ZFeedbackFilterPresetRepository.getPresets: skipped=")

@@ -2,7 +2,7 @@
 
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/backend_client.h"
-#include "platform/backend/skipped_rows.h"
+#include "platform/backend/paged_read.h"
 #include "platform/errors/z_exception.h"
 #include "utils/quenlar_logger.h"
 
@@ -15,18 +15,6 @@ const QString kDesignTable = QStringLiteral("restaurant_qr_designs");
 
 QString newToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-QList<TableModel> tablesFrom(const nlohmann::json &rows, const char *operation)
-{
-    if (!rows.is_array())
-        throw ZFormatException(
-            QStringLiteral("ZQRCodeRepository.%1: the answer is not a list").arg(QLatin1String(operation)));
-    QList<TableModel> tables;
-    tables.reserve(qsizetype(rows.size()));
-    for (const nlohmann::json &row : rows)
-        tables.append(TableModel::fromJson(row));
-    return tables;
-}
-
 } // namespace
 
 ZQRCodeRepository::ZQRCodeRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
@@ -35,25 +23,29 @@ ZQRCodeRepository::ZQRCodeRepository(std::shared_ptr<ZSupabaseDataSource> dataSo
       _uuidGenerator(uuidGenerator ? std::move(uuidGenerator) : UuidGenerator(&newToken))
 {}
 
-QCoro::Task<QList<TableModel>> ZQRCodeRepository::getTables(const QString &restaurantId) const
+QCoro::Task<ZRowList<TableModel>> ZQRCodeRepository::getTables(const QString &restaurantId) const
 {
     return _getTables(_dataSource, _logger, restaurantId);
 }
 
-QCoro::Task<QList<TableModel>> ZQRCodeRepository::_getTables(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                             std::shared_ptr<QuenlarLogger> logger,
-                                                             QString restaurantId)
+QCoro::Task<ZRowList<TableModel>> ZQRCodeRepository::_getTables(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                                std::shared_ptr<QuenlarLogger> logger,
+                                                                QString restaurantId)
 {
     logger->d(QStringLiteral("ZQRCodeRepository.getTables: restaurantId=") + restaurantId);
     // Requests and their tasks are locals: GCC 12 destroys some temporaries of a co_await expression twice.
     ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
     query.select()
         .eq(QStringLiteral("restaurant_id"), restaurantId)
-        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast);
-    QCoro::Task<ZPostgrestResponse> request = query.execute();
-    const ZPostgrestResponse response = co_await std::move(request);
-    QList<TableModel> tables = tablesFrom(response.data, "getTables");
-    logger->d(QStringLiteral("ZQRCodeRepository.getTables: ") + QString::number(tables.size()));
+        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast)
+        .order(QStringLiteral("id"));
+    QCoro::Task<ZRowList<TableModel>> request =
+        ZPagedRead::readList<TableModel>(std::move(query), QStringLiteral("ZQRCodeRepository.getTables"),
+                                         [](const nlohmann::json &row) { return TableModel::fromJson(row); });
+    ZRowList<TableModel> tables = co_await std::move(request);
+    logger->d(QStringLiteral("ZQRCodeRepository.getTables: ") + QString::number(tables.rows.size()));
+    if (tables.skipped > 0)
+        logger->w(QStringLiteral("ZQRCodeRepository.getTables: skipped=") + QString::number(tables.skipped));
     co_return tables;
 }
 
@@ -95,9 +87,9 @@ QCoro::Task<QList<TableModel>> ZQRCodeRepository::_createBulkTables(std::shared_
               + QStringLiteral(" count=") + QString::number(count));
     if (count < 0)
         throw ZArgumentError(QStringLiteral("count"), QStringLiteral("Must not be negative."), QString::number(count));
-    QCoro::Task<QList<TableModel>> existing = _getTables(dataSource, logger, restaurantId);
-    const QList<TableModel> tables = co_await std::move(existing);
-    const qint64 first = nextAutoTableNumber(tables);
+    QCoro::Task<ZRowList<TableModel>> existing = _getTables(dataSource, logger, restaurantId);
+    const ZRowList<TableModel> tables = co_await std::move(existing);
+    const qint64 first = nextAutoTableNumber(tables.rows);
     nlohmann::ordered_json labels = nlohmann::ordered_json::array();
     for (int i = 0; i < count; ++i)
         labels.push_back((prefix + QLatin1Char(' ') + QString::number(first + i)).toStdString());
@@ -107,7 +99,12 @@ QCoro::Task<QList<TableModel>> ZQRCodeRepository::_createBulkTables(std::shared_
     QCoro::Task<nlohmann::json> call =
         dataSource->client().rpc(QStringLiteral("create_restaurant_tables_bulk"), params);
     const nlohmann::json reply = co_await std::move(call);
-    QList<TableModel> created = tablesFrom(reply, "createBulkTables");
+    if (!reply.is_array())
+        throw ZFormatException(QStringLiteral("ZQRCodeRepository.createBulkTables: the answer is not a list"));
+    QList<TableModel> created;
+    created.reserve(qsizetype(reply.size()));
+    for (const nlohmann::json &row : reply)
+        created.append(TableModel::fromJson(row));
     logger->d(QStringLiteral("ZQRCodeRepository.createBulkTables: ") + QString::number(created.size()));
     co_return created;
 }
@@ -163,14 +160,12 @@ ZQRCodeRepository::_getQrDesigns(std::shared_ptr<ZSupabaseDataSource> dataSource
     query.select()
         .eq(QStringLiteral("restaurant_id"), restaurantId)
         .order(QStringLiteral("is_default"), ZSortDirection::descending, ZNullsPlacement::nullsLast)
-        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast);
-    QCoro::Task<ZPostgrestResponse> request = query.execute();
-    const ZPostgrestResponse response = co_await std::move(request);
-    if (!response.data.is_array())
-        throw ZFormatException(QStringLiteral("ZQRCodeRepository.getQrDesigns: the answer is not a list"));
-    ZRowList<ZQrCodeDesignRecord> records = ZSkippedRows::readList<ZQrCodeDesignRecord>(
-        response.data, QStringLiteral("ZQRCodeRepository.getQrDesigns"),
+        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast)
+        .order(QStringLiteral("id"));
+    QCoro::Task<ZRowList<ZQrCodeDesignRecord>> request = ZPagedRead::readList<ZQrCodeDesignRecord>(
+        std::move(query), QStringLiteral("ZQRCodeRepository.getQrDesigns"),
         [](const nlohmann::json &row) { return ZQrCodeDesignRecord::fromJson(row); });
+    ZRowList<ZQrCodeDesignRecord> records = co_await std::move(request);
     logger->d(QStringLiteral("ZQRCodeRepository.getQrDesigns: ") + QString::number(records.rows.size()));
     if (records.skipped > 0)
         logger->w(QStringLiteral("ZQRCodeRepository.getQrDesigns: skipped=") + QString::number(records.skipped));

@@ -18,8 +18,8 @@ class ZSupabaseDataSource;
 
 // The tables of a restaurant (backend table `restaurant_tables`) and its saved card designs (table
 // `restaurant_qr_designs`, written through two procedures). The backend lets an owner see and change only the rows
-// of their own restaurants. Nothing is caught but unreadable saved designs: backend failures, rows that fromJson
-// rejects and answers of the wrong shape reach the caller unchanged.
+// of their own restaurants. Nothing is caught but unreadable rows of the two lists: backend failures, written rows
+// that fromJson rejects and answers of the wrong shape reach the caller unchanged.
 class ZQRCodeRepository {
 public:
     // Makes the random token of a new table: a version-4 UUID, 36 lower-case characters.
@@ -29,8 +29,8 @@ public:
     ZQRCodeRepository(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger,
                       UuidGenerator uuidGenerator = {});
 
-    // The restaurant's tables, oldest first.
-    QCoro::Task<QList<TableModel>> getTables(const QString &restaurantId) const;
+    // The restaurant's tables, oldest first. A row that cannot be read is left out and counted.
+    QCoro::Task<ZRowList<TableModel>> getTables(const QString &restaurantId) const;
     // One table with a new random token; the label is stored as given.
     QCoro::Task<TableModel> createTable(const QString &restaurantId, const QString &label) const;
     // `count` tables labelled "<prefix> <n>", numbered on from the restaurant's highest automatic label. A
@@ -52,8 +52,8 @@ public:
 
 private:
     // The coroutines hold their collaborators by value, so a call outlives the repository object safely.
-    static QCoro::Task<QList<TableModel>> _getTables(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                     std::shared_ptr<QuenlarLogger> logger, QString restaurantId);
+    static QCoro::Task<ZRowList<TableModel>> _getTables(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                        std::shared_ptr<QuenlarLogger> logger, QString restaurantId);
     static QCoro::Task<TableModel> _createTable(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                 std::shared_ptr<QuenlarLogger> logger, QString restaurantId,
                                                 QString label, QString token);

@@ -84,12 +84,14 @@ QCoro::Task<Tables> QRCodeNotifier::build()
         co_return Tables();
     }
     view->restaurantId = restaurant->id();
-    QCoro::Task<Tables> load = repository->getTables(restaurant->id());
-    Tables tables = co_await std::move(load);
+    QCoro::Task<ZRowList<TableModel>> load = repository->getTables(restaurant->id());
+    ZRowList<TableModel> tables = co_await std::move(load);
     if (!_canPublish(view, ViewRequest{restaurant->id(), generation}))
         co_return Tables();
-    logger->d(QStringLiteral("QRCodeNotifier.build: ") + QString::number(tables.size()) + QStringLiteral(" tables"));
-    co_return tables;
+    logger->d(QStringLiteral("QRCodeNotifier.build: ") + QString::number(tables.rows.size())
+              + QStringLiteral(" tables"));
+    _skippedCount = tables.skipped;
+    co_return std::move(tables.rows);
 }
 
 template <typename Change>

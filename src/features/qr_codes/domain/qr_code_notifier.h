@@ -16,7 +16,7 @@ class QuenlarLogger;
 class ZHolderLink;
 
 // The tables of the active restaurant, reloaded whenever the active restaurant changes; a failed load is retried
-// by the standard rule.
+// by the standard rule. A table row that cannot be read is left out and counted (skippedCount(), of the last load).
 //
 // Changes update the list in place only while it still shows the restaurant they were made for (same build, and
 // that restaurant still active). Otherwise their result is dropped, and the list reloads if that restaurant is the
@@ -26,6 +26,8 @@ class ZHolderLink;
 class QRCodeNotifier : public ZAsyncNotifier<QList<TableModel>> {
 public:
     QCoro::Task<QList<TableModel>> build() override;
+
+    int skippedCount() const { return _skippedCount; }
 
     // Adds a table with the label as given to the active restaurant; nothing without one.
     QCoro::Task<void> addTable(QString label);
@@ -58,6 +60,7 @@ private:
                                        QString context, std::exception_ptr failure, QString restaurantId);
 
     std::shared_ptr<View> _view;
+    int _skippedCount = 0;
 };
 
 extern const ZAsyncNotifierProvider<QRCodeNotifier> qrCodeNotifierProvider;

@@ -2,6 +2,7 @@
 
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/backend_client.h"
+#include "platform/backend/paged_read.h"
 #include "platform/errors/z_exception.h"
 #include "utils/quenlar_logger.h"
 
@@ -16,28 +17,29 @@ ZRestaurantRepository::ZRestaurantRepository(std::shared_ptr<ZSupabaseDataSource
     : _dataSource(std::move(dataSource)), _logger(std::move(logger))
 {}
 
-QCoro::Task<QList<RestaurantModel>> ZRestaurantRepository::listRestaurants() const
+QCoro::Task<ZRowList<RestaurantModel>> ZRestaurantRepository::listRestaurants() const
 {
     return _list(_dataSource, _logger);
 }
 
-QCoro::Task<QList<RestaurantModel>> ZRestaurantRepository::_list(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                                 std::shared_ptr<QuenlarLogger> logger)
+QCoro::Task<ZRowList<RestaurantModel>> ZRestaurantRepository::_list(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                                    std::shared_ptr<QuenlarLogger> logger)
 {
     logger->d(QStringLiteral("ZRestaurantRepository.listRestaurants"));
     // Requests and their tasks are locals: GCC 12 destroys some temporaries of a co_await expression twice.
     ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
-    query.select().order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast);
-    QCoro::Task<ZPostgrestResponse> request = query.execute();
-    const ZPostgrestResponse response = co_await std::move(request);
-    if (!response.data.is_array())
-        throw ZFormatException(QStringLiteral("ZRestaurantRepository.listRestaurants: the answer is not a list"));
-    QList<RestaurantModel> restaurants;
-    restaurants.reserve(qsizetype(response.data.size()));
-    for (const nlohmann::json &row : response.data)
-        restaurants.append(RestaurantModel::fromJson(row));
-    logger->d(QStringLiteral("ZRestaurantRepository.listRestaurants: ") + QString::number(restaurants.size())
+    query.select()
+        .order(QStringLiteral("created_at"), ZSortDirection::ascending, ZNullsPlacement::nullsLast)
+        .order(QStringLiteral("id"));
+    QCoro::Task<ZRowList<RestaurantModel>> request =
+        ZPagedRead::readList<RestaurantModel>(std::move(query), QStringLiteral("ZRestaurantRepository.listRestaurants"),
+                                              [](const nlohmann::json &row) { return RestaurantModel::fromJson(row); });
+    ZRowList<RestaurantModel> restaurants = co_await std::move(request);
+    logger->d(QStringLiteral("ZRestaurantRepository.listRestaurants: ") + QString::number(restaurants.rows.size())
               + QStringLiteral(" restaurants"));
+    if (restaurants.skipped > 0)
+        logger->w(QStringLiteral("ZRestaurantRepository.listRestaurants: skipped=")
+                  + QString::number(restaurants.skipped));
     co_return restaurants;
 }
 

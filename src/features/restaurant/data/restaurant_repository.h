@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/restaurant/domain/restaurant_model.h"
+#include "platform/backend/row_list.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,14 +16,15 @@ class QuenlarLogger;
 class ZSupabaseDataSource;
 
 // The only code that reads and writes the backend table `restaurants`. The backend decides which rows a user
-// sees and may change; nothing here filters by owner. Nothing is caught: backend failures and rows that
-// RestaurantModel::fromJson rejects reach the caller unchanged.
+// sees and may change; nothing here filters by owner. Nothing is caught but unreadable rows of the list: backend
+// failures and a written row that RestaurantModel::fromJson rejects reach the caller unchanged.
 class ZRestaurantRepository {
 public:
     ZRestaurantRepository(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger);
 
-    // Every restaurant the backend shows the signed-in user, oldest first.
-    QCoro::Task<QList<RestaurantModel>> listRestaurants() const;
+    // Every restaurant the backend shows the signed-in user, oldest first. A row that cannot be read is left out and
+    // counted.
+    QCoro::Task<ZRowList<RestaurantModel>> listRestaurants() const;
     // Inserts {"owner_id": the signed-in user, "name": name}; the name is stored as given. Fails with
     // "Not authenticated" before any request when nobody is signed in.
     QCoro::Task<RestaurantModel> createRestaurant(const QString &name) const;
@@ -34,8 +36,8 @@ public:
 
 private:
     // The coroutines hold their collaborators by value, so a call outlives the repository object safely.
-    static QCoro::Task<QList<RestaurantModel>> _list(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                     std::shared_ptr<QuenlarLogger> logger);
+    static QCoro::Task<ZRowList<RestaurantModel>> _list(std::shared_ptr<ZSupabaseDataSource> dataSource,
+                                                        std::shared_ptr<QuenlarLogger> logger);
     static QCoro::Task<RestaurantModel> _create(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                 std::shared_ptr<QuenlarLogger> logger, QString name);
     static QCoro::Task<RestaurantModel> _update(std::shared_ptr<ZSupabaseDataSource> dataSource,

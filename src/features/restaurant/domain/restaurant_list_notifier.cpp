@@ -23,6 +23,7 @@ QCoro::Task<QList<RestaurantModel>> RestaurantListNotifier::build()
 {
     const auto logger = ref().read(loggerProvider);
     logger->d(QStringLiteral("RestaurantListNotifier.build"));
+    _skippedCount = 0;
     const ZAuthState auth = ref().watch(authNotifierProvider);
     if (auth != ZAuthState::authenticated)
         co_return QList<RestaurantModel>();
@@ -30,11 +31,12 @@ QCoro::Task<QList<RestaurantModel>> RestaurantListNotifier::build()
     std::chrono::milliseconds timeout = ref().read(restaurantBootstrapTimeoutProvider);
     if (timeout <= std::chrono::milliseconds::zero())
         timeout = kDefaultBootstrapTimeout;
-    QCoro::Task<QList<RestaurantModel>> request = repository->listRestaurants();
-    QCoro::Task<QList<RestaurantModel>> bounded =
+    QCoro::Task<ZRowList<RestaurantModel>> request = repository->listRestaurants();
+    QCoro::Task<ZRowList<RestaurantModel>> bounded =
         withTimeout(std::move(request), timeout, QStringLiteral("Loading restaurants timed out"));
-    QList<RestaurantModel> restaurants = co_await std::move(bounded);
-    co_return restaurants;
+    ZRowList<RestaurantModel> restaurants = co_await std::move(bounded);
+    _skippedCount = restaurants.skipped;
+    co_return std::move(restaurants.rows);
 }
 
 template <typename Change>

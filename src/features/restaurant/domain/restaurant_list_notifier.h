@@ -14,7 +14,8 @@
 
 #include <chrono>
 
-// The signed-in user's restaurants, oldest first; empty while nobody is signed in. Rebuilt when the signed-in
+// The signed-in user's restaurants, oldest first; empty while nobody is signed in. A restaurant row that cannot be
+// read is left out and counted (skippedCount(), of the last load). Rebuilt when the signed-in
 // state changes. A failed load stays an error until the provider is invalidated (no automatic retry).
 //
 // The three changes rethrow the repository's failure unchanged and then leave the state alone. After a change
@@ -23,6 +24,8 @@
 class RestaurantListNotifier : public ZAsyncNotifier<QList<RestaurantModel>> {
 public:
     QCoro::Task<QList<RestaurantModel>> build() override;
+
+    int skippedCount() const { return _skippedCount; }
 
     // Creates the restaurant (its name as given) and appends it to the list.
     QCoro::Task<RestaurantModel> create(QString name);
@@ -35,6 +38,8 @@ private:
     // Publishes `change` of the loaded list, or reloads the list when there is no loaded list to change.
     template <typename Change>
     void _applyToList(Change change);
+
+    int _skippedCount = 0;
 };
 
 extern const ZAsyncNotifierProvider<RestaurantListNotifier> restaurantListProvider;

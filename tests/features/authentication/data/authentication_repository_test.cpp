@@ -1,6 +1,7 @@
 #include "features/authentication/data/authentication_repository.h"
 
 #include "data/supabase/supabase_data_source.h"
+#include "platform/backend/auth_client.h"
 #include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
 #include "providers/data_providers.h"
@@ -117,6 +118,28 @@ TEST_F(AuthenticationRepositoryTest, EdgeFunctionsSucceedOnlyWithA2xxStatus)
     EXPECT_EQ(log[0]["headers"]["apikey"], backend.anonKey().toStdString());
     EXPECT_EQ(QString::fromStdString(log[0]["headers"]["content-type"].get<std::string>()).section(u';', 0, 0),
               QStringLiteral("application/json"));
+}
+
+// An account function made for the signed-in user takes a fresh token, as every function call does: a session the
+// local clock calls expired is refreshed before the call, not sent as it is.
+TEST_F(AuthenticationRepositoryTest, AnAccountFunctionRefreshesAnExpiredSessionFirst)
+{
+    // A token without any lifetime counts as expired at once.
+    backend.setTokenLifetimes(0);
+    runTask(app->signIn(QStringLiteral("edge@example.test"), QStringLiteral("secret-pass")));
+    const QByteArray expired = app->dataSource().auth().currentSession()->accessToken;
+    // A token minted in the same second with the same claims would read the same as the old one.
+    backend.advanceClock(2);
+    answer(QStringLiteral("account-request-account-deletion"), 200);
+    backend.clearRequestLog();
+    runTask(repository->requestAccountDeletion(QStringLiteral("en-US")));
+    EXPECT_EQ(backend.requestLog(QStringLiteral("/auth/v1/token")).size(), 1u);
+    const QByteArray refreshed = app->dataSource().auth().currentSession()->accessToken;
+    EXPECT_NE(refreshed, expired);
+    const test_support::Json log = backend.requestLog(QStringLiteral("/functions/v1/account-request-account-deletion"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]["headers"]["authorization"], "Bearer " + refreshed.toStdString());
+    EXPECT_EQ(log[0]["body"], R"({"language":"en-US"})");
 }
 
 TEST_F(AuthenticationRepositoryTest, AccountDeletionNeedsTheDeletedUsersId)

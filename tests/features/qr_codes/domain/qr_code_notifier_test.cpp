@@ -135,11 +135,11 @@ TEST_F(QRCodeNotifierTest, AChangeAfterAFailedLoadReloadsAllTables)
     addStoredTable(restaurant, QStringLiteral("Table 2"));
     auto &app = signedIn(QStringLiteral("reload@example.test"));
     ASSERT_TRUE(runTask(app.container().readFuture(restaurantNotifierProvider)).has_value());
-    // A malformed answer is not retried: the list stays failed.
+    // An answer that is no list is not retried: the list stays failed.
     backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"),
                     .method = QStringLiteral("GET"),
                     .status = 200,
-                    .body = R"([{"id":"x"}])",
+                    .body = R"({"id":"x"})",
                     .times = 1});
     app.container().invalidate(qrCodeNotifierProvider);
     EXPECT_ANY_THROW(shown(app));

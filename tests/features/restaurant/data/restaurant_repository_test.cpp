@@ -19,10 +19,10 @@ protected:
     {
         return app.container().read(restaurantRepositoryProvider);
     }
-    static QStringList names(const QList<RestaurantModel> &restaurants)
+    static QStringList names(const ZRowList<RestaurantModel> &restaurants)
     {
         QStringList out;
-        for (const RestaurantModel &r : restaurants)
+        for (const RestaurantModel &r : restaurants.rows)
             out << r.name();
         return out;
     }
@@ -37,7 +37,7 @@ TEST_F(RestaurantRepositoryTest, AnOwnerSeesAndChangesOnlyTheirOwnRestaurantsOld
     signIn(app, QStringLiteral("alice@example.test"));
     const auto repo = repository(app);
 
-    EXPECT_TRUE(runTask(repo->listRestaurants()).isEmpty());
+    EXPECT_TRUE(runTask(repo->listRestaurants()).rows.isEmpty());
     EXPECT_TRUE(app.logged(QStringLiteral("ZRestaurantRepository.listRestaurants: 0 restaurants")));
 
     // The name is stored as given: trimming is the callers' business.
@@ -82,17 +82,33 @@ TEST_F(RestaurantRepositoryTest, CreatingWithoutASignedInUserSendsNothing)
     EXPECT_TRUE(backend.requestLog(QStringLiteral("/rest/v1/restaurants")).empty());
 }
 
-TEST_F(RestaurantRepositoryTest, AMalformedRowFailsTheWholeList)
+// A restaurant row of an unexpected shape (a column of another JSON type than its record reads) is left out and
+// counted; the others are read, also past the rows one answer of the backend holds.
+TEST_F(RestaurantRepositoryTest, AnOddRowIsLeftOutAndCountedAndTheOthersAreReadWhole)
 {
-    createOwner(QStringLiteral("alice@example.test"));
+    const QString alice = createOwner(QStringLiteral("alice@example.test"));
+    Json rows = Json::array();
+    const QDateTime createdAt(QDate(2025, 3, 5), QTime(10, 0), Qt::UTC);
+    for (int i = 0; i < 1204; ++i) {
+        Json row{{"owner_id", alice.toStdString()},
+                 {"name", QStringLiteral("Restaurant %1").arg(i).toStdString()},
+                 {"created_at", createdAt.addSecs(i).toString(Qt::ISODate).toStdString()}};
+        if (i == 1)
+            row["settings"] = Json::array({"an", "array"});
+        if (i == 1202)
+            row["settings"] = "text";
+        rows.push_back(row);
+    }
+    ASSERT_EQ(backend.insertRows(QStringLiteral("restaurants"), rows).size(), rows.size());
     auto &app = start();
     signIn(app, QStringLiteral("alice@example.test"));
-    backend.inject({.path = QStringLiteral("/rest/v1/restaurants"),
-                    .method = QStringLiteral("GET"),
-                    .status = 200,
-                    .body = R"([{"id":"a","owner_id":"b","name":"X","created_at":"garbage","updated_at":"garbage"}])",
-                    .times = 1});
-    EXPECT_THROW(runTask(repository(app)->listRestaurants()), ZFormatException);
+    const ZRowList<RestaurantModel> restaurants = runTask(repository(app)->listRestaurants());
+    EXPECT_EQ(restaurants.skipped, 2);
+    ASSERT_EQ(restaurants.rows.size(), 1202);
+    EXPECT_EQ(restaurants.rows[0].name(), QStringLiteral("Restaurant 0"));
+    EXPECT_EQ(restaurants.rows[1].name(), QStringLiteral("Restaurant 2"));
+    EXPECT_EQ(restaurants.rows.back().name(), QStringLiteral("Restaurant 1203"));
+    EXPECT_TRUE(app.logged(QStringLiteral("ZRestaurantRepository.listRestaurants: skipped=2")));
 }
 
 } // namespace

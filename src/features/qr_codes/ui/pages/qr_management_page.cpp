@@ -30,6 +30,7 @@
 #include "ui/widgets/empty_state_card.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
 #include "utils/app_error.h"
 #include "utils/app_urls.h"
@@ -277,6 +278,10 @@ QWidget *QRManagementPage::_buildBody()
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto *notice = new ZSkippedRowsNotice;
+    notice->setCount(_container.readNotifier(qrCodeNotifierProvider)->skippedCount());
+    notice->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(notice);
     layout->addWidget(_grid);
     layout->addStretch(1);
     return box;

@@ -22,6 +22,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
@@ -59,7 +60,8 @@ QString deleteFailureContext() { return QStringLiteral("settings: delete restaur
 
 RestaurantsSection::RestaurantsSection(ZProviderContainer &container, QWidget *parent)
     : QWidget(parent), _container(container), _card(new SettingsSectionCard), _listBox(new QWidget),
-      _list(new QVBoxLayout(_listBox)), _empty(new QLabel), _addButton(new ZButton({}, ZButton::Variant::outlined))
+      _list(new QVBoxLayout(_listBox)), _empty(new QLabel), _skipped(new ZSkippedRowsNotice),
+      _addButton(new ZButton({}, ZButton::Variant::outlined))
 {
     setObjectName(QStringLiteral("restaurantsSection"));
     auto *layout = new QVBoxLayout(this);
@@ -74,6 +76,8 @@ RestaurantsSection::RestaurantsSection(ZProviderContainer &container, QWidget *p
     _list->setContentsMargins(0, 0, 0, 0);
     _list->setSpacing(10);
     column->addWidget(_listBox);
+    _skipped->setContentsMargins(0, 12, 0, 0);
+    column->addWidget(_skipped);
     column->addSpacing(14);
     _addButton->setObjectName(QStringLiteral("restaurantsAddButton"));
     _addButton->setIconSize(QSize(20, 20));
@@ -123,6 +127,7 @@ void RestaurantsSection::_refresh()
     _empty->setVisible(restaurants.isEmpty());
     _listBox->setVisible(!restaurants.isEmpty());
     _addButton->setVisible(!restaurants.isEmpty());
+    _skipped->setCount(_container.readNotifier(restaurantListProvider)->skippedCount());
     const bool canDelete = restaurants.size() >= 2;
     for (const RestaurantModel &restaurant : restaurants) {
         auto *tile = new RestaurantListTile(restaurant, _selectedId && *_selectedId == restaurant.id(), canDelete);

@@ -17,10 +17,12 @@ class SettingsAsyncContent;
 class SettingsSectionCard;
 class ZButton;
 class ZProviderContainer;
+class ZSkippedRowsNotice;
 
 // The owner's restaurants, oldest first: a tap selects one (the other pages follow at once), the edit button
 // renames it, the delete button (only with two or more restaurants) deletes it after a confirmation that says
-// what goes with it, and "Add restaurant" runs the shared creation flow. Deleting the selected restaurant selects
+// what goes with it, and "Add restaurant" runs the shared creation flow. Under the list, how many restaurants could
+// not be read. Deleting the selected restaurant selects
 // the oldest remaining one. An empty list shows "No restaurant" and no add button.
 // Object names: "restaurantsList", "restaurantsEmpty", "restaurantsAddButton"; the tiles' own.
 class RestaurantsSection : public QWidget {
@@ -43,6 +45,7 @@ private:
     QWidget *_listBox;
     QVBoxLayout *_list;
     QLabel *_empty;
+    ZSkippedRowsNotice *_skipped;
     ZButton *_addButton;
     QList<RestaurantListTile *> _tiles;
     ZAsyncValue<QList<RestaurantModel>> _restaurants;

@@ -15,6 +15,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/error_state.h"
+#include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/text_field.h"
 #include "utils/url_launcher.h"
 
@@ -460,7 +461,7 @@ TEST_F(QRManagementPageTest, ShowsTheEmptyCardLoadingAndFailedListsWithOnlyTheAd
     backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"),
                     .method = QStringLiteral("GET"),
                     .status = 200,
-                    .body = R"([{"id":1}])",
+                    .body = R"({"id":1})",
                     .times = 1});
     apps.back()->container().invalidate(qrCodeNotifierProvider);
     auto *error = shown<ZErrorState>();
@@ -538,6 +539,64 @@ TEST_F(QRManagementPageTest, MakesOnlyTheCardsInViewOfFiveHundredTablesAndPaints
     ASSERT_NE(last, nullptr);
     const QImage image = last->preview()->grab().toImage();
     EXPECT_EQ(test_support::decodeQr(image), last->table().qrUrl());
+}
+
+// A restaurant of 5,000 tables, five times the rows one answer of the backend holds: the page shows every table,
+// and the designer of all cards names them all.
+TEST_F(QRManagementPageTest, ShowsEveryTableOfAThousandsAndTheDesignerCountsThemAll)
+{
+    QStringList labels;
+    for (int i = 1; i <= 5000; ++i)
+        labels << QStringLiteral("Table %1").arg(i);
+    openWithTables(labels, 1280, fakeDialogs());
+    const ZAsyncValue<QList<TableModel>> tables = apps.back()->container().read(qrCodeNotifierProvider);
+    ASSERT_TRUE(tables.isData());
+    EXPECT_EQ(tables.value().size(), 5000);
+    EXPECT_EQ(tables.value().back().label(), QStringLiteral("Table 5000"));
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(waitUntil([&] { return card(QStringLiteral("Table 5000")) != nullptr; }));
+    EXPECT_EQ(shown<ZSkippedRowsNotice>(QStringLiteral("skippedRowsNotice")), nullptr);
+
+    pickFromExportAll("saveAllPdf");
+    QRExportPreviewPage *designer = shown<QRExportPreviewPage>(QStringLiteral("qrExportPreviewPage"));
+    ASSERT_NE(designer, nullptr);
+    auto *note = shown<QLabel>(QStringLiteral("qrDesignerBulkNote"), designer);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("These settings will be applied to all 5000 QR codes."));
+    confirmDesigner("qrDesignerCancelButton");
+    ASSERT_TRUE(waitUntil([&] { return shown<QRManagementPage>(QStringLiteral("qrManagementPage")) != nullptr; }));
+    EXPECT_TRUE(dialogs->saveSuggestions.isEmpty());
+}
+
+// A table row the console cannot read is left out and counted under the list; the other tables work.
+TEST_F(QRManagementPageTest, ATableRowOfAnotherShapeIsLeftOutAndCounted)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Table 3")});
+    Json answer =
+        rows(QStringLiteral("/rest/v1/restaurant_tables?select=*&order=created_at.asc,id.asc&restaurant_id=eq.")
+             + restaurant);
+    ASSERT_EQ(answer.size(), 3u);
+    answer[1]["label"] = Json::array({"Table", 2});
+    backend.inject({.path = QStringLiteral("/rest/v1/restaurant_tables"),
+                    .method = QStringLiteral("GET"),
+                    .status = 200,
+                    .body = QByteArray::fromStdString(answer.dump()),
+                    .headers = {{QStringLiteral("Content-Range"), QStringLiteral("0-2/3")}},
+                    .times = 1});
+    apps.back()->container().invalidate(qrCodeNotifierProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        return shownLabels() == (QStringList{"Table 1", "Table 3"});
+    })) << shownLabels().join(u',').toStdString();
+    auto *notice = shown<ZSkippedRowsNotice>(QStringLiteral("skippedRowsNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Entries that could not be shown: 1"));
+    pickFromMenu(card(QStringLiteral("Table 3")), "rename");
+    QPointer<TableLabelDialog> rename = dialog<TableLabelDialog>();
+    ASSERT_NE(rename, nullptr);
+    typeInto(rename->field()->lineEdit(), QStringLiteral("Terrace"));
+    EXPECT_TRUE(waitUntil([&] { return storedLabels() == (QStringList{"Table 1", "Table 2", "Terrace"}); }));
 }
 
 TEST_F(QRManagementPageTest, ExportsOneCardThroughTheDesignerAndSavesItsDesignAsTheDefault)

@@ -66,6 +66,39 @@ protected:
     }
 };
 
+// A restaurant whose settings are a JSON list (a column of another JSON type than the console reads) is left out
+// of the list and counted under it; the other restaurants are listed, selected and switched between.
+TEST_F(RestaurantSettingsTest, ARestaurantRowOfAnotherShapeIsLeftOutAndCounted)
+{
+    const QString owner = createOwner(QStringLiteral("owner@example.test"));
+    const Json odd =
+        backend.insertRows(QStringLiteral("restaurants"), Json::array({Json{{"owner_id", owner.toStdString()},
+                                                                            {"name", "Odd"},
+                                                                            {"settings", Json::array({"a", "list"})},
+                                                                            {"created_at", "2020-01-01T00:00:00Z"}}}));
+    ASSERT_EQ(odd.size(), 1u);
+    const QString first = insertRestaurant(owner, QStringLiteral("Bistro"));
+    const QString second = insertRestaurant(owner, QStringLiteral("Deli"));
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/restaurants"), QStringLiteral("settingsRestaurantsPage"));
+    ASSERT_TRUE(waitUntil([&] { return tile(first) && tile(first)->isSelected(); }));
+    ASSERT_NE(tile(second), nullptr);
+    EXPECT_EQ(shown<RestaurantListTile>(QStringLiteral("restaurantTile-")
+                                        + QString::fromStdString(odd[0]["id"].get<std::string>())),
+              nullptr);
+    EXPECT_EQ(activeName(), QStringLiteral("Bistro"));
+    auto *notice = shown<QLabel>(QStringLiteral("skippedRowsNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Entries that could not be shown: 1"));
+    ASSERT_TRUE(waitUntil([&] { return switcherText().contains(QStringLiteral("Bistro")); }))
+        << switcherText().toStdString();
+
+    QTest::mouseClick(tile(second), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return activeName() == QStringLiteral("Deli"); }));
+    EXPECT_TRUE(waitUntil([&] { return switcherText().contains(QStringLiteral("Deli")); }))
+        << switcherText().toStdString();
+}
+
 TEST_F(RestaurantSettingsTest, RenamingAndDeletingTheSelectedRestaurantIsFollowedByTheSwitcher)
 {
     const QString owner = createOwner(QStringLiteral("owner@example.test"));
