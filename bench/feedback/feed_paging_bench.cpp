@@ -112,7 +112,7 @@ void feedPaging(benchmark::State &state)
     secrets->setValue(ZBackendClient::defaultStorageKey(setting->baseUrl), setting->session);
     auto dataSource = std::make_shared<ZSupabaseDataSource>(
         std::chrono::seconds(12), ZSupabaseDataSourceOptions{setting->baseUrl, setting->anonKey, secrets});
-    test_support::runTask(dataSource->initialize(*logger));
+    test_support::runTask(dataSource->initialize(logger));
     const ZFeedbackRepository repository(dataSource, logger);
     const QByteArray accessToken =
         QByteArray::fromStdString(nlohmann::json::parse(setting->session.toStdString()).at("access_token"));

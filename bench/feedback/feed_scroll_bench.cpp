@@ -83,7 +83,7 @@ void feedScrolling(benchmark::State &state)
     secrets->setValue(ZBackendClient::defaultStorageKey(baseUrl), session.readAll());
     auto dataSource = std::make_shared<ZSupabaseDataSource>(std::chrono::seconds(12),
                                                             ZSupabaseDataSourceOptions{baseUrl, anonKey, secrets});
-    test_support::runTask(dataSource->initialize(*logger));
+    test_support::runTask(dataSource->initialize(logger));
     QTemporaryDir dir;
     auto prefs = std::make_shared<ZSharedPrefsDataSource>(dir.filePath(QStringLiteral("prefs.ini")));
     test_support::runTask(prefs->initialize(*logger));

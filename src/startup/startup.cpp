@@ -72,7 +72,7 @@ QCoro::Task<std::unique_ptr<ZProviderContainer>> _createAppContainer(std::shared
 {
     auto dataSource = options.makeDataSource ? options.makeDataSource()
                                              : std::make_shared<ZSupabaseDataSource>(std::chrono::seconds(12));
-    co_await dataSource->initialize(*logger);
+    co_await dataSource->initialize(logger);
     logger->d(QStringLiteral("main: backend data source ready"));
 
     auto prefs = options.makePrefs ? options.makePrefs() : std::make_shared<ZSharedPrefsDataSource>();

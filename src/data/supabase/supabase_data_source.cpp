@@ -7,46 +7,59 @@
 #include "utils/deadline_http_client.h"
 #include "utils/quenlar_logger.h"
 
+struct ZSupabaseDataSource::State {
+    std::shared_ptr<ZDeadlineHttpClient> httpClient;
+    bool ownsClient = false;
+    ZBackendClient *client = nullptr;
+};
+
 ZSupabaseDataSource::ZSupabaseDataSource(std::chrono::milliseconds requestTimeout, ZSupabaseDataSourceOptions options)
-    : _requestTimeout(requestTimeout), _options(std::move(options))
+    : _requestTimeout(requestTimeout), _options(std::move(options)), _state(std::make_shared<State>())
 {}
 
 ZSupabaseDataSource::~ZSupabaseDataSource() = default;
 
-QCoro::Task<void> ZSupabaseDataSource::initialize(const QuenlarLogger &logger)
+QCoro::Task<void> ZSupabaseDataSource::initialize(std::shared_ptr<const QuenlarLogger> logger)
 {
-    logger.d(QStringLiteral("ZSupabaseDataSource.initialize: start"));
+    return _initialize(_state, _requestTimeout, _options, std::move(logger));
+}
+
+QCoro::Task<void> ZSupabaseDataSource::_initialize(std::shared_ptr<State> state,
+                                                   std::chrono::milliseconds requestTimeout,
+                                                   ZSupabaseDataSourceOptions options,
+                                                   std::shared_ptr<const QuenlarLogger> logger)
+{
+    logger->d(QStringLiteral("ZSupabaseDataSource.initialize: start"));
     if (ZBackendClient *existing = _initializedSupabase()) {
-        _client = existing;
-        _ownsClient = false;
-        logger.d(QStringLiteral("ZSupabaseDataSource.initialize: reused=true"));
+        state->client = existing;
+        state->ownsClient = false;
+        logger->d(QStringLiteral("ZSupabaseDataSource.initialize: reused=true"));
         co_return;
     }
 
-    auto httpClient = std::make_shared<ZDeadlineHttpClient>(_requestTimeout);
-    _httpClient = httpClient;
+    auto httpClient = std::make_shared<ZDeadlineHttpClient>(requestTimeout);
+    state->httpClient = httpClient;
 
-    ZBackendClientOptions options;
-    options.baseUrl = _options.baseUrl.isEmpty() ? ZBuildSettings::backendUrl() : _options.baseUrl;
-    options.anonKey = _options.anonKey.isEmpty() ? ZBuildSettings::backendAnonKey() : _options.anonKey;
-    options.transport = httpClient;
-    options.secretStore =
-        _options.secretStore ? _options.secretStore : std::make_shared<ZKeychainSecretStore>(QStringLiteral("Quenlar"));
+    ZBackendClientOptions clientOptions;
+    clientOptions.baseUrl = options.baseUrl.isEmpty() ? ZBuildSettings::backendUrl() : options.baseUrl;
+    clientOptions.anonKey = options.anonKey.isEmpty() ? ZBuildSettings::backendAnonKey() : options.anonKey;
+    clientOptions.transport = httpClient;
+    clientOptions.secretStore =
+        options.secretStore ? options.secretStore : std::make_shared<ZKeychainSecretStore>(QStringLiteral("Quenlar"));
     // The backend client logs method, path, status and failure types only; never tokens or bodies.
-    const QuenlarLogger *log = &logger;
-    options.logger = [log](ZBackendLogLevel level, const QString &message) {
+    clientOptions.logger = [logger](ZBackendLogLevel level, const QString &message) {
         switch (level) {
         case ZBackendLogLevel::debug:
-            log->d(message);
+            logger->d(message);
             break;
         case ZBackendLogLevel::info:
-            log->i(message);
+            logger->i(message);
             break;
         case ZBackendLogLevel::warning:
-            log->w(message);
+            logger->w(message);
             break;
         case ZBackendLogLevel::error:
-            log->e(message);
+            logger->e(message);
             break;
         }
     };
@@ -54,66 +67,71 @@ QCoro::Task<void> ZSupabaseDataSource::initialize(const QuenlarLogger &logger)
     ZBackendClient *client = nullptr;
     std::exception_ptr failure;
     try {
-        client = co_await ZBackendClient::initializeInstance(std::move(options));
+        client = co_await ZBackendClient::initializeInstance(std::move(clientOptions));
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
         httpClient->close();
-        if (_httpClient == httpClient)
-            _httpClient.reset();
+        if (state->httpClient == httpClient)
+            state->httpClient.reset();
         std::rethrow_exception(failure);
     }
-    _client = client;
-    _ownsClient = true;
-    logger.d(QStringLiteral("ZSupabaseDataSource.initialize: done"));
+    state->client = client;
+    state->ownsClient = true;
+    logger->d(QStringLiteral("ZSupabaseDataSource.initialize: done"));
 }
 
 QCoro::Task<void> ZSupabaseDataSource::dispose()
 {
+    State &state = *_state;
     std::exception_ptr failure;
-    if (_ownsClient && _initializedSupabase()) {
+    if (state.ownsClient && _initializedSupabase()) {
         try {
             ZBackendClient::shutdownInstance();
         } catch (...) {
             failure = std::current_exception();
         }
     }
-    _ownsClient = false;
-    _client = nullptr;
-    if (_httpClient) {
-        _httpClient->close();
-        _httpClient.reset();
+    state.ownsClient = false;
+    state.client = nullptr;
+    if (state.httpClient) {
+        state.httpClient->close();
+        state.httpClient.reset();
     }
     if (failure)
         std::rethrow_exception(failure);
     co_return;
 }
 
+bool ZSupabaseDataSource::ownsClient() const { return _state->ownsClient; }
+
+std::shared_ptr<ZDeadlineHttpClient> ZSupabaseDataSource::httpClient() const { return _state->httpClient; }
+
 ZBackendClient &ZSupabaseDataSource::client() const
 {
-    if (!_client)
+    if (!_state->client)
         throw ZStateError(QStringLiteral("ZSupabaseDataSource used before initialize."));
-    return *_client;
+    return *_state->client;
 }
 
 ZAuthClient &ZSupabaseDataSource::auth() const { return client().auth(); }
 
 std::optional<ZAuthUser> ZSupabaseDataSource::currentUser() const
 {
-    if (!_client)
+    if (!_state->client)
         return std::nullopt;
-    return _client->auth().currentUser();
+    return _state->client->auth().currentUser();
 }
 
 std::optional<QString> ZSupabaseDataSource::currentUserId() const
 {
-    if (!_client)
+    if (!_state->client)
         return std::nullopt;
-    const auto session = _client->auth().currentSession();
+    const auto session = _state->client->auth().currentSession();
     if (!session)
         return std::nullopt;
-    const auto user = _client->auth().currentUser();
+    const auto user = _state->client->auth().currentUser();
     if (!user || user->id.isEmpty())
         return std::nullopt;
     return user->id;

@@ -38,16 +38,17 @@ public:
     ZSupabaseDataSource(const ZSupabaseDataSource &) = delete;
     ZSupabaseDataSource &operator=(const ZSupabaseDataSource &) = delete;
 
-    QCoro::Task<void> initialize(const QuenlarLogger &logger);
+    // The backend client keeps `logger` for as long as it runs.
+    QCoro::Task<void> initialize(std::shared_ptr<const QuenlarLogger> logger);
     // Shuts the backend client down when this data source set it up, and closes its HTTP client (failing the
     // requests still in flight). A second call does nothing further.
     QCoro::Task<void> dispose();
 
     std::chrono::milliseconds requestTimeout() const { return _requestTimeout; }
-    bool ownsClient() const { return _ownsClient; }
-    bool hasHttpClient() const { return _httpClient != nullptr; }
+    bool ownsClient() const;
+    bool hasHttpClient() const { return httpClient() != nullptr; }
     // The transport this data source created, while it has one.
-    std::shared_ptr<ZDeadlineHttpClient> httpClient() const { return _httpClient; }
+    std::shared_ptr<ZDeadlineHttpClient> httpClient() const;
 
     ZBackendClient &client() const;
     ZAuthClient &auth() const;
@@ -62,9 +63,14 @@ public:
     static ZBackendClient *_initializedSupabase();
 
 private:
+    // What a call sets up; a call holds it, so it may finish after this data source is gone.
+    struct State;
+
+    static QCoro::Task<void> _initialize(std::shared_ptr<State> state, std::chrono::milliseconds requestTimeout,
+                                         ZSupabaseDataSourceOptions options,
+                                         std::shared_ptr<const QuenlarLogger> logger);
+
     std::chrono::milliseconds _requestTimeout;
     ZSupabaseDataSourceOptions _options;
-    std::shared_ptr<ZDeadlineHttpClient> _httpClient;
-    bool _ownsClient = false;
-    ZBackendClient *_client = nullptr;
+    std::shared_ptr<State> _state;
 };

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-// Owner side of an alive token: alive from construction until kill() or destruction. Hand out token() to
-// coroutines and callbacks that may resume after the owner is gone.
+// Owner side of an alive token: alive from construction until kill() or destruction. An owner that is neither a
+// QObject nor a state holder keeps one as a member and builds its ZOwnerGuard (owner_guard.h) from token().
 class ZAliveFlag {
 public:
     ZAliveFlag();

@@ -2,14 +2,8 @@
 
 #include <memory>
 
-// A weak "is my owner still there" check that stays valid after its owner died. Capture one before a co_await
-// and test it right after, before touching anything the owner holds:
-//
-//     const ZAliveToken alive = aliveToken();
-//     co_await somethingSlow();
-//     if (!alive)
-//         co_return;
-//
+// The weak half of an alive flag (alive_flag.h): stays valid after its owner died and tells whether the owner is
+// still there. Work that may outlive its owner takes a ZOwnerGuard (owner_guard.h), which is built from one.
 // A default-constructed token is never alive.
 class ZAliveToken {
 public:

@@ -159,6 +159,7 @@ void ZProviderContainer::dispose()
     if (_disposed)
         return;
     _disposed = true;
+    _alive.kill();
     _turnContext.reset();
     std::vector<ZProviderElementBase *> order;
     for (auto &[provider, element] : _elements)

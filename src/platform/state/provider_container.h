@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/async/alive_flag.h"
+#include "platform/async/owner_guard.h"
 #include "platform/async/scheduler.h"
 #include "platform/errors/z_exception.h"
 #include "platform/state/listen_options.h"
@@ -91,6 +93,9 @@ public:
     int observerCount(const ZProviderBase &provider) const;
     void dispose();
     bool isDisposed() const { return _disposed; }
+    // A guard (owner_guard.h) that is alive until this container is disposed. What holders keep across their
+    // builds takes one to reach the container from work that may end after it.
+    ZOwnerGuard guard() const { return ZOwnerGuard({}, _alive.token()); }
     ZScheduler &scheduler() const { return *_scheduler; }
 
 private:
@@ -112,6 +117,7 @@ private:
     std::unique_ptr<QObject> _turnContext;
     bool _flushScheduled = false;
     bool _disposed = false;
+    ZAliveFlag _alive;
     int _mountCounter = 0;
 
     friend class ZProviderElementBase;

@@ -1,5 +1,6 @@
 #include "data/supabase/supabase_data_source.h"
 
+#include "platform/async/completion.h"
 #include "platform/backend/auth_client.h"
 #include "platform/backend/backend_client.h"
 #include "platform/backend/memory_secret_store.h"
@@ -17,11 +18,24 @@ using test_support::runTask;
 
 namespace {
 
-QuenlarLogger &silentLogger()
+std::shared_ptr<const QuenlarLogger> silentLogger()
 {
-    static QuenlarLogger logger([](QuenlarLogger::Level, const QStringList &) {});
+    static const auto logger = std::make_shared<QuenlarLogger>([](QuenlarLogger::Level, const QStringList &) {});
     return logger;
 }
+
+// A credential store whose reads wait until the test answers them (a keyring that asks the user to unlock).
+class HeldSecretStore : public ZSecretStore {
+public:
+    QCoro::Task<ZSecretReadResult> read(QString) override { return _answer.wait(); }
+    QCoro::Task<ZSecretReadResult> write(QString, QByteArray) override { co_return {ZSecretStoreStatus::ok, {}, {}}; }
+    QCoro::Task<ZSecretReadResult> remove(QString) override { co_return {ZSecretStoreStatus::ok, {}, {}}; }
+
+    void answerNothingStored() { _answer.complete(ZSecretReadResult{}); }
+
+private:
+    ZCompletion<ZSecretReadResult> _answer;
+};
 
 ZSupabaseDataSourceOptions optionsFor(const test_support::LocalBackend &backend)
 {
@@ -112,4 +126,32 @@ TEST(ZSupabaseDataSource, AFailedSetUpKeepsNoHttpClientAndPassesTheClientsFailur
     EXPECT_EQ(ZSupabaseDataSource::_initializedSupabase(), nullptr);
     EXPECT_THROW(source.client(), ZStateError);
     runTask(source.dispose());
+}
+
+TEST(ZSupabaseDataSource, ASetUpThatOutlivesItsDataSourceAndLoggerStillFinishes)
+{
+    // Quitting while the credential store is still asked: the data source and the logger it was given go first.
+    test_support::LocalBackend backend;
+    auto store = std::make_shared<HeldSecretStore>();
+    auto lines = std::make_shared<QStringList>();
+    auto logger = std::make_shared<QuenlarLogger>(
+        [lines](QuenlarLogger::Level, const QStringList &entry) { lines->append(entry.join(QLatin1Char('\n'))); });
+    auto source = std::make_unique<ZSupabaseDataSource>(
+        std::chrono::seconds(12),
+        ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(), .anonKey = backend.anonKey(), .secretStore = store});
+    QCoro::Task<void> setUp = source->initialize(logger);
+    source.reset();
+    logger.reset();
+    store->answerNothingStored();
+    runTask(std::move(setUp));
+
+    // The client it set up goes on logging through that logger.
+    ZBackendClient *client = ZBackendClient::instance();
+    ASSERT_NE(client, nullptr);
+    lines->clear();
+    EXPECT_THROW(
+        runTask(client->auth().signInWithPassword(QStringLiteral("nobody@example.test"), QStringLiteral("wrong"))),
+        AuthApiException);
+    EXPECT_TRUE(lines->join(QLatin1Char('\n')).contains(QStringLiteral("Auth request")));
+    ZBackendClient::shutdownInstance();
 }

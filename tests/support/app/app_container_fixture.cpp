@@ -77,7 +77,7 @@ AppContainer::AppContainer(LocalBackend &backend, Options options)
         ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(),
                                    .anonKey = options.anonKey.isEmpty() ? backend.anonKey() : options.anonKey,
                                    .secretStore = _secretStore});
-    runTask(_dataSource->initialize(*_logger));
+    runTask(_dataSource->initialize(_logger));
 
     _prefsPath = options.prefsFile.isEmpty() ? _dir.filePath(QStringLiteral("prefs.ini")) : options.prefsFile;
     _prefs = std::make_shared<ZSharedPrefsDataSource>(_prefsPath);

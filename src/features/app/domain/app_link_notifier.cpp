@@ -24,21 +24,12 @@ const ZProvider<std::function<void(const QString &)>> appLinkNavigatorProvider =
 
 const ZNotifierProvider<AppLinkNotifier> appLinkProvider{QStringLiteral("appLinkProvider")};
 
-std::shared_ptr<AppLinkNotifier> AppLinkNotifier::_aliveNotifier(const std::weak_ptr<ZNotifierBase> &weakSelf)
-{
-    auto self = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock());
-    return self && self->isAlive() ? self : nullptr;
-}
-
 AppLinkNotifier::~AppLinkNotifier() { _cancel(); }
 
 std::monostate AppLinkNotifier::build()
 {
-    std::weak_ptr<ZNotifierBase> weakSelf = weak_from_this();
-    ref().onDispose([weakSelf] {
-        if (auto self = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock()))
-            self->_cancel();
-    });
+    // The build's disposers run while the container still holds this instance.
+    ref().onDispose([this] { _cancel(); });
     _initialize();
     return {};
 }
@@ -55,12 +46,12 @@ void AppLinkNotifier::_initialize()
         _source = ref().read(appLinkSourceProvider);
         if (!_source)
             throw ZStateError(QStringLiteral("No app-link source"));
-        fireAndForget(_handleInitialLink(weak_from_this(), _source), QStringLiteral("AppLinkNotifier initial link"));
-        std::weak_ptr<ZNotifierBase> weakSelf = weak_from_this();
+        fireAndForget(_handleInitialLink(), QStringLiteral("AppLinkNotifier initial link"));
+        // Closed by _cancel(), at the latest in the destructor.
         _subscription =
-            QObject::connect(_source.get(), &ZAppLinkSource::linkReceived, _source.get(), [weakSelf](const QUrl &link) {
-                if (const auto self = _aliveNotifier(weakSelf))
-                    self->handleIncomingLink(link);
+            QObject::connect(_source.get(), &ZAppLinkSource::linkReceived, _source.get(), [this](const QUrl &link) {
+                if (const ZOwnerGuard alive = keepAlive())
+                    handleIncomingLink(link);
             });
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
@@ -76,9 +67,10 @@ void AppLinkNotifier::_initialize()
     }
 }
 
-QCoro::Task<void> AppLinkNotifier::_handleInitialLink(std::weak_ptr<ZNotifierBase> weakSelf,
-                                                      std::shared_ptr<ZAppLinkSource> source)
+QCoro::Task<void> AppLinkNotifier::_handleInitialLink()
 {
+    const ZOwnerGuard alive = keepAlive();
+    const std::shared_ptr<ZAppLinkSource> source = _source;
     std::optional<QUrl> link;
     std::exception_ptr failure;
     try {
@@ -86,12 +78,11 @@ QCoro::Task<void> AppLinkNotifier::_handleInitialLink(std::weak_ptr<ZNotifierBas
     } catch (...) {
         failure = std::current_exception();
     }
-    const auto self = _aliveNotifier(weakSelf);
-    if (!self)
+    if (!alive)
         co_return;
     if (failure) {
         try {
-            self->ref()
+            ref()
                 .read(loggerProvider)
                 ->e(QStringLiteral("Failed to handle initial app link (") + errorTypeName(failure)
                         + QStringLiteral(")"),
@@ -102,9 +93,9 @@ QCoro::Task<void> AppLinkNotifier::_handleInitialLink(std::weak_ptr<ZNotifierBas
     if (!link)
         co_return;
     // After the frame that is being drawn now.
-    runOnNextTurn(source.get(), [weakSelf, url = *link] {
-        if (const auto notifier = _aliveNotifier(weakSelf))
-            notifier->handleIncomingLink(url);
+    runOnNextTurn(source.get(), [alive, this, url = *link] {
+        if (alive)
+            handleIncomingLink(url);
     });
 }
 
@@ -121,11 +112,8 @@ void AppLinkNotifier::handleIncomingLink(const QUrl &link)
         }
         _lastRoute = route;
         _duplicateTimer.cancel();
-        std::weak_ptr<ZNotifierBase> weakSelf = weak_from_this();
-        _duplicateTimer = ref().container().scheduler().schedule(kDuplicateWindow, [weakSelf] {
-            if (auto self = std::static_pointer_cast<AppLinkNotifier>(weakSelf.lock()))
-                self->_lastRoute.reset();
-        });
+        // Cancelled by _cancel(), at the latest in the destructor.
+        _duplicateTimer = ref().container().scheduler().schedule(kDuplicateWindow, [this] { _lastRoute.reset(); });
         const auto navigate = ref().read(appLinkNavigatorProvider);
         if (authCallbackCode(route)) {
             // A confirmation or sign-in link of the code flow may belong to another account than the signed-in

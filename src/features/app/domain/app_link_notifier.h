@@ -35,10 +35,7 @@ public:
 
 private:
     void _initialize();
-    // The notifier behind `weakSelf` while it still serves its container, else null.
-    static std::shared_ptr<AppLinkNotifier> _aliveNotifier(const std::weak_ptr<ZNotifierBase> &weakSelf);
-    static QCoro::Task<void> _handleInitialLink(std::weak_ptr<ZNotifierBase> weakSelf,
-                                                std::shared_ptr<ZAppLinkSource> source);
+    QCoro::Task<void> _handleInitialLink();
     void _cancel();
 
     std::shared_ptr<ZAppLinkSource> _source;

@@ -4,15 +4,15 @@
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/completion.h"
 #include "platform/async/with_timeout.h"
-#include "platform/state/holder_link.h"
 #include "providers/data_providers.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
-// What outlives a build: the link to the container and the number of the current build.
+// What outlives a build: the container with its guard and the number of the current build.
 struct FeedbackFilterPresetsNotifier::View {
-    explicit View(std::shared_ptr<ZHolderLink> holderLink) : link(std::move(holderLink)) {}
-    std::shared_ptr<ZHolderLink> link;
+    explicit View(ZProviderContainer &owner) : container(owner), mounted(owner.guard()) {}
+    ZProviderContainer &container;
+    ZOwnerGuard mounted;
     int loadGeneration = 0;
     int skippedCount = 0;
 };
@@ -23,17 +23,16 @@ using Presets = QList<FeedbackFilterPreset>;
 
 const ZProvider<std::shared_ptr<FeedbackFilterPresetsNotifier::View>> presetsViewProvider{
     QStringLiteral("feedbackFilterPresetsViewProvider"),
-    [](ZRef &ref) { return std::make_shared<FeedbackFilterPresetsNotifier::View>(ref.read(holderLinkProvider)); }};
+    [](ZRef &ref) { return std::make_shared<FeedbackFilterPresetsNotifier::View>(ref.container()); }};
 
 const QString kTimeoutMessage = QStringLiteral("Saved filter loading timed out");
 
 // The active restaurant as the container holds it now, without waiting: none while it loads or failed.
-std::optional<RestaurantModel> presentRestaurant(const ZHolderLink &link)
+std::optional<RestaurantModel> presentRestaurant(const FeedbackFilterPresetsNotifier::View &view)
 {
-    ZProviderContainer *container = link.container();
-    if (!container)
+    if (!view.mounted)
         return std::nullopt;
-    const ZAsyncValue<std::optional<RestaurantModel>> active = container->read(restaurantNotifierProvider);
+    const ZAsyncValue<std::optional<RestaurantModel>> active = view.container.read(restaurantNotifierProvider);
     if (!active.isData())
         return std::nullopt;
     return *active.valueOrNull();
@@ -46,16 +45,15 @@ struct Request {
 
 bool isCurrent(const FeedbackFilterPresetsNotifier::View &view, const Request &request)
 {
-    const std::optional<RestaurantModel> active = presentRestaurant(*view.link);
-    return view.link->isMounted() && view.loadGeneration == request.generation && active
-           && active->id() == request.restaurantId;
+    const std::optional<RestaurantModel> active = presentRestaurant(view);
+    return view.mounted && view.loadGeneration == request.generation && active && active->id() == request.restaurantId;
 }
 
-void reloadAfterStaleMutation(const ZHolderLink &link, const Request &request)
+void reloadAfterStaleMutation(const FeedbackFilterPresetsNotifier::View &view, const Request &request)
 {
-    const std::optional<RestaurantModel> active = presentRestaurant(link);
+    const std::optional<RestaurantModel> active = presentRestaurant(view);
     if (active && active->id() == request.restaurantId)
-        link.invalidate(feedbackFilterPresetsNotifierProvider);
+        view.container.invalidate(feedbackFilterPresetsNotifierProvider);
 }
 
 // The restaurant's presets from the holder's present list, else from `starting`.
@@ -73,22 +71,22 @@ Presets listOfRestaurant(const ZAsyncValue<Presets> &present, const Presets &sta
 // The holder's next outcome: its next settled state, or a failure that a retry now waits on (a build that failed
 // and will be tried again has an outcome all the same). The failure the holder shows already does not count.
 // With a limit, no outcome within it fails with the load's time-out; the listener goes with the wait either way.
-QCoro::Task<Presets> nextOutcome(std::shared_ptr<ZHolderLink> link,
+QCoro::Task<Presets> nextOutcome(std::shared_ptr<FeedbackFilterPresetsNotifier::View> view,
                                  std::optional<std::chrono::milliseconds> limit = std::nullopt)
 {
-    ZProviderContainer *container = link->container();
-    if (!container)
+    if (!view->mounted)
         throw ZStateError(QStringLiteral("The provider container was disposed."));
-    const std::exception_ptr shown = container->read(feedbackFilterPresetsNotifierProvider).error();
+    ZProviderContainer &container = view->container;
+    const std::exception_ptr shown = container.read(feedbackFilterPresetsNotifierProvider).error();
     ZCompletion<Presets> outcome;
     ZSubscription subscription =
-        container->listen(feedbackFilterPresetsNotifierProvider,
-                          [outcome, shown](const auto &, const ZAsyncValue<Presets> &state) mutable {
-                              if (state.hasError() && state.error() != shown)
-                                  outcome.fail(state.error());
-                              else if (!state.isLoading() && state.hasValue())
-                                  outcome.complete(*state.valueOrNull());
-                          });
+        container.listen(feedbackFilterPresetsNotifierProvider,
+                         [outcome, shown](const auto &, const ZAsyncValue<Presets> &state) mutable {
+                             if (state.hasError() && state.error() != shown)
+                                 outcome.fail(state.error());
+                             else if (!state.isLoading() && state.hasValue())
+                                 outcome.complete(*state.valueOrNull());
+                         });
     ZScheduledTask deadline;
     if (limit) {
         deadline = zDefaultScheduler()->schedule(*limit, [outcome, limit]() mutable {
@@ -99,10 +97,10 @@ QCoro::Task<Presets> nextOutcome(std::shared_ptr<ZHolderLink> link,
     co_return co_await std::move(waiting);
 }
 
-QCoro::Task<void> reportAndRethrow(std::shared_ptr<ZHolderLink> link, std::shared_ptr<QuenlarLogger> logger,
-                                   QString context, std::exception_ptr failure)
+QCoro::Task<void> reportAndRethrow(std::shared_ptr<FeedbackFilterPresetsNotifier::View> view,
+                                   std::shared_ptr<QuenlarLogger> logger, QString context, std::exception_ptr failure)
 {
-    if (link->isMounted()) {
+    if (view->mounted) {
         QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
         co_await std::move(reporting);
     }
@@ -215,8 +213,7 @@ QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::
     if (trimmed.isEmpty())
         co_return std::nullopt;
     const auto view = _view;
-    const auto link = view->link;
-    const std::optional<RestaurantModel> restaurant = presentRestaurant(*link);
+    const std::optional<RestaurantModel> restaurant = presentRestaurant(*view);
     if (!restaurant)
         co_return std::nullopt;
     const Request request{view->loadGeneration, restaurant->id()};
@@ -228,8 +225,8 @@ QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::
     std::exception_ptr failure;
     std::optional<FeedbackFilterPreset> created;
     try {
-        FeedbackFilterPresetsAwait pending = [link] { return nextOutcome(link); };
-        FeedbackFilterPresetsAwait nextAfterError = [link, limit] { return nextOutcome(link, limit); };
+        FeedbackFilterPresetsAwait pending = [view] { return nextOutcome(view); };
+        FeedbackFilterPresetsAwait nextAfterError = [view, limit] { return nextOutcome(view, limit); };
         QCoro::Task<Presets> resolving = resolveFeedbackFilterPresetsForSave(startState, pending, nextAfterError);
         const Presets starting = co_await std::move(resolving);
         if (!isCurrent(*view, request))
@@ -237,10 +234,10 @@ QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::
         QCoro::Task<FeedbackFilterPreset> creating = repository->createPreset(filters, trimmed, request.restaurantId);
         created.emplace(co_await std::move(creating));
         if (!isCurrent(*view, request)) {
-            reloadAfterStaleMutation(*link, request);
+            reloadAfterStaleMutation(*view, request);
             co_return created;
         }
-        const auto holder = link->container()->readNotifier(feedbackFilterPresetsNotifierProvider);
+        const auto holder = view->container.readNotifier(feedbackFilterPresetsNotifierProvider);
         Presets next = listOfRestaurant(holder->state(), starting, request.restaurantId);
         next.removeIf([&](const FeedbackFilterPreset &preset) { return preset.id() == created->id(); });
         next.append(*created);
@@ -250,7 +247,7 @@ QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::
         failure = std::current_exception();
     }
     QCoro::Task<void> reported =
-        reportAndRethrow(link, logger, QStringLiteral("FeedbackFilterPresetsNotifier.savePreset failed"), failure);
+        reportAndRethrow(view, logger, QStringLiteral("FeedbackFilterPresetsNotifier.savePreset failed"), failure);
     co_await std::move(reported);
     co_return std::nullopt;
 }
@@ -259,8 +256,7 @@ QCoro::Task<void> FeedbackFilterPresetsNotifier::deletePreset(FeedbackFilterPres
 {
     const ZOwnerGuard alive = keepAlive();
     const auto view = _view;
-    const auto link = view->link;
-    const std::optional<RestaurantModel> restaurant = presentRestaurant(*link);
+    const std::optional<RestaurantModel> restaurant = presentRestaurant(*view);
     if (!restaurant)
         co_return;
     const Request request{view->loadGeneration, restaurant->id()};
@@ -270,12 +266,12 @@ QCoro::Task<void> FeedbackFilterPresetsNotifier::deletePreset(FeedbackFilterPres
 
     std::exception_ptr failure;
     try {
-        FeedbackFilterPresetsAwait pending = [link] { return nextOutcome(link); };
+        FeedbackFilterPresetsAwait pending = [view] { return nextOutcome(view); };
         QCoro::Task<Presets> resolving = resolveFeedbackFilterPresetsForDelete(startState, pending);
         const Presets starting = co_await std::move(resolving);
         if (!isCurrent(*view, request))
             co_return;
-        const auto holder = link->container()->readNotifier(feedbackFilterPresetsNotifierProvider);
+        const auto holder = view->container.readNotifier(feedbackFilterPresetsNotifierProvider);
         if (preset.restaurantId() != request.restaurantId) {
             holder->setState(
                 ZAsyncValue<Presets>::data(listOfRestaurant(holder->state(), starting, request.restaurantId)));
@@ -284,10 +280,10 @@ QCoro::Task<void> FeedbackFilterPresetsNotifier::deletePreset(FeedbackFilterPres
         QCoro::Task<void> deleting = repository->deletePreset(preset.id(), request.restaurantId);
         co_await std::move(deleting);
         if (!isCurrent(*view, request)) {
-            reloadAfterStaleMutation(*link, request);
+            reloadAfterStaleMutation(*view, request);
             co_return;
         }
-        const auto current = link->container()->readNotifier(feedbackFilterPresetsNotifierProvider);
+        const auto current = view->container.readNotifier(feedbackFilterPresetsNotifierProvider);
         Presets next = listOfRestaurant(current->state(), starting, request.restaurantId);
         next.removeIf([&](const FeedbackFilterPreset &item) { return item.id() == preset.id(); });
         current->setState(ZAsyncValue<Presets>::data(std::move(next)));
@@ -296,6 +292,6 @@ QCoro::Task<void> FeedbackFilterPresetsNotifier::deletePreset(FeedbackFilterPres
         failure = std::current_exception();
     }
     QCoro::Task<void> reported =
-        reportAndRethrow(link, logger, QStringLiteral("FeedbackFilterPresetsNotifier.deletePreset failed"), failure);
+        reportAndRethrow(view, logger, QStringLiteral("FeedbackFilterPresetsNotifier.deletePreset failed"), failure);
     co_await std::move(reported);
 }

@@ -3,7 +3,6 @@
 #include "features/qr_codes/data/qr_code_repository.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/serial_queue.h"
-#include "platform/state/holder_link.h"
 #include "providers/data_providers.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
@@ -12,13 +11,15 @@
 
 #include <map>
 
-// What the holder keeps across its builds (a new instance runs every build): which restaurant was activated last
+// What the holder keeps across its builds (a new instance runs every build): its container with the container's
+// guard, which restaurant was activated last
 // and how often the active one changed, a revision per restaurant that every mutation raises, the restaurants
 // whose list must come from the backend again, and the queue of saves and deletions.
 struct ZQrCodeDesignNotifier::Ledger {
-    explicit Ledger(std::shared_ptr<ZHolderLink> holderLink) : link(std::move(holderLink)) {}
+    explicit Ledger(ZProviderContainer &owner) : container(owner), mounted(owner.guard()) {}
 
-    std::shared_ptr<ZHolderLink> link;
+    ZProviderContainer &container;
+    ZOwnerGuard mounted;
     std::map<QString, int> restaurantRevisions;
     int activationGeneration = 0;
     std::optional<QString> activeRestaurantId;
@@ -27,16 +28,15 @@ struct ZQrCodeDesignNotifier::Ledger {
     int pendingMutations = 0;
     QSet<QString> pendingAuthoritativeReloads;
 
-    bool isMounted() const { return link->isMounted(); }
+    bool isMounted() const { return mounted.isAlive(); }
 
     // The active restaurant holder's loaded value: none while it loads or failed; a loaded "no restaurant" is
     // an empty id inside.
     std::optional<std::optional<QString>> loadedRestaurantId() const
     {
-        ZProviderContainer *container = link->container();
-        if (!container)
+        if (!mounted)
             return std::nullopt;
-        const ZAsyncValue<std::optional<RestaurantModel>> active = container->read(restaurantNotifierProvider);
+        const ZAsyncValue<std::optional<RestaurantModel>> active = container.read(restaurantNotifierProvider);
         if (!active.isData())
             return std::nullopt;
         const std::optional<RestaurantModel> &restaurant = *active.valueOrNull();
@@ -130,23 +130,22 @@ struct ZQrCodeDesignNotifier::Ledger {
             advanceRevision(*active);
         prune();
         if (reload)
-            link->invalidate(qrCodeDesignNotifierProvider);
+            container.invalidate(qrCodeDesignNotifierProvider);
     }
 
     // The holder's loaded state, or none.
     std::optional<ZQrCodeDesignState> currentState() const
     {
-        ZProviderContainer *container = link->container();
-        if (!container || !container->exists(qrCodeDesignNotifierProvider))
+        if (!mounted || !container.exists(qrCodeDesignNotifierProvider))
             return std::nullopt;
-        const ZAsyncValue<ZQrCodeDesignState> state = container->read(qrCodeDesignNotifierProvider);
+        const ZAsyncValue<ZQrCodeDesignState> state = container.read(qrCodeDesignNotifierProvider);
         return state.isData() ? state.valueOrNullopt() : std::nullopt;
     }
 
     void publish(ZQrCodeDesignState state) const
     {
-        if (ZProviderContainer *container = link->container())
-            container->readNotifier(qrCodeDesignNotifierProvider)
+        if (mounted)
+            container.readNotifier(qrCodeDesignNotifierProvider)
                 ->setState(ZAsyncValue<ZQrCodeDesignState>::data(std::move(state)));
     }
 };
@@ -155,7 +154,7 @@ namespace {
 
 const ZProvider<std::shared_ptr<ZQrCodeDesignNotifier::Ledger>> qrCodeDesignLedgerProvider{
     QStringLiteral("qrCodeDesignLedgerProvider"),
-    [](ZRef &ref) { return std::make_shared<ZQrCodeDesignNotifier::Ledger>(ref.read(holderLinkProvider)); }};
+    [](ZRef &ref) { return std::make_shared<ZQrCodeDesignNotifier::Ledger>(ref.container()); }};
 
 using Ledger = ZQrCodeDesignNotifier::Ledger;
 using Records = ZRowList<ZQrCodeDesignRecord>;

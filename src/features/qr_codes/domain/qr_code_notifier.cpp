@@ -2,18 +2,18 @@
 
 #include "features/qr_codes/data/qr_code_repository.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
-#include "platform/state/holder_link.h"
 #include "providers/data_providers.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
 #include <algorithm>
 
-// What the holder keeps across its builds: the link to its container, which build is the current one and
-// which restaurant it shows.
+// What the holder keeps across its builds: its container with the container's guard, which build is the current
+// one and which restaurant it shows.
 struct QRCodeNotifier::View {
-    explicit View(std::shared_ptr<ZHolderLink> holderLink) : link(std::move(holderLink)) {}
-    std::shared_ptr<ZHolderLink> link;
+    explicit View(ZProviderContainer &owner) : container(owner), mounted(owner.guard()) {}
+    ZProviderContainer &container;
+    ZOwnerGuard mounted;
     int generation = 0;
     std::optional<QString> restaurantId;
 };
@@ -22,7 +22,7 @@ namespace {
 
 const ZProvider<std::shared_ptr<QRCodeNotifier::View>> qrCodeViewProvider{
     QStringLiteral("qrCodeViewProvider"),
-    [](ZRef &ref) { return std::make_shared<QRCodeNotifier::View>(ref.read(holderLinkProvider)); }};
+    [](ZRef &ref) { return std::make_shared<QRCodeNotifier::View>(ref.container()); }};
 
 using Tables = QList<TableModel>;
 
@@ -30,12 +30,11 @@ using Tables = QList<TableModel>;
 
 const ZAsyncNotifierProvider<QRCodeNotifier> qrCodeNotifierProvider{QStringLiteral("qrCodeNotifierProvider")};
 
-std::optional<QString> QRCodeNotifier::_activeRestaurantId(const ZHolderLink &link)
+std::optional<QString> QRCodeNotifier::_activeRestaurantId(const View &view)
 {
-    ZProviderContainer *container = link.container();
-    if (!container)
+    if (!view.mounted)
         return std::nullopt;
-    const ZAsyncValue<std::optional<RestaurantModel>> active = container->read(restaurantNotifierProvider);
+    const ZAsyncValue<std::optional<RestaurantModel>> active = view.container.read(restaurantNotifierProvider);
     if (active.isLoading() || active.hasError() || !active.hasValue() || !*active.valueOrNull())
         return std::nullopt;
     return (*active.valueOrNull())->id();
@@ -43,19 +42,19 @@ std::optional<QString> QRCodeNotifier::_activeRestaurantId(const ZHolderLink &li
 
 bool QRCodeNotifier::_isCurrentView(const std::shared_ptr<View> &view, const ViewRequest &request)
 {
-    return view->link->isMounted() && view->generation == request.generation && view->restaurantId
+    return view->mounted && view->generation == request.generation && view->restaurantId
            && *view->restaurantId == request.restaurantId;
 }
 
 bool QRCodeNotifier::_canPublish(const std::shared_ptr<View> &view, const ViewRequest &request)
 {
-    return _isCurrentView(view, request) && _activeRestaurantId(*view->link) == request.restaurantId;
+    return _isCurrentView(view, request) && _activeRestaurantId(*view) == request.restaurantId;
 }
 
-void QRCodeNotifier::_invalidateIfRestaurantIsActive(const ZHolderLink &link, const QString &restaurantId)
+void QRCodeNotifier::_invalidateIfRestaurantIsActive(const View &view, const QString &restaurantId)
 {
-    if (link.isMounted() && _activeRestaurantId(link) == restaurantId)
-        link.invalidate(qrCodeNotifierProvider);
+    if (view.mounted && _activeRestaurantId(view) == restaurantId)
+        view.container.invalidate(qrCodeNotifierProvider);
 }
 
 std::optional<QRCodeNotifier::ViewRequest> QRCodeNotifier::_activeViewRequest() const
@@ -77,7 +76,7 @@ QCoro::Task<Tables> QRCodeNotifier::build()
 
     QCoro::Task<std::optional<RestaurantModel>> activeTask = ref().watchFuture(restaurantNotifierProvider);
     const std::optional<RestaurantModel> restaurant = co_await std::move(activeTask);
-    if (!view->link->isMounted() || view->generation != generation)
+    if (!view->mounted || view->generation != generation)
         co_return Tables();
     if (!restaurant) {
         logger->d(QStringLiteral("QRCodeNotifier.build: no active restaurant"));
@@ -97,19 +96,19 @@ QCoro::Task<Tables> QRCodeNotifier::build()
 template <typename Change>
 void QRCodeNotifier::_finishChange(const ViewRequest &request, bool belongs, Change change)
 {
-    const std::shared_ptr<ZHolderLink> link = _view->link;
-    if (!belongs || !_canPublish(_view, request)) {
-        _invalidateIfRestaurantIsActive(*link, request.restaurantId);
+    const std::shared_ptr<View> view = _view;
+    if (!belongs || !_canPublish(view, request)) {
+        _invalidateIfRestaurantIsActive(*view, request.restaurantId);
         return;
     }
     // The view is still the one of the request, so no build ran since: the current instance shows it.
-    const std::shared_ptr<QRCodeNotifier> holder = link->container()->readNotifier(qrCodeNotifierProvider);
-    if (_view->generation != request.generation)
+    const std::shared_ptr<QRCodeNotifier> holder = view->container.readNotifier(qrCodeNotifierProvider);
+    if (view->generation != request.generation)
         return;
     const ZAsyncValue<Tables> current = holder->state();
     if (!current.isData()) {
         // Nothing loaded to change: a list of this change's result alone would hide the other tables.
-        link->invalidate(qrCodeNotifierProvider);
+        view->container.invalidate(qrCodeNotifierProvider);
         return;
     }
     Tables next = *current.valueOrNull();
@@ -117,14 +116,14 @@ void QRCodeNotifier::_finishChange(const ViewRequest &request, bool belongs, Cha
     holder->setState(ZAsyncValue<Tables>::data(std::move(next)));
 }
 
-QCoro::Task<void> QRCodeNotifier::_reported(std::shared_ptr<ZHolderLink> link, std::shared_ptr<QuenlarLogger> logger,
+QCoro::Task<void> QRCodeNotifier::_reported(std::shared_ptr<View> view, std::shared_ptr<QuenlarLogger> logger,
                                             QString context, std::exception_ptr failure, QString restaurantId)
 {
     // The answer may have been lost after the change was stored: the tables are read again, so that what shows is
     // what the backend holds (a table added twice would get two QR tokens).
     if (ZAppError::mayHaveTakenEffect(failure))
-        _invalidateIfRestaurantIsActive(*link, restaurantId);
-    if (link->isMounted()) {
+        _invalidateIfRestaurantIsActive(*view, restaurantId);
+    if (view->mounted) {
         QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);
         co_await std::move(reporting);
     }
@@ -136,9 +135,9 @@ QCoro::Task<void> QRCodeNotifier::addTable(QString label)
     const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(qrCodeRepositoryProvider);
-    const auto link = _view->link;
+    const auto view = _view;
     logger->d(QStringLiteral("QRCodeNotifier.addTable: label=") + label);
-    const std::optional<QString> restaurantId = _activeRestaurantId(*link);
+    const std::optional<QString> restaurantId = _activeRestaurantId(*view);
     if (!restaurantId)
         co_return;
     const ViewRequest request{*restaurantId, _view->generation};
@@ -152,7 +151,7 @@ QCoro::Task<void> QRCodeNotifier::addTable(QString label)
     }
     if (failure) {
         QCoro::Task<void> reported =
-            _reported(link, logger, QStringLiteral("QRCodeNotifier.addTable failed"), failure, request.restaurantId);
+            _reported(view, logger, QStringLiteral("QRCodeNotifier.addTable failed"), failure, request.restaurantId);
         co_await std::move(reported);
     }
     bool published = false;
@@ -169,7 +168,7 @@ QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
     const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(qrCodeRepositoryProvider);
-    const auto link = _view->link;
+    const auto view = _view;
     const QString trimmed = label.trimmed();
     logger->d(QStringLiteral("QRCodeNotifier.renameTable: id=") + tableId + QStringLiteral(" label=") + trimmed);
     if (trimmed.isEmpty())
@@ -186,7 +185,7 @@ QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
         failure = std::current_exception();
     }
     if (failure) {
-        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.renameTable failed"),
+        QCoro::Task<void> reported = _reported(view, logger, QStringLiteral("QRCodeNotifier.renameTable failed"),
                                                failure, request->restaurantId);
         co_await std::move(reported);
     }
@@ -207,7 +206,7 @@ QCoro::Task<void> QRCodeNotifier::removeTable(QString tableId)
     const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(qrCodeRepositoryProvider);
-    const auto link = _view->link;
+    const auto view = _view;
     logger->d(QStringLiteral("QRCodeNotifier.removeTable: id=") + tableId);
     const std::optional<ViewRequest> request = _activeViewRequest();
     if (!request)
@@ -220,7 +219,7 @@ QCoro::Task<void> QRCodeNotifier::removeTable(QString tableId)
         failure = std::current_exception();
     }
     if (failure) {
-        QCoro::Task<void> reported = _reported(link, logger, QStringLiteral("QRCodeNotifier.removeTable failed"),
+        QCoro::Task<void> reported = _reported(view, logger, QStringLiteral("QRCodeNotifier.removeTable failed"),
                                                failure, request->restaurantId);
         co_await std::move(reported);
     }
@@ -237,7 +236,7 @@ QCoro::Task<void> QRCodeNotifier::addBulkTables(int count, QString prefix)
 {
     const ZOwnerGuard alive = keepAlive();
     ref().read(loggerProvider)->d(QStringLiteral("QRCodeNotifier.addBulkTables: count=") + QString::number(count));
-    const std::optional<QString> restaurantId = _activeRestaurantId(*_view->link);
+    const std::optional<QString> restaurantId = _activeRestaurantId(*_view);
     if (!restaurantId)
         co_return;
     QCoro::Task<void> adding = addBulkTablesForRestaurant(*restaurantId, count, prefix);
@@ -249,7 +248,7 @@ QCoro::Task<void> QRCodeNotifier::addBulkTablesForRestaurant(QString restaurantI
     const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(qrCodeRepositoryProvider);
-    const auto link = _view->link;
+    const auto view = _view;
     logger->d(QStringLiteral("QRCodeNotifier.addBulkTablesForRestaurant: restaurantId=") + restaurantId
               + QStringLiteral(" count=") + QString::number(count));
     const ViewRequest request{restaurantId, _view->generation};
@@ -263,7 +262,7 @@ QCoro::Task<void> QRCodeNotifier::addBulkTablesForRestaurant(QString restaurantI
     }
     if (failure) {
         QCoro::Task<void> reported =
-            _reported(link, logger, QStringLiteral("QRCodeNotifier.addBulkTables failed"), failure, restaurantId);
+            _reported(view, logger, QStringLiteral("QRCodeNotifier.addBulkTables failed"), failure, restaurantId);
         co_await std::move(reported);
     }
     const bool belongs = std::all_of(created.begin(), created.end(),

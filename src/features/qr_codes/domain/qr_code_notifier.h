@@ -13,7 +13,6 @@
 #include <optional>
 
 class QuenlarLogger;
-class ZHolderLink;
 
 // The tables of the active restaurant, reloaded whenever the active restaurant changes; a failed load is retried
 // by the standard rule. A table row that cannot be read is left out and counted (skippedCount(), of the last load).
@@ -52,11 +51,11 @@ private:
     void _finishChange(const ViewRequest &request, bool belongs, Change change);
     static bool _isCurrentView(const std::shared_ptr<View> &view, const ViewRequest &request);
     static bool _canPublish(const std::shared_ptr<View> &view, const ViewRequest &request);
-    static std::optional<QString> _activeRestaurantId(const ZHolderLink &link);
-    static void _invalidateIfRestaurantIsActive(const ZHolderLink &link, const QString &restaurantId);
+    static std::optional<QString> _activeRestaurantId(const View &view);
+    static void _invalidateIfRestaurantIsActive(const View &view, const QString &restaurantId);
     // Reports `failure` under `context` while the holder is mounted, then rethrows it. A failure that may have taken
     // effect first reloads the list when `restaurantId` is the active restaurant.
-    static QCoro::Task<void> _reported(std::shared_ptr<ZHolderLink> link, std::shared_ptr<QuenlarLogger> logger,
+    static QCoro::Task<void> _reported(std::shared_ptr<View> view, std::shared_ptr<QuenlarLogger> logger,
                                        QString context, std::exception_ptr failure, QString restaurantId);
 
     std::shared_ptr<View> _view;

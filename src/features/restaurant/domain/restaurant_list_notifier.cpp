@@ -3,7 +3,6 @@
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/restaurant/data/restaurant_repository.h"
 #include "platform/async/with_timeout.h"
-#include "platform/state/holder_link.h"
 #include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
 
@@ -53,20 +52,22 @@ void RestaurantListNotifier::_applyToList(Change change)
     }
     // No loaded list to change (still loading, failed, or rebuilt while the change ran): a list of the changed
     // entry alone would hide the others, so load them all again.
-    ref().read(holderLinkProvider)->invalidate(restaurantListProvider);
+    ref().invalidate(restaurantListProvider);
 }
 
 QCoro::Task<RestaurantModel> RestaurantListNotifier::create(QString name)
 {
     const ZOwnerGuard alive = keepAlive();
-    const auto link = ref().read(holderLinkProvider);
+    // A change whose holder was rebuilt meanwhile still reloads the list, while the container is there.
+    ZProviderContainer &container = ref().container();
+    const ZOwnerGuard mounted = container.guard();
     const auto repository = ref().read(restaurantRepositoryProvider);
     QCoro::Task<RestaurantModel> request = repository->createRestaurant(name);
     RestaurantModel created = co_await std::move(request);
     if (alive)
         _applyToList([&](QList<RestaurantModel> &list) { list.append(created); });
-    else
-        link->invalidate(restaurantListProvider);
+    else if (mounted)
+        container.invalidate(restaurantListProvider);
     co_return RestaurantModel(created);
 }
 
@@ -74,7 +75,9 @@ QCoro::Task<RestaurantModel> RestaurantListNotifier::updateRestaurant(QString re
                                                                       nlohmann::ordered_json values)
 {
     const ZOwnerGuard alive = keepAlive();
-    const auto link = ref().read(holderLinkProvider);
+    // A change whose holder was rebuilt meanwhile still reloads the list, while the container is there.
+    ZProviderContainer &container = ref().container();
+    const ZOwnerGuard mounted = container.guard();
     const auto repository = ref().read(restaurantRepositoryProvider);
     QCoro::Task<RestaurantModel> request = repository->updateRestaurant(restaurantId, values);
     RestaurantModel updated = co_await std::move(request);
@@ -85,8 +88,8 @@ QCoro::Task<RestaurantModel> RestaurantListNotifier::updateRestaurant(QString re
                     entry = updated;
             }
         });
-    } else {
-        link->invalidate(restaurantListProvider);
+    } else if (mounted) {
+        container.invalidate(restaurantListProvider);
     }
     co_return RestaurantModel(updated);
 }
@@ -94,7 +97,9 @@ QCoro::Task<RestaurantModel> RestaurantListNotifier::updateRestaurant(QString re
 QCoro::Task<void> RestaurantListNotifier::delete_(QString restaurantId)
 {
     const ZOwnerGuard alive = keepAlive();
-    const auto link = ref().read(holderLinkProvider);
+    // A change whose holder was rebuilt meanwhile still reloads the list, while the container is there.
+    ZProviderContainer &container = ref().container();
+    const ZOwnerGuard mounted = container.guard();
     const auto repository = ref().read(restaurantRepositoryProvider);
     QCoro::Task<void> request = repository->deleteRestaurant(restaurantId);
     co_await std::move(request);
@@ -102,6 +107,6 @@ QCoro::Task<void> RestaurantListNotifier::delete_(QString restaurantId)
         _applyToList([&](QList<RestaurantModel> &list) {
             list.removeIf([&](const RestaurantModel &entry) { return entry.id() == restaurantId; });
         });
-    else
-        link->invalidate(restaurantListProvider);
+    else if (mounted)
+        container.invalidate(restaurantListProvider);
 }

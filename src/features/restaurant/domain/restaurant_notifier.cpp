@@ -3,7 +3,6 @@
 #include "features/restaurant/domain/restaurant_list_notifier.h"
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "platform/errors/z_exception.h"
-#include "platform/state/holder_link.h"
 #include "providers/data_providers.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
@@ -33,18 +32,19 @@ QCoro::Task<RestaurantModel> RestaurantNotifier::create(QString name)
 {
     const ZOwnerGuard alive = keepAlive();
     const auto logger = ref().read(loggerProvider);
-    const auto link = ref().read(holderLinkProvider);
+    // The selection is made even when this holder was rebuilt meanwhile, while the container is there.
+    ZProviderContainer &container = ref().container();
+    const ZOwnerGuard mounted = container.guard();
     logger->d(QStringLiteral("RestaurantNotifier.create: name=") + name);
     std::exception_ptr failure;
     std::optional<RestaurantModel> created;
     try {
-        const auto list = ref().container().readNotifier(restaurantListProvider);
+        const auto list = container.readNotifier(restaurantListProvider);
         QCoro::Task<RestaurantModel> creating = list->create(name);
         created.emplace(co_await std::move(creating));
-        ZProviderContainer *container = link->container();
-        if (!container)
+        if (!mounted)
             throw ZStateError(QStringLiteral("The provider container was disposed while a restaurant was created."));
-        const auto selection = container->readNotifier(selectedRestaurantIdProvider);
+        const auto selection = container.readNotifier(selectedRestaurantIdProvider);
         QCoro::Task<void> selecting = selection->select(created->id());
         co_await std::move(selecting);
         // The new list and selection rebuild this holder; an instance that is still current shows it at once.

@@ -12,7 +12,6 @@
 #include "platform/async/with_timeout.h"
 #include "platform/errors/http_exceptions.h"
 #include "platform/errors/timeout_exception.h"
-#include "platform/state/holder_link.h"
 #include "providers/data_providers.h"
 #include "ui/locale/locale_notifier.h"
 #include "ui/locale/localization.h"
@@ -68,29 +67,42 @@ struct SettingsNotifier::Session {
     bool reloadNeeded = false;
     bool reloadScheduled = false;
     bool active = true;
-    // The instance whose build began the session; alive while the session is active.
-    std::weak_ptr<SettingsNotifier> owner;
+    // The instance whose build began the session, and that build's guard: the container holds the instance while
+    // the build lasts, so the guard need not.
+    SettingsNotifier *owner = nullptr;
+    ZOwnerGuard ownerAlive;
+
+    // The instance while its build lasts, else null.
+    SettingsNotifier *liveOwner() const { return ownerAlive ? owner : nullptr; }
 };
 
 // What the holder keeps across its builds.
 struct SettingsNotifier::Holder {
-    explicit Holder(std::shared_ptr<ZHolderLink> holderLink) : link(std::move(holderLink)) {}
-    std::shared_ptr<ZHolderLink> link;
+    explicit Holder(ZProviderContainer &owner) : owningContainer(owner), mounted(owner.guard()) {}
+    ZProviderContainer &owningContainer;
+    // Alive until the container is disposed.
+    ZOwnerGuard mounted;
     std::shared_ptr<Session> session;
     std::shared_ptr<ZAuthenticationRepository> auth;
     std::shared_ptr<ZSettingsRepository> settings;
     std::shared_ptr<QuenlarLogger> logger;
 
-    bool isMounted() const { return link->isMounted(); }
-    void invalidate() const { link->invalidate(settingsNotifierProvider); }
+    bool isMounted() const { return mounted.isAlive(); }
+    // The container, or null once it was disposed.
+    ZProviderContainer *container() const { return isMounted() ? &owningContainer : nullptr; }
+    void invalidate() const
+    {
+        if (ZProviderContainer *c = container())
+            c->invalidate(settingsNotifierProvider);
+    }
     std::chrono::milliseconds bootstrapTimeout() const
     {
-        ZProviderContainer *c = link->container();
+        ZProviderContainer *c = container();
         return c ? positiveOrDefault(c->read(settingsBootstrapTimeoutProvider)) : kDefaultTimeout;
     }
     std::chrono::milliseconds mutationTimeout() const
     {
-        ZProviderContainer *c = link->container();
+        ZProviderContainer *c = container();
         return c ? positiveOrDefault(c->read(settingsMutationTimeoutProvider)) : kDefaultTimeout;
     }
 };
@@ -99,13 +111,13 @@ namespace {
 
 const ZProvider<std::shared_ptr<SettingsNotifier::Holder>> settingsHolderProvider{
     QStringLiteral("settingsHolderProvider"),
-    [](ZRef &ref) { return std::make_shared<SettingsNotifier::Holder>(ref.read(holderLinkProvider)); }};
+    [](ZRef &ref) { return std::make_shared<SettingsNotifier::Holder>(ref.container()); }};
 
 QCoro::Task<void> releaseAfterThisTurn(std::shared_ptr<SettingsNotifier::Holder> holder,
                                        std::shared_ptr<const void> ownerToken)
 {
     co_await nextTurn();
-    if (ZProviderContainer *c = holder->link->container())
+    if (ZProviderContainer *c = holder->container())
         c->readNotifier(settingsMutationPendingProvider)->setOwnerPending(ownerToken, false);
 }
 
@@ -137,7 +149,8 @@ std::shared_ptr<SettingsNotifier::Session> SettingsNotifier::_beginMutationSessi
     session->authState = authState;
     session->userId = std::move(userId);
     session->queueTail.complete();
-    session->owner = std::static_pointer_cast<SettingsNotifier>(shared_from_this());
+    session->owner = this;
+    session->ownerAlive = ZOwnerGuard({}, aliveToken());
     _holder->session = session;
     // The old session's pending mark goes after this step, never inside the build.
     if (previous)
@@ -148,7 +161,7 @@ std::shared_ptr<SettingsNotifier::Session> SettingsNotifier::_beginMutationSessi
 bool SettingsNotifier::_isMutationSessionCurrent(const std::shared_ptr<Holder> &holder,
                                                  const std::shared_ptr<Session> &session)
 {
-    ZProviderContainer *container = holder->link->container();
+    ZProviderContainer *container = holder->container();
     if (!container || !session || !session->active || holder->session != session)
         return false;
     const ZAuthState now = container->read(authNotifierProvider);
@@ -175,7 +188,7 @@ UserSettings SettingsNotifier::_requireAuthenticatedSettings(const std::shared_p
 {
     _ensureMutationSessionCurrent(holder, session);
     if (session->authState == ZAuthState::authenticated && session->userId) {
-        if (const std::shared_ptr<SettingsNotifier> owner = session->owner.lock(); owner && owner->isAlive()) {
+        if (SettingsNotifier *owner = session->liveOwner()) {
             const ZAsyncValue<UserSettings> state = owner->state();
             if (const UserSettings *value = state.valueOrNull(); value && value->userId == *session->userId)
                 return *value;
@@ -188,7 +201,7 @@ UserSettings SettingsNotifier::_requireAuthenticatedSettings(const std::shared_p
 
 void SettingsNotifier::_publish(const std::shared_ptr<Session> &session, UserSettings value)
 {
-    if (const std::shared_ptr<SettingsNotifier> owner = session->owner.lock(); owner && owner->isAlive())
+    if (SettingsNotifier *owner = session->liveOwner())
         owner->setState(ZAsyncValue<UserSettings>::data(std::move(value)));
 }
 
@@ -248,7 +261,7 @@ QCoro::Task<UserSettings> SettingsNotifier::build()
     const nlohmann::json &metadata = user->userMetadata;
     const bool consent = metadata.is_object() && metadata.contains("newsletter_consent")
                          && metadata["newsletter_consent"].is_boolean() && metadata["newsletter_consent"].get<bool>();
-    ZProviderContainer *container = holder->link->container();
+    ZProviderContainer *container = holder->container();
     if (!container)
         co_return defaultRecord(*userId);
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
@@ -269,7 +282,7 @@ QCoro::Task<UserSettings> SettingsNotifier::build()
 QCoro::Task<UserSettings> SettingsNotifier::_syncLanguageSetting(std::shared_ptr<Holder> holder, UserSettings row,
                                                                  std::shared_ptr<Session> session)
 {
-    ZProviderContainer *container = holder->link->container();
+    ZProviderContainer *container = holder->container();
     if (!container)
         co_return row;
     const QString current = normalisedTag(container->read(localeNotifierProvider).tag());
@@ -331,7 +344,7 @@ QCoro::Task<UserSettings> SettingsNotifier::_seedMissingScheduleSettings(std::sh
 void SettingsNotifier::_publishMutationPending(const std::shared_ptr<Holder> &holder,
                                                const std::shared_ptr<Session> &session, bool pending)
 {
-    if (ZProviderContainer *c = holder->link->container())
+    if (ZProviderContainer *c = holder->container())
         c->readNotifier(settingsMutationPendingProvider)->setOwnerPending(session->ownerToken, pending);
 }
 
@@ -469,7 +482,7 @@ UserSettings SettingsNotifier::_mergeMutationResponse(const std::shared_ptr<Hold
 {
     _ensureMutationSessionCurrent(holder, session);
     std::optional<UserSettings> current;
-    if (const std::shared_ptr<SettingsNotifier> owner = session->owner.lock(); owner && owner->isAlive())
+    if (SettingsNotifier *owner = session->liveOwner())
         current = owner->state().valueOrNullopt();
     if (!current || !session->userId || current->userId != *session->userId || stored.userId != *session->userId) {
         holder->invalidate();
@@ -556,7 +569,7 @@ QCoro::Task<void> SettingsNotifier::updateLanguage(QString language)
 QCoro::Task<void> SettingsNotifier::_setLocaleForMutation(std::shared_ptr<Holder> holder,
                                                           std::shared_ptr<Session> session, QString tag)
 {
-    ZProviderContainer *container = holder->link->container();
+    ZProviderContainer *container = holder->container();
     if (!container)
         throw ZSettingsMutationSupersededException();
     const auto locale = container->readNotifier(localeNotifierProvider);
@@ -580,7 +593,7 @@ QCoro::Task<void> SettingsNotifier::_updateLanguage(std::shared_ptr<Holder> hold
     try {
         _ensureMutationSessionCurrent(holder, session);
         std::optional<UserSettings> current;
-        if (const std::shared_ptr<SettingsNotifier> owner = session->owner.lock(); owner && owner->isAlive())
+        if (SettingsNotifier *owner = session->liveOwner())
             current = owner->state().valueOrNullopt();
         if (session->authState == ZAuthState::authenticated) {
             const UserSettings before = _requireAuthenticatedSettings(holder, session);

@@ -54,7 +54,15 @@ namespace {
 
 using Outcome = QrDesignSaveOutcome;
 using StatePtr = std::shared_ptr<QrExportFlow::State>;
-using WeakState = std::weak_ptr<QrExportFlow::State>;
+
+// What a running export holds of its flow: `state` stays valid memory, `alive` is false once the flow is gone.
+struct FlowHold {
+    StatePtr state;
+    ZOwnerGuard alive;
+
+    // The state while the flow is there, else null.
+    StatePtr live() const { return alive ? state : nullptr; }
+};
 
 // What opening the designer gives when the owner confirms.
 struct Submission {
@@ -114,19 +122,19 @@ void showNotice(const StatePtr &state, ZMessageToast::Kind kind, const QString &
         state->container->read(messageToastProvider)->show(kind, state->page, text);
 }
 
-bool isCurrentExportDesign(const WeakState &weak, quint64 serial, const QString &capturedId)
+bool isCurrentExportDesign(const FlowHold &flow, quint64 serial, const QString &capturedId)
 {
-    const StatePtr state = weak.lock();
+    const StatePtr state = flow.live();
     return state && state->page && state->serial == serial && activeRestaurantId(*state->container) == capturedId
            && state->optionsRestaurantId == capturedId;
 }
 
 // Saves the exported design; never fails.
-QCoro::Task<void> saveExportDesign(WeakState weak, ZQrCodeDesign design, quint64 serial,
+QCoro::Task<void> saveExportDesign(FlowHold flow, ZQrCodeDesign design, quint64 serial,
                                    std::optional<QString> capturedId, std::optional<QString> logoUrl,
                                    ZCompletion<Outcome> outcome)
 {
-    const StatePtr state = weak.lock();
+    const StatePtr state = flow.live();
     if (!state || !capturedId || activeRestaurantId(*state->container) != capturedId) {
         outcome.complete(Outcome::notSaved);
         co_return;
@@ -141,8 +149,8 @@ QCoro::Task<void> saveExportDesign(WeakState weak, ZQrCodeDesign design, quint64
         // The design state holder has told the failure already.
         stored.reset();
     }
-    if (isCurrentExportDesign(weak, serial, *capturedId)) {
-        const StatePtr current = weak.lock();
+    if (isCurrentExportDesign(flow, serial, *capturedId)) {
+        const StatePtr current = flow.live();
         if (stored) {
             current->options = current->options.copyWith(stored);
             current->unsaved = false;
@@ -155,10 +163,10 @@ QCoro::Task<void> saveExportDesign(WeakState weak, ZQrCodeDesign design, quint64
 }
 
 // Opens the designer; none when it was cancelled or the view went away meanwhile.
-QCoro::Task<std::optional<Submission>> showExportPreviewPage(WeakState weak, QrExportFlow::IsMounted view,
+QCoro::Task<std::optional<Submission>> showExportPreviewPage(FlowHold flow, QrExportFlow::IsMounted view,
                                                              QList<TableModel> tables, ExportKind kind)
 {
-    const StatePtr state = weak.lock();
+    const StatePtr state = flow.live();
     if (!state)
         co_return std::nullopt;
     const CapturedRestaurant captured = captureRestaurant(*state->container);
@@ -187,7 +195,7 @@ QCoro::Task<std::optional<Submission>> showExportPreviewPage(WeakState weak, QrE
     const QrExportFlow::OpenDesigner open = state->openDesigner;
     QCoro::Task<std::optional<ZQrCodeExportOptions>> opening = open(std::move(request));
     const std::optional<ZQrCodeExportOptions> returned = co_await std::move(opening);
-    const StatePtr after = weak.lock();
+    const StatePtr after = flow.live();
     if (!returned || !after || !after->page || !view())
         co_return std::nullopt;
 
@@ -201,7 +209,7 @@ QCoro::Task<std::optional<Submission>> showExportPreviewPage(WeakState weak, QrE
         if (design) {
             ZCompletion<Outcome> outcome;
             submission.designSave = outcome;
-            fireAndForget(saveExportDesign(weak, *design, serial, captured.id, captured.logoUrl, outcome),
+            fireAndForget(saveExportDesign(flow, *design, serial, captured.id, captured.logoUrl, outcome),
                           QStringLiteral("QrExportFlow.saveDesign"));
         }
     } else if (design) {
@@ -213,10 +221,10 @@ QCoro::Task<std::optional<Submission>> showExportPreviewPage(WeakState weak, QrE
     co_return submission;
 }
 
-void showOutcome(const WeakState &weak, const QrExportFlow::IsMounted &view, bool fileResult, Outcome outcome,
+void showOutcome(const FlowHold &flow, const QrExportFlow::IsMounted &view, bool fileResult, Outcome outcome,
                  bool isPrint)
 {
-    const StatePtr state = weak.lock();
+    const StatePtr state = flow.live();
     if (!state || !state->page || !view())
         return;
     if (outcome == Outcome::notSaved) {
@@ -232,19 +240,19 @@ void showOutcome(const WeakState &weak, const QrExportFlow::IsMounted &view, boo
 }
 
 // Tells a save that ends as not saved after the notice of its export was shown.
-QCoro::Task<void> observeLateDesignSaveFailure(WeakState weak, QrExportFlow::IsMounted view, bool fileResult,
+QCoro::Task<void> observeLateDesignSaveFailure(FlowHold flow, QrExportFlow::IsMounted view, bool fileResult,
                                                ZCompletion<Outcome> designSave, bool isPrint)
 {
     const Outcome outcome = co_await designSave.wait();
     if (outcome == Outcome::notSaved)
-        showOutcome(weak, view, fileResult, outcome, isPrint);
+        showOutcome(flow, view, fileResult, outcome, isPrint);
 }
 
-QCoro::Task<void> finishExportAction(WeakState weak, QrExportFlow::IsMounted view, bool fileResult,
+QCoro::Task<void> finishExportAction(FlowHold flow, QrExportFlow::IsMounted view, bool fileResult,
                                      std::optional<ZCompletion<Outcome>> designSave, bool isPrint)
 {
     if (!designSave) {
-        showOutcome(weak, view, fileResult, Outcome::saved, isPrint);
+        showOutcome(flow, view, fileResult, Outcome::saved, isPrint);
         co_return;
     }
     Outcome outcome = Outcome::pending;
@@ -258,12 +266,12 @@ QCoro::Task<void> finishExportAction(WeakState weak, QrExportFlow::IsMounted vie
     if (!view())
         co_return;
     if (outcome == Outcome::pending) {
-        showOutcome(weak, view, fileResult, Outcome::saved, isPrint);
-        fireAndForget(observeLateDesignSaveFailure(weak, view, fileResult, *designSave, isPrint),
+        showOutcome(flow, view, fileResult, Outcome::saved, isPrint);
+        fireAndForget(observeLateDesignSaveFailure(flow, view, fileResult, *designSave, isPrint),
                       QStringLiteral("QrExportFlow.observeDesignSave"));
         co_return;
     }
-    showOutcome(weak, view, fileResult, outcome, isPrint);
+    showOutcome(flow, view, fileResult, outcome, isPrint);
 }
 
 // What the owner is told of a failed export: the cause when retrying cannot help or the logo is to blame.
@@ -281,24 +289,24 @@ QString exportFailureText(const std::exception_ptr &failure)
     return ZAppError::message(failure, ::tr(exportFailedToast));
 }
 
-void reportFailure(const WeakState &weak, const QrExportFlow::IsMounted &view, const std::exception_ptr &failure,
+void reportFailure(const FlowHold &flow, const QrExportFlow::IsMounted &view, const std::exception_ptr &failure,
                    const std::optional<ZCompletion<Outcome>> &designSave, bool isPrint)
 {
-    const StatePtr state = weak.lock();
+    const StatePtr state = flow.live();
     if (!state || !view())
         return;
     showNotice(state, ZMessageToast::Kind::error, exportFailureText(failure));
     // After the error notice, so a design save that did not succeed is told as well.
     if (designSave)
-        fireAndForget(observeLateDesignSaveFailure(weak, view, false, *designSave, isPrint),
+        fireAndForget(observeLateDesignSaveFailure(flow, view, false, *designSave, isPrint),
                       QStringLiteral("QrExportFlow.observeDesignSave"));
 }
 
 using FileStep = std::function<QCoro::Task<bool>(std::shared_ptr<ZQrCodeExportService> service)>;
 
-QCoro::Task<void> runSaveAction(WeakState weak, QrExportFlow::IsMounted view, Submission submission, FileStep step)
+QCoro::Task<void> runSaveAction(FlowHold flow, QrExportFlow::IsMounted view, Submission submission, FileStep step)
 {
-    const StatePtr state = weak.lock();
+    const StatePtr state = flow.live();
     if (!state)
         co_return;
     showNotice(state, ZMessageToast::Kind::info, ::tr(preparingExport));
@@ -316,10 +324,10 @@ QCoro::Task<void> runSaveAction(WeakState weak, QrExportFlow::IsMounted view, Su
     if (!view())
         co_return;
     if (failure) {
-        reportFailure(weak, view, failure, submission.designSave, false);
+        reportFailure(flow, view, failure, submission.designSave, false);
         co_return;
     }
-    QCoro::Task<void> finishing = finishExportAction(weak, view, result, submission.designSave, false);
+    QCoro::Task<void> finishing = finishExportAction(flow, view, result, submission.designSave, false);
     co_await std::move(finishing);
 }
 
@@ -373,15 +381,15 @@ ExportKind imageKind(bool several)
             false};
 }
 
-QCoro::Task<void> runFileExport(WeakState weak, QrExportFlow::IsMounted view, QList<TableModel> tables, ExportKind kind,
+QCoro::Task<void> runFileExport(FlowHold flow, QrExportFlow::IsMounted view, QList<TableModel> tables, ExportKind kind,
                                 std::function<FileStep(const Submission &)> makeStep)
 {
-    QCoro::Task<std::optional<Submission>> opening = showExportPreviewPage(weak, view, tables, kind);
+    QCoro::Task<std::optional<Submission>> opening = showExportPreviewPage(flow, view, tables, kind);
     const std::optional<Submission> submission = co_await std::move(opening);
     if (!submission)
         co_return;
     const FileStep step = makeStep(*submission);
-    QCoro::Task<void> running = runSaveAction(weak, view, *submission, step);
+    QCoro::Task<void> running = runSaveAction(flow, view, *submission, step);
     co_await std::move(running);
 }
 
@@ -484,7 +492,7 @@ bool QrExportFlow::hasUnsavedExportDesign() const { return _state->unsaved; }
 
 QCoro::Task<void> QrExportFlow::saveTableImage(IsMounted view, TableModel table)
 {
-    const WeakState weak = _state;
+    const FlowHold flow{_state, _keepAlive()};
     const QList<TableModel> tables{table};
     const ExportKind kind = imageKind(false);
     const std::function<FileStep(const Submission &)> makeStep = [table](const Submission &submission) -> FileStep {
@@ -494,7 +502,7 @@ QCoro::Task<void> QrExportFlow::saveTableImage(IsMounted view, TableModel table)
             return writeOneImage(std::move(service), item, options);
         };
     };
-    QCoro::Task<void> exporting = runFileExport(weak, view, tables, kind, makeStep);
+    QCoro::Task<void> exporting = runFileExport(flow, view, tables, kind, makeStep);
     co_await std::move(exporting);
 }
 
@@ -502,7 +510,7 @@ QCoro::Task<void> QrExportFlow::saveTableImages(IsMounted view, QList<TableModel
 {
     if (tables.isEmpty())
         co_return;
-    const WeakState weak = _state;
+    const FlowHold flow{_state, _keepAlive()};
     const ExportKind kind = imageKind(true);
     const std::function<FileStep(const Submission &)> makeStep = [tables](const Submission &submission) -> FileStep {
         const QList<ZQrCodeExportItem> items = exportItems(tables, submission.restaurantName);
@@ -511,7 +519,7 @@ QCoro::Task<void> QrExportFlow::saveTableImages(IsMounted view, QList<TableModel
             return writeImages(std::move(service), items, options);
         };
     };
-    QCoro::Task<void> exporting = runFileExport(weak, view, tables, kind, makeStep);
+    QCoro::Task<void> exporting = runFileExport(flow, view, tables, kind, makeStep);
     co_await std::move(exporting);
 }
 
@@ -519,7 +527,7 @@ QCoro::Task<void> QrExportFlow::saveTablesPdf(IsMounted view, QList<TableModel> 
 {
     if (tables.isEmpty())
         co_return;
-    const WeakState weak = _state;
+    const FlowHold flow{_state, _keepAlive()};
     const bool one = tables.size() == 1;
     const ExportKind kind{QRExportPreviewFormat::pdf,
                           [one] { return ::tr(one ? exportPreviewSavePdfTitle : exportPreviewSaveAllPdfTitle); },
@@ -534,7 +542,7 @@ QCoro::Task<void> QrExportFlow::saveTablesPdf(IsMounted view, QList<TableModel> 
             return writePdf(std::move(service), items, options);
         };
     };
-    QCoro::Task<void> exporting = runFileExport(weak, view, tables, kind, makeStep);
+    QCoro::Task<void> exporting = runFileExport(flow, view, tables, kind, makeStep);
     co_await std::move(exporting);
 }
 
@@ -542,7 +550,7 @@ QCoro::Task<void> QrExportFlow::printTables(IsMounted view, QList<TableModel> ta
 {
     if (tables.isEmpty())
         co_return;
-    const WeakState weak = _state;
+    const FlowHold flow{_state, _keepAlive()};
     const bool one = tables.size() == 1;
     const ExportKind kind{QRExportPreviewFormat::pdf,
                           [one] { return ::tr(one ? exportPreviewPrintTitle : exportPreviewPrintAllTitle); },
@@ -550,11 +558,11 @@ QCoro::Task<void> QrExportFlow::printTables(IsMounted view, QList<TableModel> ta
                           QStringLiteral("print"),
                           true,
                           true};
-    QCoro::Task<std::optional<Submission>> opening = showExportPreviewPage(weak, view, tables, kind);
+    QCoro::Task<std::optional<Submission>> opening = showExportPreviewPage(flow, view, tables, kind);
     const std::optional<Submission> submission = co_await std::move(opening);
     if (!submission || !view())
         co_return;
-    const StatePtr state = weak.lock();
+    const StatePtr state = flow.live();
     if (!state)
         co_return;
     showNotice(state, ZMessageToast::Kind::info, ::tr(preparingExport));
@@ -578,10 +586,10 @@ QCoro::Task<void> QrExportFlow::printTables(IsMounted view, QList<TableModel> ta
     if (!view())
         co_return;
     if (failure) {
-        reportFailure(weak, view, failure, submission->designSave, true);
+        reportFailure(flow, view, failure, submission->designSave, true);
         co_return;
     }
-    QCoro::Task<void> finishing = finishExportAction(weak, view, printed, submission->designSave, true);
+    QCoro::Task<void> finishing = finishExportAction(flow, view, printed, submission->designSave, true);
     co_await std::move(finishing);
 }
 
@@ -605,10 +613,11 @@ QrExportFlow::openDesigner(ZProviderContainer &container, ZRouterEngine &router,
     const QRExportPreviewPage::Arguments arguments = designerArguments(container, request);
     // While it is open the designer follows the active restaurant and the saved designs.
     const auto onShown = [owner, request](QRExportPreviewPage *page) {
-        const QPointer<QRExportPreviewPage> designer(page);
-        const auto refresh = [owner, request, designer](const auto &) {
-            if (designer && !owner->isDisposed())
-                designer->setArguments(designerArguments(*owner, request));
+        const ZOwnerGuard designer(page);
+        const ZOwnerGuard mounted = owner->guard();
+        const auto refresh = [owner, request, page, designer, mounted](const auto &) {
+            if (designer && mounted)
+                page->setArguments(designerArguments(*owner, request));
         };
         const ZListenOptions later{.fireImmediately = false};
         zWatch(page, *owner, restaurantNotifierProvider, refresh, later);

@@ -5,6 +5,8 @@
 #include "features/qr_codes/domain/qr_export_dialogs.h"
 #include "features/qr_codes/domain/table_model.h"
 #include "features/qr_codes/ui/widgets/qr_export_preview.h"
+#include "platform/async/alive_flag.h"
+#include "platform/async/owner_guard.h"
 #include "platform/state/provider.h"
 
 #include <QCoroTask>
@@ -101,5 +103,9 @@ public:
     struct State;
 
 private:
+    // The guard of an export (see owner_guard.h): holds the state, alive while this flow is.
+    ZOwnerGuard _keepAlive() const { return ZOwnerGuard(_state, _alive.token()); }
+
     std::shared_ptr<State> _state;
+    ZAliveFlag _alive;
 };
