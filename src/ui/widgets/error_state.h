@@ -28,6 +28,8 @@ public:
     static Text loadMessage(std::exception_ptr error);
 
     ZButton *retryButton() const { return _button; }
+    // Another message in place (the view of a list that failed again, differently).
+    void setMessage(Text message);
 
 private:
     void applyLook();

@@ -60,6 +60,14 @@ QCoro::Task<void> ZAuthenticationRepository::signUp(const QString &email, const 
                        .then([](const ZAuthResponse &) {}));
 }
 
+QCoro::Task<void> ZAuthenticationRepository::resendSignupConfirmation(const QString &email) const
+{
+    _shared->logger->d(QStringLiteral("ZAuthenticationRepository.resendSignupConfirmation: start"));
+    return _logged(
+        _shared, QStringLiteral("resendSignupConfirmation"),
+        _shared->dataSource->auth().resend(ZOtpType::signup, email, _appActionUrl(QStringLiteral("/verify-email"))));
+}
+
 QCoro::Task<void> ZAuthenticationRepository::resetPassword(const QString &email) const
 {
     _shared->logger->d(QStringLiteral("ZAuthenticationRepository.resetPassword: start"));

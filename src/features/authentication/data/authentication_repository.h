@@ -45,6 +45,8 @@ public:
     // leads to the web portal's /verify-email.
     QCoro::Task<void> signUp(const QString &email, const QString &password, const QString &name,
                              const QString &languageTag, bool newsletterConsent) const;
+    // Mails the sign-up confirmation again; its link leads to the web portal's /verify-email, as sign-up's does.
+    QCoro::Task<void> resendSignupConfirmation(const QString &email) const;
     // Mails a recovery link that leads to the web portal's /password-reset/update.
     QCoro::Task<void> resetPassword(const QString &email) const;
     // Verifies the token hash of a recovery link; the backend client stores the session and announces

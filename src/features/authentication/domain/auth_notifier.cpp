@@ -378,6 +378,16 @@ QCoro::Task<void> AuthNotifier::signOut()
     logger->d(QStringLiteral("AuthNotifier.signOut: done"));
 }
 
+QCoro::Task<void> AuthNotifier::resendSignupConfirmation(QString email)
+{
+    const ZOwnerGuard alive = keepAlive();
+    _log()->d(QStringLiteral("AuthNotifier.resendSignupConfirmation: start"));
+    QCoro::Task<void> work = _repository()->resendSignupConfirmation(email);
+    QCoro::Task<void> reported =
+        _reported(QStringLiteral("AuthNotifier.resendSignupConfirmation failed"), std::move(work));
+    co_await std::move(reported);
+}
+
 QCoro::Task<void> AuthNotifier::resetPassword(QString email)
 {
     const ZOwnerGuard alive = keepAlive();

@@ -46,6 +46,8 @@ public:
     QCoro::Task<void> signUp(QString email, QString password, QString name, QString localeTag, bool newsletterConsent);
     // loading, then unauthenticated in every case.
     QCoro::Task<void> signOut();
+    // Sends the sign-up confirmation e-mail to `email` again (the registration page's address).
+    QCoro::Task<void> resendSignupConfirmation(QString email);
     QCoro::Task<void> resetPassword(QString email);
     QCoro::Task<void> updatePassword(QString newPassword);
     QCoro::Task<void> verifyPasswordRecoveryToken(QString tokenHash);

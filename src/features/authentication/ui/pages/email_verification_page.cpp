@@ -1,13 +1,11 @@
 #include "features/authentication/ui/pages/email_verification_page.h"
 
-#include "data/supabase/supabase_data_source.h"
-#include "features/authentication/data/authentication_repository.h"
+#include "features/authentication/domain/auth_notifier.h"
 #include "features/authentication/ui/locale/authentication_strings.h"
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "features/authentication/ui/widgets/auth_status_card.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
-#include "platform/backend/auth_client.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
@@ -84,45 +82,43 @@ QCoro::Task<void> EmailVerificationPage::_resend()
         toast.showError(this, ::tr(cannotResendEmailToast));
         co_return;
     }
-    const auto dataSource = container.read(supabaseDataSourceProvider);
-    const QString redirect =
-        container.read(authenticationRepositoryProvider)->_appActionUrl(QStringLiteral("/verify-email"));
+    const auto notifier = container.readNotifier(authNotifierProvider);
     std::exception_ptr failure;
     try {
-        co_await dataSource->auth().resend(ZOtpType::signup, address, redirect);
+        QCoro::Task<void> work = notifier->resendSignupConfirmation(address);
+        co_await std::move(work);
     } catch (...) {
+        // The state holder has reported it.
         failure = std::current_exception();
     }
-    if (!failure) {
-        if (alive)
-            toast.showSuccess(this, ::tr(verificationEmailResent));
+    if (!alive)
         co_return;
-    }
-    co_await ZAppError::report(container, failure, QString(), QStringLiteral("EmailVerificationPage.resend failed"));
-    if (alive)
+    if (failure)
         toast.showError(this, ZAppError::message(failure, ::tr(resendVerificationFailed)));
+    else
+        toast.showSuccess(this, ::tr(verificationEmailResent));
 }
 
 QCoro::Task<void> EmailVerificationPage::_backToSignIn()
 {
     const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
-    const auto dataSource = container.read(supabaseDataSourceProvider);
+    const auto notifier = container.readNotifier(authNotifierProvider);
     std::exception_ptr failure;
     try {
-        co_await dataSource->auth().signOut();
+        QCoro::Task<void> work = notifier->signOut();
+        co_await std::move(work);
     } catch (...) {
+        // The state holder has reported it.
         failure = std::current_exception();
     }
-    if (!failure) {
-        if (alive)
-            _router.go(QStringLiteral("/login"));
+    if (!alive)
         co_return;
-    }
-    co_await ZAppError::report(container, failure, QString(), QStringLiteral("EmailVerificationPage.signOut failed"));
-    if (alive)
+    if (failure)
         ZMessageToast(*container.read(loggerProvider))
             .showError(this, ZAppError::message(failure, ::tr(signOutFailedToast)));
+    else
+        _router.go(QStringLiteral("/login"));
 }
 
 #include "moc_email_verification_page.cpp"

@@ -15,7 +15,8 @@ class ZRouterEngine;
 
 // The page at /verify-email, where registration leads when the new address must be confirmed first. It names the
 // address from the link's query (trimmed; shown as plain text), sends the confirmation e-mail again on request and
-// leads back to the sign-in page, signing out on the way.
+// leads back to the sign-in page, signing out on the way. Both actions are AuthNotifier's; the page shows how they
+// ended.
 class EmailVerificationPage : public QWidget {
     Q_OBJECT
 public:

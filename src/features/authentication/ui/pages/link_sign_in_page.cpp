@@ -12,6 +12,7 @@
 #include "platform/state/provider_container.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/navigation_actions.h"
+#include "ui/widgets/state_views.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,27 +22,23 @@
 using enum ZAuthenticationStrings;
 
 LinkSignInPage::LinkSignInPage(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
-    : QWidget(parent), _container(container), _router(router), _frame(new AuthFrame(this)), _card(new AuthStatusCard),
-      _prompt(new LinkAccountPrompt(container))
+    : QWidget(parent), _container(container), _router(router), _frame(new AuthFrame(this)), _views(new ZStateViews),
+      _card(new AuthStatusCard), _prompt(new LinkAccountPrompt(container))
 {
     setObjectName(QStringLiteral("linkSignInPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);
 
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
     _card->setObjectName(QStringLiteral("linkSignInCard"));
-    column->addWidget(_card);
+    _views->add(_card);
     _prompt->setObjectName(QStringLiteral("linkSignInAccountPrompt"));
     connect(_prompt, &LinkAccountPrompt::accepted, this, [this] { _router.go(_next()); });
     connect(_prompt, &LinkAccountPrompt::declined, this,
             [this] { exitAccountAction(_router, _container.read(authNotifierProvider)); });
-    column->addWidget(_prompt);
+    _views->add(_prompt);
 
-    _frame->setContent(content);
+    _frame->setContent(_views);
     _frame->setShowBackButton(true);
     _frame->setOnBack([this] { _leave(); });
     ZLocaleState::bindTexts(this, [this] { _render(); });
@@ -67,8 +64,7 @@ void LinkSignInPage::showEvent(QShowEvent *event)
 void LinkSignInPage::_render()
 {
     _frame->setBadge(std::nullopt);
-    _card->setVisible(_step != Step::account);
-    _prompt->setVisible(_step == Step::account);
+    _views->setCurrent(_step == Step::account ? static_cast<QWidget *>(_prompt) : _card);
     switch (_step) {
     case Step::checking:
     case Step::account:

@@ -10,6 +10,7 @@ class AuthStatusCard;
 class LinkAccountPrompt;
 class ZProviderContainer;
 class ZRouterEngine;
+class ZStateViews;
 
 // The page at /link-sign-in?next=<route>, where an e-mail link that signs in (a confirmation or e-mail change link
 // of the code flow: `next` is the link's route with its "code") waits for the owner. Once shown, it redeems the
@@ -41,6 +42,8 @@ private:
     ZProviderContainer &_container;
     ZRouterEngine &_router;
     AuthFrame *_frame;
+    // The card while the code is checked or could not be redeemed, the prompt once it was.
+    ZStateViews *_views;
     AuthStatusCard *_card;
     LinkAccountPrompt *_prompt;
     bool _scheduled = false;

@@ -21,6 +21,7 @@
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/navigation_actions.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/state_views.h"
 #include "ui/widgets/text_field.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
@@ -84,142 +85,25 @@ QString passwordUpdateErrorMessage(const std::exception_ptr &error)
 PasswordResetPage::PasswordResetPage(ZProviderContainer &container, ZRouterEngine &router, PasswordResetMode mode,
                                      QWidget *parent)
     : QWidget(parent), _container(container), _router(router), _mode(mode), _frame(new AuthFrame(this)),
-      _requestForm(new QWidget), _emailField(new ZTextField), _securityNote(new QLabel),
-      _sendButton(new ZButton({}, ZButton::Variant::filled)), _sentView(new QWidget), _sentCard(new AuthStatusCard),
-      _sentBackButton(new ZButton({}, ZButton::Variant::filled)), _checkingView(new QWidget),
-      _checkingSpinner(new ZSpinner(36, 3.0)), _accountPrompt(new LinkAccountPrompt(container)),
-      _updateForm(new QWidget), _passwordField(new ZTextField), _confirmPasswordField(new ZTextField),
-      _updateButton(new ZButton({}, ZButton::Variant::filled)), _linkButtons(new QWidget),
-      _retryButton(new ZButton({}, ZButton::Variant::filled)),
-      _requestLinkButton(new ZButton({}, ZButton::Variant::outlined)), _completeView(new QWidget),
-      _completeCard(new AuthStatusCard), _continueButton(new ZButton({}, ZButton::Variant::filled))
+      _views(new ZStateViews)
 {
     setObjectName(QStringLiteral("passwordResetPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);
 
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("passwordResetContent"));
-    QVBoxLayout *views = column(content);
-    for (QWidget *view : {_requestForm, _sentView, _checkingView, static_cast<QWidget *>(_accountPrompt), _updateForm,
-                          _linkButtons, _completeView}) {
-        views->addWidget(view);
-        view->hide();
+    _views->setObjectName(QStringLiteral("passwordResetContent"));
+    if (_mode == PasswordResetMode::request) {
+        _views->add(_buildRequestForm());
+        _views->add(_buildSentView());
+    } else {
+        _views->add(_buildCheckingView());
+        _views->add(_buildAccountPrompt());
+        _views->add(_buildUpdateForm());
+        _views->add(_buildLinkButtons());
+        _views->add(_buildCompleteView());
     }
-
-    // Request: the address and the note.
-    _requestForm->setObjectName(QStringLiteral("passwordResetRequestForm"));
-    QVBoxLayout *request = column(_requestForm);
-    _emailField->setObjectName(QStringLiteral("passwordResetEmailField"));
-    _emailField->setLeadingIcon(QStringLiteral("mail"));
-    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase
-                                                 | Qt::ImhNoPredictiveText);
-    _emailField->setValidator(zAccountEmailError);
-    connect(_emailField, &ZTextField::submitted, this, [this] {
-        if (!_isSubmitting)
-            fireAndForget(_submit(), QStringLiteral("PasswordResetPage._submit"));
-    });
-    request->addWidget(_emailField);
-    _requestFormFields.add(_emailField);
-    auto *note = new QFrame;
-    note->setObjectName(QStringLiteral("passwordResetNote"));
-    ZStyleVariant::set(note, ZStyleVariant::tile);
-    auto *noteLayout = new QHBoxLayout(note);
-    noteLayout->setContentsMargins(14, 12, 14, 12);
-    _securityNote->setObjectName(QStringLiteral("passwordResetSecurityNote"));
-    _securityNote->setTextFormat(Qt::PlainText);
-    _securityNote->setWordWrap(true);
-    ZStyleVariant::setProperty(_securityNote, ZStyleVariant::textStyleProperty, "bodyMedium");
-    noteLayout->addWidget(_securityNote);
-    request->addWidget(note);
-    _sendButton->setObjectName(QStringLiteral("passwordResetSendButton"));
-    connect(_sendButton, &QPushButton::clicked, this, [this] {
-        if (!_isSubmitting)
-            fireAndForget(_submit(), QStringLiteral("PasswordResetPage._submit"));
-    });
-    request->addWidget(_sendButton);
-
-    // Request: the sent view.
-    _sentView->setObjectName(QStringLiteral("passwordResetSentView"));
-    QVBoxLayout *sent = column(_sentView);
-    _sentCard->setObjectName(QStringLiteral("passwordResetSentCard"));
-    _sentCard->setIcon(QStringLiteral("mark_email_read"), AuthStatusCard::Tone::primary);
-    sent->addWidget(_sentCard);
-    _sentBackButton->setObjectName(QStringLiteral("passwordResetSentBackButton"));
-    connect(_sentBackButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/login")); });
-    sent->addWidget(_sentBackButton);
-
-    // Update: checking the link.
-    _checkingView->setObjectName(QStringLiteral("passwordResetCheckingView"));
-    QVBoxLayout *checking = column(_checkingView);
-    checking->setContentsMargins(0, 24, 0, 24);
-    _checkingSpinner->setObjectName(QStringLiteral("passwordResetCheckingSpinner"));
-    checking->addWidget(_checkingSpinner, 0, Qt::AlignHCenter);
-
-    // Update: whose account the link opens, before it is signed in with.
-    _accountPrompt->setObjectName(QStringLiteral("passwordResetAccountPrompt"));
-    connect(_accountPrompt, &LinkAccountPrompt::accepted, this, [this] {
-        _verifiedTokenHash = _verifyingTokenHash;
-        _render();
-    });
-    // Nothing changed here: the owner goes back as from any account action.
-    connect(_accountPrompt, &LinkAccountPrompt::declined, this,
-            [this] { exitAccountAction(_router, _container.read(authNotifierProvider)); });
-
-    // Update: the new password.
-    _updateForm->setObjectName(QStringLiteral("passwordResetUpdateForm"));
-    QVBoxLayout *update = column(_updateForm);
-    _passwordField->setObjectName(QStringLiteral("passwordResetPasswordField"));
-    _passwordField->setLeadingIcon(QStringLiteral("lock"));
-    _passwordField->setPassword(true);
-    // The length counts UTF-16 code units of the value as typed.
-    _passwordField->setValidator(zNewPasswordError);
-    connect(_passwordField, &ZTextField::submitted, this, [this] { _confirmPasswordField->lineEdit()->setFocus(); });
-    _confirmPasswordField->setObjectName(QStringLiteral("passwordResetConfirmPasswordField"));
-    _confirmPasswordField->setLeadingIcon(QStringLiteral("lock_reset"));
-    _confirmPasswordField->setPassword(true);
-    _confirmPasswordField->setValidator([this](const QString &value) {
-        if (value.isEmpty())
-            return ::tr(confirmPassword);
-        return value == _passwordField->text() ? QString() : ::tr(passwordsDoNotMatch);
-    });
-    connect(_confirmPasswordField, &ZTextField::submitted, this, [this] {
-        if (!_isSubmitting)
-            fireAndForget(_updatePassword(), QStringLiteral("PasswordResetPage._updatePassword"));
-    });
-    update->addWidget(_passwordField);
-    update->addWidget(_confirmPasswordField);
-    _updateFormFields.add(_passwordField);
-    _updateFormFields.add(_confirmPasswordField);
-    _updateButton->setObjectName(QStringLiteral("passwordResetUpdateButton"));
-    connect(_updateButton, &QPushButton::clicked, this, [this] {
-        if (!_isSubmitting)
-            fireAndForget(_updatePassword(), QStringLiteral("PasswordResetPage._updatePassword"));
-    });
-    update->addWidget(_updateButton);
-
-    // Update: a link that cannot be used.
-    _linkButtons->setObjectName(QStringLiteral("passwordResetLinkButtons"));
-    QVBoxLayout *links = column(_linkButtons);
-    _retryButton->setObjectName(QStringLiteral("passwordResetRetryButton"));
-    connect(_retryButton, &QPushButton::clicked, this, [this] { _retryRecoveryTokenVerification(); });
-    links->addWidget(_retryButton);
-    _requestLinkButton->setObjectName(QStringLiteral("passwordResetRequestLinkButton"));
-    connect(_requestLinkButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/password-reset")); });
-    links->addWidget(_requestLinkButton);
-
-    // Update: done.
-    _completeView->setObjectName(QStringLiteral("passwordResetCompleteView"));
-    QVBoxLayout *complete = column(_completeView);
-    _completeCard->setObjectName(QStringLiteral("passwordResetCompleteCard"));
-    _completeCard->setIcon(QStringLiteral("check_circle"), AuthStatusCard::Tone::positive);
-    complete->addWidget(_completeCard);
-    _continueButton->setObjectName(QStringLiteral("passwordResetContinueButton"));
-    connect(_continueButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/")); });
-    complete->addWidget(_continueButton);
-
-    _frame->setContent(content);
+    _frame->setContent(_views);
     _frame->setShowBackButton(true);
     _frame->setOnBack([this] {
         if (_mode == PasswordResetMode::update)
@@ -245,6 +129,165 @@ PasswordResetPage::PasswordResetPage(ZProviderContainer &container, ZRouterEngin
         zWatch(this, _container, authNotifierProvider, [this](const ZAuthState &) { _render(); });
 }
 
+// Request: the address and the note.
+QWidget *PasswordResetPage::_buildRequestForm()
+{
+    _requestForm = new QWidget;
+    _requestForm->setObjectName(QStringLiteral("passwordResetRequestForm"));
+    QVBoxLayout *request = column(_requestForm);
+    _emailField = new ZTextField;
+    _emailField->setObjectName(QStringLiteral("passwordResetEmailField"));
+    _emailField->setLeadingIcon(QStringLiteral("mail"));
+    _emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase
+                                                 | Qt::ImhNoPredictiveText);
+    _emailField->setValidator(zAccountEmailError);
+    connect(_emailField, &ZTextField::submitted, this, [this] {
+        if (!_isSubmitting)
+            fireAndForget(_submit(), QStringLiteral("PasswordResetPage._submit"));
+    });
+    request->addWidget(_emailField);
+    _requestFormFields.add(_emailField);
+    auto *note = new QFrame;
+    note->setObjectName(QStringLiteral("passwordResetNote"));
+    ZStyleVariant::set(note, ZStyleVariant::tile);
+    auto *noteLayout = new QHBoxLayout(note);
+    noteLayout->setContentsMargins(14, 12, 14, 12);
+    _securityNote = new QLabel;
+    _securityNote->setObjectName(QStringLiteral("passwordResetSecurityNote"));
+    _securityNote->setTextFormat(Qt::PlainText);
+    _securityNote->setWordWrap(true);
+    ZStyleVariant::setProperty(_securityNote, ZStyleVariant::textStyleProperty, "bodyMedium");
+    noteLayout->addWidget(_securityNote);
+    request->addWidget(note);
+    _sendButton = new ZButton({}, ZButton::Variant::filled);
+    _sendButton->setObjectName(QStringLiteral("passwordResetSendButton"));
+    connect(_sendButton, &QPushButton::clicked, this, [this] {
+        if (!_isSubmitting)
+            fireAndForget(_submit(), QStringLiteral("PasswordResetPage._submit"));
+    });
+    request->addWidget(_sendButton);
+    return _requestForm;
+}
+
+// Request: the link is on its way.
+QWidget *PasswordResetPage::_buildSentView()
+{
+    _sentView = new QWidget;
+    _sentView->setObjectName(QStringLiteral("passwordResetSentView"));
+    QVBoxLayout *sent = column(_sentView);
+    _sentCard = new AuthStatusCard;
+    _sentCard->setObjectName(QStringLiteral("passwordResetSentCard"));
+    _sentCard->setIcon(QStringLiteral("mark_email_read"), AuthStatusCard::Tone::primary);
+    sent->addWidget(_sentCard);
+    _sentBackButton = new ZButton({}, ZButton::Variant::filled);
+    _sentBackButton->setObjectName(QStringLiteral("passwordResetSentBackButton"));
+    connect(_sentBackButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/login")); });
+    sent->addWidget(_sentBackButton);
+    return _sentView;
+}
+
+// Update: checking the link.
+QWidget *PasswordResetPage::_buildCheckingView()
+{
+    _checkingView = new QWidget;
+    _checkingView->setObjectName(QStringLiteral("passwordResetCheckingView"));
+    QVBoxLayout *checking = column(_checkingView);
+    checking->setContentsMargins(0, 24, 0, 24);
+    auto *spinner = new ZSpinner(36, 3.0);
+    spinner->setObjectName(QStringLiteral("passwordResetCheckingSpinner"));
+    checking->addWidget(spinner, 0, Qt::AlignHCenter);
+    return _checkingView;
+}
+
+// Update: whose account the link opens, before it is signed in with.
+QWidget *PasswordResetPage::_buildAccountPrompt()
+{
+    _accountPrompt = new LinkAccountPrompt(_container);
+    _accountPrompt->setObjectName(QStringLiteral("passwordResetAccountPrompt"));
+    connect(_accountPrompt, &LinkAccountPrompt::accepted, this, [this] {
+        _verifiedTokenHash = _verifyingTokenHash;
+        _render();
+    });
+    // Nothing changed here: the owner goes back as from any account action.
+    connect(_accountPrompt, &LinkAccountPrompt::declined, this,
+            [this] { exitAccountAction(_router, _container.read(authNotifierProvider)); });
+    return _accountPrompt;
+}
+
+// Update: the new password.
+QWidget *PasswordResetPage::_buildUpdateForm()
+{
+    _updateForm = new QWidget;
+    _updateForm->setObjectName(QStringLiteral("passwordResetUpdateForm"));
+    QVBoxLayout *update = column(_updateForm);
+    _passwordField = new ZTextField;
+    _passwordField->setObjectName(QStringLiteral("passwordResetPasswordField"));
+    _passwordField->setLeadingIcon(QStringLiteral("lock"));
+    _passwordField->setPassword(true);
+    // The length counts UTF-16 code units of the value as typed.
+    _passwordField->setValidator(zNewPasswordError);
+    _confirmPasswordField = new ZTextField;
+    connect(_passwordField, &ZTextField::submitted, this, [this] { _confirmPasswordField->lineEdit()->setFocus(); });
+    _confirmPasswordField->setObjectName(QStringLiteral("passwordResetConfirmPasswordField"));
+    _confirmPasswordField->setLeadingIcon(QStringLiteral("lock_reset"));
+    _confirmPasswordField->setPassword(true);
+    _confirmPasswordField->setValidator([this](const QString &value) {
+        if (value.isEmpty())
+            return ::tr(confirmPassword);
+        return value == _passwordField->text() ? QString() : ::tr(passwordsDoNotMatch);
+    });
+    connect(_confirmPasswordField, &ZTextField::submitted, this, [this] {
+        if (!_isSubmitting)
+            fireAndForget(_updatePassword(), QStringLiteral("PasswordResetPage._updatePassword"));
+    });
+    update->addWidget(_passwordField);
+    update->addWidget(_confirmPasswordField);
+    _updateFormFields.add(_passwordField);
+    _updateFormFields.add(_confirmPasswordField);
+    _updateButton = new ZButton({}, ZButton::Variant::filled);
+    _updateButton->setObjectName(QStringLiteral("passwordResetUpdateButton"));
+    connect(_updateButton, &QPushButton::clicked, this, [this] {
+        if (!_isSubmitting)
+            fireAndForget(_updatePassword(), QStringLiteral("PasswordResetPage._updatePassword"));
+    });
+    update->addWidget(_updateButton);
+    return _updateForm;
+}
+
+// Update: a link that cannot be used.
+QWidget *PasswordResetPage::_buildLinkButtons()
+{
+    _linkButtons = new QWidget;
+    _linkButtons->setObjectName(QStringLiteral("passwordResetLinkButtons"));
+    QVBoxLayout *links = column(_linkButtons);
+    _retryButton = new ZButton({}, ZButton::Variant::filled);
+    _retryButton->setObjectName(QStringLiteral("passwordResetRetryButton"));
+    connect(_retryButton, &QPushButton::clicked, this, [this] { _retryRecoveryTokenVerification(); });
+    links->addWidget(_retryButton);
+    _requestLinkButton = new ZButton({}, ZButton::Variant::outlined);
+    _requestLinkButton->setObjectName(QStringLiteral("passwordResetRequestLinkButton"));
+    connect(_requestLinkButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/password-reset")); });
+    links->addWidget(_requestLinkButton);
+    return _linkButtons;
+}
+
+// Update: done.
+QWidget *PasswordResetPage::_buildCompleteView()
+{
+    _completeView = new QWidget;
+    _completeView->setObjectName(QStringLiteral("passwordResetCompleteView"));
+    QVBoxLayout *complete = column(_completeView);
+    _completeCard = new AuthStatusCard;
+    _completeCard->setObjectName(QStringLiteral("passwordResetCompleteCard"));
+    _completeCard->setIcon(QStringLiteral("check_circle"), AuthStatusCard::Tone::positive);
+    complete->addWidget(_completeCard);
+    _continueButton = new ZButton({}, ZButton::Variant::filled);
+    _continueButton->setObjectName(QStringLiteral("passwordResetContinueButton"));
+    connect(_continueButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/")); });
+    complete->addWidget(_continueButton);
+    return _completeView;
+}
+
 std::optional<QString> PasswordResetPage::_currentTokenHash() const
 {
     return passwordRecoveryTokenHashFromUri(QUrl(_router.currentLocation()));
@@ -261,8 +304,7 @@ void PasswordResetPage::_render()
 void PasswordResetPage::_renderRequest()
 {
     _frame->setBadge(::tr(passwordRecoveryBadge));
-    _requestForm->setVisible(!_isComplete);
-    _sentView->setVisible(_isComplete);
+    _views->setCurrent(_isComplete ? _sentView : _requestForm);
     if (_isComplete) {
         _frame->setTitle(::tr(checkYourEmailTitle));
         _frame->setSubtitle(::tr(resetLinkOnWaySubtitle));
@@ -336,11 +378,24 @@ void PasswordResetPage::_renderUpdate()
         _frame->setSubtitle(::tr(resetLinkInvalidSubtitle));
         break;
     }
-    _completeView->setVisible(view == View::complete);
-    _checkingView->setVisible(view == View::checking);
-    _accountPrompt->setVisible(view == View::account);
-    _updateForm->setVisible(view == View::form);
-    _linkButtons->setVisible(view == View::expired || view == View::required);
+    switch (view) {
+    case View::complete:
+        _views->setCurrent(_completeView);
+        break;
+    case View::account:
+        _views->setCurrent(_accountPrompt);
+        break;
+    case View::checking:
+        _views->setCurrent(_checkingView);
+        break;
+    case View::form:
+        _views->setCurrent(_updateForm);
+        break;
+    case View::expired:
+    case View::required:
+        _views->setCurrent(_linkButtons);
+        break;
+    }
     _retryButton->setVisible(tokenHash.has_value() && _tokenVerificationFailed);
 
     _completeCard->setText(::tr(passwordUpdatedBody));

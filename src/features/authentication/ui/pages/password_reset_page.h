@@ -18,7 +18,7 @@ class QLabel;
 class ZButton;
 class ZProviderContainer;
 class ZRouterEngine;
-class ZSpinner;
+class ZStateViews;
 class ZTextField;
 
 enum class PasswordResetMode {
@@ -49,6 +49,9 @@ QString passwordUpdateErrorMessage(const std::exception_ptr &error);
 //
 // The token is verified when the page is created and when the router's location changes, never on a resize or a
 // theme change. A token that this run has already verified is not sent again.
+//
+// Each step has a view of its own, built once for the page's mode; a state change shows another one and changes
+// texts in place, so what the owner typed stays.
 class PasswordResetPage : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +70,14 @@ private:
     void _retryRecoveryTokenVerification();
     QCoro::Task<void> _leavePasswordRecoveryDeepLink();
 
+    QWidget *_buildRequestForm();
+    QWidget *_buildSentView();
+    QWidget *_buildCheckingView();
+    QWidget *_buildAccountPrompt();
+    QWidget *_buildUpdateForm();
+    QWidget *_buildLinkButtons();
+    QWidget *_buildCompleteView();
+
     std::optional<QString> _currentTokenHash() const;
     void _render();
     void _renderRequest();
@@ -76,28 +87,28 @@ private:
     ZRouterEngine &_router;
     const PasswordResetMode _mode;
     AuthFrame *_frame;
+    ZStateViews *_views;
     // Request mode.
-    QWidget *_requestForm;
-    ZTextField *_emailField;
-    QLabel *_securityNote;
-    ZButton *_sendButton;
-    QWidget *_sentView;
-    AuthStatusCard *_sentCard;
-    ZButton *_sentBackButton;
+    QWidget *_requestForm = nullptr;
+    ZTextField *_emailField = nullptr;
+    QLabel *_securityNote = nullptr;
+    ZButton *_sendButton = nullptr;
+    QWidget *_sentView = nullptr;
+    AuthStatusCard *_sentCard = nullptr;
+    ZButton *_sentBackButton = nullptr;
     // Update mode.
-    QWidget *_checkingView;
-    ZSpinner *_checkingSpinner;
-    LinkAccountPrompt *_accountPrompt;
-    QWidget *_updateForm;
-    ZTextField *_passwordField;
-    ZTextField *_confirmPasswordField;
-    ZButton *_updateButton;
-    QWidget *_linkButtons;
-    ZButton *_retryButton;
-    ZButton *_requestLinkButton;
-    QWidget *_completeView;
-    AuthStatusCard *_completeCard;
-    ZButton *_continueButton;
+    QWidget *_checkingView = nullptr;
+    LinkAccountPrompt *_accountPrompt = nullptr;
+    QWidget *_updateForm = nullptr;
+    ZTextField *_passwordField = nullptr;
+    ZTextField *_confirmPasswordField = nullptr;
+    ZButton *_updateButton = nullptr;
+    QWidget *_linkButtons = nullptr;
+    ZButton *_retryButton = nullptr;
+    ZButton *_requestLinkButton = nullptr;
+    QWidget *_completeView = nullptr;
+    AuthStatusCard *_completeCard = nullptr;
+    ZButton *_continueButton = nullptr;
 
     ZForm _requestFormFields;
     ZForm _updateFormFields;

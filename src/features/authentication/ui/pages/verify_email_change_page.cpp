@@ -17,6 +17,7 @@
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/navigation_actions.h"
+#include "ui/widgets/state_views.h"
 #include "ui/widgets/submit_on_enter.h"
 #include "ui/widgets/text_field.h"
 #include "utils/app_error.h"
@@ -26,21 +27,18 @@
 #include <QVBoxLayout>
 
 VerifyEmailChangePage::VerifyEmailChangePage(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
-    : QWidget(parent), _container(container), _router(router), _frame(new AuthFrame(this)), _formView(new QWidget),
-      _emailField(new ZTextField), _errorLabel(new QLabel), _submitButton(new ZButton({}, ZButton::Variant::filled)),
-      _submitOnEnter(nullptr), _successView(new QWidget), _successCard(new AuthStatusCard),
-      _backButton(new ZButton({}, ZButton::Variant::filled))
+    : QWidget(parent), _container(container), _router(router), _frame(new AuthFrame(this)), _views(new ZStateViews),
+      _formView(new QWidget), _emailField(new ZTextField), _errorLabel(new QLabel),
+      _submitButton(new ZButton({}, ZButton::Variant::filled)), _submitOnEnter(nullptr), _successView(new QWidget),
+      _successCard(new AuthStatusCard), _backButton(new ZButton({}, ZButton::Variant::filled))
 {
     setObjectName(QStringLiteral("verifyEmailChangePage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);
 
-    auto *content = new QWidget;
-    auto *views = new QVBoxLayout(content);
-    views->setContentsMargins(0, 0, 0, 0);
-    views->addWidget(_formView);
-    views->addWidget(_successView);
+    _views->add(_formView);
+    _views->add(_successView);
 
     _formView->setObjectName(QStringLiteral("emailChangeForm"));
     auto *form = new QVBoxLayout(_formView);
@@ -79,7 +77,7 @@ VerifyEmailChangePage::VerifyEmailChangePage(ZProviderContainer &container, ZRou
     connect(_backButton, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/login")); });
     success->addWidget(_backButton);
 
-    _frame->setContent(content);
+    _frame->setContent(_views);
     _frame->setShowBackButton(true);
     _frame->setOnBack([this] { exitAccountAction(_router, _container.read(authNotifierProvider)); });
     ZLocaleState::bindTexts(this, [this] { _render(); });
@@ -102,8 +100,7 @@ void VerifyEmailChangePage::_render()
     _frame->setTitle(::tr(changeEmailAddress));
     _frame->setBadge(::tr(changeEmailAddress));
     _frame->setSubtitle(_verificationSent ? sentSentence : ::tr(emailChangeEnterNewEmailMessage));
-    _formView->setVisible(!_verificationSent);
-    _successView->setVisible(_verificationSent);
+    _views->setCurrent(_verificationSent ? _successView : _formView);
     _submitOnEnter->setEnabled(!_verificationSent);
     _emailField->setLabel(::tr(newEmailAddress));
     _emailField->setHint(::tr(ZGeneralStrings::emailPlaceholder));

@@ -14,6 +14,7 @@ class QLabel;
 class ZButton;
 class ZProviderContainer;
 class ZRouterEngine;
+class ZStateViews;
 class ZSubmitOnEnter;
 class ZTextField;
 
@@ -38,6 +39,7 @@ private:
     ZProviderContainer &_container;
     ZRouterEngine &_router;
     AuthFrame *_frame;
+    ZStateViews *_views;
     QWidget *_formView;
     ZTextField *_emailField;
     QLabel *_errorLabel;

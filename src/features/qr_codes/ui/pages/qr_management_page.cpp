@@ -32,13 +32,12 @@
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/state_views.h"
 #include "utils/app_error.h"
 #include "utils/app_urls.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,13 +64,28 @@ QToolButton *appBarAction(const char *objectName, const char *icon, ZQrCodesStri
     return button;
 }
 
-QWidget *emptyCard()
+QWidget *emptyView()
 {
     auto *card = new ZEmptyStateCard(
         QStringLiteral("qr_code_2"), [] { return ::tr(noTablesYet); }, [] { return ::tr(noTablesEmptyMessage); },
         {.margins = QMargins(32, 32, 32, 32), .belowIcon = 16, .belowTitle = 8});
     card->setObjectName(QStringLiteral("qrTablesEmptyCard"));
-    return card;
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget *loadingView()
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("qrTablesSpinner"));
+    box->setMinimumHeight(160);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(new ZSpinner(32, 3.0), 0, Qt::AlignCenter);
+    return box;
 }
 
 } // namespace
@@ -140,11 +154,12 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
         _floatingAdd->raise();
     }
 
-    const auto rerender = [this](const auto &) { _scheduleRender(); };
+    _buildViews();
+    const auto follow = [this](const auto &) { _scheduleStateUpdate(); };
     const ZListenOptions later{.fireImmediately = false};
-    zWatch(this, _container, qrCodeNotifierProvider, rerender, later);
-    zWatch(this, _container, restaurantNotifierProvider, rerender, later);
-    _render();
+    zWatch(this, _container, qrCodeNotifierProvider, follow, later);
+    zWatch(this, _container, restaurantNotifierProvider, follow, later);
+    _showState();
 }
 
 QRManagementPage::~QRManagementPage() = default;
@@ -164,16 +179,18 @@ void QRManagementPage::_placeFloatingButton()
     _floatingAdd->raise();
 }
 
-void QRManagementPage::_scheduleRender()
+void QRManagementPage::_scheduleStateUpdate()
 {
-    if (_renderScheduled)
+    if (_stateUpdateScheduled)
         return;
-    _renderScheduled = true;
+    _stateUpdateScheduled = true;
     QTimer::singleShot(0, this, [this] {
-        _renderScheduled = false;
-        _render();
+        _stateUpdateScheduled = false;
+        _showState();
     });
 }
+
+QrTableGrid *QRManagementPage::grid() const { return _views->current() == _gridView ? _grid : nullptr; }
 
 bool QRManagementPage::_hasLoadedTables() const
 {
@@ -192,20 +209,40 @@ std::function<bool()> QRManagementPage::_viewCheck(std::optional<int> gridEpoch)
     return [this, alive = ZOwnerGuard(this), gridEpoch] { return alive && (!gridEpoch || *gridEpoch == _gridEpoch); };
 }
 
-void QRManagementPage::_render()
+void QRManagementPage::_buildViews()
 {
-    const int scrollValue = _scroll->verticalScrollBar()->value();
-    if (_content) {
-        // Later: the render may run from inside one of its widgets' handlers.
-        _content->hide();
-        _content->deleteLater();
-    }
-    _grid = nullptr;
-    _content = new QWidget;
-    auto *column = new QVBoxLayout(_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    // The actions that need the loaded list are given by _showState.
+    _header = new QrTablesHeader(
+        {.addTable = [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); }});
+    _column->addWidget(_header);
+    _column->addSpacing(20);
 
+    _views = new ZStateViews;
+    _loadingView = _views->add(loadingView());
+    ZProviderContainer &container = _container;
+    _errorView = _views->add(new ZErrorState([] { return ::tr(couldNotLoadQrCodes); }, [] { return QString(); },
+                                             [] { return QStringLiteral("Try Again"); },
+                                             [&container] { container.retry(qrCodeNotifierProvider); }));
+    _emptyView = _views->add(emptyView());
+    _grid = new QrTableGrid(
+        {}, _scroll, _qrImages,
+        [this](QrTableAction action, const TableModel &table) { _handleTableAction(action, table); },
+        [this](const TableModel &table) {
+            fireAndForget(_confirmDelete(table), QStringLiteral("QRManagementPage.delete"));
+        });
+    _gridView = _views->add(new QWidget);
+    auto *gridColumn = new QVBoxLayout(_gridView);
+    gridColumn->setContentsMargins(0, 0, 0, 0);
+    _skippedNotice = new ZSkippedRowsNotice;
+    _skippedNotice->setContentsMargins(0, 0, 0, 12);
+    gridColumn->addWidget(_skippedNotice);
+    gridColumn->addWidget(_grid);
+    gridColumn->addStretch(1);
+    _column->addWidget(_views, 1);
+}
+
+void QRManagementPage::_showState()
+{
     const auto state = _container.read(qrCodeNotifierProvider);
     const bool loaded = state.isData();
     // A grid that stops being shown (or shows another restaurant's tables) ends the views started from its cards.
@@ -228,63 +265,22 @@ void QRManagementPage::_render()
         if (!state.value().isEmpty())
             actions.exportAll = [this](QrBulkAction action) { _handleBulkAction(action); };
     }
-    _header = new QrTablesHeader(std::move(actions));
-    column->addWidget(_header);
-    column->addSpacing(20);
-    column->addWidget(_buildBody(), 1);
-    _column->addWidget(_content, 1);
+    _header->setActions(std::move(actions));
     if (_appBarAddMultiple)
         _appBarAddMultiple->setEnabled(loaded);
-    _placeFloatingButton();
 
-    QTimer::singleShot(0, _scroll, [scroll = QPointer<QScrollArea>(_scroll), scrollValue] {
-        if (scroll)
-            scroll->verticalScrollBar()->setValue(scrollValue);
-    });
-}
-
-QWidget *QRManagementPage::_buildBody()
-{
-    const auto state = _container.read(qrCodeNotifierProvider);
     if (state.isLoading() || (!state.hasValue() && !state.hasError())) {
-        auto *box = new QWidget;
-        box->setObjectName(QStringLiteral("qrTablesSpinner"));
-        box->setMinimumHeight(160);
-        auto *layout = new QVBoxLayout(box);
-        layout->addWidget(new ZSpinner(32, 3.0), 0, Qt::AlignCenter);
-        return box;
+        _views->setCurrent(_loadingView);
+    } else if (!loaded) {
+        _errorView->setMessage(ZErrorState::loadMessage(state.error()));
+        _views->setCurrent(_errorView);
+    } else if (state.value().isEmpty()) {
+        _views->setCurrent(_emptyView);
+    } else {
+        _skippedNotice->setCount(_container.readNotifier(qrCodeNotifierProvider)->skippedCount());
+        _grid->setTables(state.value());
+        _views->setCurrent(_gridView);
     }
-    if (!state.isData()) {
-        ZProviderContainer &container = _container;
-        return new ZErrorState([] { return ::tr(couldNotLoadQrCodes); }, ZErrorState::loadMessage(state.error()),
-                               [] { return QStringLiteral("Try Again"); },
-                               [&container] { container.retry(qrCodeNotifierProvider); });
-    }
-    const QList<TableModel> &tables = state.value();
-    if (tables.isEmpty()) {
-        auto *box = new QWidget;
-        auto *layout = new QVBoxLayout(box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(emptyCard());
-        layout->addStretch(1);
-        return box;
-    }
-    _grid = new QrTableGrid(
-        tables, _scroll, _qrImages,
-        [this](QrTableAction action, const TableModel &table) { _handleTableAction(action, table); },
-        [this](const TableModel &table) {
-            fireAndForget(_confirmDelete(table), QStringLiteral("QRManagementPage.delete"));
-        });
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *notice = new ZSkippedRowsNotice;
-    notice->setCount(_container.readNotifier(qrCodeNotifierProvider)->skippedCount());
-    notice->setContentsMargins(0, 0, 0, 12);
-    layout->addWidget(notice);
-    layout->addWidget(_grid);
-    layout->addStretch(1);
-    return box;
 }
 
 void QRManagementPage::_handleTableAction(QrTableAction action, const TableModel &table)

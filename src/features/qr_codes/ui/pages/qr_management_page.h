@@ -21,14 +21,19 @@ class QToolButton;
 class QVBoxLayout;
 class QrTableGrid;
 class QrTablesHeader;
+class ZErrorState;
+class ZSkippedRowsNotice;
 class ZProviderContainer;
 class ZRouterEngine;
+class ZStateViews;
 
 // The QR codes page (/qr-codes): the active restaurant's tables as cards with live QR codes of their guest links,
 // and the controls that add, rename and delete tables, create a numbered batch, open a table's guest page in the
 // browser and export cards. Wide, the page sits inside the navigation shell; narrow, it has the branded app bar
 // with add and add-multiple actions and a floating add button. The body follows the table list: a spinner while
-// it loads, the error view with "Try Again" when it failed, the empty card, or the grid. The page never edits the
+// it loads, the error view with "Try Again" when it failed, the empty card, or the grid. Each of these views is
+// built once and the list's state only switches between them; the header and the grid change in place, so the
+// scroll position, the focus and the cards of the tables that stay survive every change. The page never edits the
 // list itself: every change goes through QRCodeNotifier, and a notice after a wait shows only while the view that
 // started it is still shown. Object names: "qrManagementPage", "qrManagementScroll", "qrTablesSpinner",
 // "qrTablesEmptyCard", "qrAppBarAddButton", "qrAppBarAddMultipleButton", "qrAddTableFab".
@@ -41,7 +46,7 @@ public:
     bool isWide() const { return _wide; }
     QrTablesHeader *header() const { return _header; }
     // The grid while the list shows tables, else none.
-    QrTableGrid *grid() const { return _grid; }
+    QrTableGrid *grid() const;
     QScrollArea *scrollArea() const { return _scroll; }
     const ZTableQrImageCache &qrImages() const { return _qrImages; }
     // The exports started here and what they remember.
@@ -51,9 +56,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void _scheduleRender();
-    void _render();
-    QWidget *_buildBody();
+    void _scheduleStateUpdate();
+    // Shows the list's state: the view that belongs to it, the grid's tables and the controls it allows.
+    void _showState();
+    void _buildViews();
     void _placeFloatingButton();
     // Whether the view an operation started from is still shown: the heading (and the add controls) while the page
     // stays (no `gridEpoch`); a card while the grid of `gridEpoch` is shown, without a loading or failed list in
@@ -76,12 +82,17 @@ private:
     bool _wide;
     QScrollArea *_scroll = nullptr;
     QVBoxLayout *_column = nullptr;
-    QWidget *_content = nullptr;
     QrTablesHeader *_header = nullptr;
+    ZStateViews *_views = nullptr;
+    QWidget *_loadingView = nullptr;
+    ZErrorState *_errorView = nullptr;
+    QWidget *_emptyView = nullptr;
+    QWidget *_gridView = nullptr;
     QrTableGrid *_grid = nullptr;
+    ZSkippedRowsNotice *_skippedNotice = nullptr;
     QToolButton *_appBarAddMultiple = nullptr;
     QToolButton *_floatingAdd = nullptr;
-    bool _renderScheduled = false;
+    bool _stateUpdateScheduled = false;
     // Counts the grids shown: it moves on when the list stops being shown (loading, failed) or shows another
     // restaurant's tables.
     int _gridEpoch = 0;

@@ -55,9 +55,10 @@ QToolButton *iconButton(const char *objectName)
 
 QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &cache,
                          std::function<void(QrTableAction)> onAction, std::function<void()> onDelete, QWidget *parent)
-    : QFrame(parent), _table(std::move(table)), _onAction(std::move(onAction)), _onDelete(std::move(onDelete)),
-      _label(new QLabel), _created(new QLabel), _menuButton(iconButton("qrTableMenuButton")),
-      _deleteButton(iconButton("qrTableDeleteButton")), _preview(new QrTablePreview(_table.qrUrl(), qrSize, cache))
+    : QFrame(parent), _table(std::move(table)), _qrSize(qrSize), _onAction(std::move(onAction)),
+      _onDelete(std::move(onDelete)), _label(new QLabel), _created(new QLabel),
+      _menuButton(iconButton("qrTableMenuButton")), _deleteButton(iconButton("qrTableDeleteButton")),
+      _preview(new QrTablePreview(_table.qrUrl(), qrSize, cache))
 {
     setObjectName(QStringLiteral("qrTableCard"));
     ZStyleVariant::set(this, ZStyleVariant::card);
@@ -73,7 +74,6 @@ QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &ca
     texts->setSpacing(4);
     _label->setObjectName(QStringLiteral("qrTableLabel"));
     _label->setTextFormat(Qt::PlainText);
-    _label->setAccessibleName(_table.label());
     _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ZStyleVariant::setProperty(_label, ZStyleVariant::textStyleProperty, "titleMedium");
     QFont bold = _label->font();
@@ -94,7 +94,7 @@ QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &ca
     column->addLayout(top, 1);
     column->addWidget(_preview);
 
-    setFixedHeight(int(std::ceil(qrSize)) + extraHeight);
+    setFixedHeight(int(std::ceil(_qrSize)) + extraHeight);
     connect(_menuButton, &QToolButton::clicked, this, &QrTableCard::_openMenu);
     connect(_deleteButton, &QToolButton::clicked, this, [this] {
         if (_onDelete)
@@ -102,6 +102,27 @@ QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &ca
     });
     ZLook::bind(this, [this] { _applyLook(); });
     _refreshLabel();
+}
+
+QWidget *QrTableCard::preview() const { return _preview; }
+
+void QrTableCard::setTable(TableModel table)
+{
+    if (table == _table)
+        return;
+    _table = std::move(table);
+    _preview->setUrl(_table.qrUrl());
+    _applyCreated();
+    _refreshLabel();
+}
+
+void QrTableCard::setQrSize(double qrSize)
+{
+    if (qrSize == _qrSize)
+        return;
+    _qrSize = qrSize;
+    _preview->setQrSize(qrSize);
+    setFixedHeight(int(std::ceil(_qrSize)) + extraHeight);
 }
 
 QMenu *QrTableCard::menu() const { return QrActionMenu::shown(this, QStringLiteral("qrTableMenu")); }
@@ -156,6 +177,7 @@ void QrTableCard::_refreshLabel()
     // The width left beside the two buttons.
     const int width = std::max(0, this->width() - 2 * kInset - 2 * kButtonSize - 2 * 8);
     _label->setText(twoLineLabel(_table.label(), _label->font(), width));
+    _label->setAccessibleName(_table.label());
 }
 
 void QrTableCard::_applyLook()
@@ -164,12 +186,17 @@ void QrTableCard::_applyLook()
     _menuButton->setAccessibleName(::tr(qrActionsTooltip));
     _deleteButton->setToolTip(::tr(deleteTableTooltip));
     _deleteButton->setAccessibleName(::tr(deleteTableTooltip));
-    const QDate created = _table.createdAt().toDateTime().date();
-    _created->setText(::trArgs(createdOnShortDate, ZLocalization::of().dateArgs(created)));
+    _applyCreated();
     _menuButton->setIcon(ZIcons::icon(QStringLiteral("more_vert"), ZColors::textPrimary(this)));
     _deleteButton->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::error(this)));
     _deleteButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border-radius: 20px; }")
                                      .arg(ZStyleSheet::colorText(ZColors::cardSurface(this))));
+}
+
+void QrTableCard::_applyCreated()
+{
+    const QDate created = _table.createdAt().toDateTime().date();
+    _created->setText(::trArgs(createdOnShortDate, ZLocalization::of().dateArgs(created)));
 }
 
 void QrTableCard::_openMenu()

@@ -10,6 +10,7 @@
 class QLabel;
 class QMenu;
 class QToolButton;
+class QrTablePreview;
 class ZTableQrImageCache;
 
 // One table's card: the label (at most two lines, cut with an ellipsis), its creation date, the menu button and
@@ -27,9 +28,13 @@ public:
                 std::function<void()> onDelete, QWidget *parent = nullptr);
 
     const TableModel &table() const { return _table; }
+    // Shows `table` in place: its label, date and code.
+    void setTable(TableModel table);
+    double qrSize() const { return _qrSize; }
+    void setQrSize(double qrSize);
     QToolButton *menuButton() const { return _menuButton; }
     QToolButton *deleteButton() const { return _deleteButton; }
-    QWidget *preview() const { return _preview; }
+    QWidget *preview() const;
     // The open menu, or none.
     QMenu *menu() const;
 
@@ -45,13 +50,15 @@ private:
     // Tints, tool tips and the creation date, made again after every theme or language switch.
     void _applyLook();
     void _refreshLabel();
+    void _applyCreated();
 
     TableModel _table;
+    double _qrSize;
     std::function<void(QrTableAction)> _onAction;
     std::function<void()> _onDelete;
     QLabel *_label;
     QLabel *_created;
     QToolButton *_menuButton;
     QToolButton *_deleteButton;
-    QWidget *_preview;
+    QrTablePreview *_preview;
 };

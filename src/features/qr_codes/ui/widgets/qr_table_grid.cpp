@@ -11,8 +11,8 @@
 
 QrTableGrid::QrTableGrid(QList<TableModel> tables, QScrollArea *scrollArea, ZTableQrImageCache &cache,
                          ActionHandler onAction, DeleteHandler onDelete, QWidget *parent)
-    : QWidget(parent), _tables(std::move(tables)), _scrollArea(scrollArea), _cache(cache),
-      _onAction(std::move(onAction)), _onDelete(std::move(onDelete))
+    : QWidget(parent), _scrollArea(scrollArea), _cache(cache), _onAction(std::move(onAction)),
+      _onDelete(std::move(onDelete))
 {
     setObjectName(QStringLiteral("qrTableGrid"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -22,6 +22,18 @@ QrTableGrid::QrTableGrid(QList<TableModel> tables, QScrollArea *scrollArea, ZTab
         connect(_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &QrTableGrid::_placeCards);
         _scrollArea->viewport()->installEventFilter(this);
     }
+    setTables(std::move(tables));
+}
+
+void QrTableGrid::setTables(QList<TableModel> tables)
+{
+    _tables = std::move(tables);
+    _indexes.clear();
+    _indexes.reserve(_tables.size());
+    for (int index = 0; index < _tables.size(); ++index)
+        _indexes.insert(_tables[index].id(), index);
+    _followHeight();
+    _placeCards();
 }
 
 int QrTableGrid::columnsForWidth(double width)
@@ -62,21 +74,11 @@ QSize QrTableGrid::sizeHint() const
 
 QList<QrTableCard *> QrTableGrid::cards() const
 {
-    QList<int> indexes = _cards.keys();
-    std::sort(indexes.begin(), indexes.end());
-    QList<QrTableCard *> ordered;
-    for (const int index : indexes)
-        ordered << _cards.value(index);
+    QList<QrTableCard *> ordered = _cards.values();
+    std::sort(ordered.begin(), ordered.end(), [this](QrTableCard *a, QrTableCard *b) {
+        return _indexes.value(a->table().id()) < _indexes.value(b->table().id());
+    });
     return ordered;
-}
-
-QrTableCard *QrTableGrid::cardFor(const QString &tableId) const
-{
-    for (QrTableCard *card : _cards) {
-        if (card->table().id() == tableId)
-            return card;
-    }
-    return nullptr;
 }
 
 QRect QrTableGrid::_cardRect(int index) const
@@ -94,11 +96,18 @@ QRect QrTableGrid::_cardRect(int index) const
 void QrTableGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int wanted = heightForWidth(width());
-    if (height() != wanted) {
-        setFixedHeight(wanted);
-    }
+    _followHeight();
     _placeCards();
+}
+
+void QrTableGrid::_followHeight()
+{
+    // Before its first layout the grid has no width: the layout asks heightForWidth then.
+    if (width() <= 0)
+        return;
+    const int wanted = heightForWidth(width());
+    if (height() != wanted || minimumHeight() != wanted)
+        setFixedHeight(wanted);
 }
 
 bool QrTableGrid::eventFilter(QObject *watched, QEvent *event)
@@ -108,10 +117,52 @@ bool QrTableGrid::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QrTableCard *QrTableGrid::_makeCard(const TableModel &table, double qrSize)
+{
+    // The handlers hand over the table the card shows when it is used, which a later list may have renamed.
+    const QString id = table.id();
+    auto *card = new QrTableCard(
+        table, qrSize, _cache,
+        [this, id](QrTableAction action) {
+            if (QrTableCard *shown = _cards.value(id); shown && _onAction)
+                _onAction(action, shown->table());
+        },
+        [this, id] {
+            if (QrTableCard *shown = _cards.value(id); shown && _onDelete)
+                _onDelete(shown->table());
+        },
+        this);
+    _cards.insert(id, card);
+    return card;
+}
+
+void QrTableGrid::_removeCard(QrTableCard *card)
+{
+    _cards.remove(card->table().id());
+    // Later: the card's own button may be what led here.
+    card->hide();
+    card->deleteLater();
+}
+
+void QrTableGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    _placeCards();
+}
+
 void QrTableGrid::_placeCards()
 {
-    if (_tables.isEmpty() || width() <= 0)
+    // Not yet placed in its scroll area: nothing is in view.
+    if (width() <= 0 || (_scrollArea && !_scrollArea->viewport()->isAncestorOf(this)))
         return;
+    // Not shown (while the list loads, or under another page): nothing is in view either; the cards are made again
+    // once it shows.
+    if (!isVisible()) {
+        const QList<QrTableCard *> hidden = _cards.values();
+        for (QrTableCard *card : hidden)
+            _removeCard(card);
+        return;
+    }
     // The rows in view, and one more screen above and below.
     QRect visible = rect();
     if (_scrollArea) {
@@ -126,39 +177,22 @@ void QrTableGrid::_placeCards()
     const int first = firstRow * columns;
     const int last = std::min(int(_tables.size()) - 1, (lastRow + 1) * columns - 1);
 
+    // The cards of tables gone from the list or out of reach go; the others stay where they are in the list.
+    const QList<QrTableCard *> existing = _cards.values();
+    for (QrTableCard *card : existing) {
+        const int index = _indexes.value(card->table().id(), -1);
+        if (index < first || index > last)
+            _removeCard(card);
+    }
     const double qrSize = this->qrSize();
-    if (qrSize != _cardsQrSize) {
-        // Another QR size: every card is made anew at the new size.
-        for (QrTableCard *card : std::as_const(_cards))
-            card->deleteLater();
-        _cards.clear();
-        _cardsQrSize = qrSize;
-    }
-    for (auto it = _cards.begin(); it != _cards.end();) {
-        if (it.key() < first || it.key() > last) {
-            it.value()->hide();
-            it.value()->deleteLater();
-            it = _cards.erase(it);
-        } else {
-            ++it;
-        }
-    }
     for (int index = first; index <= last; ++index) {
-        QrTableCard *card = _cards.value(index);
+        const TableModel &table = _tables[index];
+        QrTableCard *card = _cards.value(table.id());
         if (!card) {
-            const TableModel table = _tables[index];
-            card = new QrTableCard(
-                table, qrSize, _cache,
-                [this, table](QrTableAction action) {
-                    if (_onAction)
-                        _onAction(action, table);
-                },
-                [this, table] {
-                    if (_onDelete)
-                        _onDelete(table);
-                },
-                this);
-            _cards.insert(index, card);
+            card = _makeCard(table, qrSize);
+        } else {
+            card->setTable(table);
+            card->setQrSize(qrSize);
         }
         card->setGeometry(_cardRect(index));
         card->show();

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -15,8 +16,10 @@ class QrTableCard;
 class ZTableQrImageCache;
 
 // The table cards in a grid of one to three columns, 16 pixels apart, every card QR size + 132 pixels high, in the
-// order of the list. Only the cards in and next to the visible part of the scroll area exist; the others are made
-// when they scroll into view, and the QR images come from the page's cache. Object name: "qrTableGrid".
+// order of the list. Only the cards in and next to the visible part of the scroll area exist (none while the grid is
+// not shown); the others are made when they scroll into view, and the QR images come from the page's cache. The cards
+// are kept by table id: a new list moves the cards of the tables it keeps to their new places, gives a card whose table
+// changed its new texts, and removes only the cards of tables it no longer holds. Object name: "qrTableGrid".
 class QrTableGrid : public QWidget {
     Q_OBJECT
 public:
@@ -36,9 +39,11 @@ public:
 
     int columns() const { return columnsForWidth(width()); }
     double qrSize() const { return qrSizeForWidth(width()); }
-    // The cards that exist now, by their index in the list.
+    const QList<TableModel> &tables() const { return _tables; }
+    void setTables(QList<TableModel> tables);
+    // The cards that exist now, in the order of the list.
     QList<QrTableCard *> cards() const;
-    QrTableCard *cardFor(const QString &tableId) const;
+    QrTableCard *cardFor(const QString &tableId) const { return _cards.value(tableId); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -46,17 +51,22 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void _followHeight();
     void _placeCards();
     QRect _cardRect(int index) const;
+    QrTableCard *_makeCard(const TableModel &table, double qrSize);
+    void _removeCard(QrTableCard *card);
 
     QList<TableModel> _tables;
+    // Where each table is in the list.
+    QHash<QString, int> _indexes;
     QPointer<QScrollArea> _scrollArea;
     ZTableQrImageCache &_cache;
     ActionHandler _onAction;
     DeleteHandler _onDelete;
-    QHash<int, QrTableCard *> _cards;
-    double _cardsQrSize = -1;
+    QHash<QString, QrTableCard *> _cards;
 };

@@ -20,6 +20,24 @@ QrTablePreview::QrTablePreview(QString url, double qrSize, ZTableQrImageCache &c
     setFixedHeight(int(std::ceil(_qrSize)) + 2 * padding);
 }
 
+void QrTablePreview::setUrl(QString url)
+{
+    if (url == _url)
+        return;
+    _url = std::move(url);
+    update();
+}
+
+void QrTablePreview::setQrSize(double qrSize)
+{
+    if (qrSize == _qrSize)
+        return;
+    _qrSize = qrSize;
+    setFixedHeight(int(std::ceil(_qrSize)) + 2 * padding);
+    updateGeometry();
+    update();
+}
+
 QSize QrTablePreview::sizeHint() const
 {
     const int side = int(std::ceil(_qrSize)) + 2 * padding;

@@ -17,7 +17,9 @@ public:
     QrTablePreview(QString url, double qrSize, ZTableQrImageCache &cache, QWidget *parent = nullptr);
 
     const QString &url() const { return _url; }
+    void setUrl(QString url);
     double qrSize() const { return _qrSize; }
+    void setQrSize(double qrSize);
     // The square the code is drawn in, in the panel's coordinates.
     QRectF qrRect() const;
 

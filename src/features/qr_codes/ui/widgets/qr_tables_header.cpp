@@ -81,11 +81,8 @@ QrTablesHeader::QrTablesHeader(Actions actions, QWidget *parent)
     _exportAll->setIconSize(QSize(22, 22));
     _exportAll->setFixedSize(44, 44);
     _exportAll->setCursor(Qt::PointingHandCursor);
-    _exportAll->setEnabled(bool(_actions.exportAll));
     _addMultiple->setObjectName(QStringLiteral("qrAddMultipleButton"));
-    _addMultiple->setEnabled(bool(_actions.addMultiple));
     _addTable->setObjectName(QStringLiteral("qrAddTableButton"));
-    _addTable->setEnabled(bool(_actions.addTable));
     for (QWidget *control :
          {static_cast<QWidget *>(_exportAll), static_cast<QWidget *>(_addMultiple), static_cast<QWidget *>(_addTable)})
         controls->addWidget(control);
@@ -106,7 +103,21 @@ QrTablesHeader::QrTablesHeader(Actions actions, QWidget *parent)
         if (_actions.addTable)
             _actions.addTable();
     });
+    _enableControls();
     ZLook::bind(this, [this] { _applyLook(); });
+}
+
+void QrTablesHeader::setActions(Actions actions)
+{
+    _actions = std::move(actions);
+    _enableControls();
+}
+
+void QrTablesHeader::_enableControls()
+{
+    _exportAll->setEnabled(bool(_actions.exportAll));
+    _addMultiple->setEnabled(bool(_actions.addMultiple));
+    _addTable->setEnabled(bool(_actions.addTable));
 }
 
 QMenu *QrTablesHeader::menu() const { return QrActionMenu::shown(this, QStringLiteral("qrExportAllMenu")); }

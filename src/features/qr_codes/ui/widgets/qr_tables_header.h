@@ -29,6 +29,9 @@ public:
 
     explicit QrTablesHeader(Actions actions, QWidget *parent = nullptr);
 
+    // Other actions for the same controls, enabling and disabling them in place.
+    void setActions(Actions actions);
+
     QToolButton *exportAllButton() const { return _exportAll; }
     ZButton *addMultipleButton() const { return _addMultiple; }
     ZButton *addTableButton() const { return _addTable; }
@@ -41,6 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void _enableControls();
     void _arrange(int width);
     // Texts and tints, made again after every theme or language switch.
     void _applyLook();

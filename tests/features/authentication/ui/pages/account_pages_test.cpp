@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -147,6 +148,50 @@ TEST(EmailVerificationPageTest, ShowsTheAddressAsPlainTextAndRefusesToResendWith
 
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationBackButton")), Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return router->currentLocation() == "/login"; }));
+}
+
+// The page's two actions are the state holder's: the resend mails the owner a new confirmation whose link leads back
+// to the verification page; a failed one is reported once, under the state holder's name, and told on the page.
+TEST(EmailVerificationPageTest, ResendsAndSignsOutThroughTheStateHolder)
+{
+    test_support::LocalBackend backend;
+    ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
+    ASSERT_FALSE(
+        backend.createUser(QStringLiteral("ana@example.test"), QStringLiteral("secret-pass"), {}, false).isEmpty());
+    test_support::AppContainer app(backend);
+    QWidget window;
+    window.resize(420, 860);
+    ZRouterEngine *router = emptyRouter(&window);
+    router->go(QStringLiteral("/verify-email"));
+    auto *page = new EmailVerificationPage(app.container(), *router, QStringLiteral(" ana@example.test "), &window);
+    page->resize(window.size());
+    window.show();
+    auto *resend = page->findChild<QPushButton *>(QStringLiteral("emailVerificationResendButton"));
+
+    const std::size_t mailed = backend.outbox(QStringLiteral("ana@example.test")).size();
+    QTest::mouseClick(resend, Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
+    EXPECT_EQ(toastText(page), "Verification email resent.");
+    const test_support::Json mails = backend.outbox(QStringLiteral("ana@example.test"));
+    ASSERT_EQ(mails.size(), mailed + 1);
+    const QUrl link(QString::fromStdString(mails.back()["link"].get<std::string>()));
+    EXPECT_TRUE(link.toString().contains(QLatin1String("verify-email"))) << link.toString().toStdString();
+    ZMessageToast::current(page)->deleteLater();
+    ASSERT_TRUE(test_support::waitUntil([&] { return ZMessageToast::current(page) == nullptr; }));
+
+    backend.inject({.path = QStringLiteral("/auth/v1/resend"),
+                    .method = QStringLiteral("POST"),
+                    .status = 500,
+                    .body = R"({"message":"boom"})",
+                    .times = 1});
+    QTest::mouseClick(resend, Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
+    EXPECT_TRUE(app.logged(QStringLiteral("AuthNotifier.resendSignupConfirmation failed")));
+    EXPECT_FALSE(app.logged(QStringLiteral("EmailVerificationPage.resend failed")));
+
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationBackButton")), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return router->currentLocation() == "/login"; }));
+    EXPECT_EQ(app.container().read(authNotifierProvider), ZAuthState::unauthenticated);
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -303,6 +304,87 @@ TEST_F(QRManagementPageTest, AddsRenamesAndDeletesTablesShowingLabelsAsTheyAre)
     EXPECT_TRUE(waitForToast(QStringLiteral("Table deleted.")));
     EXPECT_FALSE(storedLabels().contains(QStringLiteral("Bar")));
     EXPECT_TRUE(waitUntil([&] { return card(QStringLiteral("Bar")) == nullptr && shownLabels().size() == 5; }));
+}
+
+// Deleting a table near the end of a long list keeps the list where it was: the cards that stay do not move.
+TEST_F(QRManagementPageTest, DeletingATableNearTheBottomKeepsTheScrollPosition)
+{
+    // 42 cards in rows of two: one fewer leaves as many rows.
+    QStringList labels;
+    for (int i = 1; i <= 42; ++i)
+        labels << QStringLiteral("Table %1").arg(i);
+    openWithTables(labels);
+    ASSERT_EQ(page->grid()->columns(), 2);
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+    const int bottom = bar->maximum() - 10;
+    bar->setValue(bottom);
+    ASSERT_TRUE(waitUntil([&] { return card(QStringLiteral("Table 38")) != nullptr; }));
+    const auto topOf = [&](const QString &label) {
+        return card(label)->mapTo(page->scrollArea()->viewport(), QPoint(0, 0)).y();
+    };
+    const int before = topOf(QStringLiteral("Table 37"));
+
+    QTest::mouseClick(card(QStringLiteral("Table 38"))->deleteButton(), Qt::LeftButton);
+    QPointer<ZConfirmDialog> confirm = dialog<ZConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitForToast(QStringLiteral("Table deleted.")));
+    ASSERT_TRUE(
+        waitUntil([&] { return card(QStringLiteral("Table 38")) == nullptr && card(QStringLiteral("Table 37")); }));
+    // Settled: two more turns change nothing.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bottom);
+    ASSERT_NE(card(QStringLiteral("Table 37")), nullptr);
+    EXPECT_EQ(topOf(QStringLiteral("Table 37")), before);
+}
+
+// Tables added, renamed and deleted while the owner has the keyboard on a card: the grid changes in place, so the
+// focus stays on that card's button, the cards of the other tables stay as they were and a renamed table keeps its
+// card with the new label. The changes come through the state holder, as those of another window would.
+TEST_F(QRManagementPageTest, AChangedListKeepsTheFocusAndTheCardsOfTheTablesThatStay)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Table 3")});
+    const auto notifier = apps.back()->container().readNotifier(qrCodeNotifierProvider);
+    QPointer<QrTableCard> first = card(QStringLiteral("Table 1"));
+    QPointer<QrTableCard> second = card(QStringLiteral("Table 2"));
+    QPointer<QrTableCard> third = card(QStringLiteral("Table 3"));
+    QPointer<QrTablesHeader> header = page->header();
+    page->activateWindow();
+    first->menuButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == first->menuButton(); }));
+
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<void>()> change;
+        QStringList shown;
+    };
+    const QString secondId = second->table().id();
+    const Case cases[] = {
+        {"added",
+         [&] { return notifier->addTable(QStringLiteral("Terrace")); },
+         {"Table 1", "Table 2", "Table 3", "Terrace"}},
+        {"renamed",
+         [&] { return notifier->renameTable(secondId, QStringLiteral("Bar")); },
+         {"Table 1", "Bar", "Table 3", "Terrace"}},
+        {"deleted",
+         [&] { return notifier->removeTable(card(QStringLiteral("Terrace"))->table().id()); },
+         {"Table 1", "Bar", "Table 3"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::runTask(c.change());
+        ASSERT_TRUE(waitUntil([&] { return shownLabels() == c.shown; })) << shownLabels().join(u',').toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(first && second && third);
+        EXPECT_EQ(page->header(), header.data());
+        EXPECT_EQ(card(QStringLiteral("Table 1")), first.data());
+        EXPECT_EQ(card(QStringLiteral("Table 3")), third.data());
+        EXPECT_EQ(QApplication::focusWidget(), first->menuButton());
+    }
+    EXPECT_EQ(card(QStringLiteral("Bar")), second.data());
+    EXPECT_EQ(second->findChild<QLabel *>(QStringLiteral("qrTableLabel"))->text(), "Bar");
 }
 
 TEST_F(QRManagementPageTest, CreatesANumberedBatchAndKeepsTheDialogOpenWhenThatFails)
