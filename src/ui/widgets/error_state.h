@@ -28,6 +28,8 @@ public:
     static Text loadMessage(std::exception_ptr error);
 
     ZButton *retryButton() const { return _button; }
+    // Another failure shown on the same view.
+    void setMessage(Text message);
 
 private:
     void applyLook();

@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoroTimer>
 #include <QFrame>
 #include <QGridLayout>
@@ -48,6 +49,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <functional>
 #include <map>
 
 using test_support::Json;
@@ -375,6 +377,83 @@ TEST_F(DashboardPageTest, TheIssueCardAndTheNewestFeedbacksFollowSwitchesOnTheSa
     for (QWidget *quote : card->findChildren<QWidget *>(QStringLiteral("biggestIssueQuote")))
         EXPECT_TRUE(quote->styleSheet().contains(ZColors::border(ZBrightness::dark).name(), Qt::CaseInsensitive))
             << quote->styleSheet().toStdString();
+}
+
+// New answers (a refresh by F5 after a new feedback, a period switch and back) change the cards and rows in place:
+// the rows of the feedbacks and categories that stay, the issue card's quotes and button are the same widgets, the
+// page stays where the owner scrolled it and the focused button keeps the focus.
+TEST_F(DashboardPageTest, NewAnswersKeepTheWidgetsTheScrollPositionAndTheFocus)
+{
+    BiggestIssueCard *card = page()->biggestIssueCard();
+    const auto settled = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page()->recentFeedbacks()->feedbacks().size() == 5 && card->isShowingIssue()
+               && card->findChild<QWidget *>(QStringLiteral("biggestIssueHeadline"))
+               && !card->findChild<QWidget *>(QStringLiteral("biggestIssueSpinner"))
+               && app->container().read(dashboardNotifierProvider).isData()
+               && page()->ratingTrend()->state() != RatingTrendSection::State::waiting;
+    };
+    ASSERT_TRUE(waitUntil(settled));
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto *cta = card->findChild<QPushButton *>(QStringLiteral("biggestIssueCta"));
+    ASSERT_NE(cta, nullptr);
+    cta->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(cta->hasFocus());
+    auto *scroll = page()->findChild<QScrollArea *>(QStringLiteral("dashboardScroll"));
+    ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 100; }));
+    scroll->verticalScrollBar()->setValue(100);
+
+    std::map<QString, QPointer<QWidget>> rows;
+    for (QWidget *row : page()->recentFeedbacks()->findChildren<QWidget *>(QStringLiteral("recentFeedbackRow")))
+        rows[row->property("feedbackId").toString()] = row;
+    QList<QPointer<QWidget>> kept;
+    for (QWidget *quote : card->findChildren<QWidget *>(QStringLiteral("biggestIssueQuote")))
+        kept.append(quote);
+    ASSERT_FALSE(kept.isEmpty());
+    for (QWidget *row : page()->categoryCard()->rows())
+        kept.append(row);
+    kept.append(cta);
+
+    const std::string restaurant = activeRestaurant()->id().toStdString();
+    const struct {
+        const char *change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a new feedback and F5",
+         [&] {
+             backend->insertRows(QStringLiteral("feedbacks"),
+                                 Json::array({Json{{"restaurant_id", restaurant}, {"rating", 5}}}));
+             QTest::keyClick(cta, Qt::Key_F5);
+         }},
+        {"a period switch and back",
+         [&] {
+             QTest::mouseClick(chip("monthly"), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([&] { return selectedChip() == QLatin1String("monthly") && settled(); }));
+             QTest::mouseClick(chip("weekly"), Qt::LeftButton);
+         }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.change);
+        const size_t reads = feedbackReads();
+        c.make();
+        // What has the focus while the answer comes.
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        ASSERT_TRUE(waitUntil([&] { return feedbackReads() > reads; }));
+        ASSERT_TRUE(waitUntil([&] { return selectedChip() == QLatin1String("weekly") && settled(); }));
+        for (const QPointer<QWidget> &widget : kept)
+            EXPECT_TRUE(widget) << "a widget was made anew";
+        for (QWidget *row : page()->recentFeedbacks()->findChildren<QWidget *>(QStringLiteral("recentFeedbackRow"))) {
+            const auto before = rows.find(row->property("feedbackId").toString());
+            if (before != rows.end()) {
+                EXPECT_EQ(before->second.data(), row) << "a row was made anew";
+            }
+        }
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 100);
+        EXPECT_TRUE(focused && focused->hasFocus());
+    }
 }
 
 TEST_F(DashboardPageTest, ARestaurantSwitchShowsTheOtherRestaurantsDashboard)
