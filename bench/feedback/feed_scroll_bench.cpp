@@ -2,39 +2,22 @@
 // end, the page asks for the next page, and the cards of that page are built and laid out (the event loop runs
 // until they are). Each page is timed from the scroll to the moment its cards are in place. Counters:
 // "first_ms_per_page" (the first hundred feedbacks, pages 1 to 5), "last_ms_per_page" (the last hundred, pages 96
-// to 100), "last_vs_first" (the goal: at most 1.5), "pages". It needs the backend that bench/run starts:
-//
-//     QUENLAR_BACKEND_URL, QUENLAR_BACKEND_ANON_KEY   the backend
-//     QUENLAR_BENCH_SESSION                           a file with the owner's token answer
-//
-// Without them the benchmark is skipped.
-#include "data/shared_preferences/shared_prefs_data_source.h"
-#include "data/supabase/supabase_data_source.h"
+// to 100), "last_vs_first" (the goal: at most 1.5), "pages". It needs the backend that bench/run starts
+// (common/served_console.h); without it the benchmark is skipped.
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/pages/feedback_feed_page.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
-#include "platform/backend/backend_client.h"
-#include "platform/backend/memory_secret_store.h"
-#include "platform/config/build_settings.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
-#include "providers/data_providers.h"
-#include "ui/design/design.h"
-#include "utils/connection.h"
-#include "utils/quenlar_logger.h"
 
-#include "support/run_task.h"
+#include "common/served_console.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -53,54 +36,17 @@ int listed(ZProviderContainer &container)
     return list.hasValue() ? int(list.valueOrNull()->size()) : 0;
 }
 
-// Runs the event loop until `done` holds, checking after every event (no polling interval in the figures).
-bool runUntil(const std::function<bool()> &done, std::chrono::seconds limit)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(50);
-    QEventLoop loop;
-    while (!done()) {
-        if (clock.elapsed() > std::chrono::milliseconds(limit).count())
-            return false;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 void feedScrolling(benchmark::State &state)
 {
-    QFile session(qEnvironmentVariable("QUENLAR_BENCH_SESSION"));
-    const QString baseUrl = ZBuildSettings::backendUrl();
-    const QString anonKey = ZBuildSettings::backendAnonKey();
-    if (anonKey.isEmpty() || !session.open(QIODevice::ReadOnly)) {
+    const std::unique_ptr<ServedConsole> console = ServedConsole::open();
+    if (!console) {
         state.SkipWithError("needs the backend that bench/run starts");
         return;
     }
-    auto logger = std::make_shared<QuenlarLogger>([](QuenlarLogger::Level, const QStringList &) {});
-    auto secrets = std::make_shared<ZMemorySecretStore>();
-    secrets->setValue(ZBackendClient::defaultStorageKey(baseUrl), session.readAll());
-    auto dataSource = std::make_shared<ZSupabaseDataSource>(std::chrono::seconds(12),
-                                                            ZSupabaseDataSourceOptions{baseUrl, anonKey, secrets});
-    test_support::runTask(dataSource->initialize(logger));
-    QTemporaryDir dir;
-    auto prefs = std::make_shared<ZSharedPrefsDataSource>(dir.filePath(QStringLiteral("prefs.ini")));
-    test_support::runTask(prefs->initialize(*logger));
-    auto design = std::make_shared<ZDesign>();
-    test_support::runTask(design->initialize([](const QString &) {}));
-    design->apply(*qobject_cast<QApplication *>(QCoreApplication::instance()), ZBrightness::light);
-    auto connection = std::make_shared<ZConnection>();
 
     std::vector<double> perPage;
     for (auto _ : state) {
-        ZProviderContainer container({
-            loggerProvider.overrideWithValue(logger),
-            designProvider.overrideWithValue(design),
-            connectionProvider.overrideWithValue(connection),
-            sharedPrefsDataSourceProvider.overrideWithValue(prefs),
-            supabaseDataSourceProvider.overrideWithValue(dataSource),
-        });
+        ZProviderContainer container(console->overrides());
         ZRouterEngine router(ZRouterConfig{});
         {
             FeedbackFeedPage page(container, router, {});
@@ -131,7 +77,6 @@ void feedScrolling(benchmark::State &state)
         }
         container.dispose();
     }
-    test_support::runTask(dataSource->dispose());
     if (int(perPage.size()) < 2 * kPagesCompared) {
         state.SkipWithError("the feed ended before 2,000 feedbacks");
         return;

@@ -1,7 +1,9 @@
 #include "ui/widgets/content_constraint.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QScrollArea>
 #include <QStyle>
 
 ZContentConstraint::ZContentConstraint(QWidget *content, int maxWidth, Qt::Alignment alignment, QWidget *parent)
@@ -49,8 +51,12 @@ bool ZContentConstraint::event(QEvent *event)
     switch (event->type()) {
     case QEvent::LayoutRequest:
     case QEvent::LayoutDirectionChange:
+        // The content's layout may have come to depend on the width only now (items added after it was polished).
+        if (_content && _content->testAttribute(Qt::WA_WState_Polished))
+            updateHeightForWidthPolicy();
         updateGeometry();
         placeContent();
+        askScrollArea();
         break;
     case QEvent::ChildPolished:
         if (static_cast<QChildEvent *>(event)->child() == _content)
@@ -73,6 +79,17 @@ void ZContentConstraint::updateHeightForWidthPolicy()
         return;
     policy.setHeightForWidth(heightForWidth);
     setSizePolicy(policy);
+}
+
+// A scroll area that holds this as its widget hears nothing of a new height for its width: the layout request that
+// updateGeometry posts goes to its viewport, which hands it on to no one, and the content would keep the height of
+// its old layout (squeezed when it grew). The scroll area itself is asked to lay its widget out again.
+void ZContentConstraint::askScrollArea()
+{
+    QWidget *viewport = parentWidget();
+    auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+    if (area && area->widget() == this)
+        QCoreApplication::postEvent(area, new QEvent(QEvent::LayoutRequest));
 }
 
 void ZContentConstraint::placeContent()

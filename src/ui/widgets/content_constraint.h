@@ -34,6 +34,7 @@ protected:
 
 private:
     void placeContent();
+    void askScrollArea();
     void updateHeightForWidthPolicy();
 
     QPointer<QWidget> _content;

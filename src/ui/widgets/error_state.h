@@ -28,7 +28,7 @@ public:
     static Text loadMessage(std::exception_ptr error);
 
     ZButton *retryButton() const { return _button; }
-    // Another message in place (the view of a list that failed again, differently).
+    // Another failure shown on the same view.
     void setMessage(Text message);
 
 private:

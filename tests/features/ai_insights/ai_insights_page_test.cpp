@@ -10,6 +10,7 @@
 #include "ui/widgets/message_toast.h"
 
 #include "features/ai_insights/domain/ai_insights_notifier.h"
+#include "features/ai_insights/domain/ai_summary_detail_provider.h"
 #include "features/ai_insights/ui/widgets/summary_detail_view.h"
 #include "features/ai_insights/ui/widgets/summary_formats.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -427,8 +430,10 @@ TEST_F(AIInsightsPageTest, TheListErrorViewStaysUntilItsRetryAnswers)
     const QPointer<QWidget> clicked(find("insightsListError"));
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty(); }));
-    // The page has shown the loading state: the view that was clicked is gone, another one stands.
-    ASSERT_TRUE(waitUntil([&] { return !clicked && (shows("insightsListError") || shows("insightsSpinner")); }));
+    // The page has seen the loading state: the view that was clicked still stands.
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(aiInsightsNotifierProvider).isLoading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clicked && clicked->isVisibleTo(page));
     EXPECT_TRUE(shows("insightsListError"));
     EXPECT_FALSE(shows("insightsSpinner"));
     ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
@@ -499,7 +504,10 @@ TEST_F(AIInsightsPageTest, TheDetailPaneKeepsItsScrollPositionForTheSameSummary)
     view->verticalScrollBar()->setValue(200);
     const QPointer<SummaryDetailView> before(view);
     app->container().invalidate(currentWeeklySummaryStatusProvider);
-    ASSERT_TRUE(waitUntil([&] { return !before; }));
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(currentWeeklySummaryStatusProvider).isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(currentWeeklySummaryStatusProvider).isData(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(find<SummaryDetailView>("summaryDetailView"), before.data());
     ASSERT_TRUE(waitUntil([&] {
         view = find<SummaryDetailView>("summaryDetailView");
         return view && view->isVisibleTo(page) && view->verticalScrollBar()->value() == 200;
@@ -515,6 +523,95 @@ TEST_F(AIInsightsPageTest, TheDetailPaneKeepsItsScrollPositionForTheSameSummary)
         return view && view->summary().id == other;
     }));
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+}
+
+// New answers of what the pages show (the list read again after a generation, a summary more, the week's status,
+// the summary's lookup) change them in place: the cards of the summaries that stay, the open summary and the header's
+// button are the same widgets, the summary stays where the owner scrolled it and the focused card keeps the focus.
+TEST_F(AIInsightsPageTest, NewAnswersKeepTheCardsTheOpenSummaryItsScrollAndTheFocus)
+{
+    const QString older = insertSummary(restaurantId, "2025-12-29", "2026-01-04", "Older week");
+    openLongSummary();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    SummaryDetailView *view = settledView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return view->verticalScrollBar()->maximum() > 200; }));
+    view->verticalScrollBar()->setValue(200);
+    QList<SummaryListCard *> cards = all<SummaryListCard>("summaryListCard");
+    ASSERT_EQ(cards.size(), 2);
+    SummaryListCard *olderCard = cards[0]->summary().id == older ? cards[0] : cards[1];
+    olderCard->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(olderCard->hasFocus());
+    std::map<QString, QPointer<SummaryListCard>> kept;
+    for (SummaryListCard *card : cards)
+        kept[card->summary().id] = card;
+    const QPointer<SummaryDetailView> shownView(view);
+    const QPointer<ZButton> button = find<ZButton>("generateSummaryButton");
+
+    const auto settled = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return app->container().read(aiInsightsNotifierProvider).isData()
+               && app->container().read(currentWeeklySummaryStatusProvider).isData();
+    };
+    QString added;
+    const QString id = shownView->summary().id;
+    ZProviderContainer &container = app->container();
+    const struct {
+        const char *change;
+        std::function<void()> make;
+        // Whether the new answer is on its way.
+        std::function<bool()> loading;
+    } changes[] = {
+        {"the list read again", [&] { container.invalidate(aiInsightsNotifierProvider); },
+         [&] { return container.read(aiInsightsNotifierProvider).isLoading(); }},
+        {"a summary more",
+         [&] {
+             added = insertSummary(restaurantId, "2025-12-22", "2025-12-28", "Oldest week");
+             container.invalidate(aiInsightsNotifierProvider);
+         },
+         [&] { return container.read(aiInsightsNotifierProvider).isLoading(); }},
+        {"the week's status", [&] { container.invalidate(currentWeeklySummaryStatusProvider); },
+         [&] { return container.read(currentWeeklySummaryStatusProvider).isLoading(); }},
+        {"the summary's lookup", [&] { container.invalidate(aiSummaryDetailNotifierProvider(id)); },
+         [&] { return container.read(aiSummaryDetailNotifierProvider(id)).isLoading(); }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        ASSERT_TRUE(waitUntil(c.loading));
+        ASSERT_TRUE(waitUntil([&] { return !c.loading() && settled(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == (added.isEmpty() ? 2 : 3); }));
+        for (SummaryListCard *card : all<SummaryListCard>("summaryListCard")) {
+            if (card->summary().id != added) {
+                EXPECT_EQ(card, kept[card->summary().id].data()) << "a card was made anew";
+            }
+        }
+        EXPECT_TRUE(shownView && shownView->isVisibleTo(page)) << "the open summary was made anew";
+        if (shownView) {
+            EXPECT_EQ(shownView->verticalScrollBar()->value(), 200);
+        }
+        EXPECT_TRUE(kept[older] && kept[older]->hasFocus());
+        EXPECT_EQ(find<ZButton>("generateSummaryButton"), button.data());
+    }
+
+    // The summary's own page likewise.
+    delete page;
+    open(new SummaryDetailPage(app->container(), *router, id), QSize(420, 860));
+    view = settledView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return view->verticalScrollBar()->maximum() > 200; }));
+    view->verticalScrollBar()->setValue(200);
+    const QPointer<SummaryDetailView> alone(view);
+    app->container().invalidate(aiSummaryDetailNotifierProvider(id));
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(aiSummaryDetailNotifierProvider(id)).isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(aiSummaryDetailNotifierProvider(id)).isData(); }));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alone) << "the summary was made anew";
+    EXPECT_EQ(alone->verticalScrollBar()->value(), 200);
 }
 
 // A language switch gives the open summary its texts in the new language on the same widgets: it stays where it
@@ -796,11 +893,18 @@ class RoutedInsightsTest : public test_support::RoutedAppTest {
 protected:
     bool demoData() const override { return false; }
 
+    // A summary that scrolls in the 800-pixel window: its text and ten problems.
     QString insertLongSummary(const QString &restaurant, const char *start, const char *end)
     {
         std::string text;
         for (int i = 0; i < 120; ++i)
             text += "Guests keep mentioning the slow lunch service and the cold soup. ";
+        Json highlights = Json::array();
+        for (int i = 0; i < 10; ++i)
+            highlights.push_back(
+                Json{{"summary", "Guests waited long for their lunch, again and again, finding " + std::to_string(i)},
+                     {"type", "problem"},
+                     {"category", "service"}});
         const Json rows = backend->insertRows(QStringLiteral("ai_summaries"),
                                               Json::array({Json{{"restaurant_id", restaurant.toStdString()},
                                                                 {"period_type", "weekly"},
@@ -808,14 +912,15 @@ protected:
                                                                 {"period_end", end},
                                                                 {"summary_text", text},
                                                                 {"avg_rating", 3},
-                                                                {"feedback_count", 1}}}));
+                                                                {"feedback_count", 1},
+                                                                {"highlights", highlights}}}));
         return rows.empty() ? QString() : QString::fromStdString(rows[0]["id"].get<std::string>());
     }
-    // The shown summary view, once it shows `id` and is laid out to scroll.
+    // The shown summary view, once it shows `id` and is laid out to scroll (null when it does not come).
     SummaryDetailView *shownView(const QString &id)
     {
         SummaryDetailView *view = nullptr;
-        waitUntil([&] {
+        const bool shown = waitUntil([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             view = nullptr;
             for (SummaryDetailView *candidate : window.findChildren<SummaryDetailView *>()) {
@@ -824,7 +929,7 @@ protected:
             }
             return view && view->verticalScrollBar()->maximum() > 200;
         });
-        return view;
+        return shown ? view : nullptr;
     }
 };
 

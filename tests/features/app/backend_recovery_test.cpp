@@ -144,10 +144,15 @@ TEST_F(BackendRecoveryTest, TheDashboardsTryAgainReloadsTheSharedHoldersItsError
     // A failed read is not a failed save.
     EXPECT_EQ(textOf(error, "errorStateMessage"), "Please try again in a moment.");
 
-    // The list loads now; the selection (the settings row) still fails.
+    // The list loads now; the selection (the settings row) still fails, on the same error view.
+    backend.clearRequestLog();
     clickRetry(error);
-    error = errorView(error);
-    ASSERT_NE(error, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto restaurant = appContainer()->read(restaurantNotifierProvider);
+        return !backend.requestLog(QStringLiteral("/rest/v1/user_settings")).empty() && restaurant.hasError()
+               && !restaurant.isLoading() && errorShown();
+    }));
+    ASSERT_EQ(errorView(), error.data());
     EXPECT_EQ(textOf(error, "errorStateTitle"), "Could not load your restaurant");
 
     backend.clearInjections();

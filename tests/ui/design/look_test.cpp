@@ -1,5 +1,4 @@
 #include "ui/design/look.h"
-#include "ui/design/look_list.h"
 
 #include "ui/design/colors.h"
 #include "ui/locale/locale_state.h"
@@ -128,29 +127,4 @@ TEST_F(LookSwitch, ErrorViewsFollowALanguageSwitch)
     EXPECT_EQ(message->text(), tr(ZGeneralStrings::tryAgainInMoment));
     EXPECT_NE(message->text(), english);
     EXPECT_EQ(view.retryButton()->text(), QStringLiteral("Try Again"));
-}
-
-// Content built from data keeps the looks of its parts: each is made when it is added and again after every switch,
-// on the same widgets, until the content is built anew (clear).
-TEST_F(LookSwitch, LookListsRedoTheLooksOfBuiltContentUntilCleared)
-{
-    widget_test::ScopedTheme theme(ZBrightness::light);
-    QWidget owner;
-    ZLookList looks(&owner);
-    auto *row = new QLabel(&owner);
-    int made = 0;
-    looks.add([row, &made] {
-        ++made;
-        row->setText(tr(ZGeneralStrings::back) + QLatin1Char(' ') + ZColors::textPrimary(row).name());
-    });
-    EXPECT_EQ(row->text(), QStringLiteral("Back #1a1a1a"));
-    show("de-DE");
-    EXPECT_EQ(row->text(), QStringLiteral("Zurück #1a1a1a"));
-    widget_test::design().apply(*qApp, ZBrightness::dark);
-    EXPECT_EQ(row->text(), QStringLiteral("Zurück #f0f0f5"));
-    EXPECT_EQ(made, 3);
-    looks.clear();
-    delete row;
-    show("en-US");
-    EXPECT_EQ(made, 3);
 }

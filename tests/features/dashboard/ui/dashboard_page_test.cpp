@@ -26,7 +26,9 @@
 #include "features/dashboard/domain/dashboard_period_notifier.h"
 #include "features/dashboard/domain/issue_theme_notifier.h"
 #include "features/feedback/ui/feedback_category_localization.h"
+#include "ui/locale/localization.h"
 #include "ui/widgets/clamped_label.h"
+#include "ui/widgets/wrap_anywhere_label.h"
 
 #include "support/app/dashboard_states.h"
 #include "support/app/routed_app_fixture.h"
@@ -36,7 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoroTimer>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -45,6 +49,7 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <functional>
 #include <map>
 
 using test_support::Json;
@@ -130,6 +135,23 @@ protected:
         for (const Json &entry : backend->requestLog(QStringLiteral("/rest/v1/feedbacks")))
             reads += entry["method"] == "GET" ? 1 : 0;
         return reads;
+    }
+    // A third restaurant of the demo owner, once the console lists it; its id (empty when it is not listed).
+    QString addRestaurant(const char *name)
+    {
+        const Json owner =
+            backend->serviceRest("GET", QStringLiteral("/rest/v1/restaurants?select=owner_id&limit=1")).json();
+        const Json inserted =
+            backend->insertRows(QStringLiteral("restaurants"),
+                                Json::array({Json{{"name", name}, {"owner_id", owner.at(0).at("owner_id")}}}));
+        if (inserted.size() != 1)
+            return {};
+        app->container().invalidate(restaurantListProvider);
+        const bool listed = waitUntil([&] {
+            const auto list = app->container().read(restaurantListProvider);
+            return list.isData() && list.value().size() == 3;
+        });
+        return listed ? QString::fromStdString(inserted.at(0).at("id").get<std::string>()) : QString();
     }
     void resizeTo(int width)
     {
@@ -357,6 +379,83 @@ TEST_F(DashboardPageTest, TheIssueCardAndTheNewestFeedbacksFollowSwitchesOnTheSa
             << quote->styleSheet().toStdString();
 }
 
+// New answers (a refresh by F5 after a new feedback, a period switch and back) change the cards and rows in place:
+// the rows of the feedbacks and categories that stay, the issue card's quotes and button are the same widgets, the
+// page stays where the owner scrolled it and the focused button keeps the focus.
+TEST_F(DashboardPageTest, NewAnswersKeepTheWidgetsTheScrollPositionAndTheFocus)
+{
+    BiggestIssueCard *card = page()->biggestIssueCard();
+    const auto settled = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return page()->recentFeedbacks()->feedbacks().size() == 5 && card->isShowingIssue()
+               && card->findChild<QWidget *>(QStringLiteral("biggestIssueHeadline"))
+               && !card->findChild<QWidget *>(QStringLiteral("biggestIssueSpinner"))
+               && app->container().read(dashboardNotifierProvider).isData()
+               && page()->ratingTrend()->state() != RatingTrendSection::State::waiting;
+    };
+    ASSERT_TRUE(waitUntil(settled));
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    auto *cta = card->findChild<QPushButton *>(QStringLiteral("biggestIssueCta"));
+    ASSERT_NE(cta, nullptr);
+    cta->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(cta->hasFocus());
+    auto *scroll = page()->findChild<QScrollArea *>(QStringLiteral("dashboardScroll"));
+    ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 100; }));
+    scroll->verticalScrollBar()->setValue(100);
+
+    std::map<QString, QPointer<QWidget>> rows;
+    for (QWidget *row : page()->recentFeedbacks()->findChildren<QWidget *>(QStringLiteral("recentFeedbackRow")))
+        rows[row->property("feedbackId").toString()] = row;
+    QList<QPointer<QWidget>> kept;
+    for (QWidget *quote : card->findChildren<QWidget *>(QStringLiteral("biggestIssueQuote")))
+        kept.append(quote);
+    ASSERT_FALSE(kept.isEmpty());
+    for (QWidget *row : page()->categoryCard()->rows())
+        kept.append(row);
+    kept.append(cta);
+
+    const std::string restaurant = activeRestaurant()->id().toStdString();
+    const struct {
+        const char *change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a new feedback and F5",
+         [&] {
+             backend->insertRows(QStringLiteral("feedbacks"),
+                                 Json::array({Json{{"restaurant_id", restaurant}, {"rating", 5}}}));
+             QTest::keyClick(cta, Qt::Key_F5);
+         }},
+        {"a period switch and back",
+         [&] {
+             QTest::mouseClick(chip("monthly"), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([&] { return selectedChip() == QLatin1String("monthly") && settled(); }));
+             QTest::mouseClick(chip("weekly"), Qt::LeftButton);
+         }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.change);
+        const size_t reads = feedbackReads();
+        c.make();
+        // What has the focus while the answer comes.
+        const QPointer<QWidget> focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        ASSERT_TRUE(waitUntil([&] { return feedbackReads() > reads; }));
+        ASSERT_TRUE(waitUntil([&] { return selectedChip() == QLatin1String("weekly") && settled(); }));
+        for (const QPointer<QWidget> &widget : kept)
+            EXPECT_TRUE(widget) << "a widget was made anew";
+        for (QWidget *row : page()->recentFeedbacks()->findChildren<QWidget *>(QStringLiteral("recentFeedbackRow"))) {
+            const auto before = rows.find(row->property("feedbackId").toString());
+            if (before != rows.end()) {
+                EXPECT_EQ(before->second.data(), row) << "a row was made anew";
+            }
+        }
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 100);
+        EXPECT_TRUE(focused && focused->hasFocus());
+    }
+}
+
 TEST_F(DashboardPageTest, ARestaurantSwitchShowsTheOtherRestaurantsDashboard)
 {
     const QString first = activeRestaurant()->id();
@@ -381,18 +480,8 @@ TEST_F(DashboardPageTest, ARestaurantSwitchShowsTheOtherRestaurantsDashboard)
 
 TEST_F(DashboardPageTest, ARestaurantWithoutFeedbackShowsZerosAndNoIssue)
 {
-    const Json owner =
-        backend->serviceRest("GET", QStringLiteral("/rest/v1/restaurants?select=owner_id&limit=1")).json();
-    const Json inserted =
-        backend->insertRows(QStringLiteral("restaurants"),
-                            Json::array({Json{{"name", "Empty Corner"}, {"owner_id", owner.at(0).at("owner_id")}}}));
-    ASSERT_EQ(inserted.size(), 1u);
-    const QString empty = QString::fromStdString(inserted.at(0).at("id").get<std::string>());
-    app->container().invalidate(restaurantListProvider);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto list = app->container().read(restaurantListProvider);
-        return list.isData() && list.value().size() == 3;
-    }));
+    const QString empty = addRestaurant("Empty Corner");
+    ASSERT_FALSE(empty.isEmpty());
     runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(empty));
     ASSERT_TRUE(waitUntil([&] { return activeRestaurant() && activeRestaurant()->id() == empty; }));
     ASSERT_TRUE(waitUntil([&] { return showsStats(DashboardStats::empty(DashboardPeriod::weekly)); }))
@@ -785,6 +874,107 @@ TEST_F(DashboardPageFlowTest, ARefreshKeepsTheFiguresUntilTheNewOnesArrive)
 
 // The layout's details: the header's runs, the insights row's top alignment, the metric cards' columns following
 // the content width (a scroll bar that comes or goes changes it) and the two-line heading of the newest feedbacks.
+// The biggest-issue card's quotes at the widths where the layout changes (the wide layout from 960, the narrow one
+// below) and in a long language: each quote shows its whole text or ends in an ellipsis, and its star and score
+// show below it inside the tile.
+TEST_F(DashboardPageTest, TheIssueQuotesShowTheirTextStarsAndScoreAtEveryWidth)
+{
+    struct EnglishAgain {
+        ~EnglishAgain() { ZLocaleState::instance().setLocale(ZLocalization::defaultLocale()); }
+    } englishAgain;
+    const QString restaurantId = addRestaurant("Quote Corner");
+    ASSERT_FALSE(restaurantId.isEmpty());
+    const std::string restaurant = restaurantId.toStdString();
+    Json rows = Json::array();
+    for (const char *comment :
+         {"We waited almost an hour for our main course and nobody told us why it took so long.",
+          "The soup came cold, the bread never came at all, and we had to stand up twice to order drinks while the "
+          "waiter kept chatting with friends at the bar and ignored every table on the terrace for the whole evening.",
+          "Η εξυπηρέτηση ήταν πολύ αργή και ο σερβιτόρος ξέχασε δύο φορές την παραγγελία μας, ενώ το φαγητό έφτασε "
+          "κρύο.",
+          "Slow."}) {
+        rows.push_back(Json{{"restaurant_id", restaurant},
+                            {"rating", 1},
+                            {"negative_tags", Json::array({"service"})},
+                            {"comment", comment}});
+    }
+    ASSERT_EQ(backend->insertRows(QStringLiteral("feedbacks"), rows).size(), rows.size());
+    runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(restaurantId));
+    BiggestIssueCard *card = page()->biggestIssueCard();
+    // The tiles the card shows now (a rebuild leaves the old ones to be deleted).
+    const auto tiles = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QFrame *> shown;
+        for (QFrame *tile : card->findChildren<QFrame *>(QStringLiteral("biggestIssueQuote"))) {
+            if (tile->isVisibleTo(page()))
+                shown.append(tile);
+        }
+        return shown;
+    };
+    // The theme's answer builds the card once more; the quotes stay.
+    ASSERT_TRUE(waitUntil([&] {
+        return card->isShowingIssue() && tiles().size() == 3
+               && !card->findChild<QWidget *>(QStringLiteral("biggestIssueSpinner"));
+    }));
+    struct Part {
+        QString name;
+        QRect inTile;
+        int height = 0;
+        int wanted = 0;
+        bool elided = false;
+    };
+    // Each label of each tile: where it lies in its tile and how tall it is beside how tall its text asks.
+    const auto parts = [&] {
+        QList<std::pair<QFrame *, QList<Part>>> all;
+        for (QFrame *tile : tiles()) {
+            QList<Part> labels;
+            for (QLabel *label : tile->findChildren<QLabel *>()) {
+                auto *wrapped = qobject_cast<ZWrapAnywhereLabel *>(label);
+                const bool wraps = wrapped && label->wordWrap();
+                labels.append(Part{label->objectName() + QLatin1Char(' ') + label->text().left(24),
+                                   QRect(label->mapTo(tile, QPoint(0, 0)), label->size()), label->height(),
+                                   wraps ? label->heightForWidth(label->width()) : label->sizeHint().height(),
+                                   label->text().endsWith(QChar(0x2026))});
+            }
+            all.append({tile, labels});
+        }
+        return all;
+    };
+    const auto laidOut = [&] {
+        for (const auto &[tile, labels] : parts()) {
+            for (const Part &part : labels) {
+                if (!tile->contentsRect().contains(part.inTile) || (part.height < part.wanted && !part.elided))
+                    return false;
+            }
+        }
+        return true;
+    };
+
+    for (const char *language : {"en", "el"}) {
+        ZLocaleState::instance().setLocale(ZLocalization::localeForLanguageCode(QString::fromLatin1(language)));
+        for (const int width : {1280, 960, 959, 420}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(width));
+            resizeTo(width);
+            ASSERT_EQ(page()->isWide(), width >= 960);
+            ASSERT_EQ(tiles().size(), 3);
+            EXPECT_TRUE(waitUntil(laidOut));
+            for (const auto &[tile, labels] : parts()) {
+                for (const Part &part : labels) {
+                    SCOPED_TRACE(part.name.toStdString());
+                    EXPECT_TRUE(tile->contentsRect().contains(part.inTile))
+                        << part.inTile.y() << "+" << part.inTile.height() << " in a tile " << tile->height() << " high";
+                    EXPECT_TRUE(part.height >= part.wanted || part.elided) << part.height << " of " << part.wanted;
+                }
+                auto *quote = tile->findChild<QLabel *>(QStringLiteral("biggestIssueQuoteText"));
+                auto *rating = tile->findChild<QLabel *>(QStringLiteral("biggestIssueQuoteRating"));
+                ASSERT_TRUE(quote && rating);
+                EXPECT_EQ(rating->text(), QStringLiteral("1/5"));
+                EXPECT_GT(rating->mapTo(tile, QPoint(0, 0)).y(), quote->mapTo(tile, QPoint(0, 0)).y());
+            }
+        }
+    }
+}
+
 TEST_F(DashboardPageTest, TheLayoutFollowsTheWidthLeftForTheContent)
 {
     ASSERT_TRUE(waitUntil([&] {

@@ -26,6 +26,7 @@
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/empty_state_card.h"
 #include "ui/widgets/error_state.h"
+#include "ui/widgets/keyed_rows.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/scroll_restore.h"
 #include "ui/widgets/skipped_rows_notice.h"
@@ -105,20 +106,22 @@ AIInsightsPage::AIInsightsPage(ZProviderContainer &container, ZRouterEngine &rou
     body->setObjectName(QStringLiteral("aiInsightsBody"));
     body->setLayout(_body);
     _body->setContentsMargins(0, _wide ? 28 : 16, 0, 24);
+    _body->setSpacing(0);
     root->addWidget(new ZContentConstraint(body, ZContentConstraint::kMainPageWidth), 1);
+    _buildParts();
 
-    const auto rerender = [this](const auto &) { _scheduleRender(); };
+    const auto update = [this](const auto &) { _scheduleUpdate(); };
     const ZListenOptions later{.fireImmediately = false};
-    zWatch(this, _container, aiInsightsNotifierProvider, rerender, later);
-    zWatch(this, _container, restaurantNotifierProvider, rerender, later);
-    zWatch(this, _container, settingsNotifierProvider, rerender, later);
-    zWatch(this, _container, weeklySummaryTriggerNotifierProvider, rerender, later);
-    zWatch(this, _container, currentWeeklySummaryStatusProvider, rerender, later);
+    zWatch(this, _container, aiInsightsNotifierProvider, update, later);
+    zWatch(this, _container, restaurantNotifierProvider, update, later);
+    zWatch(this, _container, settingsNotifierProvider, update, later);
+    zWatch(this, _container, weeklySummaryTriggerNotifierProvider, update, later);
+    zWatch(this, _container, currentWeeklySummaryStatusProvider, update, later);
     // The lookup loads and stays alive while the route names the id, also when the list holds that summary.
     if (_summaryId)
-        zWatch(this, _container, aiSummaryDetailNotifierProvider(*_summaryId), rerender, later);
+        zWatch(this, _container, aiSummaryDetailNotifierProvider(*_summaryId), update, later);
     _renderAppBar();
-    _render();
+    _showState();
 }
 
 void AIInsightsPage::_renderAppBar()
@@ -130,39 +133,105 @@ void AIInsightsPage::_renderAppBar()
     _root->insertWidget(0, _appBar);
 }
 
-void AIInsightsPage::_scheduleRender()
+void AIInsightsPage::_buildParts()
 {
-    if (_renderScheduled)
+    _header = new InsightsHeader(_wide);
+    _body->addWidget(_header);
+    _body->addSpacing(20);
+    _notice = new ZSkippedRowsNotice;
+    _notice->setContentsMargins(0, 0, 0, 12);
+    _body->addWidget(_notice);
+
+    // One view per state of the list, the one of the current state shown.
+    _listSpinner = centredSpinner();
+    _body->addWidget(_listSpinner, 1);
+    ZProviderContainer &container = _container;
+    _listError = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, [] { return QString(); },
+                                 [] { return QStringLiteral("Try Again"); },
+                                 [&container] { container.retry(aiInsightsNotifierProvider); });
+    _listError->setObjectName(QStringLiteral("insightsListError"));
+    _body->addWidget(_listError, 1);
+    _empty = stateBox(noInsightsCard());
+    _body->addWidget(_empty, 1);
+
+    QWidget *column = nullptr;
+    _listScroll = scrollingColumn("summaryList", &column);
+    auto *cards = new QVBoxLayout(column);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(kGap);
+    cards->addStretch(1);
+    _cards = std::make_unique<ZKeyedRows<AISummaryModel, SummaryListCard>>(
+        cards, [](const AISummaryModel &summary) { return summary.id; },
+        [this, column](const AISummaryModel &summary) {
+            auto *card = new SummaryListCard(summary, false, column);
+            connect(card, &SummaryListCard::clicked, this, [this, card] {
+                const QString id = card->summary().id;
+                if (_wide)
+                    _router.go(insightsLocation(id));
+                else
+                    _router.push(insightsLocation(id));
+            });
+            return card;
+        },
+        [](SummaryListCard *card, const AISummaryModel &summary) { card->setSummary(summary); });
+    if (!_wide) {
+        _list = _listScroll;
+        _body->addWidget(_list, 1);
         return;
-    _renderScheduled = true;
+    }
+    _list = new QWidget;
+    auto *row = new QHBoxLayout(_list);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kGap);
+    _listScroll->setFixedWidth(kListWidth);
+    row->addWidget(_listScroll);
+    _body->addWidget(_list, 1);
+
+    _pane = new QWidget;
+    _pane->setObjectName(QStringLiteral("summaryDetailPane"));
+    _paneColumn = new QVBoxLayout(_pane);
+    _paneColumn->setContentsMargins(0, 0, 0, 0);
+    _paneSpinner = stateBox(centredSpinner());
+    const auto retryLookup = [this] {
+        if (_summaryId)
+            _container.retry(aiSummaryDetailNotifierProvider(*_summaryId));
+    };
+    _paneError = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, [] { return QString(); },
+                                 [] { return QStringLiteral("Try Again"); }, retryLookup);
+    _paneErrorBox = stateBox(_paneError);
+    _paneNotFound = stateBox(summaryMessageCard(
+        "summaryNotFoundCard", [] { return ::tr(summaryNotFound); }, Qt::AlignCenter));
+    _paneHint = stateBox(summaryMessageCard(
+        "summarySelectionHintCard", [] { return ::tr(summarySelectionHint); }, Qt::AlignCenter));
+    for (QWidget *state : {_paneSpinner, _paneErrorBox, _paneNotFound, _paneHint})
+        _paneColumn->addWidget(state, 1);
+    row->addWidget(_pane, 1);
+}
+
+QWidget *AIInsightsPage::stateBox(QWidget *shown)
+{
+    // At the top of the room the state has, at its own height.
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(shown);
+    layout->addStretch(1);
+    return box;
+}
+
+void AIInsightsPage::_scheduleUpdate()
+{
+    if (_updateScheduled)
+        return;
+    _updateScheduled = true;
     QTimer::singleShot(0, this, [this] {
-        _renderScheduled = false;
-        _render();
+        _updateScheduled = false;
+        _showState();
     });
 }
 
-void AIInsightsPage::_render()
+void AIInsightsPage::_showState()
 {
-    if (_listScroll)
-        _listScrollValue = ZScrollRestore::position(_listScroll);
-    if (_detailView) {
-        _detailScrollValue = ZScrollRestore::position(_detailView);
-        _detailSummaryId = _detailView->summary().id;
-    } else {
-        _detailSummaryId.reset();
-    }
-    if (_content) {
-        // Later: the render may run from inside one of its widgets' handlers.
-        _content->hide();
-        _content->deleteLater();
-    }
-    _listScroll = nullptr;
-    _detailView = nullptr;
-    _content = new QWidget;
-    auto *column = new QVBoxLayout(_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     const auto restaurantState = _container.read(restaurantNotifierProvider);
     const auto settingsState = _container.read(settingsNotifierProvider);
     const auto statusState = _container.read(currentWeeklySummaryStatusProvider);
@@ -191,25 +260,21 @@ void AIInsightsPage::_render()
             fireAndForget(_handleManualSummaryTrigger(restaurantId), QStringLiteral("AIInsightsPage.trigger"));
         };
     }
-    column->addWidget(new InsightsHeader(std::move(inputs)));
-    column->addSpacing(20);
-    QWidget *listArea = _buildListArea();
-    if (_container.read(aiInsightsNotifierProvider).hasValue()) {
-        auto *notice = new ZSkippedRowsNotice;
-        notice->setCount(_container.readNotifier(aiInsightsNotifierProvider)->skippedCount());
-        notice->setContentsMargins(0, 0, 0, 12);
-        column->addWidget(notice);
-    }
-    column->addWidget(listArea, 1);
-    _body->addWidget(_content);
-    if (_listScroll)
-        ZScrollRestore::restore(_listScroll, _listScrollValue);
-    // The same summary in the pane again (a state change, not another selection) stays where it was read.
-    if (_detailView && _detailSummaryId == _detailView->summary().id)
-        ZScrollRestore::restore(_detailView, _detailScrollValue);
+    _header->setInputs(std::move(inputs));
+    const bool listed = _container.read(aiInsightsNotifierProvider).hasValue();
+    _notice->setVisible(listed);
+    if (listed)
+        _notice->setCount(_container.readNotifier(aiInsightsNotifierProvider)->skippedCount());
+    _showList();
 }
 
-QWidget *AIInsightsPage::_buildListArea()
+void AIInsightsPage::_showListState(QWidget *shown)
+{
+    for (QWidget *state : {_listSpinner, static_cast<QWidget *>(_listError), _empty, _list})
+        state->setVisible(state == shown);
+}
+
+void AIInsightsPage::_showList()
 {
     const auto state = _container.read(aiInsightsNotifierProvider);
     const auto restaurantState = _container.read(restaurantNotifierProvider);
@@ -225,11 +290,14 @@ QWidget *AIInsightsPage::_buildListArea()
     const bool sameSource = !restaurantState.isLoading() && !settingsState.isLoading()
                             && restaurantId == _shownRestaurantId && settings == _shownSettings;
     if (state.isLoading()) {
-        if (sameSource && _shownError)
-            return _buildListError(_shownError);
+        if (sameSource && _shownError) {
+            _showListState(_listError);
+            return;
+        }
         if (!sameSource || !state.hasValue()) {
             _shownError = nullptr;
-            return centredSpinner();
+            _showListState(_listSpinner);
+            return;
         }
     } else {
         _shownRestaurantId = restaurantId;
@@ -237,98 +305,69 @@ QWidget *AIInsightsPage::_buildListArea()
     }
     if (!state.hasValue()) {
         _shownError = state.error();
-        return _buildListError(_shownError);
+        _listError->setMessage(ZErrorState::loadMessage(_shownError));
+        _showListState(_listError);
+        return;
     }
     _shownError = nullptr;
     const QList<AISummaryModel> &summaries = state.value();
     if (summaries.isEmpty()) {
-        auto *box = new QWidget;
-        auto *layout = new QVBoxLayout(box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(noInsightsCard());
-        layout->addStretch(1);
-        return box;
+        _cards->show({});
+        _showListState(_empty);
+        return;
     }
-    const QString selectedId = _summaryId.value_or(summaries.first().id);
+    _cards->show(summaries);
+    _showListState(_list);
     if (!_wide)
-        return _buildList(summaries, std::nullopt);
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kGap);
-    QWidget *list = _buildList(summaries, selectedId);
-    list->setFixedWidth(kListWidth);
-    layout->addWidget(list);
-    layout->addWidget(_buildDetailPane(findSummaryById(summaries, selectedId), selectedId), 1);
-    return row;
+        return;
+    const QString selectedId = _summaryId.value_or(summaries.first().id);
+    for (SummaryListCard *card : _cards->widgets())
+        card->setSelected(card->summary().id == selectedId);
+    _showDetail(findSummaryById(summaries, selectedId), selectedId);
 }
 
-QWidget *AIInsightsPage::_buildListError(const std::exception_ptr &error)
+void AIInsightsPage::_showDetail(const AISummaryModel *fromList, const QString &selectedId)
 {
-    ZProviderContainer &container = _container;
-    auto *view = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, ZErrorState::loadMessage(error),
-                                 [] { return QStringLiteral("Try Again"); },
-                                 [&container] { container.retry(aiInsightsNotifierProvider); });
-    view->setObjectName(QStringLiteral("insightsListError"));
-    return view;
-}
-
-QWidget *AIInsightsPage::_buildList(const QList<AISummaryModel> &summaries, const std::optional<QString> &selectedId)
-{
-    QWidget *column = nullptr;
-    _listScroll = scrollingColumn("summaryList", &column);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kGap);
-    for (const AISummaryModel &summary : summaries) {
-        auto *card = new SummaryListCard(summary, selectedId && summary.id == *selectedId);
-        const QString id = summary.id;
-        connect(card, &SummaryListCard::clicked, this, [this, id] {
-            if (_wide)
-                _router.go(insightsLocation(id));
-            else
-                _router.push(insightsLocation(id));
-        });
-        layout->addWidget(card);
-    }
-    layout->addStretch(1);
-    return _listScroll;
-}
-
-QWidget *AIInsightsPage::_buildDetailPane(const AISummaryModel *fromList, const QString &selectedId)
-{
-    QWidget *pane = nullptr;
+    std::optional<AISummaryModel> shown;
+    QWidget *state = nullptr;
     if (fromList) {
-        pane = _detailView = new SummaryDetailView(*fromList, _deleteButton(fromList->id));
+        shown = *fromList;
     } else if (_summaryId) {
         const auto lookup = _container.read(aiSummaryDetailNotifierProvider(*_summaryId));
         if (!lookup.hasValue() && lookup.isLoading()) {
-            pane = centredSpinner();
+            state = _paneSpinner;
         } else if (!lookup.hasValue()) {
-            ZProviderContainer &container = _container;
-            const QString id = *_summaryId;
-            pane = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); },
-                                   ZErrorState::loadMessage(lookup.error()), [] { return QStringLiteral("Try Again"); },
-                                   [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); });
+            _paneError->setMessage(ZErrorState::loadMessage(lookup.error()));
+            state = _paneErrorBox;
         } else if (!lookup.value()) {
-            pane = summaryMessageCard(
-                "summaryNotFoundCard", [] { return ::tr(summaryNotFound); }, Qt::AlignCenter);
+            state = _paneNotFound;
         } else {
-            pane = _detailView = new SummaryDetailView(*lookup.value(), _deleteButton(selectedId));
+            shown = *lookup.value();
         }
     } else {
-        pane = summaryMessageCard(
-            "summarySelectionHintCard", [] { return ::tr(summarySelectionHint); }, Qt::AlignCenter);
+        state = _paneHint;
     }
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("summaryDetailPane"));
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pane, qobject_cast<QScrollArea *>(pane) ? 1 : 0);
-    if (!qobject_cast<QScrollArea *>(pane))
-        layout->addStretch(1);
-    pane = box;
-    return pane;
+    if (shown) {
+        // The same summary as it was stays as it is (where it was read, what was revealed in it); a new state of it
+        // opens where the previous one stood, another summary at its top.
+        if (!_detailView || _detailView->summary() != *shown) {
+            const bool same = _detailView && _detailView->summary().id == shown->id;
+            const int kept = _detailView ? ZScrollRestore::position(_detailView) : 0;
+            delete _detailView;
+            _detailView = new SummaryDetailView(*shown, _deleteButton(selectedId));
+            _paneColumn->addWidget(_detailView, 1);
+            if (same)
+                ZScrollRestore::restore(_detailView, kept);
+        }
+        state = _detailView;
+    } else if (_detailView) {
+        delete _detailView;
+    }
+    for (QWidget *view :
+         {_paneSpinner, _paneErrorBox, _paneNotFound, _paneHint, static_cast<QWidget *>(_detailView.data())}) {
+        if (view)
+            view->setVisible(view == state);
+    }
 }
 
 QWidget *AIInsightsPage::_deleteButton(const QString &summaryId)

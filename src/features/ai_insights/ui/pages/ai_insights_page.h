@@ -2,26 +2,34 @@
 
 #include "features/ai_insights/domain/ai_summary_model.h"
 #include "features/settings/domain/user_settings.h"
+#include "ui/widgets/keyed_rows.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <QCoroTask>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
+class InsightsHeader;
 class QScrollArea;
-class SummaryDetailView;
 class QVBoxLayout;
+class SummaryDetailView;
+class SummaryListCard;
+class ZErrorState;
+class ZSkippedRowsNotice;
 class ZProviderContainer;
 class ZRouterEngine;
 
 // The AI insights page (/insights, and /insights/:id on a wide window): the header with the next-summary banner and
 // the button that analyses the current week, then the summaries of the active restaurant. Wide, the 360-pixel list
 // stands beside the selected summary (the route's id, else the first one); narrow, the list alone, and a card opens
-// the summary's own page. The page keeps no state: it shows the insights state holders as they change. Object
+// the summary's own page. The page keeps no state: it shows the insights state holders as they change, on one view
+// per state made once, with one card per listed summary kept while it is listed. Object
 // names: "aiInsightsPage", "summaryList", "summaryDetailPane", "noInsightsCard", "summaryNotFoundCard",
 // "summarySelectionHintCard", "deleteSummaryButton".
 class AIInsightsPage : public QWidget {
@@ -35,12 +43,15 @@ public:
 
 private:
     void _renderAppBar();
-    void _scheduleRender();
-    void _render();
-    QWidget *_buildListArea();
-    QWidget *_buildListError(const std::exception_ptr &error);
-    QWidget *_buildList(const QList<AISummaryModel> &summaries, const std::optional<QString> &selectedId);
-    QWidget *_buildDetailPane(const AISummaryModel *fromList, const QString &selectedId);
+    void _buildParts();
+    static QWidget *stateBox(QWidget *shown);
+    void _scheduleUpdate();
+    // Shows the state holders as they are now, on the widgets made once (the detail view of another summary or of
+    // a new state of the summary is made anew).
+    void _showState();
+    void _showList();
+    void _showListState(QWidget *shown);
+    void _showDetail(const AISummaryModel *fromList, const QString &selectedId);
     QWidget *_deleteButton(const QString &summaryId);
     QCoro::Task<void> _handleManualSummaryTrigger(QString restaurantId);
 
@@ -51,13 +62,24 @@ private:
     QVBoxLayout *_root = nullptr;
     QWidget *_appBar = nullptr;
     QVBoxLayout *_body;
-    QWidget *_content = nullptr;
+    InsightsHeader *_header = nullptr;
+    ZSkippedRowsNotice *_notice = nullptr;
+    QWidget *_listSpinner = nullptr;
+    ZErrorState *_listError = nullptr;
+    QWidget *_empty = nullptr;
+    // The list (narrow), or the list beside the detail pane (wide).
+    QWidget *_list = nullptr;
     QScrollArea *_listScroll = nullptr;
-    int _listScrollValue = 0;
-    SummaryDetailView *_detailView = nullptr;
-    int _detailScrollValue = 0;
-    std::optional<QString> _detailSummaryId;
-    bool _renderScheduled = false;
+    std::unique_ptr<ZKeyedRows<AISummaryModel, SummaryListCard>> _cards;
+    QWidget *_pane = nullptr;
+    QVBoxLayout *_paneColumn = nullptr;
+    QWidget *_paneSpinner = nullptr;
+    ZErrorState *_paneError = nullptr;
+    QWidget *_paneErrorBox = nullptr;
+    QWidget *_paneNotFound = nullptr;
+    QWidget *_paneHint = nullptr;
+    QPointer<SummaryDetailView> _detailView;
+    bool _updateScheduled = false;
     // The restaurant and settings whose summaries (or failure) are shown; a list that loads for others shows the
     // spinner.
     std::optional<QString> _shownRestaurantId;

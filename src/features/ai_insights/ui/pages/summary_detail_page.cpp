@@ -20,6 +20,7 @@
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/navigation_actions.h"
+#include "ui/widgets/scroll_restore.h"
 #include "ui/widgets/spinner.h"
 #include "utils/app_error.h"
 
@@ -38,8 +39,9 @@ SummaryDetailPage::SummaryDetailPage(ZProviderContainer &container, ZRouterEngin
     setObjectName(QStringLiteral("summaryDetailPage"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
+    _buildParts();
     zWatch(this, _container, aiSummaryDetailNotifierProvider(_summaryId),
-           [this](const ZAsyncValue<std::optional<AISummaryModel>> &) { _render(); });
+           [this](const ZAsyncValue<std::optional<AISummaryModel>> &) { _showState(); });
 }
 
 void SummaryDetailPage::paintEvent(QPaintEvent *event)
@@ -49,60 +51,69 @@ void SummaryDetailPage::paintEvent(QPaintEvent *event)
     painter.fillRect(rect(), ZColors::pageBackground(this));
 }
 
-void SummaryDetailPage::_render()
+void SummaryDetailPage::_buildParts()
 {
-    const ZAsyncValue<std::optional<AISummaryModel>> state =
-        _container.read(aiSummaryDetailNotifierProvider(_summaryId));
-    if (_shown) {
-        // Later: the render may run from inside one of its widgets' handlers.
-        _shown->hide();
-        _shown->deleteLater();
-    }
-    _shown = new QWidget;
-    auto *column = new QVBoxLayout(_shown);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    const std::optional<AISummaryModel> *summary = state.hasValue() ? state.valueOrNull() : nullptr;
     ZBrandedAppBarOptions options;
     options.showBackButton = true;
     options.onBack = [this] { popOrGo(_router, insightsLocation()); };
-    if (summary && *summary) {
-        QToolButton *remove = buildSummaryDeleteButton(this);
-        connect(remove, &QToolButton::clicked, this, [this] {
-            fireAndForget(showSummaryDeleteConfirmation(this, _container, _router, _summaryId),
-                          QStringLiteral("SummaryDetailPage.delete"));
-        });
-        options.actions.push_back(remove);
-    }
-    column->addWidget(buildBrandedAppBar([] { return ::tr(summaryDetailsTitle); }, std::move(options)));
+    _delete = buildSummaryDeleteButton(this);
+    connect(_delete, &QToolButton::clicked, this, [this] {
+        fireAndForget(showSummaryDeleteConfirmation(this, _container, _router, _summaryId),
+                      QStringLiteral("SummaryDetailPage.delete"));
+    });
+    options.actions.push_back(_delete);
+    _layout->addWidget(buildBrandedAppBar([] { return ::tr(summaryDetailsTitle); }, std::move(options)));
 
-    QWidget *body = nullptr;
+    // One view per state, the one of the current state shown.
+    auto *states = new QWidget;
+    _states = new QVBoxLayout(states);
+    _states->setContentsMargins(0, 0, 0, 0);
+    _states->setSpacing(0);
+    _spinner = new QWidget;
+    (new QVBoxLayout(_spinner))->addWidget(new ZSpinner(32, 3.0), 0, Qt::AlignCenter);
+    const QString id = _summaryId;
+    ZProviderContainer &container = _container;
+    _error = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, [] { return QString(); },
+                             [] { return QStringLiteral("Try Again"); },
+                             [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); });
+    _notFound = new QWidget;
+    auto *inner = new QVBoxLayout(_notFound);
+    inner->setContentsMargins(0, 24, 0, 0);
+    inner->addWidget(summaryMessageCard("summaryNotFoundCard", [] { return ::tr(summaryNotFound); }));
+    inner->addStretch(1);
+    _viewBox = new QWidget;
+    (new QVBoxLayout(_viewBox))->setContentsMargins(0, 16, 0, 24);
+    for (QWidget *state : {_spinner, static_cast<QWidget *>(_error), _notFound, _viewBox})
+        _states->addWidget(state, 1);
+    _layout->addWidget(new ZContentConstraint(states, ZContentConstraint::kNarrowDetailWidth), 1);
+}
+
+void SummaryDetailPage::_showState()
+{
+    const ZAsyncValue<std::optional<AISummaryModel>> state =
+        _container.read(aiSummaryDetailNotifierProvider(_summaryId));
+    const std::optional<AISummaryModel> *summary = state.hasValue() ? state.valueOrNull() : nullptr;
+    _delete->setVisible(summary && *summary);
+    QWidget *shown = _viewBox;
     if (!state.hasValue() && state.isLoading()) {
-        body = new QWidget;
-        auto *center = new QVBoxLayout(body);
-        center->addWidget(new ZSpinner(32, 3.0), 0, Qt::AlignCenter);
+        shown = _spinner;
     } else if (!state.hasValue()) {
-        const QString id = _summaryId;
-        ZProviderContainer &container = _container;
-        body = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, ZErrorState::loadMessage(state.error()),
-                               [] { return QStringLiteral("Try Again"); },
-                               [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); });
+        _error->setMessage(ZErrorState::loadMessage(state.error()));
+        shown = _error;
     } else if (!*summary) {
-        body = new QWidget;
-        auto *inner = new QVBoxLayout(body);
-        inner->setContentsMargins(0, 24, 0, 0);
-        QFrame *card = summaryMessageCard("summaryNotFoundCard", [] { return ::tr(summaryNotFound); });
-        inner->addWidget(card);
-        inner->addStretch(1);
-    } else {
-        body = new QWidget;
-        auto *inner = new QVBoxLayout(body);
-        inner->setContentsMargins(0, 16, 0, 24);
-        inner->addWidget(new SummaryDetailView(**summary));
+        shown = _notFound;
+    } else if (!_view || _view->summary() != **summary) {
+        // A new state of the summary opens where the previous one stood; the same one stays as it is.
+        const int kept = _view ? ZScrollRestore::position(_view) : 0;
+        const bool again = bool(_view);
+        delete _view;
+        _view = new SummaryDetailView(**summary);
+        _viewBox->layout()->addWidget(_view);
+        if (again)
+            ZScrollRestore::restore(_view, kept);
     }
-    column->addWidget(new ZContentConstraint(body, ZContentConstraint::kNarrowDetailWidth), 1);
-    _layout->addWidget(_shown);
+    for (QWidget *view : {_spinner, static_cast<QWidget *>(_error), _notFound, _viewBox})
+        view->setVisible(view == shown);
 }
 
 #include "moc_summary_detail_page.cpp"

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class QToolButton;
 class QVBoxLayout;
+class SummaryDetailView;
+class ZErrorState;
 class ZProviderContainer;
 class ZRouterEngine;
 
@@ -24,11 +28,19 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void _render();
+    void _buildParts();
+    // Shows the lookup's state on the views made once (a new state of the summary gets a view of its own).
+    void _showState();
 
     ZProviderContainer &_container;
     ZRouterEngine &_router;
     QString _summaryId;
     QVBoxLayout *_layout;
-    QWidget *_shown = nullptr;
+    QToolButton *_delete = nullptr;
+    QVBoxLayout *_states = nullptr;
+    QWidget *_spinner = nullptr;
+    ZErrorState *_error = nullptr;
+    QWidget *_notFound = nullptr;
+    QWidget *_viewBox = nullptr;
+    QPointer<SummaryDetailView> _view;
 };

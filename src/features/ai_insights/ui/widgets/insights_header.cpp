@@ -10,6 +10,7 @@
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/part_slot.h"
 #include "ui/widgets/spinner.h"
 
 #include <QBoxLayout>
@@ -18,75 +19,100 @@
 
 using enum ZInsightsStrings;
 
-InsightsHeader::InsightsHeader(Inputs inputs, QWidget *parent)
-    : QWidget(parent), _heading(new QWidget), _layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
+InsightsHeader::InsightsHeader(bool wide, QWidget *parent)
+    : QWidget(parent), _heading(new QWidget), _banner(new NextSummaryBanner), _action(new QWidget),
+      _button(new ZButton({}, ZButton::Variant::filled)), _spinner(new ZSpinner(16, 2.0, _button)),
+      _layout(new QBoxLayout(QBoxLayout::TopToBottom, this))
 {
     setObjectName(QStringLiteral("insightsHeader"));
+    _inputs.wide = wide;
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(kGap);
 
     auto *headingColumn = new QVBoxLayout(_heading);
     headingColumn->setContentsMargins(0, 0, 0, 0);
     headingColumn->setSpacing(12);
-    if (inputs.wide) {
+    if (wide) {
         QLabel *title = summaryLabel([] { return ::tr(aiInsightsAppBarTitle); }, "headlineSmall");
         title->setObjectName(QStringLiteral("insightsHeading"));
         headingColumn->addWidget(title);
     }
-    if (inputs.weekday && inputs.minutes && inputs.timezone)
-        headingColumn->addWidget(new NextSummaryBanner(*inputs.weekday, *inputs.minutes, *inputs.timezone));
+    headingColumn->addWidget(_banner);
     _heading->setMaximumWidth(kHeadingMaxWidth);
     _heading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     _layout->addWidget(_heading);
 
-    if (inputs.hasRestaurant && wantsButton(inputs)) {
-        _action = new QWidget;
-        _action->setObjectName(QStringLiteral("insightsActionBlock"));
-        _action->setMaximumWidth(kActionMaxWidth);
-        auto *column = new QVBoxLayout(_action);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
-        _button = new ZButton({}, ZButton::Variant::filled);
-        _button->setObjectName(QStringLiteral("generateSummaryButton"));
-        if (inputs.generating) {
-            ZLocaleState::bindTexts(_button, [this] { _button->setText(::tr(generatingSummaryNow)); });
-            _button->setEnabled(false);
-            // An empty icon keeps the icon's room beside the label; the spinner turns there.
-            QPixmap room(16, 16);
-            room.fill(Qt::transparent);
-            _button->setIcon(QIcon(room));
-            _button->setIconSize(QSize(16, 16));
-            _spinner = new ZSpinner(16, 2.0, _button);
-            _spinner->setObjectName(QStringLiteral("generateSummarySpinner"));
-            ZLook::bind(_spinner, [this] { _spinner->setColor(ZColors::textSecondary(this)); });
-            _button->installEventFilter(this);
-        } else {
-            ZLocaleState::bindTexts(_button, [this, stale = inputs.isStale] {
-                _button->setText(::tr(stale ? regenerateSummaryNow : generateSummaryNow));
-            });
-            _button->setIcon(ZIcons::icon(QStringLiteral("auto_awesome"), Qt::white));
-            _button->setIconSize(QSize(18, 18));
-            const std::function<void()> onGenerate = inputs.onGenerate;
-            connect(_button, &QPushButton::clicked, this, [onGenerate] {
-                if (onGenerate)
-                    onGenerate();
-            });
-        }
-        column->addWidget(_button, 0, Qt::AlignLeft);
-        if (inputs.period) {
-            QLabel *period = summaryLabel(
-                [analysed = *inputs.period] {
-                    return ::trArgs(currentAnalysisPeriod,
-                                    {{QStringLiteral("period"), formatCurrentAnalysisPeriod(analysed)}});
-                },
-                "bodySmall", "secondary");
-            period->setObjectName(QStringLiteral("currentAnalysisPeriod"));
-            column->addWidget(period);
-        }
-        _layout->addWidget(_action);
-    }
+    _action->setObjectName(QStringLiteral("insightsActionBlock"));
+    _action->setMaximumWidth(kActionMaxWidth);
+    auto *column = new QVBoxLayout(_action);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    _button->setObjectName(QStringLiteral("generateSummaryButton"));
+    _spinner->setObjectName(QStringLiteral("generateSummarySpinner"));
+    _spinner->hide();
+    _button->installEventFilter(this);
+    connect(_button, &QPushButton::clicked, this, [this] {
+        if (_inputs.onGenerate && !_inputs.generating)
+            _inputs.onGenerate();
+    });
+    column->addWidget(_button, 0, Qt::AlignLeft);
+    _period = summaryLabel(QString(), "bodySmall", "secondary");
+    _period->setObjectName(QStringLiteral("currentAnalysisPeriod"));
+    _periodSlot = new ZPartSlot(_period, {}, {}, _action);
+    column->addWidget(_periodSlot);
+    _actionSlot = new ZPartSlot(_action, {}, {}, this);
+    _actionSlot->setMaximumWidth(kActionMaxWidth);
+    _layout->addWidget(_actionSlot);
     // Texts of another length after a language switch may place the button anew (bound after its texts).
-    ZLook::bind(this, [this] { arrange(width()); });
+    ZLook::bind(this, [this] {
+        applyLook();
+        arrange(width());
+    });
+    setInputs(_inputs);
+}
+
+void InsightsHeader::setInputs(Inputs inputs)
+{
+    inputs.wide = _inputs.wide;
+    _inputs = std::move(inputs);
+    if (_inputs.weekday && _inputs.minutes && _inputs.timezone)
+        _banner->setSchedule(*_inputs.weekday, *_inputs.minutes, *_inputs.timezone);
+    else
+        _banner->clearSchedule();
+    _actionSlot->setShown(_inputs.hasRestaurant && wantsButton(_inputs));
+    _button->setEnabled(!_inputs.generating);
+    _spinner->setVisible(_inputs.generating);
+    _periodSlot->setShown(_inputs.period.has_value());
+    applyLook();
+    arrange(width());
+}
+
+void InsightsHeader::applyLook()
+{
+    if (_inputs.generating) {
+        _button->setText(::tr(generatingSummaryNow));
+        // An empty icon keeps the icon's room beside the label; the spinner turns there.
+        QPixmap room(16, 16);
+        room.fill(Qt::transparent);
+        _button->setIcon(QIcon(room));
+        _button->setIconSize(QSize(16, 16));
+        _spinner->setColor(ZColors::textSecondary(this));
+        placeSpinner();
+    } else {
+        _button->setText(::tr(_inputs.isStale ? regenerateSummaryNow : generateSummaryNow));
+        _button->setIcon(ZIcons::icon(QStringLiteral("auto_awesome"), Qt::white));
+        _button->setIconSize(QSize(18, 18));
+    }
+    if (_inputs.period)
+        _period->setText(::trArgs(currentAnalysisPeriod,
+                                  {{QStringLiteral("period"), formatCurrentAnalysisPeriod(*_inputs.period)}}));
+}
+
+void InsightsHeader::placeSpinner()
+{
+    const int label = _button->fontMetrics().horizontalAdvance(_button->text());
+    const int content = _button->iconSize().width() + 4 + label;
+    _spinner->move((_button->width() - content) / 2, (_button->height() - _spinner->height()) / 2);
 }
 
 bool InsightsHeader::wantsButton(const Inputs &inputs)
@@ -96,11 +122,8 @@ bool InsightsHeader::wantsButton(const Inputs &inputs)
 
 bool InsightsHeader::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _button && _spinner && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-        const int label = _button->fontMetrics().horizontalAdvance(_button->text());
-        const int content = _button->iconSize().width() + 4 + label;
-        _spinner->move((_button->width() - content) / 2, (_button->height() - _spinner->height()) / 2);
-    }
+    if (watched == _button && _inputs.generating && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeSpinner();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -112,8 +135,13 @@ void InsightsHeader::resizeEvent(QResizeEvent *event)
 
 void InsightsHeader::arrange(int width)
 {
-    if (!_action)
+    if (!_actionSlot->isShown()) {
+        // The heading alone, as a header without the button is laid out.
+        _layout->setDirection(QBoxLayout::TopToBottom);
+        _layout->setAlignment(_heading, Qt::Alignment());
+        _layout->setAlignment(_actionSlot, Qt::Alignment());
         return;
+    }
     const int headingWidth = std::min(kHeadingMaxWidth, width);
     const int actionWidth = std::min(kActionMaxWidth, _action->sizeHint().width());
     const bool sideBySide = width >= headingWidth + kGap + actionWidth;
@@ -122,7 +150,7 @@ void InsightsHeader::arrange(int width)
         return;
     _layout->setDirection(direction);
     _layout->setAlignment(_heading, sideBySide ? Qt::AlignVCenter : Qt::Alignment());
-    _layout->setAlignment(_action, sideBySide ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft);
+    _layout->setAlignment(_actionSlot, sideBySide ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft);
 }
 
 #include "moc_insights_header.cpp"

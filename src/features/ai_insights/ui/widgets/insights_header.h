@@ -10,14 +10,16 @@
 
 class QBoxLayout;
 class QLabel;
+class NextSummaryBanner;
 class ZButton;
+class ZPartSlot;
 class ZSpinner;
 
 // The head of the AI insights page: the page heading (wide layout only) and the next-summary banner, and beside
 // them, or below when the two do not fit side by side, the button that analyses the current week with the
 // analysis period under it. The button shows while a generation runs or the status is computed, and when the
-// current week has no summary or a stale one. Object names: "insightsHeading", "insightsActionBlock",
-// "generateSummaryButton", "currentAnalysisPeriod".
+// current week has no summary or a stale one. Made once for a page; new inputs change its parts in place. Object names:
+// "insightsHeading", "insightsActionBlock", "generateSummaryButton", "currentAnalysisPeriod".
 class InsightsHeader : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +42,10 @@ public:
     static constexpr int kActionMaxWidth = 430;
     static constexpr int kGap = 16;
 
-    explicit InsightsHeader(Inputs inputs, QWidget *parent = nullptr);
+    explicit InsightsHeader(bool wide, QWidget *parent = nullptr);
+
+    // Shows the header for these inputs (`wide` is the header's own).
+    void setInputs(Inputs inputs);
 
     // Whether the button is wanted for these inputs.
     static bool wantsButton(const Inputs &inputs);
@@ -52,10 +57,17 @@ protected:
 
 private:
     void arrange(int width);
+    void applyLook();
+    void placeSpinner();
 
+    Inputs _inputs;
     QWidget *_heading;
-    QWidget *_action = nullptr;
-    ZButton *_button = nullptr;
-    ZSpinner *_spinner = nullptr;
+    NextSummaryBanner *_banner;
+    QWidget *_action;
+    ZPartSlot *_actionSlot;
+    ZButton *_button;
+    ZSpinner *_spinner;
+    QLabel *_period;
+    ZPartSlot *_periodSlot;
     QBoxLayout *_layout;
 };

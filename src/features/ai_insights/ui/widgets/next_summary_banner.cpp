@@ -24,40 +24,61 @@ QLabel *bannerLabel(const char *objectName, const char *style)
 
 } // namespace
 
-NextSummaryBanner::NextSummaryBanner(const QString &weekday, int minutes, const QString &timezone, QWidget *parent)
+NextSummaryBanner::NextSummaryBanner(QWidget *parent)
     : QWidget(parent), _title(bannerLabel("nextSummaryTitle", "titleSmall")),
       _hint(bannerLabel("nextSummaryHint", "bodyMedium")), _note(bannerLabel("nextSummaryScheduleNote", "bodySmall"))
 {
     setObjectName(QStringLiteral("nextSummaryBanner"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    const QString zone = timezone.isEmpty() ? QStringLiteral("Etc/UTC") : timezone;
-    const ZZonedDateTime next = nextWeeklySummaryAt(ZInstant::nowUtc(), minutes, zone, weekday);
-    const QDateTime at = next.toDateTime();
-    if (!at.isValid()) {
-        hide();
-        return;
-    }
     auto *box = new SummaryTintedBox(SummaryTintedBox::primarySoft());
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(4);
-    // The dates, the time and the weekday are written in the current language.
-    ZLocaleState::bindTexts(this, [this, at, minutes, weekday] {
-        const QString time = formatWeeklySummaryTime(ZLocaleState::instance().locale().toQLocale(), minutes);
-        const QString datetime = ::trArgs(
-            nextSummaryAt, {{QStringLiteral("datetime"),
-                             formatSummaryDate(at, QStringLiteral("ddd, d MMM yyyy")) + QStringLiteral(" • ") + time}});
-        _title->setText(::tr(nextSummaryLabel));
-        _hint->setText(::trArgs(noInsightsNextSummaryHint, {{QStringLiteral("datetime"), datetime}}));
-        _note->setText(::trArgs(nextSummaryScheduleNote, {{QStringLiteral("weekday"), scheduleNoteWeekday(weekday)},
-                                                          {QStringLiteral("time"), time}}));
-    });
     ZStyleVariant::setProperty(_note, ZStyleVariant::toneProperty, "secondary");
     column->addWidget(_title);
     column->addWidget(_hint);
     column->addWidget(_note);
     outer->addWidget(box);
+    hide();
+    // The dates, the time and the weekday are written in the current language.
+    ZLocaleState::bindTexts(this, [this] { applyTexts(); });
+}
+
+NextSummaryBanner::NextSummaryBanner(const QString &weekday, int minutes, const QString &timezone, QWidget *parent)
+    : NextSummaryBanner(parent)
+{
+    setSchedule(weekday, minutes, timezone);
+}
+
+void NextSummaryBanner::setSchedule(const QString &weekday, int minutes, const QString &timezone)
+{
+    const QString zone = timezone.isEmpty() ? QStringLiteral("Etc/UTC") : timezone;
+    _weekday = weekday;
+    _minutes = minutes;
+    _at = nextWeeklySummaryAt(ZInstant::nowUtc(), minutes, zone, weekday).toDateTime();
+    setVisible(_at.isValid());
+    applyTexts();
+}
+
+void NextSummaryBanner::clearSchedule()
+{
+    _at = QDateTime();
+    hide();
+}
+
+void NextSummaryBanner::applyTexts()
+{
+    if (!_at.isValid())
+        return;
+    const QString time = formatWeeklySummaryTime(ZLocaleState::instance().locale().toQLocale(), _minutes);
+    const QString datetime =
+        ::trArgs(nextSummaryAt, {{QStringLiteral("datetime"), formatSummaryDate(_at, QStringLiteral("ddd, d MMM yyyy"))
+                                                                  + QStringLiteral(" • ") + time}});
+    _title->setText(::tr(nextSummaryLabel));
+    _hint->setText(::trArgs(noInsightsNextSummaryHint, {{QStringLiteral("datetime"), datetime}}));
+    _note->setText(::trArgs(nextSummaryScheduleNote, {{QStringLiteral("weekday"), scheduleNoteWeekday(_weekday)},
+                                                      {QStringLiteral("time"), time}}));
 }
 
 #include "moc_next_summary_banner.cpp"

@@ -1,14 +1,9 @@
 #include "features/ai_insights/ui/widgets/summary_delete_dialog.h"
 
-#include "features/ai_insights/data/ai_insights_repository.h"
-#include "features/ai_insights/domain/ai_insights_notifier.h"
-#include "features/ai_insights/domain/ai_summary_detail_provider.h"
+#include "features/ai_insights/domain/summary_deletion_notifier.h"
 #include "features/ai_insights/ui/insights_navigation.h"
-#include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/insights/ui/locale/insights_strings.h"
-#include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/owner_guard.h"
-#include "platform/errors/z_exception.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
@@ -74,13 +69,6 @@ QToolButton *buildSummaryDeleteButton(QWidget *context)
     return button;
 }
 
-void invalidateAfterSummaryDeletion(ZProviderContainer &container, const QString &summaryId)
-{
-    container.invalidate(aiInsightsNotifierProvider);
-    container.invalidate(dashboardNotifierProvider);
-    container.invalidate(aiSummaryDetailNotifierProvider(summaryId));
-}
-
 QCoro::Task<void> showSummaryDeleteConfirmation(QWidget *context, ZProviderContainer &container, ZRouterEngine &router,
                                                 QString summaryId)
 {
@@ -95,12 +83,8 @@ QCoro::Task<void> showSummaryDeleteConfirmation(QWidget *context, ZProviderConta
         co_return;
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<RestaurantModel>> restaurantTask = container.readFuture(restaurantNotifierProvider);
-        const std::optional<RestaurantModel> restaurant = co_await std::move(restaurantTask);
-        if (!restaurant)
-            throw ZStateError(QStringLiteral("No restaurant selected."));
-        const auto repository = container.read(aiInsightsRepositoryProvider);
-        QCoro::Task<void> deleting = repository->deleteSummary(restaurant->id(), summaryId);
+        // The deletion and what it refreshes belong to the state holder; the dialog only says how it went.
+        QCoro::Task<void> deleting = container.readNotifier(summaryDeletionNotifierProvider)->deleteSummary(summaryId);
         co_await std::move(deleting);
     } catch (...) {
         failure = std::current_exception();
@@ -110,10 +94,6 @@ QCoro::Task<void> showSummaryDeleteConfirmation(QWidget *context, ZProviderConta
             toast.showError(context, ZAppError::message(failure, failedText));
         co_return;
     }
-    // The list and the lookup would keep showing the deleted summary: they are refreshed even when the page is
-    // gone by now.
-    if (!container.isDisposed())
-        invalidateAfterSummaryDeletion(container, summaryId);
     if (!alive)
         co_return;
     toast.showSuccess(context, successText);

@@ -25,15 +25,11 @@ private:
     ZButton *_confirmButton;
 };
 
-// Asks, then deletes the summary of the active restaurant. After a deletion the summary list and that summary's
-// lookup are invalidated whether or not `context` is still shown; while it is, a success notice follows and the
-// router goes to "/insights". A failure shows its notice (while `context` is shown) and changes nothing.
-// Cancelling does nothing. Never fails.
+// Asks, then deletes the summary of the active restaurant through summaryDeletionNotifierProvider (which refreshes
+// what showed it). While `context` is still shown a success notice follows and the router goes to "/insights". A
+// failure shows its notice (while `context` is shown) and changes nothing. Cancelling does nothing. Never fails.
 QCoro::Task<void> showSummaryDeleteConfirmation(QWidget *context, ZProviderContainer &container, ZRouterEngine &router,
                                                 QString summaryId);
 
 // The delete icon button of a shown summary (outlined bin in the error colour, with its tool tip), not connected.
 QToolButton *buildSummaryDeleteButton(QWidget *context);
-
-// What a deleted summary invalidates.
-void invalidateAfterSummaryDeletion(ZProviderContainer &container, const QString &summaryId);

@@ -9,9 +9,9 @@
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
 #include "ui/design/style_variant.h"
-#include "ui/locale/locale_state.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/layout_clearing.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,7 +38,8 @@ constexpr qsizetype kTopicChipLength = 60;
 } // namespace
 
 SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, QWidget *parent)
-    : QFrame(parent), _summary(summary), _selected(selected)
+    : QFrame(parent), _summary(summary), _period(new QLabel), _check(new QLabel),
+      _text(new ZClampedLabel(QString(), kTextLines)), _chips(new QWidget), _topics(new QWidget)
 {
     setObjectName(QStringLiteral("summaryListCard"));
     setCursor(Qt::PointingHandCursor);
@@ -49,58 +50,67 @@ SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, Q
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    auto *period = new QLabel;
-    period->setObjectName(QStringLiteral("summaryListCardPeriod"));
-    ZLocaleState::bindTexts(period, [this, period, start = summary.periodStart, end = summary.periodEnd] {
-        const QString text = formatSummaryPeriod(start, end);
-        period->setText(text);
-        setAccessibleName(text);
-    });
-    period->setTextFormat(Qt::PlainText);
-    ZStyleVariant::setProperty(period, ZStyleVariant::textStyleProperty, "titleMedium");
-    row->addWidget(period, 1);
-    if (selected) {
-        _check = new QLabel;
-        _check->setObjectName(QStringLiteral("summaryListCardCheck"));
-        _check->setFixedSize(18, 18);
-        row->addWidget(_check);
-    }
+    _period->setObjectName(QStringLiteral("summaryListCardPeriod"));
+    _period->setTextFormat(Qt::PlainText);
+    ZStyleVariant::setProperty(_period, ZStyleVariant::textStyleProperty, "titleMedium");
+    row->addWidget(_period, 1);
+    _check->setObjectName(QStringLiteral("summaryListCardCheck"));
+    _check->setFixedSize(18, 18);
+    row->addWidget(_check);
     column->addLayout(row);
 
-    auto *text = new ZClampedLabel(SummaryLongText::leading(summary.summaryText, kTextLength), kTextLines);
-    text->setObjectName(QStringLiteral("summaryListCardText"));
-    ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyMedium");
-    column->addWidget(text);
+    _text->setObjectName(QStringLiteral("summaryListCardText"));
+    ZStyleVariant::setProperty(_text, ZStyleVariant::textStyleProperty, "bodyMedium");
+    column->addWidget(_text);
+    (new ZFlowLayout(_chips, 8, 8))->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(_chips);
+    (new ZFlowLayout(_topics, 8, 8))->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(_topics);
+    showSummary();
+    setSelected(selected);
+    ZLook::bind(this, [this] { applyLook(); });
+}
 
-    if (summary.avgRating || summary.feedbackCount) {
-        auto *chips = new QWidget;
-        auto *flow = new ZFlowLayout(chips, 8, 8);
-        flow->setContentsMargins(0, 0, 0, 0);
-        const auto addChip = [flow](const QString &icon, std::function<QString()> label) {
-            auto *chip = new SummaryPill(std::move(label), icon, SummaryPill::primaryLook({10, 6, 10, 6}));
-            chip->setObjectName(QStringLiteral("summaryPreviewChip"));
-            flow->addWidget(chip);
-        };
-        if (summary.avgRating)
-            addChip(QStringLiteral("star"), [rating = *summary.avgRating] { return summaryRatingText(rating); });
-        if (summary.feedbackCount)
-            addChip(QStringLiteral("chat_bubble_outline"),
-                    [count = *summary.feedbackCount] { return summaryCountText(count); });
-        column->addWidget(chips);
+void SummaryListCard::setSummary(const AISummaryModel &summary)
+{
+    if (summary == _summary)
+        return;
+    _summary = summary;
+    showSummary();
+    applyLook();
+}
+
+void SummaryListCard::setSelected(bool selected)
+{
+    _selected = selected;
+    _check->setVisible(selected);
+    update();
+}
+
+void SummaryListCard::showSummary()
+{
+    _text->setFullText(SummaryLongText::leading(_summary.summaryText, kTextLength));
+    // The chips of this summary (they only change when the summary does).
+    zClearLayout(_chips->layout(), ZLayoutWidgets::remove);
+    zClearLayout(_topics->layout(), ZLayoutWidgets::remove);
+    const auto addChip = [this](const QString &icon, std::function<QString()> label) {
+        auto *chip = new SummaryPill(std::move(label), icon, SummaryPill::primaryLook({10, 6, 10, 6}));
+        chip->setObjectName(QStringLiteral("summaryPreviewChip"));
+        _chips->layout()->addWidget(chip);
+    };
+    if (_summary.avgRating)
+        addChip(QStringLiteral("star"), [rating = *_summary.avgRating] { return summaryRatingText(rating); });
+    if (_summary.feedbackCount)
+        addChip(QStringLiteral("chat_bubble_outline"),
+                [count = *_summary.feedbackCount] { return summaryCountText(count); });
+    _chips->setVisible(_summary.avgRating || _summary.feedbackCount);
+    for (const AISummaryTopic &topic : _summary.topics.mid(0, kTopicChips)) {
+        auto *chip = new SummaryPill(SummaryLongText::leading(topic.label, kTopicChipLength), {},
+                                     SummaryPill::primaryLook({10, 4, 10, 4}));
+        chip->setObjectName(QStringLiteral("summaryTopicChip"));
+        _topics->layout()->addWidget(chip);
     }
-    if (!summary.topics.isEmpty()) {
-        auto *topics = new QWidget;
-        auto *flow = new ZFlowLayout(topics, 8, 8);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const AISummaryTopic &topic : summary.topics.mid(0, kTopicChips)) {
-            auto *chip = new SummaryPill(SummaryLongText::leading(topic.label, kTopicChipLength), {},
-                                         SummaryPill::primaryLook({10, 4, 10, 4}));
-            chip->setObjectName(QStringLiteral("summaryTopicChip"));
-            flow->addWidget(chip);
-        }
-        column->addWidget(topics);
-    }
-    ZLook::bind(this, [this] { refreshIcons(); });
+    _topics->setVisible(!_summary.topics.isEmpty());
 }
 
 void SummaryListCard::paintEvent(QPaintEvent *)
@@ -148,10 +158,12 @@ void SummaryListCard::keyPressEvent(QKeyEvent *event)
     QFrame::keyPressEvent(event);
 }
 
-void SummaryListCard::refreshIcons()
+void SummaryListCard::applyLook()
 {
-    if (_check)
-        _check->setPixmap(ZIcons::pixmap(QStringLiteral("check_circle"), ZColors::primary(this), 18));
+    const QString text = formatSummaryPeriod(_summary.periodStart, _summary.periodEnd);
+    _period->setText(text);
+    setAccessibleName(text);
+    _check->setPixmap(ZIcons::pixmap(QStringLiteral("check_circle"), ZColors::primary(this), 18));
 }
 
 #include "moc_summary_list_card.cpp"

@@ -5,10 +5,12 @@
 #include <QFrame>
 
 class QLabel;
+class ZClampedLabel;
 
 // One summary in the list of the AI insights page: its period (with a check mark when selected), up to four lines
 // of its text, the rating and count chips and the labels of its first three topics, on a panel-coloured card with
-// rounded corners and a border (2 pixels in the primary colour when selected). A click emits clicked. Object
+// rounded corners and a border (2 pixels in the primary colour when selected). A click emits clicked. A list keeps
+// the card of a summary while it is listed: a new state of it or another selection changes the card in place. Object
 // names: "summaryListCard", "summaryListCardPeriod", "summaryListCardCheck", "summaryListCardText",
 // "summaryPreviewChip", "summaryTopicChip".
 class SummaryListCard : public QFrame {
@@ -18,6 +20,8 @@ public:
 
     const AISummaryModel &summary() const { return _summary; }
     bool isSelected() const { return _selected; }
+    void setSummary(const AISummaryModel &summary);
+    void setSelected(bool selected);
 
 signals:
     void clicked();
@@ -29,10 +33,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void refreshIcons();
+    void showSummary();
+    void applyLook();
 
     AISummaryModel _summary;
-    bool _selected;
+    bool _selected = false;
     bool _pressed = false;
-    QLabel *_check = nullptr;
+    QLabel *_period;
+    QLabel *_check;
+    ZClampedLabel *_text;
+    QWidget *_chips;
+    QWidget *_topics;
 };

@@ -174,7 +174,15 @@ DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &route
     _restaurantSpinner = centredSpinner("dashboardRestaurantSpinner", this);
     _restaurantErrorPage = new QWidget(this);
     _restaurantErrorPage->setObjectName(QStringLiteral("dashboardRestaurantError"));
-    new QVBoxLayout(_restaurantErrorPage);
+    // Each error view is made once; another failure changes its message.
+    _restaurantError = new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadRestaurant); },
+                                       [] { return QString(); }, [] { return QStringLiteral("Try Again"); },
+                                       [this] {
+                                           _container.invalidate(restaurantListProvider);
+                                           _container.retry(restaurantNotifierProvider);
+                                       });
+    (new QVBoxLayout(_restaurantErrorPage))
+        ->addWidget(new ZContentConstraint(_restaurantError, ZContentConstraint::kMainPageWidth));
     _blank = new QWidget(this);
     _blank->setObjectName(QStringLiteral("dashboardBlank"));
     _statsPage = new QWidget(this);
@@ -186,7 +194,14 @@ DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &route
     _statsSpinner = centredSpinner("dashboardStatsSpinner", statsHost);
     _statsErrorHost = new QWidget(statsHost);
     _statsErrorHost->setObjectName(QStringLiteral("dashboardStatsError"));
-    new QVBoxLayout(_statsErrorHost);
+    _statsError = new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadDashboard); },
+                                  [] { return QString(); }, [] { return QStringLiteral("Try Again"); },
+                                  [this] {
+                                      // The error view itself shows what comes of it.
+                                      fireAndForget(refreshDashboard(false), QStringLiteral("DashboardPage.retry"));
+                                  });
+    (new QVBoxLayout(_statsErrorHost))
+        ->addWidget(new ZContentConstraint(_statsError, ZContentConstraint::kMainPageWidth));
     _scroll = new QScrollArea(statsHost);
     _scroll->setObjectName(QStringLiteral("dashboardScroll"));
     _scroll->setWidgetResizable(true);
@@ -437,17 +452,7 @@ void DashboardPage::showRestaurant(const ZAsyncValue<std::optional<RestaurantMod
     }
     if (state.hasError()) {
         leaveContent();
-        QLayout *layout = _restaurantErrorPage->layout();
-        // The previous view goes later: its own button may have started this.
-        zClearLayout(layout, ZLayoutWidgets::removeLater);
-        auto *error =
-            new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadRestaurant); },
-                            ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); },
-                            [this] {
-                                _container.invalidate(restaurantListProvider);
-                                _container.retry(restaurantNotifierProvider);
-                            });
-        layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
+        _restaurantError->setMessage(ZErrorState::loadMessage(state.error()));
         _pages->setCurrentWidget(_restaurantErrorPage);
         return;
     }
@@ -503,16 +508,7 @@ void DashboardPage::showStats(const ZAsyncValue<DashboardStats> &state)
     if (state.hasError()) {
         leaveContent();
         _showingStatsError = true;
-        QLayout *layout = _statsErrorHost->layout();
-        zClearLayout(layout, ZLayoutWidgets::removeLater);
-        auto *error =
-            new ZErrorState([] { return ::tr(ZDashboardStrings::couldNotLoadDashboard); },
-                            ZErrorState::loadMessage(state.error()), [] { return QStringLiteral("Try Again"); },
-                            [this] {
-                                // The error view itself shows what comes of it.
-                                fireAndForget(refreshDashboard(false), QStringLiteral("DashboardPage.retry"));
-                            });
-        layout->addWidget(new ZContentConstraint(error, ZContentConstraint::kMainPageWidth));
+        _statsError->setMessage(ZErrorState::loadMessage(state.error()));
         _statsStack->setCurrentWidget(_statsErrorHost);
         return;
     }

@@ -94,6 +94,7 @@ private:
     QStackedLayout *_pages;
     QWidget *_restaurantSpinner;
     QWidget *_restaurantErrorPage;
+    ZErrorState *_restaurantError;
     QWidget *_blank;
     QWidget *_statsPage;
     QVBoxLayout *_statsColumn;
@@ -101,6 +102,7 @@ private:
     QStackedLayout *_statsStack;
     QWidget *_statsSpinner;
     QWidget *_statsErrorHost;
+    ZErrorState *_statsError;
     QScrollArea *_scroll;
     QWidget *_content;
     QVBoxLayout *_contentColumn;

@@ -9,10 +9,11 @@
 #include "platform/state/watch.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/button.h"
-#include "ui/widgets/layout_clearing.h"
+#include "ui/widgets/part_slot.h"
 #include "ui/widgets/spinner.h"
 
 #include <QFrame>
@@ -21,13 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-ZWrapAnywhereLabel *textLabel(const QString &text, const char *objectName, const char *textStyle, QWidget *parent)
-{
-    ZWrapAnywhereLabel *label = dashboardTextLabel(objectName, textStyle, parent);
-    label->setText(text);
-    return label;
-}
 
 constexpr int kThemeThreshold = 3;
 constexpr int kShownQuotes = 3;
@@ -71,8 +65,7 @@ FeedbackPeriodScope periodScopeFromStatsPeriod(DashboardPeriod period)
 }
 
 BiggestIssueCard::BiggestIssueCard(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
-    : QWidget(parent), _container(container), _router(router), _card(new QFrame(this)), _column(new QVBoxLayout),
-      _looks(this)
+    : QWidget(parent), _container(container), _router(router), _card(new QFrame(this)), _column(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("biggestIssueHost"));
     auto *host = new QVBoxLayout(this);
@@ -84,7 +77,98 @@ BiggestIssueCard::BiggestIssueCard(ZProviderContainer &container, ZRouterEngine 
     _column->setSpacing(0);
     host->addWidget(_card);
     host->addStretch(1);
-    _card->hide();
+    buildParts();
+    ZLook::bind(this, [this] { applyLook(); });
+    showState();
+}
+
+void BiggestIssueCard::buildParts()
+{
+    // The warning symbol in its red box, then the category badge.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    _symbol = new QLabel(_card);
+    _symbol->setObjectName(QStringLiteral("biggestIssueSymbol"));
+    _symbol->setStyleSheet(tinted(kIssueRed, 0.12, 10, 8));
+    header->addWidget(_symbol, 0, Qt::AlignVCenter);
+    _badge = dashboardTextLabel("biggestIssueBadge", "labelLarge", _card);
+    ZStyleVariant::setProperty(_badge, ZStyleVariant::toneProperty, "secondary");
+    _badge->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    header->addWidget(_badge, 1);
+    _column->addLayout(header);
+    _column->addSpacing(14);
+
+    // While the theme is generated: the spinner beside the headline, the helper below.
+    auto *generating = new QWidget;
+    auto *generatingColumn = new QVBoxLayout(generating);
+    generatingColumn->setContentsMargins(0, 0, 0, 0);
+    generatingColumn->setSpacing(6);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    _spinner = new ZSpinner(16, 2.0, generating);
+    _spinner->setObjectName(QStringLiteral("biggestIssueSpinner"));
+    row->addWidget(_spinner, 0, Qt::AlignVCenter);
+    _generatingLabel = dashboardTextLabel("biggestIssueGenerating", "titleMedium", generating);
+    ZStyleVariant::setProperty(_generatingLabel, ZStyleVariant::emphasisProperty, "bold");
+    row->addWidget(_generatingLabel, 1);
+    generatingColumn->addLayout(row);
+    _generatingHelper = dashboardTextLabel("biggestIssueGeneratingHelper", "bodySmall", generating);
+    ZStyleVariant::setProperty(_generatingHelper, ZStyleVariant::toneProperty, "secondary");
+    generatingColumn->addWidget(_generatingHelper);
+    _generatingSlot = addSlot(generating, {});
+
+    _headline = dashboardTextLabel("biggestIssueHeadline", "titleLarge", nullptr);
+    ZStyleVariant::setProperty(_headline, ZStyleVariant::emphasisProperty, "bold");
+    _headlineSlot = addSlot(_headline, {});
+    _description = dashboardTextLabel("biggestIssueDescription", "bodyMedium", nullptr);
+    ZStyleVariant::setProperty(_description, ZStyleVariant::toneProperty, "secondary");
+    _descriptionSlot = addSlot(_description, {0, 6, 0, 0});
+    _notice = dashboardTextLabel("biggestIssueNotice", "bodySmall", nullptr);
+    _notice->setStyleSheet(tinted(kIssueAmber, 0.10, 8, 10));
+    _noticeSlot = addSlot(_notice, {0, 10, 0, 0});
+
+    _quotesLabel = dashboardTextLabel("biggestIssueQuotesLabel", "titleSmall", nullptr);
+    ZStyleVariant::setProperty(_quotesLabel, ZStyleVariant::emphasisProperty, "bold");
+    _quotesLabelSlot = addSlot(_quotesLabel, {0, 20, 0, 10});
+    for (int i = 0; i < kShownQuotes; ++i) {
+        Quote quote;
+        quote.tile = new QFrame;
+        quote.tile->setObjectName(QStringLiteral("biggestIssueQuote"));
+        auto *tileColumn = new QVBoxLayout(quote.tile);
+        tileColumn->setContentsMargins(12, 12, 12, 12);
+        tileColumn->setSpacing(0);
+        quote.text = dashboardTextLabel("biggestIssueQuoteText", "bodyMedium", quote.tile);
+        quote.text->setStyleSheet(QStringLiteral("font-style: italic;"));
+        tileColumn->addWidget(quote.text);
+        tileColumn->addSpacing(6);
+        auto *ratingRow = new QHBoxLayout;
+        ratingRow->setSpacing(4);
+        quote.star = new QLabel(quote.tile);
+        ratingRow->addWidget(quote.star);
+        quote.rating = dashboardTextLabel("biggestIssueQuoteRating", "labelSmall", quote.tile);
+        ZStyleVariant::setProperty(quote.rating, ZStyleVariant::toneProperty, "secondary");
+        quote.rating->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        quote.rating->setWordWrap(false);
+        ratingRow->addWidget(quote.rating);
+        ratingRow->addStretch(1);
+        tileColumn->addLayout(ratingRow);
+        quote.slot = addSlot(quote.tile, {0, 0, 0, 10});
+        _quotes.append(quote);
+    }
+
+    _cta = new ZButton({}, ZButton::Variant::filled);
+    _cta->setObjectName(QStringLiteral("biggestIssueCta"));
+    _cta->setIcon(ZIcons::icon(QStringLiteral("arrow_forward"), Qt::white));
+    _cta->setIconSize(QSize(18, 18));
+    connect(_cta, &QPushButton::clicked, this, [this] { openFeed(); });
+    _ctaSlot = addSlot(_cta, {0, 20, 0, 0}, Qt::AlignLeft);
+}
+
+ZPartSlot *BiggestIssueCard::addSlot(QWidget *part, QMargins margins, Qt::Alignment alignment)
+{
+    auto *slot = new ZPartSlot(part, margins, alignment, _card);
+    _column->addWidget(slot);
+    return slot;
 }
 
 bool BiggestIssueCard::isShowingIssue() const { return _stat.has_value(); }
@@ -102,14 +186,14 @@ void BiggestIssueCard::setData(const QString &restaurantId, const DashboardStats
     } else {
         watchTheme(IssueThemeRequest::forCategory(restaurantId, stats.period, *_stat));
     }
-    rebuild();
+    showState();
 }
 
 void BiggestIssueCard::clear()
 {
     _stat.reset();
     watchTheme(std::nullopt);
-    rebuild();
+    showState();
 }
 
 void BiggestIssueCard::watchTheme(const std::optional<IssueThemeRequest> &request)
@@ -141,143 +225,69 @@ void BiggestIssueCard::showThemeState(const ZAsyncValue<IssueTheme> &state)
         else if (const IssueTheme *theme = state.valueOrNull())
             _theme = *theme;
     }
-    rebuild();
+    showState();
 }
 
-void BiggestIssueCard::rebuild()
+void BiggestIssueCard::showState()
 {
-    _looks.clear();
-    zClearLayout(_column, ZLayoutWidgets::remove);
     _card->setVisible(_stat.has_value());
+    const bool generating = _stat && _generating;
+    _generatingSlot->setShown(generating);
+    _headlineSlot->setShown(_stat && !generating);
+    const bool described = _stat && !generating && _theme && !_theme->description.isEmpty();
+    _descriptionSlot->setShown(described);
+    if (described)
+        _description->setText(_theme->description);
+    _noticeSlot->setShown(_stat && !generating && _failed);
+    const qsizetype quotes = _stat ? std::min<qsizetype>(kShownQuotes, _stat->evidences.size()) : 0;
+    _quotesLabelSlot->setShown(quotes > 0);
+    for (qsizetype i = 0; i < _quotes.size(); ++i) {
+        const Quote &quote = _quotes[i];
+        quote.slot->setShown(i < quotes);
+        if (i < quotes) {
+            const IssueEvidence &evidence = _stat->evidences[i];
+            quote.text->setText(QChar(0x201E) + evidence.quote + QLatin1Char('"'));
+            quote.rating->setText(QString::number(evidence.rating) + QStringLiteral("/5"));
+        }
+    }
+    _ctaSlot->setShown(_stat && _stat->negativeSignalCount > 0);
+    applyStateTexts();
+}
+
+void BiggestIssueCard::applyLook()
+{
+    _symbol->setPixmap(ZIcons::pixmap(QStringLiteral("warning"), kIssueRed, 20));
+    _spinner->setColor(ZColors::primary(this));
+    _generatingLabel->setText(::tr(ZDashboardStrings::biggestIssueGeneratingHeadline));
+    _generatingHelper->setText(::tr(ZDashboardStrings::biggestIssueGeneratingHelper));
+    _notice->setText(::tr(ZDashboardStrings::biggestIssueErrorState));
+    _quotesLabel->setText(::tr(ZDashboardStrings::biggestIssueQuotesLabel));
+    // In the dark theme a tile has the card's own colour: its edge is the theme's border line (in the light theme a
+    // line of the tile's colour, so that both themes lay the tile out alike).
+    const QColor tileColor = ZColors::cardSurface(this);
+    const QString tileSheet =
+        QStringLiteral("QFrame#biggestIssueQuote { background-color: %1; border: 1px solid %2; "
+                       "border-radius: 10px; }")
+            .arg(ZStyleSheet::colorText(tileColor),
+                 ZStyleSheet::colorText(ZColors::isDark(this) ? ZColors::border(this) : tileColor));
+    const QPixmap star = ZIcons::pixmap(QStringLiteral("star"), ZColors::primary(this), 14);
+    for (const Quote &quote : _quotes) {
+        quote.tile->setStyleSheet(tileSheet);
+        quote.star->setPixmap(star);
+    }
+    applyStateTexts();
+}
+
+void BiggestIssueCard::applyStateTexts()
+{
     if (!_stat)
         return;
-    const FeedbackCategory category = _stat->category;
-    const auto categoryArgs = [category] {
-        return ZTextArgs{{QStringLiteral("category"), feedbackCategoryLabel(category)}};
-    };
-
-    // The warning symbol in its red box, then the category badge.
-    auto *header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto *symbol = new QLabel(_card);
-    symbol->setObjectName(QStringLiteral("biggestIssueSymbol"));
-    symbol->setPixmap(ZIcons::pixmap(QStringLiteral("warning"), kIssueRed, 20));
-    symbol->setStyleSheet(tinted(kIssueRed, 0.12, 10, 8));
-    header->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto *badge = textLabel({}, "biggestIssueBadge", "labelLarge", _card);
-    _looks.add([badge, categoryArgs] {
-        badge->setText(::trArgs(ZDashboardStrings::biggestIssueCategoryBadge, categoryArgs()));
-    });
-    ZStyleVariant::setProperty(badge, ZStyleVariant::toneProperty, "secondary");
-    badge->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    header->addWidget(badge, 1);
-    _column->addLayout(header);
-    _column->addSpacing(14);
-
-    if (_generating) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(10);
-        auto *spinner = new ZSpinner(16, 2.0, _card);
-        spinner->setObjectName(QStringLiteral("biggestIssueSpinner"));
-        row->addWidget(spinner, 0, Qt::AlignVCenter);
-        auto *generating = textLabel({}, "biggestIssueGenerating", "titleMedium", _card);
-        ZStyleVariant::setProperty(generating, ZStyleVariant::emphasisProperty, "bold");
-        row->addWidget(generating, 1);
-        _column->addLayout(row);
-        _column->addSpacing(6);
-        auto *helper = textLabel({}, "biggestIssueGeneratingHelper", "bodySmall", _card);
-        ZStyleVariant::setProperty(helper, ZStyleVariant::toneProperty, "secondary");
-        _column->addWidget(helper);
-        _looks.add([this, spinner, generating, helper] {
-            spinner->setColor(ZColors::primary(this));
-            generating->setText(::tr(ZDashboardStrings::biggestIssueGeneratingHeadline));
-            helper->setText(::tr(ZDashboardStrings::biggestIssueGeneratingHelper));
-        });
-    } else {
-        auto *title = textLabel({}, "biggestIssueHeadline", "titleLarge", _card);
-        const std::optional<QString> headline = _theme ? std::optional<QString>(_theme->headline) : std::nullopt;
-        _looks.add([title, headline, categoryArgs] {
-            title->setText(headline ? *headline
-                                    : ::trArgs(ZDashboardStrings::biggestIssueFallbackHeadline, categoryArgs()));
-        });
-        ZStyleVariant::setProperty(title, ZStyleVariant::emphasisProperty, "bold");
-        _column->addWidget(title);
-        if (_theme && !_theme->description.isEmpty()) {
-            _column->addSpacing(6);
-            auto *description = textLabel(_theme->description, "biggestIssueDescription", "bodyMedium", _card);
-            ZStyleVariant::setProperty(description, ZStyleVariant::toneProperty, "secondary");
-            _column->addWidget(description);
-        }
-        if (_failed) {
-            _column->addSpacing(10);
-            auto *notice = textLabel({}, "biggestIssueNotice", "bodySmall", _card);
-            notice->setStyleSheet(tinted(kIssueAmber, 0.10, 8, 10));
-            _looks.add([notice] { notice->setText(::tr(ZDashboardStrings::biggestIssueErrorState)); });
-            _column->addWidget(notice);
-        }
-    }
-
-    if (!_stat->evidences.isEmpty()) {
-        _column->addSpacing(20);
-        auto *quotesLabel = textLabel({}, "biggestIssueQuotesLabel", "titleSmall", _card);
-        _looks.add([quotesLabel] { quotesLabel->setText(::tr(ZDashboardStrings::biggestIssueQuotesLabel)); });
-        ZStyleVariant::setProperty(quotesLabel, ZStyleVariant::emphasisProperty, "bold");
-        _column->addWidget(quotesLabel);
-        _column->addSpacing(10);
-        for (qsizetype i = 0; i < std::min<qsizetype>(kShownQuotes, _stat->evidences.size()); ++i) {
-            const IssueEvidence &evidence = _stat->evidences[i];
-            auto *tile = new QFrame(_card);
-            tile->setObjectName(QStringLiteral("biggestIssueQuote"));
-            _looks.add([this, tile] {
-                // In the dark theme the tile has the card's own colour: its edge is the theme's border line (in the
-                // light theme a line of the tile's colour, so that both themes lay the tile out alike).
-                const QColor tileColor = ZColors::cardSurface(this);
-                tile->setStyleSheet(
-                    QStringLiteral("QFrame#biggestIssueQuote { background-color: %1; border: 1px solid %2; "
-                                   "border-radius: 10px; }")
-                        .arg(ZStyleSheet::colorText(tileColor),
-                             ZStyleSheet::colorText(ZColors::isDark(this) ? ZColors::border(this) : tileColor)));
-            });
-            auto *tileColumn = new QVBoxLayout(tile);
-            tileColumn->setContentsMargins(12, 12, 12, 12);
-            tileColumn->setSpacing(0);
-            auto *quote = textLabel(QChar(0x201E) + evidence.quote + QLatin1Char('"'), "biggestIssueQuoteText",
-                                    "bodyMedium", tile);
-            quote->setStyleSheet(QStringLiteral("font-style: italic;"));
-            tileColumn->addWidget(quote);
-            tileColumn->addSpacing(6);
-            auto *ratingRow = new QHBoxLayout;
-            ratingRow->setSpacing(4);
-            auto *star = new QLabel(tile);
-            _looks.add(
-                [this, star] { star->setPixmap(ZIcons::pixmap(QStringLiteral("star"), ZColors::primary(this), 14)); });
-            ratingRow->addWidget(star);
-            auto *rating = textLabel(QString::number(evidence.rating) + QStringLiteral("/5"), "biggestIssueQuoteRating",
-                                     "labelSmall", tile);
-            ZStyleVariant::setProperty(rating, ZStyleVariant::toneProperty, "secondary");
-            rating->setStyleSheet(QStringLiteral("font-weight: 600;"));
-            rating->setWordWrap(false);
-            ratingRow->addWidget(rating);
-            ratingRow->addStretch(1);
-            tileColumn->addLayout(ratingRow);
-            _column->addWidget(tile);
-            _column->addSpacing(10);
-        }
-    }
-
-    if (_stat->negativeSignalCount > 0) {
-        _column->addSpacing(20);
-        auto *cta = new ZButton({}, ZButton::Variant::filled, _card);
-        const int count = _stat->negativeSignalCount;
-        _looks.add([cta, count] {
-            cta->setText(::trArgs(ZDashboardStrings::biggestIssueViewFeedbacksCta, {{QStringLiteral("count"), count}}));
-        });
-        cta->setObjectName(QStringLiteral("biggestIssueCta"));
-        cta->setIcon(ZIcons::icon(QStringLiteral("arrow_forward"), Qt::white));
-        cta->setIconSize(QSize(18, 18));
-        connect(cta, &QPushButton::clicked, this, [this] { openFeed(); });
-        _column->addWidget(cta, 0, Qt::AlignLeft);
-    }
+    const ZTextArgs categoryArgs{{QStringLiteral("category"), feedbackCategoryLabel(_stat->category)}};
+    _badge->setText(::trArgs(ZDashboardStrings::biggestIssueCategoryBadge, categoryArgs));
+    _headline->setText(_theme ? _theme->headline
+                              : ::trArgs(ZDashboardStrings::biggestIssueFallbackHeadline, categoryArgs));
+    _cta->setText(::trArgs(ZDashboardStrings::biggestIssueViewFeedbacksCta,
+                           {{QStringLiteral("count"), _stat->negativeSignalCount}}));
 }
 
 void BiggestIssueCard::openFeed()

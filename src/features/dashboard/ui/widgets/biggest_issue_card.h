@@ -5,8 +5,9 @@
 #include "features/dashboard/domain/issue_theme_request.h"
 #include "features/feedback/ui/feedback_navigation.h"
 #include "platform/state/async_value.h"
-#include "ui/design/look_list.h"
 
+#include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class QFrame;
 class QLabel;
 class QVBoxLayout;
 class ZButton;
+class ZPartSlot;
 class ZProviderContainer;
 class ZRouterEngine;
 class ZSpinner;
@@ -50,8 +52,24 @@ public:
 private:
     void watchTheme(const std::optional<IssueThemeRequest> &request);
     void showThemeState(const ZAsyncValue<IssueTheme> &state);
-    void rebuild();
+    void buildParts();
+    ZPartSlot *addSlot(QWidget *part, QMargins margins, Qt::Alignment alignment = {});
+    // Shows the parts of the current state, with their texts.
+    void showState();
+    // The texts and tints, made again after a theme or language switch.
+    void applyLook();
+    // The texts made from the state's data and the catalogue.
+    void applyStateTexts();
     void openFeed();
+
+    // One quote tile with its parts.
+    struct Quote {
+        ZPartSlot *slot = nullptr;
+        QFrame *tile = nullptr;
+        QLabel *text = nullptr;
+        QLabel *star = nullptr;
+        QLabel *rating = nullptr;
+    };
 
     ZProviderContainer &_container;
     ZRouterEngine &_router;
@@ -64,6 +82,22 @@ private:
     bool _failed = false;
     QFrame *_card;
     QVBoxLayout *_column;
-    // The tints and texts of what rebuild() made, made again after a switch without building the card anew.
-    ZLookList _looks;
+    // Every part of every state, made once; the parts the state does not show wait aside.
+    QLabel *_symbol = nullptr;
+    QLabel *_badge = nullptr;
+    ZPartSlot *_generatingSlot = nullptr;
+    ZSpinner *_spinner = nullptr;
+    QLabel *_generatingLabel = nullptr;
+    QLabel *_generatingHelper = nullptr;
+    ZPartSlot *_headlineSlot = nullptr;
+    QLabel *_headline = nullptr;
+    ZPartSlot *_descriptionSlot = nullptr;
+    QLabel *_description = nullptr;
+    ZPartSlot *_noticeSlot = nullptr;
+    QLabel *_notice = nullptr;
+    ZPartSlot *_quotesLabelSlot = nullptr;
+    QLabel *_quotesLabel = nullptr;
+    QList<Quote> _quotes;
+    ZPartSlot *_ctaSlot = nullptr;
+    ZButton *_cta = nullptr;
 };

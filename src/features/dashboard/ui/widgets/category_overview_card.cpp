@@ -44,13 +44,20 @@ CategoryOverviewCard::CategoryOverviewCard(CategoryViewModeSwitch::ModeAction on
           [this, onMode = std::move(onMode)](DashboardCategoryViewMode mode) {
               // The rows follow at once, from the statistics already shown.
               _mode = mode;
-              rebuildRows();
+              showRows();
               if (onMode)
                   onMode(mode);
           },
           this)),
       _rowsLayout(new QVBoxLayout), _empty(dashboardTextLabel("categoryOverviewEmpty", "bodyMedium", this)),
-      _rowLooks(this)
+      _rows(
+          _rowsLayout, [](const Row &row) { return QString::number(int(row.category)); },
+          [this](const Row &row) {
+              auto *widget = new BreakdownRow(this);
+              showRow(widget, row);
+              return widget;
+          },
+          [](BreakdownRow *widget, const Row &row) { showRow(widget, row); })
 {
     setObjectName(QStringLiteral("categoryOverviewCard"));
     ZStyleVariant::set(this, ZStyleVariant::card);
@@ -78,7 +85,7 @@ void CategoryOverviewCard::setData(const DashboardStats &stats, DashboardCategor
     _stats = stats;
     _mode = mode;
     _switch->setMode(mode);
-    rebuildRows();
+    showRows();
 }
 
 void CategoryOverviewCard::applyTexts()
@@ -87,21 +94,23 @@ void CategoryOverviewCard::applyTexts()
     _subtitle->setText(::tr(ZDashboardStrings::guestTagOverviewSubtitle));
     _empty->setText(::tr(_mode == DashboardCategoryViewMode::expanded ? ZDashboardStrings::noAiSignalsYet
                                                                       : ZDashboardStrings::guestTagOverviewEmpty));
+    // The rows' texts in the language of this moment.
+    const QList<BreakdownRow *> &widgets = _rows.widgets();
+    for (qsizetype i = 0; i < widgets.size() && i < _rowData.size(); ++i)
+        showRow(widgets[i], _rowData[i]);
 }
 
-void CategoryOverviewCard::rebuildRows()
+void CategoryOverviewCard::showRow(BreakdownRow *widget, const Row &row)
 {
-    _rowLooks.clear();
-    qDeleteAll(_rows);
-    _rows.clear();
+    widget->setData(feedbackCategoryLabel(row.category), row.score, categoryScoreColor(row.score), row.detail());
+}
+
+void CategoryOverviewCard::showRows()
+{
     using Text = std::function<QString()>;
-    const auto addRow = [this](FeedbackCategory category, double score, Text detail) {
-        auto *row = new BreakdownRow(this);
-        _rowLooks.add([row, category, score, detail = std::move(detail)] {
-            row->setData(feedbackCategoryLabel(category), score, categoryScoreColor(score), detail());
-        });
-        _rowsLayout->addWidget(row);
-        _rows.append(row);
+    QList<Row> rows;
+    const auto addRow = [&rows](FeedbackCategory category, double score, Text detail) {
+        rows.append(Row{category, score, std::move(detail)});
     };
     // Each count is a text of its own, so that its words take the plural form of that count. The texts are read
     // when the row is texted, in the language of that moment.
@@ -140,7 +149,10 @@ void CategoryOverviewCard::rebuildRows()
                           QStringLiteral("share"), [share] { return share; }));
         }
     }
-    _empty->setVisible(_rows.isEmpty());
+    // The rows of the categories that stay keep their widgets; their texts follow in applyTexts.
+    _rowData = rows;
+    _rows.show(rows);
+    _empty->setVisible(rows.isEmpty());
     applyTexts();
 }
 

@@ -3,11 +3,14 @@
 #include "features/dashboard/domain/dashboard_category_view_mode.h"
 #include "features/dashboard/domain/dashboard_stats.h"
 #include "features/dashboard/ui/widgets/category_view_mode_switch.h"
-#include "ui/design/look_list.h"
+#include "features/feedback/domain/feedback_category.h"
+#include "ui/widgets/keyed_rows.h"
 
 #include <QColor>
 #include <QFrame>
 #include <QList>
+
+#include <functional>
 
 class QLabel;
 class QVBoxLayout;
@@ -30,13 +33,21 @@ public:
     void setData(const DashboardStats &stats, DashboardCategoryViewMode mode);
 
     DashboardCategoryViewMode mode() const { return _mode; }
-    QList<BreakdownRow *> rows() const { return _rows; }
+    QList<BreakdownRow *> rows() const { return _rows.widgets(); }
     QLabel *emptyLabel() const { return _empty; }
     CategoryViewModeSwitch *modeSwitch() const { return _switch; }
 
 private:
+    // One category's row: its share and its detail text, made in the language of the moment.
+    struct Row {
+        FeedbackCategory category;
+        double score = 0;
+        std::function<QString()> detail;
+    };
+
     void applyTexts();
-    void rebuildRows();
+    void showRows();
+    static void showRow(BreakdownRow *widget, const Row &row);
 
     DashboardStats _stats;
     DashboardCategoryViewMode _mode = DashboardCategoryViewMode::expanded;
@@ -44,8 +55,8 @@ private:
     QLabel *_subtitle;
     CategoryViewModeSwitch *_switch;
     QVBoxLayout *_rowsLayout;
-    QList<BreakdownRow *> _rows;
     QLabel *_empty;
-    // The rows' texts, made again after a language switch without building the rows anew.
-    ZLookList _rowLooks;
+    // One widget per category shown, kept while the category stays.
+    ZKeyedRows<Row, BreakdownRow> _rows;
+    QList<Row> _rowData;
 };

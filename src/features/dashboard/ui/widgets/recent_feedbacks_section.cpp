@@ -10,10 +10,12 @@
 #include "platform/text/display_text.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
+#include "ui/design/look.h"
 #include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
-#include "ui/widgets/layout_clearing.h"
+#include "ui/widgets/keyed_rows.h"
+#include "ui/widgets/part_slot.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "utils/app_error.h"
 
@@ -24,26 +26,84 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
-// A row that reacts to a click.
-class ClickableRow : public QFrame {
+// One feedback's row: a click opens it. Made once per feedback id; a new answer only changes what it shows.
+class FeedbackRow : public QFrame {
 public:
-    ClickableRow(std::function<void()> onClick, QWidget *parent) : QFrame(parent), _onClick(std::move(onClick))
+    FeedbackRow(std::function<void(const QString &)> onClick, QWidget *parent)
+        : QFrame(parent), _onClick(std::move(onClick)), _badge(new QLabel(this)),
+          _comment(new ZClampedLabel({}, 2, this)), _date(new QLabel(this)), _chevron(new QLabel(this))
     {
+        setObjectName(QStringLiteral("recentFeedbackRow"));
         setCursor(Qt::PointingHandCursor);
+        auto *line = new QHBoxLayout(this);
+        line->setContentsMargins(8, 8, 8, 8);
+        line->setSpacing(16);
+        _badge->setObjectName(QStringLiteral("recentFeedbackRating"));
+        _badge->setFixedSize(40, 40);
+        _badge->setAlignment(Qt::AlignCenter);
+        line->addWidget(_badge);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        _comment->setObjectName(QStringLiteral("recentFeedbackComment"));
+        texts->addWidget(_comment);
+        _date->setObjectName(QStringLiteral("recentFeedbackDate"));
+        ZStyleVariant::setProperty(_date, ZStyleVariant::textStyleProperty, "bodySmall");
+        texts->addWidget(_date);
+        line->addLayout(texts, 1);
+        line->addWidget(_chevron);
+        ZLook::bind(this, [this] { applyLook(); });
+    }
+
+    void setFeedback(const FeedbackModel &feedback, bool wide)
+    {
+        _comment->setMaximumLines(wide ? 1 : 2);
+        if (_feedback == feedback)
+            return;
+        _feedback = feedback;
+        setProperty("feedbackId", feedback.id());
+        _badge->setText(QString::number(feedback.rating()));
+        const QColor color = ratingColor(feedback.rating());
+        _badge->setStyleSheet(
+            QStringLiteral("background-color: %1; color: %2; border-radius: 20px; font-weight: 700;")
+                .arg(ZStyleSheet::colorText(ZColors::withOpacity(color, 0.12)), ZStyleSheet::colorText(color)));
+        // The creation date as stored (UTC for the backend's times), not the local date.
+        const QDate day = feedback.createdAt().toDateTime().date();
+        _date->setText(QStringLiteral("%1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year()));
+        applyComment();
     }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         QFrame::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onClick)
-            _onClick();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onClick && _feedback)
+            _onClick(_feedback->id());
     }
 
 private:
-    std::function<void()> _onClick;
+    void applyLook()
+    {
+        _chevron->setPixmap(ZIcons::pixmap(QStringLiteral("chevron_right"), ZColors::textSecondary(this), 20));
+        applyComment();
+    }
+
+    void applyComment()
+    {
+        if (_feedback)
+            _comment->setFullText(
+                displayText(_feedback->comment().value_or(QString()), ::tr(ZFeedbackStrings::noCommentYet)));
+    }
+
+    std::function<void(const QString &)> _onClick;
+    std::optional<FeedbackModel> _feedback;
+    QLabel *_badge;
+    ZClampedLabel *_comment;
+    QLabel *_date;
+    QLabel *_chevron;
 };
 
 } // namespace
@@ -58,11 +118,70 @@ QColor ratingColor(qint64 rating)
 }
 
 RecentFeedbacksSection::RecentFeedbacksSection(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)
-    : QWidget(parent), _container(container), _router(router), _column(new QVBoxLayout(this)), _looks(this)
+    : QWidget(parent), _container(container), _router(router), _column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("recentFeedbacksSection"));
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
+    buildParts();
+    ZLook::bind(this, [this] { applyLook(); });
+    showState();
+}
+
+void RecentFeedbacksSection::buildParts()
+{
+    // A failed read: its message on a card of its own.
+    auto *errorCard = new QFrame;
+    ZStyleVariant::set(errorCard, ZStyleVariant::card);
+    auto *inner = new QVBoxLayout(errorCard);
+    inner->setContentsMargins(16, 16, 16, 16);
+    _message = new QLabel(errorCard);
+    _message->setObjectName(QStringLiteral("recentFeedbacksMessage"));
+    _message->setTextFormat(Qt::PlainText);
+    _message->setWordWrap(true);
+    inner->addWidget(_message);
+    _errorSlot = new ZPartSlot(errorCard, {}, {}, this);
+    _column->addWidget(_errorSlot);
+
+    auto *heading = new QWidget;
+    auto *headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->setSpacing(8);
+    _title = new ZClampedLabel({}, 2, heading);
+    _title->setObjectName(QStringLiteral("recentFeedbacksTitle"));
+    ZStyleVariant::setProperty(_title, ZStyleVariant::textStyleProperty, "titleMedium");
+    ZStyleVariant::setProperty(_title, ZStyleVariant::emphasisProperty, "bold");
+    headingRow->addWidget(_title, 1);
+    _viewAll = new QPushButton(heading);
+    _viewAll->setObjectName(QStringLiteral("recentFeedbacksViewAll"));
+    ZStyleVariant::set(_viewAll, ZStyleVariant::text);
+    connect(_viewAll, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/feedback")); });
+    headingRow->addWidget(_viewAll);
+    _headingSlot = new ZPartSlot(heading, {0, 0, 0, 12}, {}, this);
+    _column->addWidget(_headingSlot);
+
+    auto *list = new QFrame;
+    ZStyleVariant::set(list, ZStyleVariant::card);
+    auto *listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(8, 8, 8, 8);
+    listColumn->setSpacing(0);
+    _rows = std::make_unique<ZKeyedRows<FeedbackModel, QWidget>>(
+        listColumn, [](const FeedbackModel &feedback) { return feedback.id(); },
+        [this, list](const FeedbackModel &feedback) -> QWidget * {
+            auto *row = new FeedbackRow([this](const QString &id) { open(id); }, list);
+            row->setFeedback(feedback, _wide);
+            return row;
+        },
+        [this](QWidget *row, const FeedbackModel &feedback) {
+            static_cast<FeedbackRow *>(row)->setFeedback(feedback, _wide);
+        });
+    _listSlot = new ZPartSlot(list, {}, {}, this);
+    _column->addWidget(_listSlot);
+
+    _notice = new ZSkippedRowsNotice;
+    _notice->setContentsMargins(0, 8, 0, 0);
+    _noticeSlot = new ZPartSlot(_notice, {}, {}, this);
+    _column->addWidget(_noticeSlot);
 }
 
 void RecentFeedbacksSection::setWide(bool wide)
@@ -70,7 +189,7 @@ void RecentFeedbacksSection::setWide(bool wide)
     if (wide == _wide)
         return;
     _wide = wide;
-    rebuild();
+    showState();
 }
 
 void RecentFeedbacksSection::load(const QString &restaurantId)
@@ -88,7 +207,7 @@ void RecentFeedbacksSection::load(const QString &restaurantId)
     _error = nullptr;
     _feedbacks.clear();
     _skipped = 0;
-    rebuild();
+    showState();
     // An entry still held from before reads anew as well.
     if (_container.exists(provider))
         _container.invalidate(provider);
@@ -105,110 +224,28 @@ void RecentFeedbacksSection::showFeedbacks(const ZAsyncValue<ZRowList<FeedbackMo
     _error = state.hasError() ? state.error() : nullptr;
     _feedbacks = _error ? QList<FeedbackModel>() : state.value().rows;
     _skipped = _error ? 0 : state.value().skipped;
-    rebuild();
+    showState();
 }
 
-void RecentFeedbacksSection::rebuild()
+void RecentFeedbacksSection::showState()
 {
-    _looks.clear();
-    zClearLayout(_column, ZLayoutWidgets::remove);
-    if (_error) {
-        auto *card = new QFrame(this);
-        ZStyleVariant::set(card, ZStyleVariant::card);
-        auto *inner = new QVBoxLayout(card);
-        inner->setContentsMargins(16, 16, 16, 16);
-        auto *message = new QLabel(card);
-        _looks.add([message, error = _error] {
-            message->setText(ZAppError::loadMessage(error, ::tr(ZDashboardStrings::recentFeedbackUnavailable)));
-        });
-        message->setObjectName(QStringLiteral("recentFeedbacksMessage"));
-        message->setTextFormat(Qt::PlainText);
-        message->setWordWrap(true);
-        inner->addWidget(message);
-        _column->addWidget(card);
-        return;
-    }
-    if (!_answered)
-        return;
-    if (_feedbacks.isEmpty()) {
-        addSkippedNotice();
-        return;
-    }
-    auto *heading = new QHBoxLayout;
-    heading->setSpacing(8);
-    auto *title = new ZClampedLabel({}, 2, this);
-    title->setObjectName(QStringLiteral("recentFeedbacksTitle"));
-    ZStyleVariant::setProperty(title, ZStyleVariant::textStyleProperty, "titleMedium");
-    ZStyleVariant::setProperty(title, ZStyleVariant::emphasisProperty, "bold");
-    heading->addWidget(title, 1);
-    auto *viewAll = new QPushButton(this);
-    _looks.add([title, viewAll] {
-        title->setFullText(::tr(ZDashboardStrings::recentFeedbackSnippets));
-        viewAll->setText(::tr(ZDashboardStrings::viewAllFeedback));
-    });
-    viewAll->setObjectName(QStringLiteral("recentFeedbacksViewAll"));
-    ZStyleVariant::set(viewAll, ZStyleVariant::text);
-    connect(viewAll, &QPushButton::clicked, this, [this] { _router.go(QStringLiteral("/feedback")); });
-    heading->addWidget(viewAll);
-    _column->addLayout(heading);
-    _column->addSpacing(12);
-
-    auto *card = new QFrame(this);
-    ZStyleVariant::set(card, ZStyleVariant::card);
-    auto *list = new QVBoxLayout(card);
-    list->setContentsMargins(8, 8, 8, 8);
-    list->setSpacing(0);
-    for (const FeedbackModel &feedback : _feedbacks) {
-        const QString id = feedback.id();
-        auto *row = new ClickableRow([this, id] { open(id); }, card);
-        row->setObjectName(QStringLiteral("recentFeedbackRow"));
-        row->setProperty("feedbackId", id);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(8, 8, 8, 8);
-        line->setSpacing(16);
-        const QColor color = ratingColor(feedback.rating());
-        auto *badge = new QLabel(QString::number(feedback.rating()), row);
-        badge->setObjectName(QStringLiteral("recentFeedbackRating"));
-        badge->setFixedSize(40, 40);
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(
-            QStringLiteral("background-color: %1; color: %2; border-radius: 20px; font-weight: 700;")
-                .arg(ZStyleSheet::colorText(ZColors::withOpacity(color, 0.12)), ZStyleSheet::colorText(color)));
-        line->addWidget(badge);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *commentLabel = new ZClampedLabel({}, _wide ? 1 : 2, row);
-        _looks.add([commentLabel, comment = feedback.comment()] {
-            commentLabel->setFullText(displayText(comment.value_or(QString()), ::tr(ZFeedbackStrings::noCommentYet)));
-        });
-        commentLabel->setObjectName(QStringLiteral("recentFeedbackComment"));
-        texts->addWidget(commentLabel);
-        // The creation date as stored (UTC for the backend's times), not the local date.
-        const QDate day = feedback.createdAt().toDateTime().date();
-        auto *date = new QLabel(QStringLiteral("%1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year()), row);
-        date->setObjectName(QStringLiteral("recentFeedbackDate"));
-        ZStyleVariant::setProperty(date, ZStyleVariant::textStyleProperty, "bodySmall");
-        texts->addWidget(date);
-        line->addLayout(texts, 1);
-        auto *chevron = new QLabel(row);
-        _looks.add([this, chevron] {
-            chevron->setPixmap(ZIcons::pixmap(QStringLiteral("chevron_right"), ZColors::textSecondary(this), 20));
-        });
-        line->addWidget(chevron);
-        list->addWidget(row);
-    }
-    _column->addWidget(card);
-    addSkippedNotice();
+    _errorSlot->setShown(bool(_error));
+    const bool listed = !_error && _answered && !_feedbacks.isEmpty();
+    _headingSlot->setShown(listed);
+    _listSlot->setShown(listed);
+    _rows->show(listed ? _feedbacks : QList<FeedbackModel>());
+    // The count of rows that could not be read, below the list, when there are any.
+    _noticeSlot->setShown(!_error && _answered && _skipped > 0);
+    _notice->setCount(_skipped);
+    applyLook();
 }
 
-void RecentFeedbacksSection::addSkippedNotice()
+void RecentFeedbacksSection::applyLook()
 {
-    if (_skipped == 0)
-        return;
-    auto *notice = new ZSkippedRowsNotice(this);
-    notice->setContentsMargins(0, 8, 0, 0);
-    notice->setCount(_skipped);
-    _column->addWidget(notice);
+    _title->setFullText(::tr(ZDashboardStrings::recentFeedbackSnippets));
+    _viewAll->setText(::tr(ZDashboardStrings::viewAllFeedback));
+    if (_error)
+        _message->setText(ZAppError::loadMessage(_error, ::tr(ZDashboardStrings::recentFeedbackUnavailable)));
 }
 
 void RecentFeedbacksSection::open(const QString &feedbackId)

@@ -3,7 +3,7 @@
 #include "features/feedback/domain/feedback_model.h"
 #include "platform/backend/row_list.h"
 #include "platform/state/async_value.h"
-#include "ui/design/look_list.h"
+#include "ui/widgets/keyed_rows.h"
 
 #include <QList>
 #include <QPointer>
@@ -11,8 +11,14 @@
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
+class ZClampedLabel;
+class ZPartSlot;
+class ZSkippedRowsNotice;
 class ZProviderContainer;
 class ZRouterEngine;
 class ZWatch;
@@ -41,9 +47,10 @@ public:
 
 private:
     void showFeedbacks(const ZAsyncValue<ZRowList<FeedbackModel>> &state);
-    void rebuild();
-    // The count of rows that could not be read, below the list, when there are any.
-    void addSkippedNotice();
+    void buildParts();
+    // Shows the parts of the current state; the rows of feedbacks that stay keep their widgets.
+    void showState();
+    void applyLook();
     void open(const QString &feedbackId);
 
     ZProviderContainer &_container;
@@ -57,6 +64,13 @@ private:
     int _skipped = 0;
     std::exception_ptr _error;
     QVBoxLayout *_column;
-    // The tints and texts of what rebuild() made, made again after a switch without building the rows anew.
-    ZLookList _looks;
+    ZPartSlot *_errorSlot = nullptr;
+    QLabel *_message = nullptr;
+    ZPartSlot *_headingSlot = nullptr;
+    ZClampedLabel *_title = nullptr;
+    QPushButton *_viewAll = nullptr;
+    ZPartSlot *_listSlot = nullptr;
+    std::unique_ptr<ZKeyedRows<FeedbackModel, QWidget>> _rows;
+    ZPartSlot *_noticeSlot = nullptr;
+    ZSkippedRowsNotice *_notice = nullptr;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/state/override.h"
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QuenlarLogger;
+class ZConnection;
+class ZDesign;
+class ZSharedPrefsDataSource;
+class ZSupabaseDataSource;
+
+// The console's services for a benchmark of its pages against the backend that bench/run starts, signed in with the
+// owner's token answer it saved:
+//
+//     QUENLAR_BACKEND_URL, QUENLAR_BACKEND_ANON_KEY   the backend
+//     QUENLAR_BENCH_SESSION                           a file with the owner's token answer
+//
+// A container made with overrides() reads that backend in the light theme, with preferences of its own.
+class ServedConsole {
+public:
+    // Null when the backend is not given.
+    static std::unique_ptr<ServedConsole> open();
+    ~ServedConsole();
+
+    std::vector<ZOverride> overrides() const;
+
+private:
+    ServedConsole() = default;
+
+    std::shared_ptr<QuenlarLogger> _logger;
+    std::shared_ptr<ZSupabaseDataSource> _dataSource;
+    QTemporaryDir _dir;
+    std::shared_ptr<ZSharedPrefsDataSource> _prefs;
+    std::shared_ptr<ZDesign> _design;
+    std::shared_ptr<ZConnection> _connection;
+};
+
+// Runs the event loop until `done` holds, checking after every event (no polling interval in the figures); false
+// when `limit` passes first.
+bool runUntil(const std::function<bool()> &done, std::chrono::seconds limit);
