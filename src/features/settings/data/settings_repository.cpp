@@ -3,12 +3,9 @@
 #include "data/shared_preferences/shared_prefs_data_source.h"
 #include "data/supabase/supabase_data_source.h"
 #include "features/settings/data/preference_write_exception.h"
-#include "platform/async/completion.h"
 #include "platform/backend/backend_client.h"
 #include "platform/time/instant.h"
 #include "utils/quenlar_logger.h"
-
-#include <QHash>
 
 namespace {
 
@@ -16,61 +13,15 @@ const QString kTable = QStringLiteral("user_settings");
 
 } // namespace
 
-// The row reads on their way, by user id.
-struct ZSettingsRepository::Reads {
-    struct Read {
-        quint64 number = 0;
-        ZCompletion<std::optional<UserSettings>> answer;
-    };
-    QHash<QString, Read> inFlight;
-    quint64 started = 0;
-};
-
 ZSettingsRepository::ZSettingsRepository(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                          std::shared_ptr<ZSharedPrefsDataSource> prefs,
                                          std::shared_ptr<QuenlarLogger> logger)
-    : _dataSource(std::move(dataSource)), _prefs(std::move(prefs)), _logger(std::move(logger)),
-      _reads(std::make_shared<Reads>())
+    : _dataSource(std::move(dataSource)), _prefs(std::move(prefs)), _logger(std::move(logger))
 {}
 
 QCoro::Task<std::optional<UserSettings>> ZSettingsRepository::getUserSettings(const QString &userId) const
 {
-    return _sharedRead(_dataSource, _logger, _reads, userId);
-}
-
-QCoro::Task<std::optional<UserSettings>>
-ZSettingsRepository::_sharedRead(std::shared_ptr<ZSupabaseDataSource> dataSource, std::shared_ptr<QuenlarLogger> logger,
-                                 std::shared_ptr<Reads> reads, QString userId)
-{
-    if (const auto found = reads->inFlight.constFind(userId); found != reads->inFlight.cend()) {
-        logger->d(QStringLiteral("ZSettingsRepository.getUserSettings: userId=") + userId
-                  + QStringLiteral(" shares the read in flight"));
-        const ZCompletion<std::optional<UserSettings>> answer = found->answer;
-        QCoro::Task<std::optional<UserSettings>> waiting = answer.wait();
-        std::optional<UserSettings> shared = co_await std::move(waiting);
-        co_return shared;
-    }
-    const Reads::Read read{++reads->started, {}};
-    reads->inFlight.insert(userId, read);
-    std::exception_ptr failure;
-    std::optional<UserSettings> row;
-    try {
-        QCoro::Task<std::optional<UserSettings>> request = _getUserSettings(dataSource, logger, userId);
-        row = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A write started meanwhile has dropped this read already, and a later read may stand in its place.
-    if (const auto mine = reads->inFlight.constFind(userId);
-        mine != reads->inFlight.cend() && mine->number == read.number)
-        reads->inFlight.erase(mine);
-    ZCompletion<std::optional<UserSettings>> answer = read.answer;
-    if (failure) {
-        answer.fail(failure);
-        std::rethrow_exception(failure);
-    }
-    answer.complete(row);
-    co_return row;
+    return _getUserSettings(_dataSource, _logger, userId);
 }
 
 QCoro::Task<std::optional<UserSettings>>
@@ -106,8 +57,6 @@ QCoro::Task<UserSettings> ZSettingsRepository::updateSettings(const QString &use
         }
     }
     body["updated_at"] = ZInstant::nowUtc().toIso8601String().toStdString();
-    // A read asked for from now on must not take an answer given before this write.
-    _reads->inFlight.remove(userId);
     return _updateSettings(_dataSource, _logger, userId, std::move(body));
 }
 

@@ -29,8 +29,7 @@ public:
     static inline const QString languageKey = QStringLiteral("app_language");
     static inline const QString themeModeKey = QStringLiteral("app_theme_mode");
 
-    // The user's row, or none when the user has none. A read asked for while one for the same user is on its way
-    // (and no write started since) shares that read's answer or failure instead of asking again.
+    // The user's row, or none when the user has none.
     QCoro::Task<std::optional<UserSettings>> getUserSettings(const QString &userId) const;
     // Upserts "user_id", then `fields` (any subset of the row's JSON keys, already normalised by the caller), then
     // "updated_at" (now, in UTC), merging into an existing row on user_id. The stored row comes back.
@@ -42,12 +41,7 @@ public:
     QCoro::Task<void> setThemeMode(ThemeMode mode) const;
 
 private:
-    struct Reads;
-
     // The coroutines hold their collaborators by value, so a call outlives the repository object safely.
-    static QCoro::Task<std::optional<UserSettings>> _sharedRead(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                                std::shared_ptr<QuenlarLogger> logger,
-                                                                std::shared_ptr<Reads> reads, QString userId);
     static QCoro::Task<std::optional<UserSettings>> _getUserSettings(std::shared_ptr<ZSupabaseDataSource> dataSource,
                                                                      std::shared_ptr<QuenlarLogger> logger,
                                                                      QString userId);
@@ -61,5 +55,4 @@ private:
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
     std::shared_ptr<ZSharedPrefsDataSource> _prefs;
     std::shared_ptr<QuenlarLogger> _logger;
-    std::shared_ptr<Reads> _reads;
 };

@@ -119,50 +119,6 @@ TEST_F(SettingsRepositoryTest, BackendFailuresReachTheCaller)
     EXPECT_TRUE(runTask(repository->getUserSettings(userId)).has_value());
 }
 
-// Start-up asks for the row from several places at once: they share one request, its answer or its failure; a read
-// asked for once a write has started asks again.
-TEST_F(SettingsRepositoryTest, ReadsAskedForTogetherShareOneRequestUntilAWriteStarts)
-{
-    runTask(repository->updateSettings(userId, {{"timezone", "Europe/Berlin"}}));
-    const auto reads = [&] { return backend.requestLog(QStringLiteral("/rest/v1/user_settings")).size(); };
-    const std::size_t before = reads();
-    {
-        QCoro::Task<std::optional<UserSettings>> first = repository->getUserSettings(userId);
-        QCoro::Task<std::optional<UserSettings>> second = repository->getUserSettings(userId);
-        QCoro::Task<std::optional<UserSettings>> third = repository->getUserSettings(userId);
-        for (QCoro::Task<std::optional<UserSettings>> *read : {&first, &second, &third}) {
-            const std::optional<UserSettings> row = runTask(std::move(*read));
-            ASSERT_TRUE(row.has_value());
-            EXPECT_EQ(row->timezone, QStringLiteral("Europe/Berlin"));
-        }
-    }
-    EXPECT_EQ(reads(), before + 1);
-
-    backend.inject({.path = QStringLiteral("/rest/v1/user_settings"),
-                    .status = 500,
-                    .body = R"({"code":"XX000","message":"boom","details":null,"hint":null})",
-                    .times = 1});
-    {
-        QCoro::Task<std::optional<UserSettings>> first = repository->getUserSettings(userId);
-        QCoro::Task<std::optional<UserSettings>> second = repository->getUserSettings(userId);
-        EXPECT_THROW(runTask(std::move(first)), PostgrestException);
-        EXPECT_THROW(runTask(std::move(second)), PostgrestException);
-    }
-    EXPECT_EQ(reads(), before + 2);
-
-    {
-        QCoro::Task<std::optional<UserSettings>> early = repository->getUserSettings(userId);
-        QCoro::Task<UserSettings> write = repository->updateSettings(userId, {{"timezone", "Europe/Paris"}});
-        QCoro::Task<std::optional<UserSettings>> late = repository->getUserSettings(userId);
-        runTask(std::move(early));
-        runTask(std::move(write));
-        runTask(std::move(late));
-    }
-    // The early read, the write and the late read each went out.
-    EXPECT_EQ(reads(), before + 5);
-    EXPECT_EQ(runTask(repository->getUserSettings(userId))->timezone, QStringLiteral("Europe/Paris"));
-}
-
 TEST_F(SettingsRepositoryTest, ThemeModeAndLanguagePreferences)
 {
     EXPECT_EQ(repository->getStoredLanguage(), std::nullopt);
