@@ -3,9 +3,6 @@
 #include "features/app/domain/app_link_notifier.h"
 #include "features/app/domain/app_update_providers.h"
 #include "features/app/ui/router/router.h"
-#include "features/authentication/domain/auth_notifier.h"
-#include "features/restaurant/domain/restaurant_notifier.h"
-#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "features/restaurant/ui/widgets/restaurant_switcher.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
@@ -49,13 +46,6 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
     setRestaurantSwitcherFactory([switcherContainer](QWidget *parent) -> QWidget * {
         return new RestaurantSwitcher(*switcherContainer, true, parent);
     });
-
-    // Signed in, every first page starts from the selected restaurant: its reads (the list and the settings row,
-    // side by side) go out now and are answered while the shell and the first page are built, not after.
-    if (_container.read(authNotifierProvider) == ZAuthState::authenticated) {
-        _container.read(selectedRestaurantIdProvider);
-        _container.read(restaurantNotifierProvider);
-    }
 
     _router = _container.read(routerProvider);
     _view = new ZRouterView(&_router->router());
