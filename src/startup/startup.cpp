@@ -5,6 +5,7 @@
 #include "features/app/ui/pages/quenlar_app.h"
 #include "features/app/ui/pages/startup_error_app.h"
 #include "features/app/ui/router/router.h"
+#include "platform/app/after_first_paint.h"
 #include "platform/app/application.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/unhandled_error.h"
@@ -81,6 +82,12 @@ QCoro::Task<std::unique_ptr<ZProviderContainer>> _createAppContainer(std::shared
 
     auto design = std::make_shared<ZDesign>();
     co_await design->initialize([logger](const QString &line) { logger->d(line); });
+    // The theme shown first is built when it is applied; the other one once the first window has painted, so
+    // that a later switch does not wait for it.
+    ZAfterFirstPaint::instance().defer(QStringLiteral("design: both themes"), [weak = std::weak_ptr<ZDesign>(design)] {
+        if (const std::shared_ptr<ZDesign> kept = weak.lock())
+            kept->buildThemes();
+    });
     logger->d(QStringLiteral("main: design ready"));
 
     auto connection = std::make_shared<ZConnection>();

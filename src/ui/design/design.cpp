@@ -18,30 +18,39 @@ QCoro::Task<void> ZDesign::initialize(DebugSink debug)
             debug(line);
     };
     log(QStringLiteral("ZDesign.initialize: building the light and dark themes"));
-    if (_lightTheme || _darkTheme)
+    if (_initialized)
         throw ZStateError(QStringLiteral("The design system is already initialized."));
     if (!ZFonts::ensureLoaded()) {
         throw ZStateError(
             QStringLiteral("The font family \"Inter\" could not be loaded from the program's resources (%1).")
                 .arg(ZFonts::failedFiles().join(QStringLiteral(", "))));
     }
-    _lightTheme = ZTheme::build(ZBrightness::light, ZFonts::interFamily());
-    _darkTheme = ZTheme::build(ZBrightness::dark, ZFonts::interFamily());
+    _initialized = true;
     log(QStringLiteral("ZDesign.initialize: themes ready (font family %1)").arg(ZFonts::interFamily()));
     co_return;
 }
 
+void ZDesign::buildThemes() const
+{
+    lightTheme();
+    darkTheme();
+}
+
 const ZTheme &ZDesign::lightTheme() const
 {
-    if (!_lightTheme)
+    if (!_initialized)
         throw ZStateError(QStringLiteral("The light theme is not built yet."));
+    if (!_lightTheme)
+        _lightTheme = ZTheme::build(ZBrightness::light, ZFonts::interFamily());
     return *_lightTheme;
 }
 
 const ZTheme &ZDesign::darkTheme() const
 {
-    if (!_darkTheme)
+    if (!_initialized)
         throw ZStateError(QStringLiteral("The dark theme is not built yet."));
+    if (!_darkTheme)
+        _darkTheme = ZTheme::build(ZBrightness::dark, ZFonts::interFamily());
     return *_darkTheme;
 }
 

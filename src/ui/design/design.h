@@ -12,18 +12,21 @@
 
 class QApplication;
 
-// The design system: the light and the dark theme, built once at start-up, and the switch between them.
+// The design system: the light and the dark theme, and the switch between them. Each theme is built once, when it is
+// first asked for (start-up builds the one it shows first, and the other once the first window has painted).
 class ZDesign {
 public:
     // Receives the debug lines of initialize. (It takes the application logger's debug output.)
     using DebugSink = std::function<void(const QString &)>;
 
-    // Registers the shipped fonts and builds both themes. Fails with ZStateError when "Inter" cannot be loaded
-    // from the resources or when the themes are already built.
+    // Registers the shipped fonts and makes both themes available. Fails with ZStateError when "Inter" cannot be
+    // loaded from the resources or when the design system is already initialised.
     QCoro::Task<void> initialize(DebugSink debug);
 
-    bool isInitialized() const { return _lightTheme && _darkTheme; }
-    // The built themes; ZStateError before initialize has finished.
+    bool isInitialized() const { return _initialized; }
+    // Builds the themes not built yet (start-up does it once the first window has painted).
+    void buildThemes() const;
+    // The themes, built on first use; ZStateError before initialize has finished.
     const ZTheme &lightTheme() const;
     const ZTheme &darkTheme() const;
     const ZTheme &theme(ZBrightness brightness) const;
@@ -37,6 +40,7 @@ public:
     static std::optional<QPalette> platformPalette();
 
 private:
-    std::optional<ZTheme> _lightTheme;
-    std::optional<ZTheme> _darkTheme;
+    bool _initialized = false;
+    mutable std::optional<ZTheme> _lightTheme;
+    mutable std::optional<ZTheme> _darkTheme;
 };
