@@ -8,37 +8,19 @@
 //     QUENLAR_BENCH_SESSION                           a file with the owner's token answer
 //
 // Without them the benchmark is skipped.
-#include "data/shared_preferences/shared_prefs_data_source.h"
-#include "data/supabase/supabase_data_source.h"
-#include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/pages/feedback_feed_page.h"
-#include "features/restaurant/domain/restaurant_notifier.h"
-#include "platform/backend/backend_client.h"
-#include "platform/backend/memory_secret_store.h"
-#include "platform/config/build_settings.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
-#include "providers/data_providers.h"
-#include "ui/design/design.h"
-#include "utils/connection.h"
-#include "utils/quenlar_logger.h"
 
-#include "support/run_task.h"
+#include "feedback/feed_page_session.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -46,61 +28,21 @@ namespace {
 constexpr int kFeedbacks = 2000;
 constexpr int kPagesCompared = 5;
 
-// The feedbacks the feed holds now (the page adds their cards as the list grows).
-int listed(ZProviderContainer &container)
-{
-    const ZAsyncValue<QList<FeedbackModel>> list = container.read(feedbackNotifierProvider);
-    return list.hasValue() ? int(list.valueOrNull()->size()) : 0;
-}
-
-// Runs the event loop until `done` holds, checking after every event (no polling interval in the figures).
-bool runUntil(const std::function<bool()> &done, std::chrono::seconds limit)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(50);
-    QEventLoop loop;
-    while (!done()) {
-        if (clock.elapsed() > std::chrono::milliseconds(limit).count())
-            return false;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+const auto listed = &FeedPageSession::listed;
+const auto runUntil = &FeedPageSession::runUntil;
 
 void feedScrolling(benchmark::State &state)
 {
-    QFile session(qEnvironmentVariable("QUENLAR_BENCH_SESSION"));
-    const QString baseUrl = ZBuildSettings::backendUrl();
-    const QString anonKey = ZBuildSettings::backendAnonKey();
-    if (anonKey.isEmpty() || !session.open(QIODevice::ReadOnly)) {
+    const FeedPageSession session;
+    if (!session.isReady()) {
         state.SkipWithError("needs the backend that bench/run starts");
         return;
     }
-    auto logger = std::make_shared<QuenlarLogger>([](QuenlarLogger::Level, const QStringList &) {});
-    auto secrets = std::make_shared<ZMemorySecretStore>();
-    secrets->setValue(ZBackendClient::defaultStorageKey(baseUrl), session.readAll());
-    auto dataSource = std::make_shared<ZSupabaseDataSource>(std::chrono::seconds(12),
-                                                            ZSupabaseDataSourceOptions{baseUrl, anonKey, secrets});
-    test_support::runTask(dataSource->initialize(*logger));
-    QTemporaryDir dir;
-    auto prefs = std::make_shared<ZSharedPrefsDataSource>(dir.filePath(QStringLiteral("prefs.ini")));
-    test_support::runTask(prefs->initialize(*logger));
-    auto design = std::make_shared<ZDesign>();
-    test_support::runTask(design->initialize([](const QString &) {}));
-    design->apply(*qobject_cast<QApplication *>(QCoreApplication::instance()), ZBrightness::light);
-    auto connection = std::make_shared<ZConnection>();
 
     std::vector<double> perPage;
     for (auto _ : state) {
-        ZProviderContainer container({
-            loggerProvider.overrideWithValue(logger),
-            designProvider.overrideWithValue(design),
-            connectionProvider.overrideWithValue(connection),
-            sharedPrefsDataSourceProvider.overrideWithValue(prefs),
-            supabaseDataSourceProvider.overrideWithValue(dataSource),
-        });
+        const std::unique_ptr<ZProviderContainer> owned = session.container();
+        ZProviderContainer &container = *owned;
         ZRouterEngine router(ZRouterConfig{});
         {
             FeedbackFeedPage page(container, router, {});
@@ -131,7 +73,6 @@ void feedScrolling(benchmark::State &state)
         }
         container.dispose();
     }
-    test_support::runTask(dataSource->dispose());
     if (int(perPage.size()) < 2 * kPagesCompared) {
         state.SkipWithError("the feed ended before 2,000 feedbacks");
         return;

@@ -81,6 +81,12 @@ ZErrorState::Text ZErrorState::loadMessage(std::exception_ptr error)
         [error = std::move(error)] { return ZAppError::loadMessage(error, ::tr(ZGeneralStrings::tryAgainInMoment)); };
 }
 
+void ZErrorState::setMessage(Text message)
+{
+    _messageText = std::move(message);
+    _message->setText(_messageText());
+}
+
 void ZErrorState::applyLook()
 {
     _title->setText(_titleText());

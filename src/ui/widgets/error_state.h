@@ -28,6 +28,8 @@ public:
     static Text loadMessage(std::exception_ptr error);
 
     ZButton *retryButton() const { return _button; }
+    // Says another failure's message.
+    void setMessage(Text message);
 
 private:
     void applyLook();
