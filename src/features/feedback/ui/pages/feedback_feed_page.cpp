@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine &router, FeedbackFeedLocationArgs args,
                                    std::shared_ptr<FeedbackFeedCarry> carry, QWidget *parent)
@@ -294,17 +295,20 @@ void FeedbackFeedPage::_buildViews()
         _scrollBackTo(_scrollToRestore);
 
     auto *row = new QWidget;
-    _row = new QHBoxLayout(row);
-    _row->setContentsMargins(0, 0, 0, 0);
-    _row->setSpacing(16);
-    _row->addWidget(_scroll);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(16);
+    rowLayout->addWidget(_scroll);
     _paneHolder = new QWidget(row);
     auto *paneLayout = new QVBoxLayout(_paneHolder);
     paneLayout->setContentsMargins(0, 28, 0, 24);
     _paneHolder->hide();
-    _row->addWidget(_paneHolder, 1);
+    rowLayout->addWidget(_paneHolder, 1);
     // The wide layout without a list: the list's column on the left, the rest empty.
-    _row->addStretch(0);
+    _rowFiller = new QWidget(row);
+    _rowFiller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    _rowFiller->hide();
+    rowLayout->addWidget(_rowFiller, 1);
     _layout->addWidget(new ZContentConstraint(row, ZContentConstraint::kMainPageWidth), 1);
 }
 
@@ -344,22 +348,19 @@ void FeedbackFeedPage::_showFeed()
                 card->setTableLabel(resolveFeedbackTableLabel(card->feedback().tableId(), tables));
         }
         _showView(View::list);
+        // A shorter list: where the owner was is kept if the list still reaches it, else it waits at the top for
+        // the list to be long enough again (the range follows once the layouts heard of the cards that went).
         if (removed) {
-            // A shorter list: its range follows at once, so that what reads it never takes the cards that went for
-            // the list's end. A position it no longer reaches waits at the top until the list is long enough again.
-            QScrollBar *bar = _scroll->verticalScrollBar();
-            const int position = bar->value();
-            _settling = true;
-            // The layouts hear of the cards that went one turn after the other, from the cards up: here at once.
-            _cards->layout()->invalidate();
-            _column->invalidate();
+            if (_scrollToRestore < 0)
+                _shrunkFrom = _scroll->verticalScrollBar()->value();
+            // The layouts would hear of the cards that went one turn after the other, from the cards up: the
+            // list's range follows here at once, so that what reads it never takes the cards that went.
+            for (QWidget *block :
+                 _cards->findChildren<QWidget *>(QStringLiteral("feedbackListPage"), Qt::FindDirectChildrenOnly))
+                block->updateGeometry();
+            _cards->updateGeometry();
             QEvent relayout(QEvent::LayoutRequest);
-            QCoreApplication::sendEvent(_scroll->widget(), &relayout);
-            if (bar->maximum() < position && _scrollToRestore < 0) {
-                bar->setValue(0);
-                _scrollBackTo(position);
-            }
-            _settling = false;
+            QCoreApplication::sendEvent(_scroll, &relayout);
         }
         if (another && _scrollToRestore < 0)
             _scroll->verticalScrollBar()->setValue(0);
@@ -497,7 +498,7 @@ void FeedbackFeedPage::_showPane(const std::optional<QString> &selected)
 {
     const bool shown = _wide && selected && _router;
     _paneHolder->setVisible(shown);
-    _row->setStretch(_row->count() - 1, _wide && !shown ? 1 : 0);
+    _rowFiller->setVisible(_wide && !shown);
     if (!shown)
         return;
     if (!_pane) {
@@ -546,9 +547,18 @@ void FeedbackFeedPage::_dropScrollRestore()
 
 void FeedbackFeedPage::_onScrolled()
 {
-    if (_view != View::list || _settling)
+    if (_view != View::list)
         return;
-    const QScrollBar *bar = _scroll->verticalScrollBar();
+    QScrollBar *bar = _scroll->verticalScrollBar();
+    if (_shrunkFrom >= 0) {
+        const int position = std::exchange(_shrunkFrom, -1);
+        if (bar->maximum() < position) {
+            // Not a move of the owner's: the end it reaches is that of the shorter list.
+            bar->setValue(0);
+            _scrollBackTo(position);
+            return;
+        }
+    }
     if (bar->maximum() <= 0 || bar->maximum() - bar->value() > loadMoreDistance)
         return;
     fireAndForget(_container.readNotifier(feedbackNotifierProvider)->loadMore(),

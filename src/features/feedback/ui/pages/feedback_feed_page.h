@@ -115,8 +115,8 @@ private:
     // Where the list is scrolled to once it is long enough (-1: nowhere), and what waits for its range.
     int _scrollToRestore = -1;
     QList<QMetaObject::Connection> _restoreConnections;
-    // The list's range is being brought to a shorter list: its moves are not the owner's.
-    bool _settling = false;
+    // Where the list was when cards went, until its range has followed (-1: none went).
+    int _shrunkFrom = -1;
     // The restaurant whose feed this page shows; a switch drops the selection the route named.
     std::optional<QString> _shownRestaurantId;
     ZAsyncValue<FeedbackFeed> _feed;
@@ -142,6 +142,6 @@ private:
     QList<QPointer<FeedbackCard>> _cardOrder;
     QHash<QString, QPointer<FeedbackCard>> _cardsById;
     QWidget *_paneHolder = nullptr;
-    QHBoxLayout *_row = nullptr;
+    QWidget *_rowFiller = nullptr;
     FeedbackDetailView *_pane = nullptr;
 };
