@@ -340,6 +340,8 @@ void FeedbackFeedPage::_showFeed()
             _dropScrollRestore();
         const bool reselect = selected != _selected;
         _selected = selected;
+        const QList<QPointer<FeedbackCard>> before = _cardOrder;
+        const bool wasList = _view == View::list;
         const bool removed = _placeCards(items);
         for (const QPointer<FeedbackCard> &card : std::as_const(_cardOrder)) {
             if (reselect)
@@ -348,22 +350,22 @@ void FeedbackFeedPage::_showFeed()
                 card->setTableLabel(resolveFeedbackTableLabel(card->feedback().tableId(), tables));
         }
         _showView(View::list);
+        if (another && _scrollToRestore < 0)
+            _scroll->verticalScrollBar()->setValue(0);
         // A shorter list: where the owner was is kept if the list still reaches it, else it waits at the top for
-        // the list to be long enough again (the range follows once the layouts heard of the cards that went).
-        if (removed) {
-            if (_scrollToRestore < 0)
-                _shrunkFrom = _scroll->verticalScrollBar()->value();
-            // The layouts would hear of the cards that went one turn after the other, from the cards up: the
-            // list's range follows here at once, so that what reads it never takes the cards that went.
-            for (QWidget *block :
-                 _cards->findChildren<QWidget *>(QStringLiteral("feedbackListPage"), Qt::FindDirectChildrenOnly))
+        // the list to be long enough again.
+        if (removed && _scrollToRestore < 0)
+            _shrunkFrom = _scroll->verticalScrollBar()->value();
+        if (removed || !wasList || _cardOrder != before) {
+            // The layouts would hear of the cards one turn after the other, from the cards up: the list's range
+            // follows here at once, so that what reads it (the end of the list, a position to restore) sees the
+            // cards shown.
+            for (QWidget *block : std::as_const(_touchedBlocks))
                 block->updateGeometry();
             _cards->updateGeometry();
             QEvent relayout(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(_scroll, &relayout);
         }
-        if (another && _scrollToRestore < 0)
-            _scroll->verticalScrollBar()->setValue(0);
     } else {
         _selected.reset();
         _showView(failed ? View::error : (feed.hasValue() && !stale ? View::empty : View::loading));
@@ -418,6 +420,7 @@ QVBoxLayout *blockColumn(QWidget *block) { return static_cast<QVBoxLayout *>(blo
 bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list)
 {
     bool removed = false;
+    _touchedBlocks.clear();
     // The cards whose feedback is no longer in the list go.
     QSet<QString> ids;
     ids.reserve(list.size());
@@ -429,8 +432,10 @@ bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list)
             continue;
         }
         if (FeedbackCard *card = it.value()) {
-            if (QWidget *block = card->parentWidget())
+            if (QWidget *block = card->parentWidget()) {
                 blockColumn(block)->removeWidget(card);
+                _touchedBlocks.insert(block);
+            }
             card->hide();
             card->deleteLater();
             removed = true;
@@ -458,8 +463,10 @@ bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list)
         if (card) {
             card->setFeedback(feedback);
             _cardOrder.removeOne(card);
-            if (QWidget *block = card->parentWidget())
+            if (QWidget *block = card->parentWidget()) {
                 blockColumn(block)->removeWidget(card);
+                _touchedBlocks.insert(block);
+            }
         } else {
             card = _makeCard(feedback);
         }
@@ -470,6 +477,7 @@ bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list)
             if (card->parentWidget() != next->parentWidget())
                 card->setParent(next->parentWidget());
             column->insertWidget(column->indexOf(next), card);
+            _touchedBlocks.insert(next->parentWidget());
         } else {
             if (!tail || blockColumn(tail)->count() >= ZFeedbackRepository::pageSize) {
                 tail = newCardBlock(_cards);
@@ -486,6 +494,7 @@ bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list)
     for (QWidget *block :
          _cards->findChildren<QWidget *>(QStringLiteral("feedbackListPage"), Qt::FindDirectChildrenOnly)) {
         if (blockColumn(block)->count() == 0) {
+            _touchedBlocks.remove(block);
             pages->removeWidget(block);
             block->hide();
             block->deleteLater();

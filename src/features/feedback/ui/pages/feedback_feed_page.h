@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -141,6 +142,8 @@ private:
     // The cards in the list's order, in blocks of a page each (a further page lays out its own block only).
     QList<QPointer<FeedbackCard>> _cardOrder;
     QHash<QString, QPointer<FeedbackCard>> _cardsById;
+    // The blocks whose cards the last placing changed (not the new ones).
+    QSet<QWidget *> _touchedBlocks;
     QWidget *_paneHolder = nullptr;
     QWidget *_rowFiller = nullptr;
     FeedbackDetailView *_pane = nullptr;
