@@ -2,9 +2,11 @@
 
 #include "data/shared_preferences/shared_prefs_data_source.h"
 #include "data/supabase/supabase_data_source.h"
+#include "features/feedback/domain/feedback_notifier.h"
 #include "platform/backend/backend_client.h"
 #include "platform/backend/memory_secret_store.h"
 #include "platform/config/build_settings.h"
+#include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
 #include "ui/design/design.h"
 #include "utils/connection.h"
@@ -71,4 +73,10 @@ bool runUntil(const std::function<bool()> &done, std::chrono::seconds limit)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+int listedFeedbacks(ZProviderContainer &container)
+{
+    const ZAsyncValue<FeedbackFeed> feed = container.read(feedbackNotifierProvider);
+    return feed.hasValue() ? int(feed.valueOrNull()->items.size()) : 0;
 }

@@ -13,6 +13,7 @@ class QuenlarLogger;
 class ZConnection;
 class ZDesign;
 class ZSharedPrefsDataSource;
+class ZProviderContainer;
 class ZSupabaseDataSource;
 
 // The console's services for a benchmark of its pages against the backend that bench/run starts, signed in with the
@@ -44,3 +45,6 @@ private:
 // Runs the event loop until `done` holds, checking after every event (no polling interval in the figures); false
 // when `limit` passes first.
 bool runUntil(const std::function<bool()> &done, std::chrono::seconds limit);
+
+// The feedbacks the feed of `container` holds now.
+int listedFeedbacks(ZProviderContainer &container);

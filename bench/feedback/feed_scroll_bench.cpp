@@ -29,13 +29,6 @@ namespace {
 constexpr int kFeedbacks = 2000;
 constexpr int kPagesCompared = 5;
 
-// The feedbacks the feed holds now (the page adds their cards as the list grows).
-int listed(ZProviderContainer &container)
-{
-    const ZAsyncValue<QList<FeedbackModel>> list = container.read(feedbackNotifierProvider);
-    return list.hasValue() ? int(list.valueOrNull()->size()) : 0;
-}
-
 void feedScrolling(benchmark::State &state)
 {
     const std::unique_ptr<ServedConsole> console = ServedConsole::open();
@@ -52,13 +45,14 @@ void feedScrolling(benchmark::State &state)
             FeedbackFeedPage page(container, router, {});
             page.resize(1280, 800);
             page.show();
-            if (!runUntil([&] { return listed(container) > 0 && page.listScroll(); }, std::chrono::seconds(60))) {
+            if (!runUntil([&] { return listedFeedbacks(container) > 0 && page.listScroll(); },
+                          std::chrono::seconds(60))) {
                 state.SkipWithError("the feed did not load");
                 break;
             }
             perPage.clear();
-            while (listed(container) < kFeedbacks) {
-                const int before = listed(container);
+            while (listedFeedbacks(container) < kFeedbacks) {
+                const int before = listedFeedbacks(container);
                 QElapsedTimer timer;
                 timer.start();
                 QScrollBar *bar = page.listScroll()->verticalScrollBar();
@@ -67,7 +61,7 @@ void feedScrolling(benchmark::State &state)
                 const bool grown = runUntil(
                     [&] {
                         QScrollBar *now = page.listScroll() ? page.listScroll()->verticalScrollBar() : nullptr;
-                        return listed(container) > before && now && now->maximum() > now->value();
+                        return listedFeedbacks(container) > before && now && now->maximum() > now->value();
                     },
                     std::chrono::seconds(60));
                 if (!grown)

@@ -47,23 +47,20 @@ QString sinceText(const ZFeedbackRepository::PageRequest &request)
 const ZAsyncNotifierProvider<FeedbackNotifier> feedbackNotifierProvider{QStringLiteral("feedbackNotifierProvider"),
                                                                         ZAsyncProviderOptions{.retry = ZRetry::none()}};
 
-QCoro::Task<Feedbacks> FeedbackNotifier::build()
+QCoro::Task<FeedbackFeed> FeedbackNotifier::build()
 {
     _view = ref().read(feedbackViewProvider);
     const auto view = _view;
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(feedbackRepositoryProvider);
     logger->d(QStringLiteral("FeedbackNotifier.build"));
-    _isLoadingMore = false;
-    _hasMore = true;
-    _skippedCount = 0;
 
     QCoro::Task<std::optional<RestaurantModel>> activeTask = ref().watchFuture(restaurantNotifierProvider);
     const std::optional<RestaurantModel> restaurant = co_await std::move(activeTask);
     if (!restaurant) {
         logger->d(QStringLiteral("FeedbackNotifier.build: no active restaurant"));
         view->lastRestaurantId.reset();
-        co_return Feedbacks();
+        co_return FeedbackFeed();
     }
     const bool switched = view->lastRestaurantId && *view->lastRestaurantId != restaurant->id();
     view->lastRestaurantId = restaurant->id();
@@ -80,19 +77,18 @@ QCoro::Task<Feedbacks> FeedbackNotifier::build()
               + QStringLiteral(" items"));
     // The container publishes this page as the list as soon as it is returned.
     ++_listVersion;
-    _skippedCount = page.skipped;
     // A page of rows none of which could be read gives no feedback to continue after.
-    if (page.rows.isEmpty())
-        _hasMore = false;
-    co_return std::move(page.rows);
+    const bool more = !page.rows.isEmpty();
+    co_return FeedbackFeed{.items = std::move(page.rows), .skippedCount = page.skipped, .hasMore = more};
 }
 
 QCoro::Task<void> FeedbackNotifier::loadMore()
 {
-    if (_isLoadingMore || !_hasMore)
-        co_return;
     // Only a list that stands continues: while a build runs, the list still at hand is the one it replaces.
     if (!isAlive() || !state().isData())
+        co_return;
+    const FeedbackFeed shown = *state().valueOrNull();
+    if (shown.isLoadingMore || !shown.hasMore)
         co_return;
     const ZOwnerGuard alive = keepAlive();
     const ZAsyncValue<std::optional<RestaurantModel>> active = ref().read(restaurantNotifierProvider);
@@ -101,44 +97,52 @@ QCoro::Task<void> FeedbackNotifier::loadMore()
     const QString restaurantId = (*active.valueOrNull())->id();
     const auto logger = ref().read(loggerProvider);
     const auto repository = ref().read(feedbackRepositoryProvider);
-    _isLoadingMore = true;
     const FeedbackFiltersState filters = ref().read(feedbackFiltersNotifierProvider);
-    const Feedbacks list = *state().valueOrNull();
-    const int version = _listVersion;
+    const Feedbacks &list = shown.items;
     ZFeedbackRepository::PageRequest request = requestFor(restaurantId, filters);
     request.offset = int(list.size());
     if (!list.isEmpty())
         request.cursor = FeedbackPageCursor::after(list.last());
     logger->d(QStringLiteral("FeedbackNotifier.loadMore: offset=") + QString::number(list.size()));
+    FeedbackFeed loading = shown;
+    loading.isLoadingMore = true;
+    setState(ZAsyncValue<FeedbackFeed>::data(std::move(loading)));
+    const int version = _listVersion;
+    // The list as it stands once the page is in (or did not come): no page is being read any more.
+    const auto settled = [this] {
+        FeedbackFeed now = *state().valueOrNull();
+        now.isLoadingMore = false;
+        return now;
+    };
 
     FeedbackPage page;
     try {
         QCoro::Task<FeedbackPage> load = repository->getFeedbacks(std::move(request));
         page = co_await std::move(load);
     } catch (...) {
-        if (alive)
-            _isLoadingMore = false;
+        if (alive && state().isData())
+            setState(ZAsyncValue<FeedbackFeed>::data(settled()));
         throw;
     }
     // A rebuild (restaurant, filters, refresh) retired this instance: the page belongs to a list no longer shown.
-    if (!alive)
+    if (!alive || !state().isData())
         co_return;
-    _isLoadingMore = false;
+    FeedbackFeed next = settled();
     if (ref().read(feedbackFiltersNotifierProvider) != filters || _listVersion != version) {
         logger->d(QStringLiteral("FeedbackNotifier.loadMore: dropped a page of a replaced list"));
+        setState(ZAsyncValue<FeedbackFeed>::data(std::move(next)));
         co_return;
     }
     if (!continues(page))
-        _hasMore = false;
-    _skippedCount += page.skipped;
-    if (page.rows.isEmpty())
-        co_return;
-    Feedbacks next = list;
-    next.append(page.rows);
-    ++_listVersion;
-    setState(ZAsyncValue<Feedbacks>::data(std::move(next)));
-    logger->d(QStringLiteral("FeedbackNotifier.loadMore: ") + QString::number(page.rows.size())
-              + QStringLiteral(" more"));
+        next.hasMore = false;
+    next.skippedCount += page.skipped;
+    if (!page.rows.isEmpty()) {
+        next.items.append(page.rows);
+        ++_listVersion;
+        logger->d(QStringLiteral("FeedbackNotifier.loadMore: ") + QString::number(page.rows.size())
+                  + QStringLiteral(" more"));
+    }
+    setState(ZAsyncValue<FeedbackFeed>::data(std::move(next)));
 }
 
 void FeedbackNotifier::refresh()

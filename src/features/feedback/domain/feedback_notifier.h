@@ -1,10 +1,8 @@
 #pragma once
 
-#include "features/feedback/domain/feedback_model.h"
+#include "features/feedback/domain/feedback_feed.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
-
-#include <QList>
 
 #include <QCoroTask>
 
@@ -14,10 +12,11 @@
 // the filters loads the first page anew; loadMore appends the next page through the keyset cursor of the last
 // feedback shown. A page that arrives after its list was replaced (rebuild, refresh, filter change) is dropped.
 // A failed first page stays an error until the user retries (no automatic retry). Rows of a page that cannot be
-// read are left out of the list and counted.
-class FeedbackNotifier : public ZAsyncNotifier<QList<FeedbackModel>> {
+// read are left out of the list and counted. The value says all of it: the paging (a next page being read, none
+// left) and the count of rows left out.
+class FeedbackNotifier : public ZAsyncNotifier<FeedbackFeed> {
 public:
-    QCoro::Task<QList<FeedbackModel>> build() override;
+    QCoro::Task<FeedbackFeed> build() override;
 
     // Appends the next page when one may exist, none is loading and the list is loaded (not while a build
     // replaces it); rethrows the repository's failure and leaves the list as it was.
@@ -25,19 +24,10 @@ public:
     // Loads the feed again from the first page.
     void refresh();
 
-    bool isLoadingMore() const { return _isLoadingMore; }
-    // False once a page came back empty or short; true again after the next build.
-    bool hasMore() const { return _hasMore; }
-    // The rows of the pages in the list that could not be read; set before the list is published.
-    int skippedCount() const { return _skippedCount; }
-
     struct View;
 
 private:
     std::shared_ptr<View> _view;
-    bool _isLoadingMore = false;
-    bool _hasMore = true;
-    int _skippedCount = 0;
     // Counts the lists this instance published (its build's and each append), so a page is only appended to the
     // list it continues.
     int _listVersion = 0;

@@ -1,9 +1,6 @@
 #include "features/feedback/ui/feedback_deletion.h"
 
-#include "features/feedback/data/feedback_repository.h"
 #include "features/feedback/domain/feedback_deletions_notifier.h"
-#include "features/feedback/domain/feedback_detail_notifier.h"
-#include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
@@ -14,12 +11,6 @@
 #include "ui/widgets/message_toast.h"
 #include "utils/app_error.h"
 
-void invalidateAfterFeedbackDeletion(ZProviderContainer &container)
-{
-    container.invalidate(feedbackNotifierProvider);
-    container.readNotifier(feedbackDeletionsProvider)->recordDeletion();
-}
-
 QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderContainer &container, ZRouterEngine &router,
                                                  QString feedbackId)
 {
@@ -28,7 +19,6 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
     const QString success = tr(ZFeedbackStrings::deleteFeedbackSuccess);
     const QString failed = tr(ZFeedbackStrings::deleteFeedbackFailed);
     const auto toast = container.read(messageToastProvider);
-    const auto repository = container.read(feedbackRepositoryProvider);
     ZConfirmDialog::Options question;
     question.title = tr(ZFeedbackStrings::deleteFeedbackDialogTitle);
     question.paragraphs = {tr(ZFeedbackStrings::deleteFeedbackDialogMessage)};
@@ -41,10 +31,8 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
         co_return;
     std::exception_ptr failure;
     try {
-        QCoro::Task<void> deleting = repository->deleteFeedback(feedbackId);
+        QCoro::Task<void> deleting = container.readNotifier(feedbackDeletionsProvider)->deleteFeedback(feedbackId);
         co_await std::move(deleting);
-        // The row is gone whatever became of the page: what counted it must not show it any more.
-        invalidateAfterFeedbackDeletion(container);
         if (!alive || !routerAlive)
             co_return;
         toast->showSuccess(caller, success);
@@ -52,13 +40,6 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
         co_return;
     } catch (...) {
         failure = std::current_exception();
-    }
-    // The answer may have been lost after the backend deleted the row: what shows it reads it again.
-    try {
-        invalidateAfterFeedbackDeletion(container);
-        container.invalidate(feedbackDetailNotifierProvider(feedbackId));
-    } catch (...) {
-        // The failure that is told is the deletion's own.
     }
     if (alive)
         toast->showError(caller, ZAppError::message(failure, failed));

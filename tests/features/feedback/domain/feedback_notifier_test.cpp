@@ -49,8 +49,10 @@ protected:
     }
     QList<FeedbackModel> shown(AppContainer &app)
     {
-        return runTask(app.container().readFuture(feedbackNotifierProvider));
+        return runTask(app.container().readFuture(feedbackNotifierProvider)).items;
     }
+    // Whether the feed may go on past the feedbacks it holds now.
+    bool hasMore(AppContainer &app) { return app.container().read(feedbackNotifierProvider).valueOrNull()->hasMore; }
     std::shared_ptr<FeedbackNotifier> feed(AppContainer &app)
     {
         return app.container().readNotifier(feedbackNotifierProvider);
@@ -85,14 +87,14 @@ TEST_F(FeedbackNotifierTest, PagesUntilAShortPageEndsTheFeed)
     store(restaurant, 45);
     auto &app = signedIn(QStringLiteral("pages@example.test"));
     EXPECT_EQ(shown(app).size(), 20);
-    EXPECT_TRUE(feed(app)->hasMore());
+    EXPECT_TRUE(hasMore(app));
     runTask(feed(app)->loadMore());
     EXPECT_EQ(shown(app).size(), 40);
-    EXPECT_TRUE(feed(app)->hasMore());
+    EXPECT_TRUE(hasMore(app));
     runTask(feed(app)->loadMore());
     const QList<FeedbackModel> all = shown(app);
     ASSERT_EQ(all.size(), 45);
-    EXPECT_FALSE(feed(app)->hasMore());
+    EXPECT_FALSE(hasMore(app));
     for (int i = 0; i < 45; ++i)
         EXPECT_EQ(all[i].comment(), QString::fromStdString("f" + std::to_string(i)));
     const qsizetype calls = feedCalls().size();
@@ -108,9 +110,9 @@ TEST_F(FeedbackNotifierTest, AShortFirstPageNeedsOneEmptyPageToEnd)
     auto &app = signedIn(QStringLiteral("short@example.test"));
     const QList<FeedbackModel> first = shown(app);
     ASSERT_EQ(first.size(), 7);
-    EXPECT_TRUE(feed(app)->hasMore());
+    EXPECT_TRUE(hasMore(app));
     runTask(feed(app)->loadMore());
-    EXPECT_FALSE(feed(app)->hasMore());
+    EXPECT_FALSE(hasMore(app));
     EXPECT_EQ(shown(app), first);
     EXPECT_EQ(feedCalls().back()["p_cursor_id"], first.last().id().toStdString());
 }
@@ -159,7 +161,7 @@ TEST_F(FeedbackNotifierTest, ALoadMoreWhileTheFeedLoadsAgainAsksNothing)
     runTask(feed(app)->loadMore());
     EXPECT_TRUE(feedCalls().empty());
     EXPECT_EQ(shown(app).size(), 20);
-    EXPECT_TRUE(feed(app)->hasMore());
+    EXPECT_TRUE(hasMore(app));
     runTask(feed(app)->loadMore());
     EXPECT_EQ(shown(app).size(), 30);
 }
@@ -179,7 +181,7 @@ TEST_F(FeedbackNotifierTest, ARestaurantSwitchAsksTheNewRestaurantWithoutTheOldT
     runTask(app.container().readNotifier(selectedRestaurantIdProvider)->select(b));
     ASSERT_TRUE(waitUntil([&] {
         const auto state = app.container().read(feedbackNotifierProvider);
-        return state.isData() && state.valueOrNull()->size() == 3;
+        return state.isData() && state.valueOrNull()->items.size() == 3;
     }));
     const Json calls = feedCalls();
     ASSERT_FALSE(calls.empty());

@@ -28,37 +28,28 @@ FeedbackDetailPage::FeedbackDetailPage(ZProviderContainer &container, ZRouterEng
     });
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
-    _renderAppBar();
-    _layout->addWidget(new ZContentConstraint(_view, ZContentConstraint::kNarrowDetailWidth), 1);
-    connect(_view, &FeedbackDetailView::feedbackChanged, this, &FeedbackDetailPage::_renderAppBar);
-}
-
-void FeedbackDetailPage::_renderAppBar()
-{
-    if (_appBar) {
-        _layout->removeWidget(_appBar);
-        _appBar->hide();
-        _appBar->deleteLater();
-    }
     ZBrandedAppBarOptions options;
     options.showBackButton = true;
     options.onBack = [router = _router] {
         if (router)
             popOrGo(*router, QStringLiteral("/feedback"));
     };
-    if (_view->hasFeedback()) {
-        auto *remove = new QToolButton;
-        remove->setObjectName(QStringLiteral("feedbackDetailDeleteAction"));
-        ZLook::bind(remove, [remove] {
-            remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::error(remove)));
-            remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));
-        });
-        remove->setAutoRaise(true);
-        connect(remove, &QToolButton::clicked, _view, &FeedbackDetailView::requestDelete);
-        options.actions.push_back(remove);
-    }
-    _appBar = buildBrandedAppBar([] { return ::tr(ZFeedbackStrings::feedbackDetailsTitle); }, std::move(options));
-    _layout->insertWidget(0, _appBar);
+    auto *remove = new QToolButton;
+    remove->setObjectName(QStringLiteral("feedbackDetailDeleteAction"));
+    ZLook::bind(remove, [remove] {
+        remove->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::error(remove)));
+        remove->setToolTip(::tr(ZFeedbackStrings::deleteFeedbackTooltip));
+    });
+    remove->setAutoRaise(true);
+    connect(remove, &QToolButton::clicked, _view, &FeedbackDetailView::requestDelete);
+    options.actions.push_back(remove);
+    _deleteAction = remove;
+    _layout->addWidget(
+        buildBrandedAppBar([] { return ::tr(ZFeedbackStrings::feedbackDetailsTitle); }, std::move(options)));
+    _layout->addWidget(new ZContentConstraint(_view, ZContentConstraint::kNarrowDetailWidth), 1);
+    const auto showActions = [this] { _deleteAction->setVisible(_view->hasFeedback()); };
+    showActions();
+    connect(_view, &FeedbackDetailView::feedbackChanged, this, showActions);
 }
 
 #include "moc_feedback_detail_page.cpp"

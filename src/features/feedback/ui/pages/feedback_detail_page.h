@@ -19,10 +19,9 @@ public:
     FeedbackDetailView *view() const { return _view; }
 
 private:
-    void _renderAppBar();
-
     QPointer<ZRouterEngine> _router;
     QVBoxLayout *_layout;
-    QWidget *_appBar = nullptr;
     FeedbackDetailView *_view;
+    // The app bar's delete action, shown while a feedback is.
+    QWidget *_deleteAction = nullptr;
 };

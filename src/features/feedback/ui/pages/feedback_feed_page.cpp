@@ -1,5 +1,6 @@
 #include "features/feedback/ui/pages/feedback_feed_page.h"
 
+#include "features/feedback/data/feedback_repository.h"
 #include "features/feedback/domain/feedback_detail_notifier.h"
 #include "features/feedback/domain/feedback_filter_preset_notifier.h"
 #include "features/feedback/domain/feedback_filters_notifier.h"
@@ -34,13 +35,14 @@
 #include "ui/widgets/skipped_rows_notice.h"
 #include "utils/app_error.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -48,12 +50,7 @@
 
 #include <algorithm>
 #include <memory>
-
-namespace {
-
-using Feedbacks = QList<FeedbackModel>;
-
-} // namespace
+#include <utility>
 
 FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine &router, FeedbackFeedLocationArgs args,
                                    std::shared_ptr<FeedbackFeedCarry> carry, QWidget *parent)
@@ -99,6 +96,7 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
         fireAndForget(_deleteSavedFilter(std::move(preset)), QStringLiteral("FeedbackFeedPage.deleteSavedFilter"));
     };
     _header = new FeedbackFilterHeader(std::move(callbacks), this);
+    _buildViews();
 
     zWatch(this, container, feedbackFiltersNotifierProvider, [this](const FeedbackFiltersState &) { _renderHeader(); });
     // The saved filters as their holder announces them: reading the holder again from its own notice would read
@@ -119,7 +117,7 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
                    _shownRestaurantId = active;
                if (switched) {
                    _args.selectedFeedbackId.reset();
-                   _renderBody();
+                   _showFeed();
                } else {
                    _renderHeader();
                }
@@ -129,17 +127,17 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
         [this](const ZAsyncValue<QList<TableModel>> &tables) {
             _tableState = tables;
             // The cards name their tables: a table list that loads again (after a failure) relabels them.
-            if (_list.hasValue())
-                _renderBody();
+            if (_feed.hasValue())
+                _showFeed();
             else
                 _renderHeader();
             _validateTableFilter();
         },
         ZListenOptions{.fireImmediately = false});
     _tableState = container.read(qrCodeNotifierProvider);
-    zWatch(this, container, feedbackNotifierProvider, [this](const ZAsyncValue<Feedbacks> &list) {
-        _list = list;
-        _renderBody();
+    zWatch(this, container, feedbackNotifierProvider, [this](const ZAsyncValue<FeedbackFeed> &feed) {
+        _feed = feed;
+        _showFeed();
     });
     // After the first frame: the filters the route names, and a table filter whose table is already gone.
     QTimer::singleShot(0, this, [this] {
@@ -220,237 +218,332 @@ void FeedbackFeedPage::_showTableNotice()
     _container.read(messageToastProvider)->showError(this, ::tr(ZFeedbackStrings::feedbackFilterTableMissingToast));
 }
 
+void FeedbackFeedPage::_buildViews()
+{
+    // The narrow layout's app bar, shown while the page is narrow.
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("feedbackAppBarRefresh"));
+    ZLook::bind(refresh, [refresh] {
+        refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::textPrimary(refresh)));
+        refresh->setToolTip(::tr(ZGeneralStrings::refresh));
+    });
+    refresh->setAutoRaise(true);
+    connect(refresh, &QToolButton::clicked, this, &FeedbackFeedPage::triggerRefresh);
+    _appBar = buildBrandedAppBar([] { return ::tr(ZFeedbackStrings::feedbackFeedTitle); }, {.actions = {refresh}});
+    _appBar->hide();
+    _layout->addWidget(_appBar);
+
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("feedbackListScroll"));
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("feedbackListContent"));
+    _column = new QVBoxLayout(content);
+    _column->setContentsMargins(0, 0, 0, 24);
+    _column->setSpacing(0);
+    _column->addWidget(_header);
+    _skippedNotice = new ZSkippedRowsNotice(content);
+    _skippedNotice->setContentsMargins(4, 0, 4, 12);
+    _column->addWidget(_skippedNotice);
+
+    _loadingView = new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackFeedSpinner"), content);
+    _column->addWidget(_loadingView, 1);
+    _errorView = new ZErrorState([] { return ::tr(ZFeedbackStrings::couldNotLoadFeedback); },
+                                 [] { return ::tr(ZGeneralStrings::tryAgainInMoment); },
+                                 [] { return ::tr(ZGeneralStrings::retry); }, [this] { triggerRefresh(); }, content);
+    _errorView->hide();
+    _column->addWidget(_errorView, 1);
+
+    auto *empty = new QFrame(content);
+    empty->setObjectName(QStringLiteral("feedbackEmptyCard"));
+    auto *inside = new QVBoxLayout(empty);
+    inside->setContentsMargins(24, 24, 24, 24);
+    auto *text = new QLabel(empty);
+    text->setObjectName(QStringLiteral("feedbackEmptyText"));
+    ZLook::bind(empty, [this, empty, text] {
+        empty->setStyleSheet(QStringLiteral("QFrame#feedbackEmptyCard { background: %1; border-radius: 16px; }")
+                                 .arg(ZStyleSheet::colorText(ZColors::cardSurface(this))));
+        text->setText(::tr(ZFeedbackStrings::feedbackEmptyAutoMessage));
+    });
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyLarge");
+    inside->addWidget(text);
+    empty->hide();
+    _emptyView = empty;
+    _column->addWidget(_emptyView);
+
+    _cards = new QWidget(content);
+    _cards->setObjectName(QStringLiteral("feedbackListCards"));
+    auto *pages = new QVBoxLayout(_cards);
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(0);
+    _cards->hide();
+    _column->addWidget(_cards);
+    // Below the empty card and the list: the rest of the height (the loading and error views take it themselves).
+    _column->addStretch(0);
+    _scroll->setWidget(content);
+
+    QScrollBar *bar = _scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &FeedbackFeedPage::_onScrolled);
+    connect(bar, &QScrollBar::rangeChanged, this, &FeedbackFeedPage::_onScrolled);
+    // The owner's own move at the end of the list (the list may already be there) asks for the next page too.
+    connect(bar, &QScrollBar::actionTriggered, this, &FeedbackFeedPage::_onScrolled);
+    if (_scrollToRestore > 0)
+        _scrollBackTo(_scrollToRestore);
+
+    auto *row = new QWidget;
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(16);
+    rowLayout->addWidget(_scroll);
+    _paneHolder = new QWidget(row);
+    auto *paneLayout = new QVBoxLayout(_paneHolder);
+    paneLayout->setContentsMargins(0, 28, 0, 24);
+    _paneHolder->hide();
+    rowLayout->addWidget(_paneHolder, 1);
+    // The wide layout without a list: the list's column on the left, the rest empty.
+    _rowFiller = new QWidget(row);
+    _rowFiller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    _rowFiller->hide();
+    rowLayout->addWidget(_rowFiller, 1);
+    _layout->addWidget(new ZContentConstraint(row, ZContentConstraint::kMainPageWidth), 1);
+}
+
+void FeedbackFeedPage::_showFeed()
+{
+    const ZAsyncValue<FeedbackFeed> &feed = _feed;
+    const QList<FeedbackModel> none;
+    const QList<FeedbackModel> &items = feed.hasValue() ? feed.valueOrNull()->items : none;
+    // A list still at hand from the previous restaurant is not shown while the new one loads.
+    const std::optional<QString> active = _activeRestaurantId();
+    const bool stale = !items.isEmpty() && active && items.first().restaurantId() != *active;
+    const bool hasList = !items.isEmpty() && !stale;
+    const bool failed = feed.hasError() && !feed.isLoading();
+    // Tables being read again keep their labels until the answer.
+    const QList<TableModel> tables = _tableState.hasValue() ? *_tableState.valueOrNull() : QList<TableModel>();
+    const bool relabel = tables != _shownTables;
+    _shownTables = tables;
+
+    _skippedNotice->setCount(feed.hasValue() && !stale && !failed ? feed.valueOrNull()->skippedCount : 0);
+    if (hasList) {
+        const std::optional<QString> selected = _args.selectedFeedbackId.value_or(items.first().id());
+        // Another list (its first feedback is not the one shown first) starts at the top; the same list, longer
+        // or read again, stays where the owner is.
+        const bool another =
+            _cardOrder.isEmpty() || !_cardOrder.first() || _cardOrder.first()->feedback().id() != items.first().id();
+        const bool grown = !another && items.size() > _cardOrder.size();
+        // The owner scrolled to the end for a further page: a position still waiting to be restored is theirs.
+        if (grown)
+            _dropScrollRestore();
+        const bool reselect = selected != _selected;
+        _selected = selected;
+        const QList<QPointer<FeedbackCard>> before = _cardOrder;
+        const bool wasList = _view == View::list;
+        const bool removed = _placeCards(items);
+        for (const QPointer<FeedbackCard> &card : std::as_const(_cardOrder)) {
+            if (reselect)
+                card->setSelected(_wide && card->feedback().id() == _selected);
+            if (relabel)
+                card->setTableLabel(resolveFeedbackTableLabel(card->feedback().tableId(), tables));
+        }
+        _showView(View::list);
+        if (another && _scrollToRestore < 0)
+            _scroll->verticalScrollBar()->setValue(0);
+        // A shorter list: where the owner was is kept if the list still reaches it, else it waits at the top for
+        // the list to be long enough again.
+        if (removed && _scrollToRestore < 0)
+            _shrunkFrom = _scroll->verticalScrollBar()->value();
+        if (removed || !wasList || _cardOrder != before) {
+            // The layouts would hear of the cards one turn after the other, from the cards up: the list's range
+            // follows here at once, so that what reads it (the end of the list, a position to restore) sees the
+            // cards shown.
+            for (QWidget *block : std::as_const(_touchedBlocks))
+                block->updateGeometry();
+            _cards->updateGeometry();
+            QEvent relayout(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(_scroll, &relayout);
+        }
+    } else {
+        _selected.reset();
+        _showView(failed ? View::error : (feed.hasValue() && !stale ? View::empty : View::loading));
+        if (failed)
+            _errorView->setMessage([error = feed.error()] {
+                return ZAppError::message(error, ::tr(ZGeneralStrings::tryAgainInMoment),
+                                          ::tr(ZGeneralStrings::tryAgainInMoment));
+            });
+    }
+    _applyWidth();
+}
+
+void FeedbackFeedPage::_showView(View view)
+{
+    if (view == View::loading && _view != View::loading)
+        _loadingView->restart();
+    _view = view;
+    _loadingView->setVisible(view == View::loading);
+    _errorView->setVisible(view == View::error);
+    _emptyView->setVisible(view == View::empty);
+    _cards->setVisible(view == View::list);
+    // The loading and error views fill the height; below the empty card and the list the rest stays empty.
+    _column->setStretch(_column->count() - 1, view == View::loading || view == View::error ? 0 : 1);
+}
+
+FeedbackCard *FeedbackFeedPage::_makeCard(const FeedbackModel &feedback)
+{
+    auto *card = new FeedbackCard(feedback, _wide && feedback.id() == _selected,
+                                  resolveFeedbackTableLabel(feedback.tableId(), _shownTables));
+    connect(card, &FeedbackCard::clicked, this, [this, card] { _open(card->feedback()); });
+    _cardsById.insert(feedback.id(), card);
+    return card;
+}
+
 namespace {
 
-QList<QString> idsOf(const Feedbacks &list)
+// A block of cards: a page of the list, laid out on its own.
+QWidget *newCardBlock(QWidget *parent)
 {
-    QList<QString> ids;
-    ids.reserve(list.size());
-    for (const FeedbackModel &feedback : list)
-        ids.append(feedback.id());
-    return ids;
+    auto *block = new QWidget(parent);
+    block->setObjectName(QStringLiteral("feedbackListPage"));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 12);
+    column->setSpacing(12);
+    return block;
 }
+
+QVBoxLayout *blockColumn(QWidget *block) { return static_cast<QVBoxLayout *>(block->layout()); }
 
 } // namespace
 
-void FeedbackFeedPage::_renderBody()
+bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list)
 {
-    // Reading a holder on the way (the skipped rows' count) may build it again, and its new state is announced at
-    // once (a session that ended empties the list): that state is shown once this body is built, not half-way.
-    if (_rendering) {
-        _renderAgain = true;
-        return;
+    bool removed = false;
+    _touchedBlocks.clear();
+    // The cards whose feedback is no longer in the list go.
+    QSet<QString> ids;
+    ids.reserve(list.size());
+    for (const FeedbackModel &feedback : list)
+        ids.insert(feedback.id());
+    for (auto it = _cardsById.begin(); it != _cardsById.end();) {
+        if (ids.contains(it.key()) && it.value()) {
+            ++it;
+            continue;
+        }
+        if (FeedbackCard *card = it.value()) {
+            if (QWidget *block = card->parentWidget()) {
+                blockColumn(block)->removeWidget(card);
+                _touchedBlocks.insert(block);
+            }
+            card->hide();
+            card->deleteLater();
+            removed = true;
+        }
+        it = _cardsById.erase(it);
     }
-    _rendering = true;
-    const auto done = qScopeGuard([this] { _rendering = false; });
-    do {
-        _renderAgain = false;
-        _renderBodyOf(_list);
-    } while (_renderAgain);
+    _cardOrder.removeIf(
+        [&](const QPointer<FeedbackCard> &card) { return !card || !_cardsById.contains(card->feedback().id()); });
+
+    // Walks the list and the cards shown side by side: a card already in its place stays, one elsewhere moves
+    // here, a feedback without one gets a new card; what follows the last card shown goes into blocks of its own.
+    auto *pages = static_cast<QVBoxLayout *>(_cards->layout());
+    qsizetype shown = 0;
+    QWidget *tail = nullptr;
+    QList<QPointer<FeedbackCard>> order;
+    order.reserve(list.size());
+    for (const FeedbackModel &feedback : list) {
+        FeedbackCard *card = _cardsById.value(feedback.id());
+        if (card && shown < _cardOrder.size() && _cardOrder.at(shown) == card) {
+            ++shown;
+            card->setFeedback(feedback);
+            order.append(card);
+            continue;
+        }
+        if (card) {
+            card->setFeedback(feedback);
+            _cardOrder.removeOne(card);
+            if (QWidget *block = card->parentWidget()) {
+                blockColumn(block)->removeWidget(card);
+                _touchedBlocks.insert(block);
+            }
+        } else {
+            card = _makeCard(feedback);
+        }
+        if (shown < _cardOrder.size()) {
+            // Before the next card shown, in its block.
+            FeedbackCard *next = _cardOrder.at(shown);
+            QVBoxLayout *column = blockColumn(next->parentWidget());
+            if (card->parentWidget() != next->parentWidget())
+                card->setParent(next->parentWidget());
+            column->insertWidget(column->indexOf(next), card);
+            _touchedBlocks.insert(next->parentWidget());
+        } else {
+            if (!tail || blockColumn(tail)->count() >= ZFeedbackRepository::pageSize) {
+                tail = newCardBlock(_cards);
+                pages->addWidget(tail);
+            }
+            card->setParent(tail);
+            blockColumn(tail)->addWidget(card);
+        }
+        card->show();
+        order.append(card);
+    }
+    _cardOrder = order;
+    // A block left without cards goes with them.
+    for (QWidget *block :
+         _cards->findChildren<QWidget *>(QStringLiteral("feedbackListPage"), Qt::FindDirectChildrenOnly)) {
+        if (blockColumn(block)->count() == 0) {
+            _touchedBlocks.remove(block);
+            pages->removeWidget(block);
+            block->hide();
+            block->deleteLater();
+        }
+    }
+    return removed;
 }
 
-void FeedbackFeedPage::_renderBodyOf(const ZAsyncValue<QList<FeedbackModel>> list)
+void FeedbackFeedPage::_showPane(const std::optional<QString> &selected)
 {
-    // A list still at hand from the previous restaurant is not shown while the new one loads.
-    const std::optional<QString> active = _activeRestaurantId();
-    const bool stale = list.hasValue() && !list.valueOrNull()->isEmpty() && active
-                       && list.valueOrNull()->first().restaurantId() != *active;
-    const bool hasList = list.hasValue() && !list.valueOrNull()->isEmpty() && !stale;
-    // Tables being read again keep their labels until the answer.
-    const QList<TableModel> tables = _tableState.hasValue() ? *_tableState.valueOrNull() : QList<TableModel>();
-    if (hasList && _cards && _renderedWide == _wide
-        && _renderedSelected == _args.selectedFeedbackId.value_or(list.valueOrNull()->first().id())) {
-        const QList<QString> ids = idsOf(*list.valueOrNull());
-        // The same list (a reload that has not answered yet) stays as it is; a longer one (a further page) gets
-        // the cards of its new feedbacks only. Cards and detail stay in place: a click under way lands on them.
-        if (ids.size() >= _renderedIds.size() && std::equal(_renderedIds.begin(), _renderedIds.end(), ids.begin())) {
-            if (_renderedTables != tables) {
-                // The tables loaded again: the cards shown take their new labels.
-                _renderedTables = tables;
-                for (FeedbackCard *card : _cards->findChildren<FeedbackCard *>())
-                    card->setTableLabel(resolveFeedbackTableLabel(card->feedback().tableId(), tables));
-            }
-            if (ids.size() > _renderedIds.size()) {
-                // The owner scrolled to the end for this page: a position still waiting to be restored is theirs.
-                _dropScrollRestore();
-                _addCards(*list.valueOrNull(), int(_renderedIds.size()));
-                _renderedIds = ids;
-            }
-            if (_skippedNotice)
-                _skippedNotice->setCount(_container.readNotifier(feedbackNotifierProvider)->skippedCount());
-            _renderHeader();
-            return;
-        }
-    }
-
-    // A list that is shown again keeps its scroll position; a new list starts at the top.
-    const bool carried = _scrollToRestore >= 0;
-    int scrollTo = carried ? _scrollToRestore : (_scroll ? _scroll->verticalScrollBar()->value() : -1);
-    const std::optional<QString> previousFirst =
-        _renderedIds.isEmpty() ? std::nullopt : std::optional<QString>(_renderedIds.first());
-    _dropScrollRestore();
-    // The header moves into the new body; the old body goes on the next turn.
-    _header->setParent(this);
-    if (_body) {
-        _layout->removeWidget(_body);
-        _body->hide();
-        _body->deleteLater();
-        // A render that fails further down must not leave a pointer to the body that is about to go.
-        _body = nullptr;
-    }
-    if (_appBar) {
-        _layout->removeWidget(_appBar);
-        _appBar->deleteLater();
-        _appBar = nullptr;
-    }
-    _scroll = nullptr;
-    _pane = nullptr;
-    _cards = nullptr;
-    _skippedNotice = nullptr;
-    _renderedIds.clear();
-    if (!_wide) {
-        auto *refresh = new QToolButton;
-        refresh->setObjectName(QStringLiteral("feedbackAppBarRefresh"));
-        ZLook::bind(refresh, [refresh] {
-            refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::textPrimary(refresh)));
-            refresh->setToolTip(::tr(ZGeneralStrings::refresh));
-        });
-        refresh->setAutoRaise(true);
-        connect(refresh, &QToolButton::clicked, this, &FeedbackFeedPage::triggerRefresh);
-        _appBar = buildBrandedAppBar([] { return ::tr(ZFeedbackStrings::feedbackFeedTitle); }, {.actions = {refresh}});
-        _layout->addWidget(_appBar);
-    }
-
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("feedbackListScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("feedbackListContent"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 24);
-    column->setSpacing(0);
-    column->addWidget(_header);
-    _header->show();
-    if (list.hasValue() && !stale && !(list.hasError() && !list.isLoading())) {
-        _skippedNotice = new ZSkippedRowsNotice(content);
-        _skippedNotice->setContentsMargins(4, 0, 4, 12);
-        _skippedNotice->setCount(_container.readNotifier(feedbackNotifierProvider)->skippedCount());
-        column->addWidget(_skippedNotice);
-    }
-
-    const bool failed = list.hasError() && !list.isLoading();
-    std::optional<QString> selected;
-    if (hasList) {
-        selected = _args.selectedFeedbackId.value_or(list.valueOrNull()->first().id());
-        _renderedSelected = selected;
-        _renderedWide = _wide;
-        _renderedTables = tables;
-        _cards = new QWidget(content);
-        _cards->setObjectName(QStringLiteral("feedbackListCards"));
-        auto *pages = new QVBoxLayout(_cards);
-        pages->setContentsMargins(0, 0, 0, 0);
-        pages->setSpacing(0);
-        column->addWidget(_cards);
-        _addCards(*list.valueOrNull(), 0);
-        _renderedIds = idsOf(*list.valueOrNull());
-        column->addStretch(1);
-    } else if (failed) {
-        column->addWidget(new ZErrorState([] { return ::tr(ZFeedbackStrings::couldNotLoadFeedback); },
-                                          [error = list.error()] {
-                                              return ZAppError::message(error, ::tr(ZGeneralStrings::tryAgainInMoment),
-                                                                        ::tr(ZGeneralStrings::tryAgainInMoment));
-                                          },
-                                          [] { return ::tr(ZGeneralStrings::retry); }, [this] { triggerRefresh(); },
-                                          content),
-                          1);
-    } else if (list.hasValue() && !stale) {
-        auto *empty = new QFrame(content);
-        empty->setObjectName(QStringLiteral("feedbackEmptyCard"));
-        auto *inside = new QVBoxLayout(empty);
-        inside->setContentsMargins(24, 24, 24, 24);
-        auto *text = new QLabel(empty);
-        text->setObjectName(QStringLiteral("feedbackEmptyText"));
-        ZLook::bind(empty, [this, empty, text] {
-            empty->setStyleSheet(QStringLiteral("QFrame#feedbackEmptyCard { background: %1; border-radius: 16px; }")
-                                     .arg(ZStyleSheet::colorText(ZColors::cardSurface(this))));
-            text->setText(::tr(ZFeedbackStrings::feedbackEmptyAutoMessage));
-        });
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyLarge");
-        inside->addWidget(text);
-        column->addWidget(empty);
-        column->addStretch(1);
+    const bool shown = _wide && selected && _router;
+    _paneHolder->setVisible(shown);
+    _rowFiller->setVisible(_wide && !shown);
+    if (!shown)
+        return;
+    if (!_pane) {
+        _pane = new FeedbackDetailView(_container, *_router, *selected, FeedbackDetailView::Mode::pane, _paneHolder);
+        _paneHolder->layout()->addWidget(_pane);
     } else {
-        column->addWidget(new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackFeedSpinner"), content), 1);
+        _pane->showFeedback(*selected);
     }
-    scroll->setWidget(content);
-    if (hasList) {
-        if (!carried && previousFirst != list.valueOrNull()->first().id())
-            scrollTo = -1;
-        _scroll = scroll;
-        if (scrollTo > 0) {
-            // The range is known once the new list is laid out: scroll back as soon as it reaches the old position.
-            // Until then a layout change that renders the list again aims for the same position; the owner's own
-            // scrolling or a further page ends the wait (the new list may be too short for it).
-            QScrollBar *bar = scroll->verticalScrollBar();
-            _scrollToRestore = scrollTo;
-            _restoreConnections << connect(
-                bar, &QScrollBar::rangeChanged, bar, [this, bar, scrollTo](int, int maximum) {
-                    if (maximum < scrollTo)
-                        return;
-                    _dropScrollRestore();
-                    bar->setValue(scrollTo);
-                }) << connect(bar, &QScrollBar::actionTriggered, this, [this] { _dropScrollRestore(); });
-        }
-        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &FeedbackFeedPage::_onScrolled);
-        connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &FeedbackFeedPage::_onScrolled);
-    }
+}
 
-    QWidget *inner = scroll;
+void FeedbackFeedPage::_applyWidth()
+{
+    _appBar->setVisible(!_wide);
     if (_wide) {
-        auto *row = new QWidget;
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(16);
-        scroll->setFixedWidth(listWidth);
-        rowLayout->addWidget(scroll);
-        if (hasList && _router) {
-            auto *paneHolder = new QWidget(row);
-            auto *paneLayout = new QVBoxLayout(paneHolder);
-            paneLayout->setContentsMargins(0, 28, 0, 24);
-            _pane = new FeedbackDetailView(_container, *_router, *selected, FeedbackDetailView::Mode::pane, paneHolder);
-            paneLayout->addWidget(_pane);
-            rowLayout->addWidget(paneHolder, 1);
-        } else {
-            rowLayout->addStretch(1);
-        }
-        inner = row;
+        _scroll->setFixedWidth(listWidth);
+    } else {
+        _scroll->setMinimumWidth(0);
+        _scroll->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    _body = new ZContentConstraint(inner, ZContentConstraint::kMainPageWidth);
-    _layout->addWidget(_body, 1);
+    _showPane(_view == View::list ? _selected : std::nullopt);
     _renderHeader();
 }
 
-void FeedbackFeedPage::_addCards(const QList<FeedbackModel> &list, int from)
+void FeedbackFeedPage::_scrollBackTo(int position)
 {
-    // One block per batch: a further page lays out its own cards, not every card above it again.
-    auto *block = new QWidget(_cards);
-    block->setObjectName(QStringLiteral("feedbackListPage"));
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (qsizetype i = from; i < list.size(); ++i) {
-        const FeedbackModel &feedback = list.at(i);
-        auto *card = new FeedbackCard(feedback, _wide && feedback.id() == _renderedSelected,
-                                      resolveFeedbackTableLabel(feedback.tableId(), _renderedTables), block);
-        connect(card, &FeedbackCard::clicked, this, [this, feedback] { _open(feedback); });
-        column->addWidget(card);
-        column->addSpacing(12);
-    }
-    static_cast<QVBoxLayout *>(_cards->layout())->addWidget(block);
+    // The position is known once the list is laid out long enough: scroll back as soon as the range reaches it.
+    // The owner's own scrolling or a further page ends the wait (the list may be too short for it).
+    _dropScrollRestore();
+    _scrollToRestore = position;
+    QScrollBar *bar = _scroll->verticalScrollBar();
+    _restoreConnections << connect(bar, &QScrollBar::rangeChanged, bar, [this, bar, position](int, int maximum) {
+        if (maximum < position || _view != View::list)
+            return;
+        _dropScrollRestore();
+        bar->setValue(position);
+    }) << connect(bar, &QScrollBar::actionTriggered, this, [this] { _dropScrollRestore(); });
 }
 
 void FeedbackFeedPage::_dropScrollRestore()
@@ -463,9 +556,18 @@ void FeedbackFeedPage::_dropScrollRestore()
 
 void FeedbackFeedPage::_onScrolled()
 {
-    if (!_scroll)
+    if (_view != View::list)
         return;
-    const QScrollBar *bar = _scroll->verticalScrollBar();
+    QScrollBar *bar = _scroll->verticalScrollBar();
+    if (_shrunkFrom >= 0) {
+        const int position = std::exchange(_shrunkFrom, -1);
+        if (bar->maximum() < position) {
+            // Not a move of the owner's: the end it reaches is that of the shorter list.
+            bar->setValue(0);
+            _scrollBackTo(position);
+            return;
+        }
+    }
     if (bar->maximum() <= 0 || bar->maximum() - bar->value() > loadMoreDistance)
         return;
     fireAndForget(_container.readNotifier(feedbackNotifierProvider)->loadMore(),
@@ -484,9 +586,8 @@ void FeedbackFeedPage::_open(const FeedbackModel &feedback)
     if (location == _router->currentLocation())
         return;
     if (_carry)
-        *_carry = {.pending = true,
-                   .filtersExpanded = _filtersExpanded,
-                   .scrollValue = _scroll ? _scroll->verticalScrollBar()->value() : 0};
+        *_carry = {
+            .pending = true, .filtersExpanded = _filtersExpanded, .scrollValue = _scroll->verticalScrollBar()->value()};
     _router->go(location);
 }
 
@@ -602,7 +703,9 @@ void FeedbackFeedPage::_followWidth()
     if (wide == _wide)
         return;
     _wide = wide;
-    _renderBody();
+    for (const QPointer<FeedbackCard> &card : std::as_const(_cardOrder))
+        card->setSelected(_wide && card->feedback().id() == _selected);
+    _applyWidth();
 }
 
 void FeedbackFeedPage::resizeEvent(QResizeEvent *event)

@@ -1,25 +1,31 @@
 #pragma once
 
 #include "features/feedback/domain/feedback_category.h"
+#include "features/feedback/domain/feedback_feed.h"
 #include "features/feedback/domain/feedback_filter_preset.h"
-#include "features/feedback/domain/feedback_model.h"
 #include "features/feedback/ui/feedback_navigation.h"
 #include "features/qr_codes/domain/table_model.h"
 #include "features/restaurant/domain/restaurant_model.h"
 #include "platform/state/async_value.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class FeedbackCard;
+class FeedbackDelayedLoadingIndicator;
 class FeedbackDetailView;
 class FeedbackFilterHeader;
 class QHBoxLayout;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+class ZErrorState;
 class ZProviderContainer;
 class ZRouterEngine;
 class ZSkippedRowsNotice;
@@ -37,6 +43,9 @@ struct FeedbackFeedCarry {
 // else the first one) and a click selects /feedback?id=<id>; narrower, the list stands alone under the branded app
 // bar and a click opens /feedback/<id>. Scrolling to within 240 px of the end loads the next page; Refresh and F5
 // load the feed and the saved filters again. Filters named by the route are applied once after the page shows.
+// The page is built once: the loading, error, empty and list views stand one above the other and one is shown; the
+// list keeps a card per feedback id and adds, moves, updates and removes only the cards whose feedback changed, so
+// that the scroll position, the focus and a press under way stay where they are through every new state.
 class FeedbackFeedPage : public QWidget {
     Q_OBJECT
 public:
@@ -49,7 +58,7 @@ public:
     bool isWide() const { return _wide; }
     FeedbackFilterHeader *header() const { return _header; }
     // The list's scroll area, none while the list is not shown.
-    QScrollArea *listScroll() const { return _scroll; }
+    QScrollArea *listScroll() const { return _view == View::list ? _scroll : nullptr; }
     FeedbackDetailView *detailPane() const { return _pane; }
     bool filtersExpanded() const { return _filtersExpanded; }
     // Starts a refresh without waiting for it.
@@ -61,6 +70,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The views of the list, one of them shown.
+    enum class View {
+        loading,
+        error,
+        empty,
+        list
+    };
+
     QCoro::Task<void> _refresh();
     QCoro::Task<void> _saveCurrentFilter();
     QCoro::Task<void> _deleteSavedFilter(FeedbackFilterPreset preset);
@@ -69,10 +86,17 @@ private:
     void _validateTableFilter();
     void _showTableNotice();
     void _renderHeader();
-    void _renderBody();
-    void _renderBodyOf(ZAsyncValue<QList<FeedbackModel>> list);
-    // Adds the cards of list[from...] below those shown.
-    void _addCards(const QList<FeedbackModel> &list, int from);
+    void _buildViews();
+    // Shows the feed's current state in the views built once.
+    void _showFeed();
+    void _showView(View view);
+    // Brings the cards to `list` in its order: new ones made, changed ones told, gone ones removed (then true).
+    bool _placeCards(const QList<FeedbackModel> &list);
+    FeedbackCard *_makeCard(const FeedbackModel &feedback);
+    void _showPane(const std::optional<QString> &selected);
+    void _applyWidth();
+    // Scrolls the list to `position` once it reaches that far.
+    void _scrollBackTo(int position);
     void _dropScrollRestore();
     void _onScrolled();
     void _followWidth();
@@ -89,30 +113,38 @@ private:
     // A table filter was cleared while the page was not on screen.
     bool _tableNoticePending = false;
     std::shared_ptr<FeedbackFeedCarry> _carry;
-    // Where the next list is scrolled to once it is laid out (-1: the top), and what waits for its range.
+    // Where the list is scrolled to once it is long enough (-1: nowhere), and what waits for its range.
     int _scrollToRestore = -1;
     QList<QMetaObject::Connection> _restoreConnections;
+    // Where the list was when cards went, until its range has followed (-1: none went).
+    int _shrunkFrom = -1;
     // The restaurant whose feed this page shows; a switch drops the selection the route named.
     std::optional<QString> _shownRestaurantId;
-    // What the cards shown were built from, to tell a grown list (cards added) from a new one (rebuilt).
-    QList<QString> _renderedIds;
-    std::optional<QString> _renderedSelected;
-    QList<TableModel> _renderedTables;
-    bool _renderedWide = false;
-    // A body is being built, and a state announced meanwhile waits for the next one.
-    bool _rendering = false;
-    bool _renderAgain = false;
-    ZAsyncValue<QList<FeedbackModel>> _list;
+    ZAsyncValue<FeedbackFeed> _feed;
     ZAsyncValue<QList<TableModel>> _tableState;
     ZAsyncValue<QList<FeedbackFilterPreset>> _presets;
     int _presetsSkipped = 0;
     ZAsyncValue<std::optional<RestaurantModel>> _restaurant;
+    // What the views show now.
+    View _view = View::loading;
+    std::optional<QString> _selected;
+    QList<TableModel> _shownTables;
     QVBoxLayout *_layout;
     QWidget *_appBar = nullptr;
     FeedbackFilterHeader *_header;
-    QPointer<QWidget> _body;
     QScrollArea *_scroll = nullptr;
-    QWidget *_cards = nullptr;
+    QVBoxLayout *_column = nullptr;
     ZSkippedRowsNotice *_skippedNotice = nullptr;
+    FeedbackDelayedLoadingIndicator *_loadingView = nullptr;
+    ZErrorState *_errorView = nullptr;
+    QWidget *_emptyView = nullptr;
+    QWidget *_cards = nullptr;
+    // The cards in the list's order, in blocks of a page each (a further page lays out its own block only).
+    QList<QPointer<FeedbackCard>> _cardOrder;
+    QHash<QString, QPointer<FeedbackCard>> _cardsById;
+    // The blocks whose cards the last placing changed (not the new ones).
+    QSet<QWidget *> _touchedBlocks;
+    QWidget *_paneHolder = nullptr;
+    QWidget *_rowFiller = nullptr;
     FeedbackDetailView *_pane = nullptr;
 };

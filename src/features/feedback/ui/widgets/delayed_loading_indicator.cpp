@@ -21,6 +21,12 @@ FeedbackDelayedLoadingIndicator::FeedbackDelayedLoadingIndicator(const QString &
     _timer->start(delayMs);
 }
 
+void FeedbackDelayedLoadingIndicator::restart()
+{
+    _spinner->hide();
+    _timer->start(delayMs);
+}
+
 bool FeedbackDelayedLoadingIndicator::isSpinnerVisible() const { return !_spinner->isHidden(); }
 
 #include "moc_delayed_loading_indicator.cpp"

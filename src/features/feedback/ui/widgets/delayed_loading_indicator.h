@@ -15,6 +15,8 @@ public:
     explicit FeedbackDelayedLoadingIndicator(const QString &name, QWidget *parent = nullptr);
 
     bool isSpinnerVisible() const;
+    // Hides the spinner and waits the delay again (a load that starts anew).
+    void restart();
 
 private:
     ZSpinner *_spinner;

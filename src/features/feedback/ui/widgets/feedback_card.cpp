@@ -49,41 +49,26 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
     auto *top = new QHBoxLayout;
     _top = top;
     top->setSpacing(0);
-    top->addWidget(new FeedbackStarRating(feedback.rating(), 18, this), 0, Qt::AlignTop);
+    _stars = new FeedbackStarRating(feedback.rating(), 18, this);
+    top->addWidget(_stars, 0, Qt::AlignTop);
     top->addSpacing(10);
-    auto *pills = new QWidget(this);
-    pills->setObjectName(QStringLiteral("feedbackCardPills"));
-    auto *flow = new ZFlowLayout(pills, 6, 6);
-    flow->setContentsMargins(0, 0, 0, 0);
-    int placed = 0;
-    for (const FeedbackCategoryBadge &badge : buildCategoryBadges(feedback)) {
-        if (placed == kMaxPills)
-            break;
-        auto *pill = new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, true, pills);
-        _pills.append({pill, [badge] { return badge.label(); }});
-        flow->addWidget(pill);
-        ++placed;
-    }
-    for (FeedbackCategory category : analysisOnlyCategories(feedback)) {
-        if (placed == kMaxPills)
-            break;
-        auto *pill = new FeedbackDetailPill(feedbackCategoryLabel(category), {}, {}, 0.0, true, pills);
-        _pills.append({pill, [category] { return feedbackCategoryLabel(category); }});
-        flow->addWidget(pill);
-        ++placed;
-    }
-    top->addWidget(pills, 1);
+    _pillBox = new QWidget(this);
+    _pillBox->setObjectName(QStringLiteral("feedbackCardPills"));
+    _pillFlow = new ZFlowLayout(_pillBox, 6, 6);
+    _pillFlow->setContentsMargins(0, 0, 0, 0);
+    _showPills();
+    top->addWidget(_pillBox, 1);
     setTableLabel(std::move(tableLabel));
     column->addLayout(top);
 
-    if (feedback.comment() && !feedback.comment()->isEmpty()) {
-        column->addSpacing(12);
-        _comment = new ZClampedLabel(QString(), 2, this);
-        _comment->setObjectName(QStringLiteral("feedbackCardComment"));
-        ZStyleVariant::setProperty(_comment, ZStyleVariant::textStyleProperty, "bodyMedium");
-        _comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        column->addWidget(_comment);
-    }
+    _commentGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(_commentGap);
+    _comment = new ZClampedLabel(QString(), 2, this);
+    _comment->setObjectName(QStringLiteral("feedbackCardComment"));
+    ZStyleVariant::setProperty(_comment, ZStyleVariant::textStyleProperty, "bodyMedium");
+    _comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(_comment);
+    _showComment();
     column->addSpacing(10);
     _age = cardLabel(QString(), "labelSmall", this);
     _age->setObjectName(QStringLiteral("feedbackCardAge"));
@@ -91,7 +76,69 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
     ZLook::bind(this, [this] { _applyLook(); });
 }
 
-QLabel *FeedbackCard::commentLabel() const { return _comment; }
+namespace {
+
+bool hasComment(const FeedbackModel &feedback) { return feedback.comment() && !feedback.comment()->isEmpty(); }
+
+} // namespace
+
+QLabel *FeedbackCard::commentLabel() const { return hasComment(_feedback) ? _comment : nullptr; }
+
+void FeedbackCard::setFeedback(const FeedbackModel &feedback)
+{
+    if (feedback == _feedback)
+        return;
+    const bool pillsDiffer = buildCategoryBadges(feedback) != buildCategoryBadges(_feedback)
+                             || analysisOnlyCategories(feedback) != analysisOnlyCategories(_feedback);
+    _feedback = feedback;
+    _stars->setRating(feedback.rating());
+    if (pillsDiffer)
+        _showPills();
+    _showComment();
+    _applyLook();
+}
+
+void FeedbackCard::setSelected(bool selected)
+{
+    if (selected == _selected)
+        return;
+    _selected = selected;
+    _applyLook();
+}
+
+void FeedbackCard::_showPills()
+{
+    for (const Pill &pill : std::as_const(_pills))
+        delete pill.widget;
+    _pills.clear();
+    int placed = 0;
+    for (const FeedbackCategoryBadge &badge : buildCategoryBadges(_feedback)) {
+        if (placed == kMaxPills)
+            break;
+        auto *pill = new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, true, _pillBox);
+        _pills.append({pill, [badge] { return badge.label(); }});
+        _pillFlow->addWidget(pill);
+        ++placed;
+    }
+    for (FeedbackCategory category : analysisOnlyCategories(_feedback)) {
+        if (placed == kMaxPills)
+            break;
+        auto *pill = new FeedbackDetailPill(feedbackCategoryLabel(category), {}, {}, 0.0, true, _pillBox);
+        _pills.append({pill, [category] { return feedbackCategoryLabel(category); }});
+        _pillFlow->addWidget(pill);
+        ++placed;
+    }
+}
+
+void FeedbackCard::_showComment()
+{
+    // Without a comment the card has no line and no space for it.
+    const bool shown = hasComment(_feedback);
+    _commentGap->changeSize(0, shown ? 12 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _comment->setVisible(shown);
+    if (layout())
+        layout()->invalidate();
+}
 
 QLabel *FeedbackCard::tableLabel() const { return _table; }
 
@@ -134,7 +181,7 @@ void FeedbackCard::_applyLook()
 {
     for (const Pill &pill : std::as_const(_pills))
         pill.widget->setFullText(pill.label());
-    if (_comment)
+    if (hasComment(_feedback))
         _comment->setFullText(
             feedbackCommentPreview(displayText(*_feedback.comment(), ::tr(ZFeedbackStrings::noCommentYet))));
     _age->setText(feedbackAgeText(_feedback.createdAt(), ZInstant::nowUtc()));

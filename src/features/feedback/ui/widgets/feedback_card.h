@@ -9,11 +9,13 @@
 #include <optional>
 
 class FeedbackDetailPill;
+class FeedbackStarRating;
 class QLabel;
 class QHBoxLayout;
 class QSpacerItem;
 class ZClampedLabel;
 class ZElidedLabel;
+class ZFlowLayout;
 
 // One entry of the feed: the stars, up to three category pills (the guest's own choices first, then categories
 // only the AI analysis mentions), the table's label, the start of the comment (two lines at most) and the age.
@@ -26,7 +28,10 @@ public:
                  QWidget *parent = nullptr);
 
     const FeedbackModel &feedback() const { return _feedback; }
+    // Shows `feedback` (the same id, read again) in place: only what differs changes.
+    void setFeedback(const FeedbackModel &feedback);
     bool isSelected() const { return _selected; }
+    void setSelected(bool selected);
     // The pills' labels, in order.
     QStringList pillLabels() const;
     // The comment line as shown, none without a comment.
@@ -51,10 +56,17 @@ private:
 
     // What depends on the theme or the language: the card's colours, the pills' and the comment's texts and the age.
     void _applyLook();
+    // The pills and the comment line of the feedback shown.
+    void _showPills();
+    void _showComment();
 
     FeedbackModel _feedback;
     bool _selected;
     QList<Pill> _pills;
+    FeedbackStarRating *_stars = nullptr;
+    QWidget *_pillBox = nullptr;
+    ZFlowLayout *_pillFlow = nullptr;
+    QSpacerItem *_commentGap = nullptr;
     ZClampedLabel *_comment = nullptr;
     QHBoxLayout *_top = nullptr;
     QSpacerItem *_tableGap = nullptr;

@@ -166,14 +166,72 @@ FeedbackDetailView::FeedbackDetailView(ZProviderContainer &container, ZRouterEng
         if (known == _tables)
             return;
         _tables = known;
-        if (_content)
+        if (_shown)
             _render();
     });
-    zWatch(this, container, feedbackDetailNotifierProvider(_feedbackId),
-           [this](const ZAsyncValue<std::optional<FeedbackModel>> &state) {
-               _state = state;
-               _render();
-           });
+    _buildViews();
+    _watchFeedback();
+}
+
+void FeedbackDetailView::showFeedback(const QString &feedbackId)
+{
+    if (feedbackId == _feedbackId)
+        return;
+    _feedbackId = feedbackId;
+    _watchFeedback();
+}
+
+void FeedbackDetailView::_watchFeedback()
+{
+    delete _watch;
+    _watch = zWatch(this, _container, feedbackDetailNotifierProvider(_feedbackId),
+                    [this](const ZAsyncValue<std::optional<FeedbackModel>> &state) {
+                        _state = state;
+                        _render();
+                    });
+}
+
+void FeedbackDetailView::_buildViews()
+{
+    const bool pane = _mode == Mode::pane;
+    if (pane) {
+        QFrame *card = box(this, QStringLiteral("feedbackDetailLoadingCard"), cardFill, 18, 24);
+        _loadingIndicator = new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackDetailSpinner"), card);
+        card->layout()->addWidget(_loadingIndicator);
+        _loadingView = card;
+    } else {
+        auto *holder = new QWidget(this);
+        auto *column = new QVBoxLayout(holder);
+        auto *spinner = new ZSpinner(36, 3.0, holder);
+        spinner->setObjectName(QStringLiteral("feedbackDetailPageSpinner"));
+        column->addWidget(spinner, 0, Qt::AlignCenter);
+        _loadingView = holder;
+    }
+    _errorView = new ZErrorState(
+        [pane] {
+            return pane ? ::tr(ZFeedbackStrings::couldNotLoadFeedback)
+                        : ::tr(ZFeedbackStrings::couldNotLoadThisFeedback);
+        },
+        [] { return QString(); }, [] { return QStringLiteral("Try Again"); },
+        [this] { _container.retry(feedbackDetailNotifierProvider(_feedbackId)); }, this);
+    QFrame *card = box(this, QStringLiteral("feedbackDetailMissing"), cardFill, 18, 24);
+    card->layout()->addWidget(detailLabel(
+        [pane] {
+            return pane ? ::tr(ZFeedbackStrings::selectFeedbackPlaceholder) : ::tr(ZFeedbackStrings::feedbackNotFound);
+        },
+        pane ? "bodyMedium" : "bodyLarge", card, QStringLiteral("feedbackDetailMissingText")));
+    _missingView = new QWidget(this);
+    auto *column = new QVBoxLayout(_missingView);
+    column->setContentsMargins(0, pane ? 0 : 24, 0, 0);
+    column->addWidget(card);
+    column->addStretch(1);
+    _feedbackView = new QWidget(this);
+    auto *holder = new QVBoxLayout(_feedbackView);
+    holder->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *view : {_loadingView, static_cast<QWidget *>(_errorView), _missingView, _feedbackView}) {
+        view->hide();
+        _layout->addWidget(view);
+    }
 }
 
 void FeedbackDetailView::requestDelete()
@@ -197,71 +255,55 @@ void FeedbackDetailView::_render()
         if (shown.feedback)
             shown.tableLabel = resolveFeedbackTableLabel(shown.feedback->tableId(), _tables);
     }
-    if (_content && _shown == shown)
+    if (_shown == shown)
         return;
-    if (_content && _shown && _shown->loaded && shown.loaded && _shown->feedback == shown.feedback && _showTableLabel
+    if (_shown && _shown->loaded && shown.loaded && _shown->feedback == shown.feedback && _showTableLabel
         && (_mode == Mode::pane || (_shown->tableLabel.has_value() && shown.tableLabel.has_value()))) {
         // Only the table's label changed: its pill says the new one.
         _shown = shown;
         _showTableLabel();
         return;
     }
+    const bool wasLoading = !_shown || (!_shown->loaded && !_shown->error);
     _shown = shown;
-    _showTableLabel = nullptr;
-    if (_content) {
-        _layout->removeWidget(_content);
-        _content->hide();
-        _content->deleteLater();
-    }
-    const bool pane = _mode == Mode::pane;
     _feedback.reset();
     if (_state.hasValue() && !_state.isLoading())
         _feedback = *_state.valueOrNull();
     else if (_state.hasValue() && _state.isRefreshing())
         _feedback = *_state.valueOrNull();
-    const auto retry = [this] { _container.retry(feedbackDetailNotifierProvider(_feedbackId)); };
 
+    QWidget *view = _feedbackView;
     if (_state.hasError() && !_state.isLoading()) {
-        _content = new ZErrorState(
-            [pane] {
-                return pane ? ::tr(ZFeedbackStrings::couldNotLoadFeedback)
-                            : ::tr(ZFeedbackStrings::couldNotLoadThisFeedback);
-            },
-            ZErrorState::loadMessage(_state.error()), [] { return QStringLiteral("Try Again"); }, retry, this);
+        _errorView->setMessage(ZErrorState::loadMessage(_state.error()));
+        view = _errorView;
     } else if (!_state.hasValue()) {
-        if (pane) {
-            QFrame *card = box(this, QStringLiteral("feedbackDetailLoadingCard"), cardFill, 18, 24);
-            card->layout()->addWidget(
-                new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackDetailSpinner"), card));
-            _content = card;
-        } else {
-            auto *holder = new QWidget(this);
-            auto *column = new QVBoxLayout(holder);
-            auto *spinner = new ZSpinner(36, 3.0, holder);
-            spinner->setObjectName(QStringLiteral("feedbackDetailPageSpinner"));
-            column->addWidget(spinner, 0, Qt::AlignCenter);
-            _content = holder;
-        }
+        if (!wasLoading && _loadingIndicator)
+            _loadingIndicator->restart();
+        view = _loadingView;
     } else if (!_feedback || !*_state.valueOrNull()) {
         _feedback.reset();
-        QFrame *card = box(this, QStringLiteral("feedbackDetailMissing"), cardFill, 18, 24);
-        card->layout()->addWidget(detailLabel(
-            [pane] {
-                return pane ? ::tr(ZFeedbackStrings::selectFeedbackPlaceholder)
-                            : ::tr(ZFeedbackStrings::feedbackNotFound);
-            },
-            pane ? "bodyMedium" : "bodyLarge", card, QStringLiteral("feedbackDetailMissingText")));
-        auto *holder = new QWidget(this);
-        auto *column = new QVBoxLayout(holder);
-        column->setContentsMargins(0, pane ? 0 : 24, 0, 0);
-        column->addWidget(card);
-        column->addStretch(1);
-        _content = holder;
+        view = _missingView;
     } else {
         _feedback = **_state.valueOrNull();
-        _content = _buildFeedback(*_feedback);
+        // Another feedback (or the same one changed): the feedback view shows it; the same stays as it is.
+        if (!_content || _contentFeedback != _feedback || _contentHasTable != shown.tableLabel.has_value()) {
+            _showTableLabel = nullptr;
+            if (_content) {
+                _feedbackView->layout()->removeWidget(_content);
+                _content->hide();
+                _content->deleteLater();
+            }
+            _content = _buildFeedback(*_feedback);
+            _contentFeedback = _feedback;
+            _contentHasTable = shown.tableLabel.has_value();
+            _content->setParent(_feedbackView);
+            _feedbackView->layout()->addWidget(_content);
+        } else if (_showTableLabel) {
+            _showTableLabel();
+        }
     }
-    _layout->addWidget(_content);
+    for (QWidget *candidate : {_loadingView, static_cast<QWidget *>(_errorView), _missingView, _feedbackView})
+        candidate->setVisible(candidate == view);
     emit feedbackChanged();
 }
 

@@ -12,8 +12,11 @@
 #include <functional>
 #include <optional>
 
+class FeedbackDelayedLoadingIndicator;
 class QVBoxLayout;
+class ZErrorState;
 class ZProviderContainer;
+class ZWatch;
 class ZRouterEngine;
 
 // One feedback in full, loaded by its id: the rating, the comment, the table, the guest's choices and the AI
@@ -33,6 +36,8 @@ public:
                        QWidget *parent = nullptr);
 
     const QString &feedbackId() const { return _feedbackId; }
+    // Shows another feedback in this view.
+    void showFeedback(const QString &feedbackId);
     // Whether a feedback is shown (the page's delete action exists only then).
     bool hasFeedback() const { return _feedback.has_value(); }
     // Asks to delete the shown feedback (the delete button does the same).
@@ -42,6 +47,8 @@ signals:
     void feedbackChanged();
 
 private:
+    void _watchFeedback();
+    void _buildViews();
     void _render();
     QWidget *_buildFeedback(const FeedbackModel &feedback);
     QWidget *_buildAnalysis(const FeedbackModel &feedback, QWidget *parent);
@@ -54,7 +61,18 @@ private:
     QList<TableModel> _tables;
     std::optional<FeedbackModel> _feedback;
     QVBoxLayout *_layout;
+    ZWatch *_watch = nullptr;
+    // The views of the feedback's states, built once, one of them shown; the feedback view holds the content of
+    // the feedback shown and is filled again only for another one.
+    QWidget *_loadingView = nullptr;
+    FeedbackDelayedLoadingIndicator *_loadingIndicator = nullptr;
+    ZErrorState *_errorView = nullptr;
+    QWidget *_missingView = nullptr;
+    QWidget *_feedbackView = nullptr;
     QWidget *_content = nullptr;
+    // What _content was built for: the feedback, and whether its table had a label.
+    std::optional<FeedbackModel> _contentFeedback;
+    bool _contentHasTable = false;
     // What the content shows, and how its table pill is told a new label.
     struct Shown {
         bool loaded = false;

@@ -63,12 +63,11 @@ ZButton *outlinedButton(Text text, const QString &icon, QWidget *parent)
 }
 
 // A saved filter: its name applies it, the close button deletes it.
-QWidget *savedFilterChip(const FeedbackFilterPreset &preset, const FeedbackFilterHeader::Callbacks &callbacks,
-                         QWidget *parent)
+QWidget *savedFilterChip(const QString &id, std::function<void()> apply, std::function<void()> remove, QWidget *parent)
 {
     auto *chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("savedFeedbackFilterChip"));
-    chip->setProperty("presetId", preset.id());
+    chip->setProperty("presetId", id);
     ZLook::bindStyleSheet(chip, [](const QWidget *context) {
         return QStringLiteral("QFrame#savedFeedbackFilterChip { border: 1px solid %1; border-radius: 8px; }")
             .arg(ZStyleSheet::colorText(ZColors::border(context)));
@@ -76,29 +75,34 @@ QWidget *savedFilterChip(const FeedbackFilterPreset &preset, const FeedbackFilte
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(2);
-    auto *apply = new ZElidedButton(preset.name(), chip);
-    apply->setObjectName(QStringLiteral("savedFeedbackFilterApply"));
-    apply->setFlat(true);
-    apply->setCursor(Qt::PointingHandCursor);
-    QObject::connect(apply, &QPushButton::clicked, chip, [preset, callback = callbacks.applySaved] {
-        if (callback)
-            callback(preset);
+    auto *name = new ZElidedButton(QString(), chip);
+    name->setObjectName(QStringLiteral("savedFeedbackFilterApply"));
+    name->setFlat(true);
+    name->setCursor(Qt::PointingHandCursor);
+    QObject::connect(name, &QPushButton::clicked, chip, std::move(apply));
+    auto *close = new QToolButton(chip);
+    close->setObjectName(QStringLiteral("savedFeedbackFilterDelete"));
+    ZLook::bind(close, [close] {
+        close->setIcon(ZIcons::icon(QStringLiteral("close"), ZColors::textSecondary(close)));
+        close->setToolTip(::tr(ZGeneralStrings::delete_));
     });
-    auto *remove = new QToolButton(chip);
-    remove->setObjectName(QStringLiteral("savedFeedbackFilterDelete"));
-    ZLook::bind(remove, [remove] {
-        remove->setIcon(ZIcons::icon(QStringLiteral("close"), ZColors::textSecondary(remove)));
-        remove->setToolTip(::tr(ZGeneralStrings::delete_));
-    });
-    remove->setIconSize(QSize(18, 18));
-    remove->setAutoRaise(true);
-    QObject::connect(remove, &QToolButton::clicked, chip, [preset, callback = callbacks.deleteSaved] {
-        if (callback)
-            callback(preset);
-    });
-    row->addWidget(apply, 1);
-    row->addWidget(remove);
+    close->setIconSize(QSize(18, 18));
+    close->setAutoRaise(true);
+    QObject::connect(close, &QToolButton::clicked, chip, std::move(remove));
+    row->addWidget(name, 1);
+    row->addWidget(close);
     return chip;
+}
+
+// Brings the widgets of `flow` to `order`: the widgets are kept, only their places change.
+void placeInOrder(ZFlowLayout *flow, const QList<QWidget *> &order)
+{
+    for (QWidget *widget : order)
+        flow->removeWidget(widget);
+    for (QWidget *widget : order) {
+        flow->addWidget(widget);
+        widget->show();
+    }
 }
 
 } // namespace
@@ -108,6 +112,143 @@ FeedbackFilterHeader::FeedbackFilterHeader(Callbacks callbacks, QWidget *parent)
 {
     setObjectName(QStringLiteral("feedbackFilterHeader"));
     _layout->setContentsMargins(0, 0, 0, 12);
+    _content = new QWidget(this);
+    _layout->addWidget(_content);
+    _column = new QVBoxLayout(_content);
+    _column->setContentsMargins(0, 16, 0, 0);
+    _column->setSpacing(0);
+
+    // The wide layout's headline and Refresh button.
+    _top = new QWidget(_content);
+    auto *top = new QHBoxLayout(_top);
+    top->setContentsMargins(0, 0, 0, 20);
+    auto *headline =
+        headerLabel([] { return ::tr(ZFeedbackStrings::feedbackFeedDesktopHeadline); }, "headlineSmall", _top);
+    headline->setObjectName(QStringLiteral("feedbackFeedHeadline"));
+    ZStyleVariant::setProperty(headline, ZStyleVariant::emphasisProperty, "bold");
+    top->addWidget(headline, 1);
+    top->addSpacing(16);
+    ZButton *refresh = outlinedButton([] { return ::tr(ZGeneralStrings::refresh); }, QStringLiteral("refresh"), _top);
+    refresh->setObjectName(QStringLiteral("feedbackRefreshButton"));
+    ZLook::bindStyleSheet(refresh, [](const QWidget *context) {
+        return QStringLiteral("QPushButton { border-radius: 18px; color: %1; background: %2; "
+                              "border: 1px solid %3; padding: 8px 16px; }")
+            .arg(ZStyleSheet::colorText(ZColors::primary(context)),
+                 ZStyleSheet::colorText(ZColors::primarySoft(context)),
+                 ZStyleSheet::colorText(ZColors::border(context)));
+    });
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        if (_callbacks.refresh)
+            _callbacks.refresh();
+    });
+    top->addWidget(refresh);
+    _top->hide();
+    _column->addWidget(_top);
+
+    auto *panel = new QFrame(_content);
+    panel->setObjectName(QStringLiteral("feedbackFilterPanel"));
+    ZLook::bindStyleSheet(panel, [](const QWidget *context) {
+        return QStringLiteral("QFrame#feedbackFilterPanel { background: %1; border: 1px solid %2; "
+                              "border-radius: 14px; }")
+            .arg(ZStyleSheet::colorText(ZColors::panelSurface(context)),
+                 ZStyleSheet::colorText(ZColors::border(context)));
+    });
+    auto *inside = new QVBoxLayout(panel);
+    inside->setContentsMargins(12, 12, 12, 12);
+    inside->setSpacing(16);
+    _toggle = new ZButton(QString(), ZButton::Variant::outlined, panel);
+    _toggle->setObjectName(QStringLiteral("feedbackFiltersToggle"));
+    ZLook::bind(_toggle, [this] { _showToggle(); });
+    connect(_toggle, &QPushButton::clicked, this, [this] {
+        if (_callbacks.toggle)
+            _callbacks.toggle();
+    });
+    auto *toggleRow = new QHBoxLayout;
+    toggleRow->addWidget(_toggle);
+    toggleRow->addStretch(1);
+    inside->addLayout(toggleRow);
+
+    _expanded = new QWidget(panel);
+    auto *open = new QVBoxLayout(_expanded);
+    open->setContentsMargins(0, 0, 0, 0);
+    open->setSpacing(16);
+    ZButton *save = outlinedButton([] { return ::tr(ZFeedbackStrings::saveCurrentFeedbackFilter); },
+                                   QStringLiteral("bookmark_add"), _expanded);
+    save->setObjectName(QStringLiteral("saveCurrentFeedbackFilterButton"));
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (_callbacks.save)
+            _callbacks.save();
+    });
+    auto *saveRow = new QHBoxLayout;
+    saveRow->addWidget(save);
+    saveRow->addStretch(1);
+    open->addLayout(saveRow);
+
+    auto *saved = new QWidget(_expanded);
+    auto *savedColumn = new QVBoxLayout(saved);
+    savedColumn->setContentsMargins(0, 0, 0, 0);
+    savedColumn->setSpacing(8);
+    _savedSpinner = new QWidget(saved);
+    auto *spinnerRow = new QHBoxLayout(_savedSpinner);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    auto *spinner = new ZSpinner(20, 2.0, _savedSpinner);
+    spinner->setObjectName(QStringLiteral("savedFeedbackFiltersSpinner"));
+    spinnerRow->addWidget(spinner);
+    spinnerRow->addStretch(1);
+    _savedError = tintedLabel([] { return ::tr(ZFeedbackStrings::feedbackFiltersLoadFailed); }, "bodySmall", saved,
+                              [](const QWidget *context) { return ZColors::error(context); });
+    _savedError->setObjectName(QStringLiteral("savedFeedbackFiltersError"));
+    _savedNone = tintedLabel([] { return ::tr(ZFeedbackStrings::noSavedFeedbackFilters); }, "bodySmall", saved,
+                             [](const QWidget *context) { return ZColors::textSecondary(context); });
+    _savedNone->setObjectName(QStringLiteral("savedFeedbackFiltersEmpty"));
+    _savedChips = new QWidget(saved);
+    _savedFlow = new ZFlowLayout(_savedChips, 8, 8);
+    _savedFlow->setContentsMargins(0, 0, 0, 0);
+    _savedNotice = new ZSkippedRowsNotice(saved);
+    for (QWidget *view :
+         {_savedSpinner, static_cast<QWidget *>(_savedError), static_cast<QWidget *>(_savedNone), _savedChips}) {
+        view->hide();
+        savedColumn->addWidget(view);
+    }
+    savedColumn->addWidget(_savedNotice);
+    open->addWidget(_section([] { return ::tr(ZFeedbackStrings::savedFeedbackFilters); }, saved));
+
+    using P = FeedbackPeriodScope;
+    open->addWidget(
+        _section([] { return ::tr(ZFeedbackStrings::filterSectionPeriod); },
+                 _chipRow<P>({P::all, P::last24h, P::last7Days, P::last30Days}, &FeedbackFiltersState::period,
+                             &FeedbackFilterHeader::periodLabel, &Callbacks::period)));
+    using R = FeedbackRatingScope;
+    open->addWidget(
+        _section([] { return ::tr(ZFeedbackStrings::filterSectionStars); },
+                 _chipRow<R>({R::all, R::oneStar, R::twoStars, R::threeStars, R::fourStars, R::fiveStars},
+                             &FeedbackFiltersState::rating, &FeedbackFilterHeader::ratingLabel, &Callbacks::rating)));
+
+    _tables = new QWidget(_expanded);
+    _tableFlow = new ZFlowLayout(_tables, 8, 8);
+    _tableFlow->setContentsMargins(0, 0, 0, 0);
+    _allTables = new FeedbackFilterChip(QString(), true, _tables);
+    ZLocaleState::bindTexts(_allTables, [this] { _allTables->setLabel(::tr(ZFeedbackStrings::tableFilterAll)); });
+    connect(_allTables, &QPushButton::clicked, this, [this] {
+        if (_callbacks.table)
+            _callbacks.table(std::nullopt);
+    });
+    _tableFlow->addWidget(_allTables);
+    open->addWidget(_section([] { return ::tr(ZFeedbackStrings::filterSectionTable); }, _tables));
+
+    using F = FeedbackFilter;
+    open->addWidget(_section([] { return ::tr(ZFeedbackStrings::filterSectionCategory); },
+                             _chipRow<F>({F::all, F::food, F::drinks, F::service, F::atmosphere, F::value},
+                                         &FeedbackFiltersState::category, &FeedbackFilterHeader::categoryLabel,
+                                         &Callbacks::category)));
+    using S = FeedbackPolarityScope;
+    open->addWidget(_section([] { return ::tr(ZFeedbackStrings::filterSectionSentiment); },
+                             _chipRow<S>({S::all, S::positiveOnly, S::neutralOnly, S::negativeOnly, S::issueEvidence},
+                                         &FeedbackFiltersState::polarity, &FeedbackFilterHeader::polarityLabel,
+                                         &Callbacks::polarity)));
+    _expanded->hide();
+    inside->addWidget(_expanded);
+    _column->addWidget(panel);
 }
 
 QString FeedbackFilterHeader::periodLabel(FeedbackPeriodScope period)
@@ -187,22 +328,132 @@ QWidget *FeedbackFilterHeader::_section(Text title, QWidget *content)
 }
 
 template <typename E>
-QWidget *FeedbackFilterHeader::_chipRow(const QList<E> &values, E current, QString (*label)(E),
-                                        std::function<void(E)> choose)
+QWidget *FeedbackFilterHeader::_chipRow(const QList<E> &values, E (FeedbackFiltersState::*current)() const,
+                                        QString (*label)(E), std::function<void(E)> Callbacks::*choose)
 {
     auto *row = new QWidget(_content);
     auto *flow = new ZFlowLayout(row, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
+    ChipRow chips;
     for (E value : values) {
-        auto *chip = new FeedbackFilterChip(label(value), value == current, row);
+        auto *chip = new FeedbackFilterChip(label(value), false, row);
         ZLocaleState::bindTexts(chip, [chip, label, value] { chip->setLabel(label(value)); });
-        connect(chip, &QPushButton::clicked, chip, [choose, value] {
-            if (choose)
-                choose(value);
+        connect(chip, &QPushButton::clicked, chip, [this, choose, value] {
+            if (_callbacks.*choose)
+                (_callbacks.*choose)(value);
         });
         flow->addWidget(chip);
+        chips.chips.append(chip);
     }
+    chips.select = [chips = chips.chips, values, current](const FeedbackFiltersState &filters) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            chips.at(i)->setSelected(values.at(i) == (filters.*current)());
+    };
+    _rows.append(std::move(chips));
     return row;
+}
+
+void FeedbackFilterHeader::_showToggle()
+{
+    const bool expanded = _presented && _presented->expanded;
+    const int active = _presented ? int(activeFilterLabels(_presented->filters, _presented->tables).size()) : 0;
+    _toggle->setText(active == 0 ? ::tr(ZFeedbackStrings::feedbackFiltersButton)
+                                 : trArgs(ZFeedbackStrings::feedbackFiltersButtonActive,
+                                          {{QStringLiteral("count"), QString::number(active)}}));
+    _toggle->setIcon(
+        ZIcons::icon(expanded ? QStringLiteral("expand_less") : QStringLiteral("tune"), ZColors::primary(_toggle)));
+}
+
+void FeedbackFilterHeader::_showSavedFilters(const State &state)
+{
+    const ZAsyncValue<QList<FeedbackFilterPreset>> &saved = state.savedFilters;
+    QWidget *view = _savedChips;
+    if (saved.isLoading() && !saved.hasValue())
+        view = _savedSpinner;
+    else if (saved.hasError() && !saved.hasValue())
+        view = _savedError;
+    else if (!saved.hasValue() || saved.valueOrNull()->isEmpty())
+        view = _savedNone;
+    for (QWidget *candidate :
+         {_savedSpinner, static_cast<QWidget *>(_savedError), static_cast<QWidget *>(_savedNone), _savedChips})
+        candidate->setVisible(candidate == view);
+    _savedNotice->setCount(saved.hasValue() ? state.skippedSavedFilters : 0);
+
+    // One chip per saved filter, kept by its id; a click applies or deletes the filter as it is now.
+    const QList<FeedbackFilterPreset> presets = saved.hasValue() ? *saved.valueOrNull() : QList<FeedbackFilterPreset>();
+    QHash<QString, QWidget *> chips;
+    for (QWidget *chip : std::as_const(_savedChipOrder))
+        chips.insert(chip->property("presetId").toString(), chip);
+    _savedById.clear();
+    QList<QWidget *> order;
+    for (const FeedbackFilterPreset &preset : presets) {
+        _savedById.insert(preset.id(), preset);
+        QWidget *chip = chips.take(preset.id());
+        if (!chip) {
+            const QString id = preset.id();
+            chip = savedFilterChip(
+                id,
+                [this, id] {
+                    const auto found = _savedById.constFind(id);
+                    if (_callbacks.applySaved && found != _savedById.cend())
+                        _callbacks.applySaved(*found);
+                },
+                [this, id] {
+                    const auto found = _savedById.constFind(id);
+                    if (_callbacks.deleteSaved && found != _savedById.cend())
+                        _callbacks.deleteSaved(*found);
+                },
+                _savedChips);
+        }
+        chip->findChild<ZElidedButton *>(QStringLiteral("savedFeedbackFilterApply"))->setFullText(preset.name());
+        order.append(chip);
+    }
+    // The chips of filters that are gone: a click on one may have led here, so they go on the next turn.
+    for (QWidget *gone : std::as_const(chips)) {
+        _savedFlow->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    if (order != _savedChipOrder)
+        placeInOrder(_savedFlow, order);
+    _savedChipOrder = order;
+}
+
+void FeedbackFilterHeader::_showTables(const State &state)
+{
+    _allTables->setSelected(!state.filters.tableId());
+    // One chip per table, kept by its id.
+    QHash<QString, FeedbackFilterChip *> chips;
+    for (FeedbackFilterChip *chip : std::as_const(_tableChips))
+        chips.insert(chip->property("tableId").toString(), chip);
+    QList<FeedbackFilterChip *> order;
+    for (const TableModel &table : state.tables) {
+        FeedbackFilterChip *chip = chips.take(table.id());
+        if (!chip) {
+            chip = new FeedbackFilterChip(table.label(), false, _tables);
+            chip->setProperty("tableId", table.id());
+            connect(chip, &QPushButton::clicked, this, [this, id = table.id()] {
+                if (_callbacks.table)
+                    _callbacks.table(id);
+            });
+        } else if (chip->label() != table.label()) {
+            chip->setLabel(table.label());
+        }
+        chip->setSelected(state.filters.tableId() == table.id());
+        order.append(chip);
+    }
+    for (FeedbackFilterChip *gone : std::as_const(chips)) {
+        _tableFlow->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    if (order != _tableChips) {
+        QList<QWidget *> widgets{_allTables};
+        for (FeedbackFilterChip *chip : std::as_const(order))
+            widgets.append(chip);
+        placeInOrder(_tableFlow, widgets);
+    }
+    _tableChips = order;
 }
 
 void FeedbackFilterHeader::present(const State &state)
@@ -210,173 +461,14 @@ void FeedbackFilterHeader::present(const State &state)
     if (_presented == state)
         return;
     _presented = state;
-    // A chip's click can lead here: the old content goes on the next turn, not while its signal runs.
-    if (_content) {
-        _layout->removeWidget(_content);
-        _content->hide();
-        _content->deleteLater();
-    }
-    _content = new QWidget(this);
-    _layout->addWidget(_content);
-    auto *column = new QVBoxLayout(_content);
-    column->setContentsMargins(0, state.wide ? 28 : 16, 0, 0);
-    column->setSpacing(0);
-
-    if (state.wide) {
-        auto *top = new QHBoxLayout;
-        auto *headline =
-            headerLabel([] { return ::tr(ZFeedbackStrings::feedbackFeedDesktopHeadline); }, "headlineSmall", _content);
-        headline->setObjectName(QStringLiteral("feedbackFeedHeadline"));
-        ZStyleVariant::setProperty(headline, ZStyleVariant::emphasisProperty, "bold");
-        top->addWidget(headline, 1);
-        top->addSpacing(16);
-        ZButton *refresh =
-            outlinedButton([] { return ::tr(ZGeneralStrings::refresh); }, QStringLiteral("refresh"), _content);
-        refresh->setObjectName(QStringLiteral("feedbackRefreshButton"));
-        ZLook::bindStyleSheet(refresh, [](const QWidget *context) {
-            return QStringLiteral("QPushButton { border-radius: 18px; color: %1; background: %2; "
-                                  "border: 1px solid %3; padding: 8px 16px; }")
-                .arg(ZStyleSheet::colorText(ZColors::primary(context)),
-                     ZStyleSheet::colorText(ZColors::primarySoft(context)),
-                     ZStyleSheet::colorText(ZColors::border(context)));
-        });
-        connect(refresh, &QPushButton::clicked, this, [this] {
-            if (_callbacks.refresh)
-                _callbacks.refresh();
-        });
-        top->addWidget(refresh);
-        column->addLayout(top);
-        column->addSpacing(20);
-    }
-
-    auto *panel = new QFrame(_content);
-    panel->setObjectName(QStringLiteral("feedbackFilterPanel"));
-    ZLook::bindStyleSheet(panel, [](const QWidget *context) {
-        return QStringLiteral("QFrame#feedbackFilterPanel { background: %1; border: 1px solid %2; "
-                              "border-radius: 14px; }")
-            .arg(ZStyleSheet::colorText(ZColors::panelSurface(context)),
-                 ZStyleSheet::colorText(ZColors::border(context)));
-    });
-    auto *inside = new QVBoxLayout(panel);
-    inside->setContentsMargins(12, 12, 12, 12);
-    inside->setSpacing(16);
-    const int active = int(activeFilterLabels(state.filters, state.tables).size());
-    ZButton *toggle = outlinedButton(
-        [active] {
-            return active == 0 ? ::tr(ZFeedbackStrings::feedbackFiltersButton)
-                               : trArgs(ZFeedbackStrings::feedbackFiltersButtonActive,
-                                        {{QStringLiteral("count"), QString::number(active)}});
-        },
-        state.expanded ? QStringLiteral("expand_less") : QStringLiteral("tune"), panel);
-    toggle->setObjectName(QStringLiteral("feedbackFiltersToggle"));
-    connect(toggle, &QPushButton::clicked, this, [this] {
-        if (_callbacks.toggle)
-            _callbacks.toggle();
-    });
-    auto *toggleRow = new QHBoxLayout;
-    toggleRow->addWidget(toggle);
-    toggleRow->addStretch(1);
-    inside->addLayout(toggleRow);
-
-    if (state.expanded) {
-        ZButton *save = outlinedButton([] { return ::tr(ZFeedbackStrings::saveCurrentFeedbackFilter); },
-                                       QStringLiteral("bookmark_add"), panel);
-        save->setObjectName(QStringLiteral("saveCurrentFeedbackFilterButton"));
-        connect(save, &QPushButton::clicked, this, [this] {
-            if (_callbacks.save)
-                _callbacks.save();
-        });
-        auto *saveRow = new QHBoxLayout;
-        saveRow->addWidget(save);
-        saveRow->addStretch(1);
-        inside->addLayout(saveRow);
-
-        QWidget *saved = nullptr;
-        if (state.savedFilters.isLoading() && !state.savedFilters.hasValue()) {
-            auto *holder = new QWidget(panel);
-            auto *row = new QHBoxLayout(holder);
-            row->setContentsMargins(0, 0, 0, 0);
-            auto *spinner = new ZSpinner(20, 2.0, holder);
-            spinner->setObjectName(QStringLiteral("savedFeedbackFiltersSpinner"));
-            row->addWidget(spinner);
-            row->addStretch(1);
-            saved = holder;
-        } else if (state.savedFilters.hasError() && !state.savedFilters.hasValue()) {
-            auto *error = tintedLabel([] { return ::tr(ZFeedbackStrings::feedbackFiltersLoadFailed); }, "bodySmall",
-                                      panel, [](const QWidget *context) { return ZColors::error(context); });
-            error->setObjectName(QStringLiteral("savedFeedbackFiltersError"));
-            saved = error;
-        } else if (!state.savedFilters.hasValue() || state.savedFilters.valueOrNull()->isEmpty()) {
-            auto *none = tintedLabel([] { return ::tr(ZFeedbackStrings::noSavedFeedbackFilters); }, "bodySmall", panel,
-                                     [](const QWidget *context) { return ZColors::textSecondary(context); });
-            none->setObjectName(QStringLiteral("savedFeedbackFiltersEmpty"));
-            saved = none;
-        } else {
-            auto *row = new QWidget(panel);
-            auto *flow = new ZFlowLayout(row, 8, 8);
-            flow->setContentsMargins(0, 0, 0, 0);
-            for (const FeedbackFilterPreset &preset : *state.savedFilters.valueOrNull())
-                flow->addWidget(savedFilterChip(preset, _callbacks, row));
-            saved = row;
-        }
-        if (state.savedFilters.hasValue() && state.skippedSavedFilters > 0) {
-            auto *holder = new QWidget(panel);
-            auto *column = new QVBoxLayout(holder);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(8);
-            saved->setParent(holder);
-            column->addWidget(saved);
-            auto *notice = new ZSkippedRowsNotice(holder);
-            notice->setCount(state.skippedSavedFilters);
-            column->addWidget(notice);
-            saved = holder;
-        }
-        inside->addWidget(_section([] { return ::tr(ZFeedbackStrings::savedFeedbackFilters); }, saved));
-
-        using P = FeedbackPeriodScope;
-        inside->addWidget(
-            _section([] { return ::tr(ZFeedbackStrings::filterSectionPeriod); },
-                     _chipRow<P>({P::all, P::last24h, P::last7Days, P::last30Days}, state.filters.period(),
-                                 &FeedbackFilterHeader::periodLabel, _callbacks.period)));
-        using R = FeedbackRatingScope;
-        inside->addWidget(
-            _section([] { return ::tr(ZFeedbackStrings::filterSectionStars); },
-                     _chipRow<R>({R::all, R::oneStar, R::twoStars, R::threeStars, R::fourStars, R::fiveStars},
-                                 state.filters.rating(), &FeedbackFilterHeader::ratingLabel, _callbacks.rating)));
-
-        auto *tables = new QWidget(panel);
-        auto *tableFlow = new ZFlowLayout(tables, 8, 8);
-        tableFlow->setContentsMargins(0, 0, 0, 0);
-        auto *allTables = new FeedbackFilterChip(QString(), !state.filters.tableId(), tables);
-        ZLocaleState::bindTexts(allTables,
-                                [allTables] { allTables->setLabel(::tr(ZFeedbackStrings::tableFilterAll)); });
-        connect(allTables, &QPushButton::clicked, this, [this] {
-            if (_callbacks.table)
-                _callbacks.table(std::nullopt);
-        });
-        tableFlow->addWidget(allTables);
-        for (const TableModel &table : state.tables) {
-            auto *chip = new FeedbackFilterChip(table.label(), state.filters.tableId() == table.id(), tables);
-            connect(chip, &QPushButton::clicked, this, [this, id = table.id()] {
-                if (_callbacks.table)
-                    _callbacks.table(id);
-            });
-            tableFlow->addWidget(chip);
-        }
-        inside->addWidget(_section([] { return ::tr(ZFeedbackStrings::filterSectionTable); }, tables));
-
-        using F = FeedbackFilter;
-        inside->addWidget(
-            _section([] { return ::tr(ZFeedbackStrings::filterSectionCategory); },
-                     _chipRow<F>({F::all, F::food, F::drinks, F::service, F::atmosphere, F::value},
-                                 state.filters.category(), &FeedbackFilterHeader::categoryLabel, _callbacks.category)));
-        using S = FeedbackPolarityScope;
-        inside->addWidget(
-            _section([] { return ::tr(ZFeedbackStrings::filterSectionSentiment); },
-                     _chipRow<S>({S::all, S::positiveOnly, S::neutralOnly, S::negativeOnly, S::issueEvidence},
-                                 state.filters.polarity(), &FeedbackFilterHeader::polarityLabel, _callbacks.polarity)));
-    }
-    column->addWidget(panel);
+    _column->setContentsMargins(0, state.wide ? 28 : 16, 0, 0);
+    _top->setVisible(state.wide);
+    _showToggle();
+    _showSavedFilters(state);
+    _showTables(state);
+    for (const ChipRow &row : std::as_const(_rows))
+        row.select(state.filters);
+    _expanded->setVisible(state.expanded);
 }
 
 #include "moc_feedback_filter_header.cpp"

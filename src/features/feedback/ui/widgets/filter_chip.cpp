@@ -20,6 +20,15 @@ void FeedbackFilterChip::setLabel(const QString &label)
     setFullText(label);
 }
 
+void FeedbackFilterChip::setSelected(bool selected)
+{
+    if (selected == _selected)
+        return;
+    _selected = selected;
+    setProperty("selected", selected);
+    _applyStyle();
+}
+
 void FeedbackFilterChip::_applyStyle()
 {
     const QColor primary = ZColors::primary(this);

@@ -12,6 +12,7 @@ public:
     FeedbackFilterChip(const QString &label, bool selected, QWidget *parent = nullptr);
 
     bool isSelected() const { return _selected; }
+    void setSelected(bool selected);
     // The label as shown.
     const QString &label() const { return _label; }
     // Shows another label (a language switch).

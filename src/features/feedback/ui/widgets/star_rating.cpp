@@ -15,6 +15,15 @@ FeedbackStarRating::FeedbackStarRating(qint64 rating, int starSize, QWidget *par
     setAccessibleName(QStringLiteral("%1 / 5").arg(rating));
 }
 
+void FeedbackStarRating::setRating(qint64 rating)
+{
+    if (rating == _rating)
+        return;
+    _rating = rating;
+    setAccessibleName(QStringLiteral("%1 / 5").arg(rating));
+    update();
+}
+
 int FeedbackStarRating::filledCount() const { return int(std::clamp<qint64>(_rating, 0, 5)); }
 
 QSize FeedbackStarRating::sizeHint() const { return QSize(_starSize * 5, _starSize); }

@@ -9,6 +9,7 @@ public:
     FeedbackStarRating(qint64 rating, int starSize, QWidget *parent = nullptr);
 
     qint64 rating() const { return _rating; }
+    void setRating(qint64 rating);
     // How many stars are drawn filled.
     int filledCount() const;
     QSize sizeHint() const override;

@@ -1,6 +1,7 @@
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/feedback/data/feedback_repository.h"
+#include "features/feedback/domain/feedback_detail_notifier.h"
 #include "features/feedback/domain/feedback_filters_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/domain/feedback_table_label.h"
@@ -126,7 +127,7 @@ protected:
             ids << card->feedback().id();
         return ids;
     }
-    ZAsyncValue<QList<FeedbackModel>> listState() const { return app->container().read(feedbackNotifierProvider); }
+    ZAsyncValue<FeedbackFeed> listState() const { return app->container().read(feedbackNotifierProvider); }
     QScrollBar *listBar() const
     {
         FeedbackFeedPage *page = feed();
@@ -586,10 +587,8 @@ TEST_F(FeedbackPagesTest, ALoadMoreWhileARefreshRunsNeverMixesTheTwoLists)
         ASSERT_TRUE(waitUntil([&] { return listState().isLoading(); }));
         // The list being replaced is still scrolled to its end.
         nudgeToEnd();
-        EXPECT_TRUE(waitUntil([&] {
-            return listState().isData() && !app->container().readNotifier(feedbackNotifierProvider)->isLoadingMore()
-                   && cardIds() == fresh;
-        }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return listState().isData() && !listState().valueOrNull()->isLoadingMore && cardIds() == fresh; }));
         EXPECT_FALSE(cardIds().contains(deleted));
         backend->clearInjections();
         // The new list goes on past its first page.
@@ -626,6 +625,120 @@ TEST_F(FeedbackPagesTest, AFurtherPageAddsCardsAndKeepsThoseShown)
     scrollUntil(40);
     EXPECT_TRUE(first && last && first->isVisible() && last->isVisible());
     EXPECT_EQ(cards().first(), first.data());
+}
+
+// A new state of the feed is shown on the widgets already there: the cards of the feedbacks still listed stay the
+// same cards, with the focus where the owner left it; a refresh also keeps the list where it was scrolled to.
+TEST_F(FeedbackPagesTest, ANewStateOfTheFeedKeepsTheCardsStillListedTheFocusAndThePosition)
+{
+    openFeed();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    scrollUntil(40);
+    struct Case {
+        const char *name;
+        // How many of the first cards stay.
+        int kept;
+        std::function<void()> change;
+        // The new state is shown.
+        std::function<bool()> shown;
+        bool keepsPosition;
+    };
+    qint64 stars = 0;
+    const Case cases[] = {
+        // F5 where the focus is, on the card.
+        {"a refresh", 20, [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); },
+         [&] { return !backend->requestLog(feedPage).empty() && listState().isData() && cards().size() == 20; }, true},
+        {"a filter of the newest feedback's stars", 1,
+         [&] {
+             stars = cards().first()->feedback().rating();
+             // The stars' scopes follow "all" in their order: one star is the first.
+             app->container().readNotifier(feedbackFiltersNotifierProvider)->setRating(FeedbackRatingScope(int(stars)));
+         },
+         [&] {
+             return listState().isData()
+                    && everyCard([&](const FeedbackModel &feedback) { return feedback.rating() == stars; });
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitUntil([&] { return listBar() && listBar()->maximum() > 500; }));
+        listBar()->setValue(300);
+        QList<QPointer<FeedbackCard>> kept;
+        for (FeedbackCard *card : cards().mid(0, c.kept))
+            kept << card;
+        kept.first()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(kept.first()->hasFocus());
+        backend->clearRequestLog();
+        c.change();
+        ASSERT_TRUE(waitUntil(c.shown));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<FeedbackCard> &card : kept) {
+            ASSERT_TRUE(card);
+            EXPECT_TRUE(cards().contains(card.data())) << card->feedback().id().toStdString();
+        }
+        EXPECT_TRUE(kept.first()->hasFocus());
+        if (c.keepsPosition) {
+            EXPECT_EQ(listBar()->value(), 300);
+        }
+    }
+}
+
+// The filter panel changes its controls in place: a chip chosen from the keyboard keeps the focus, now selected,
+// and the "Filters" button says the new count.
+TEST_F(FeedbackPagesTest, AFilterChipChosenFromTheKeyboardKeepsTheFocus)
+{
+    openFeed();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QPointer<QPushButton> toggle = button(QStringLiteral("feedbackFiltersToggle"));
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    const QString label = FeedbackFilterHeader::periodLabel(FeedbackPeriodScope::last7Days);
+    ASSERT_TRUE(waitUntil([&] { return chip(label) != nullptr; }));
+    const QPointer<FeedbackFilterChip> chosen = chip(label);
+    chosen->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chosen, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return chosen && chosen->isSelected() && listState().isData(); }));
+    EXPECT_TRUE(chosen->hasFocus());
+    EXPECT_EQ(chip(label), chosen.data());
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->text(), QStringLiteral("Filters (1)"));
+}
+
+// The detail page shows each state on the views it has: "Try Again" after a failure that comes back shows the same
+// error view, and once the feedback is shown its delete action is on the app bar already there.
+TEST_F(FeedbackPagesTest, TheDetailPageShowsEachStateOnTheViewsItHas)
+{
+    window.resize(420, 860);
+    view->resize(420, 860);
+    const QString id = firstPageIds().first();
+    backend->inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                     .method = QStringLiteral("GET"),
+                     .status = 200,
+                     .body = R"([{"id":5}])",
+                     .times = 2});
+    engine().go(QStringLiteral("/feedback/") + id);
+    QPointer<ZErrorState> error;
+    ASSERT_TRUE(waitUntil([&] { return (error = shown<ZErrorState>(QStringLiteral("errorState"))); }));
+    const QPointer<QWidget> bar = shown<QWidget>(QStringLiteral("brandedAppBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(shown<QToolButton>(QStringLiteral("feedbackDetailDeleteAction")), nullptr);
+    const auto detail = [&] { return app->container().read(feedbackDetailNotifierProvider(id)); };
+
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return detail().isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return detail().hasError() && !detail().isLoading(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(shown<ZErrorState>(QStringLiteral("errorState")), error.data());
+
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shown<QToolButton>(QStringLiteral("feedbackDetailDeleteAction")); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(bar && bar->isVisible());
+    EXPECT_TRUE(error && !error->isVisible());
 }
 
 TEST_F(FeedbackPagesTest, OwnerTextWithAnAmpersandStaysTextAndIsNoShortcut)
@@ -1009,8 +1122,7 @@ TEST_F(FeedbackPagesTest, AClickLandsOnWhatItPressedWhileALateAnswerIsShown)
         SCOPED_TRACE("a card while the next page answers");
         const int held = backend->inject({.path = feedPage, .held = true});
         nudgeToEnd();
-        ASSERT_TRUE(
-            waitUntil([&] { return app->container().readNotifier(feedbackNotifierProvider)->isLoadingMore(); }));
+        ASSERT_TRUE(waitUntil([&] { return listState().hasValue() && listState().valueOrNull()->isLoadingMore; }));
         FeedbackCard *card = nullptr;
         for (FeedbackCard *candidate : cards()) {
             const QPoint top = candidate->mapTo(feed()->listScroll()->viewport(), QPoint(0, 0));
