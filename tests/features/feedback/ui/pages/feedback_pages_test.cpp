@@ -717,8 +717,7 @@ TEST_F(FeedbackPagesTest, TheDetailPageShowsEachStateOnTheViewsItHas)
     backend->inject({.path = QStringLiteral("/rest/v1/feedbacks"),
                      .method = QStringLiteral("GET"),
                      .status = 200,
-                     .body = R"([{"id":5}])",
-                     .times = 2});
+                     .body = R"([{"id":5}])"});
     engine().go(QStringLiteral("/feedback/") + id);
     QPointer<ZErrorState> error;
     ASSERT_TRUE(waitUntil([&] { return (error = shown<ZErrorState>(QStringLiteral("errorState"))); }));
@@ -734,6 +733,8 @@ TEST_F(FeedbackPagesTest, TheDetailPageShowsEachStateOnTheViewsItHas)
     ASSERT_TRUE(error);
     EXPECT_EQ(shown<ZErrorState>(QStringLiteral("errorState")), error.data());
 
+    // The backend answers again: however many reads the failures took, the next one shows the feedback.
+    backend->clearInjections();
     QTest::mouseClick(error->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return shown<QToolButton>(QStringLiteral("feedbackDetailDeleteAction")); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
