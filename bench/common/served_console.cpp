@@ -3,6 +3,7 @@
 #include "data/shared_preferences/shared_prefs_data_source.h"
 #include "data/supabase/supabase_data_source.h"
 #include "features/feedback/domain/feedback_notifier.h"
+#include "features/feedback/ui/pages/feedback_feed_page.h"
 #include "platform/backend/backend_client.h"
 #include "platform/backend/memory_secret_store.h"
 #include "platform/config/build_settings.h"
@@ -79,4 +80,11 @@ int listedFeedbacks(ZProviderContainer &container)
 {
     const ZAsyncValue<FeedbackFeed> feed = container.read(feedbackNotifierProvider);
     return feed.hasValue() ? int(feed.valueOrNull()->items.size()) : 0;
+}
+
+bool showLoadedFeed(FeedbackFeedPage &page, ZProviderContainer &container)
+{
+    page.resize(1280, 800);
+    page.show();
+    return runUntil([&] { return listedFeedbacks(container) > 0 && page.listScroll(); }, std::chrono::seconds(60));
 }

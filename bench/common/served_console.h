@@ -13,6 +13,7 @@ class QuenlarLogger;
 class ZConnection;
 class ZDesign;
 class ZSharedPrefsDataSource;
+class FeedbackFeedPage;
 class ZProviderContainer;
 class ZSupabaseDataSource;
 
@@ -48,3 +49,6 @@ bool runUntil(const std::function<bool()> &done, std::chrono::seconds limit);
 
 // The feedbacks the feed of `container` holds now.
 int listedFeedbacks(ZProviderContainer &container);
+
+// Shows `page` at 1280 x 800 and runs the event loop until its first feedbacks are listed; false after a minute.
+bool showLoadedFeed(FeedbackFeedPage &page, ZProviderContainer &container);

@@ -43,10 +43,7 @@ void feedScrolling(benchmark::State &state)
         ZRouterEngine router(ZRouterConfig{});
         {
             FeedbackFeedPage page(container, router, {});
-            page.resize(1280, 800);
-            page.show();
-            if (!runUntil([&] { return listedFeedbacks(container) > 0 && page.listScroll(); },
-                          std::chrono::seconds(60))) {
+            if (!showLoadedFeed(page, container)) {
                 state.SkipWithError("the feed did not load");
                 break;
             }
