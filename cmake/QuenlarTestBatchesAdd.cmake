@@ -7,7 +7,7 @@ endif()
 
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(COMMAND "${quenlar_batch_program}" --gtest_list_tests
-  OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE listed TIMEOUT 60)
+  OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE listed TIMEOUT 600)
 if(NOT listed EQUAL 0)
   message(FATAL_ERROR "${quenlar_batch_program} --gtest_list_tests failed (${listed}):\n${listing}${listing_errors}")
 endif()
