@@ -18,7 +18,9 @@
 namespace test_support {
 
 // A local backend with owners who sign in through an application container. The operating system's locale never
-// decides: every container starts in en-US.
+// decides: every container starts in en-US. The tests of a suite share one server, and each test starts on an empty
+// database with cleared logs, mails, answers and settings (LocalBackend::reset), as on a server of its own: starting
+// the server costs more than most of the tests that use it.
 //
 //     const QString alice = createOwner("alice@example.test");
 //     AppContainer &app = start();
@@ -27,7 +29,24 @@ class OwnerFixture : public ::testing::Test {
 protected:
     static inline const QString password = QStringLiteral("secret-pass");
 
-    void SetUp() override { ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString(); }
+    static void SetUpTestSuite()
+    {
+        _suiteBackend = new LocalBackend();
+        _suiteBackendUsed = false;
+    }
+    static void TearDownTestSuite()
+    {
+        delete _suiteBackend;
+        _suiteBackend = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
+        // The first test finds the server as it started.
+        if (_suiteBackendUsed)
+            backend.reset();
+        _suiteBackendUsed = true;
+    }
     void TearDown() override
     {
         // The application log tells what happened behind a failed expectation.
@@ -91,7 +110,12 @@ protected:
         return inserted.empty() ? QString() : QString::fromStdString(inserted[0]["id"].get<std::string>());
     }
 
-    LocalBackend backend;
+private:
+    static inline LocalBackend *_suiteBackend = nullptr;
+    static inline bool _suiteBackendUsed = false;
+
+protected:
+    LocalBackend &backend = *_suiteBackend;
     std::vector<std::unique_ptr<AppContainer>> apps;
 };
 
