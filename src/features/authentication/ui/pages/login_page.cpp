@@ -145,8 +145,13 @@ QCoro::Task<void> LoginPage::_submit()
             .showError(this, ZAppError::message(failure, ::tr(loginFailedToast)));
         co_return;
     }
-    if (container.read(authNotifierProvider) == ZAuthState::authenticated)
-        _router.go(QStringLiteral("/"));
+    if (container.read(authNotifierProvider) != ZAuthState::authenticated) {
+        // The answer brought no usable session (one already expired on arrival, say): the owner is still signed
+        // out, and is told so instead of seeing nothing happen.
+        ZMessageToast(*container.read(loggerProvider)).showError(this, ::tr(loginFailedToast));
+        co_return;
+    }
+    _router.go(QStringLiteral("/"));
 }
 
 #include "moc_login_page.cpp"

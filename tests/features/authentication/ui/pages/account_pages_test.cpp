@@ -299,3 +299,69 @@ TEST_F(RefusedKeyAccountPagesTest, EveryActionThatFailsSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// Sign-in answers in shapes the error parser does not expect: each one ends in a message, and the page is still
+// there to try again. A sign-in that "succeeds" with a session already expired on arrival (a stale answer, or a
+// clock far ahead) leaves the owner signed out: that is a failure too, and says so.
+using LoginOddAnswerTest = test_support::RoutedAppTest;
+
+TEST_F(LoginOddAnswerTest, EveryOddAnswerToASignInSaysSo)
+{
+    const QString failed = QStringLiteral("Authentication failed. Please try again.");
+    const QString notSignedIn = QStringLiteral("We could not sign you in right now. Please try again.");
+    struct Case {
+        const char *name;
+        int status;
+        QByteArray body;
+        QByteArray contentType;
+        QString toast;
+    };
+    const std::vector<Case> cases = {
+        {"refused key, message only", 401, R"({"message":"Invalid API key"})", "application/json", failed},
+        {"refused key from a gateway", 403, R"({"message":"Invalid API key"})", "application/json", failed},
+        {"an array", 400, R"(["Invalid API key"])", "application/json", failed},
+        {"a message that is a number", 400, R"({"message":42,"code":7})", "application/json", failed},
+        {"plain text", 401, "Invalid API key", "text/plain", failed},
+        {"no body", 401, "", "application/json", failed},
+        {"a success without a session", 200, R"({"message":"Invalid API key"})", "application/json", failed},
+        {"a success that is not JSON", 200, "<html>ok</html>", "text/html", failed},
+        {"a gateway page", 502, "<html><body>Bad gateway</body></html>", "text/html", failed},
+        {"a session expired on arrival", 200,
+         R"({"access_token":"opaque","token_type":"bearer","expires_in":3600,"expires_at":1000,)"
+         R"("refresh_token":"not-a-refresh-token","user":{"id":"00000000-0000-4000-8000-000000000001",)"
+         R"("email":"owner@example.test"}})",
+         "application/json", notSignedIn},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->clearInjections();
+        test_support::RouteInjection injection;
+        injection.path = QStringLiteral("/auth/v1/token");
+        injection.queryContains = QStringLiteral("grant_type=password");
+        injection.status = c.status;
+        injection.body = c.body;
+        injection.contentType = c.contentType;
+        backend->inject(injection);
+        engine().go(QStringLiteral("/login"));
+        QWidget *page = nullptr;
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            page = view->currentPage();
+            return page && page->findChild<QPushButton *>(QStringLiteral("loginSubmitButton"));
+        }));
+        type(page, "loginEmailField", QStringLiteral("owner@example.test"));
+        type(page, "loginPasswordField", QStringLiteral("secret-pass"));
+        auto *button = page->findChild<QPushButton *>(QStringLiteral("loginSubmitButton"));
+        ASSERT_TRUE(test_support::waitUntil([&] { return button->isEnabled(); }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(view->currentPage()).isEmpty(); }));
+        EXPECT_EQ(toastText(view->currentPage()), c.toast);
+        EXPECT_EQ(engine().currentLocation(), "/login");
+        ASSERT_TRUE(test_support::waitUntil([&] { return button->isEnabled(); }));
+        ZMessageToast::current(view->currentPage())->deleteLater();
+        ASSERT_TRUE(test_support::waitUntil([&] { return ZMessageToast::current(view->currentPage()) == nullptr; }));
+    }
+}
+
+} // namespace
