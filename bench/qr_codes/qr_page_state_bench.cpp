@@ -54,7 +54,7 @@ TableModel table(int number)
 class FixedTables : public QRCodeNotifier {
 public:
     explicit FixedTables(QList<TableModel> first) : _first(std::move(first)) {}
-    QCoro::Task<QList<TableModel>> build() override { co_return _first; }
+    QCoro::Task<ZRowList<TableModel>> build() override { co_return ZRowList<TableModel>{.rows = _first, .skipped = 0}; }
 
 private:
     QList<TableModel> _first;
@@ -168,20 +168,20 @@ void qrPageStateChange(benchmark::State &state)
                 } else if (change == 1) {
                     next << table(kTables + 1 + round);
                 } else {
-                    notifier->setState(ZAsyncValue<QList<TableModel>>::loading());
+                    notifier->setState(ZAsyncValue<ZRowList<TableModel>>::loading());
                     settle([] { return true; });
                 }
                 const int paintsBefore = paints.paints();
                 QElapsedTimer timer;
                 timer.start();
-                notifier->setState(ZAsyncValue<QList<TableModel>>::data(next));
+                notifier->setState(ZAsyncValue<ZRowList<TableModel>>::data({.rows = next, .skipped = 0}));
                 if (!settle([&] { return shows(page, next) && paints.paints() > paintsBefore; })) {
                     state.SkipWithError("the page did not show the change");
                     break;
                 }
                 times.push_back(double(timer.nsecsElapsed()) / 1e6);
                 // Back to the full list, settled, for the next round.
-                notifier->setState(ZAsyncValue<QList<TableModel>>::data(tables));
+                notifier->setState(ZAsyncValue<ZRowList<TableModel>>::data({.rows = tables, .skipped = 0}));
                 settle([&] { return shows(page, tables); });
                 bar->setValue(bar->maximum() / 2);
                 settle([] { return true; });

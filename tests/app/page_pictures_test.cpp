@@ -320,8 +320,9 @@ void selectRestaurant(ZProviderContainer &container, int index)
 {
     ASSERT_TRUE(test_support::waitUntil([&] { return container.read(restaurantListProvider).isData(); }));
     const auto restaurants = container.read(restaurantListProvider);
-    ASSERT_GT(restaurants.valueOrNull()->size(), index);
-    runTask(container.readNotifier(selectedRestaurantIdProvider)->select(restaurants.valueOrNull()->at(index).id()));
+    ASSERT_GT(restaurants.valueOrNull()->rows.size(), index);
+    runTask(
+        container.readNotifier(selectedRestaurantIdProvider)->select(restaurants.valueOrNull()->rows.at(index).id()));
 }
 
 void answerAs(const test_support::LocalBackend &backend, const PagePicture &picture)

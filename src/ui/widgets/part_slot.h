@@ -9,7 +9,8 @@
 // The place of a part of a card or page that shows in some of its states only, made once and kept for the states
 // that show it again. While it shows, the part sits in the slot, with the slot's margins around it (the spacing
 // that goes with the part); while it does not, the slot takes no room and the part waits off the widget tree, so
-// that nothing finds it or lays it out, with its state (texts, connections) as it was.
+// that nothing finds it or lays it out, with its state (texts, connections) as it was. Parts of one card show side
+// by side in any mix (a heading, a list, a notice below it); views of which one shows at a time are ZStateViews.
 class ZPartSlot : public QWidget {
     Q_OBJECT
 public:

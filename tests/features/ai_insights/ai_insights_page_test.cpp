@@ -469,11 +469,31 @@ TEST_F(AIInsightsPageTest, ASummaryThatCannotBeReadIsLeftOutAndCounted)
     const QList<QLabel *> notices = all<QLabel>("skippedRowsNotice");
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0]->text(), QStringLiteral("Entries that could not be shown: 1"));
-    const QList<AISummaryModel> listed = app->container().read(aiInsightsNotifierProvider).value();
+    const QList<AISummaryModel> listed = app->container().read(aiInsightsNotifierProvider).value().rows;
     ASSERT_EQ(listed.size(), 1);
     ASSERT_EQ(listed[0].topics.size(), 1);
     EXPECT_EQ(listed[0].topics[0].label, QStringLiteral("Soup"));
     EXPECT_EQ(listed[0].topics[0].mentionCount, 0);
+
+    // Read again (the same rows, answered late): the list shown keeps its count until the answer, and after it.
+    backend.clearInjections();
+    const int late = backend.inject({.path = QStringLiteral("/rest/v1/ai_summaries"),
+                                     .method = QStringLiteral("GET"),
+                                     .queryContains = QStringLiteral("period_type=eq.weekly"),
+                                     .status = 200,
+                                     .body = QByteArray::fromStdString(rows.dump()),
+                                     .held = true});
+    app->container().invalidate(aiInsightsNotifierProvider);
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(aiInsightsNotifierProvider).isLoading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(all<SummaryListCard>("summaryListCard").size(), 1);
+    ASSERT_TRUE(notices[0]->isVisibleTo(page));
+    EXPECT_EQ(notices[0]->text(), QStringLiteral("Entries that could not be shown: 1"));
+    backend.release(late);
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(aiInsightsNotifierProvider).isData(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notices[0]->isVisibleTo(page));
+    EXPECT_EQ(notices[0]->text(), QStringLiteral("Entries that could not be shown: 1"));
 }
 
 // A change of the settings reads the list again for them: the spinner shows until it is there.

@@ -43,7 +43,7 @@ protected:
     }
 
     ZProviderContainer &c() { return app->container(); }
-    QList<AISummaryModel> summaries() { return runTask(c().readFuture(aiInsightsNotifierProvider)); }
+    QList<AISummaryModel> summaries() { return runTask(c().readFuture(aiInsightsNotifierProvider)).rows; }
     CurrentWeeklySummaryStatus status() { return runTask(c().readFuture(currentWeeklySummaryStatusProvider)); }
 
     QString ownerId;

@@ -11,19 +11,18 @@
 const ZAsyncNotifierProvider<AIInsightsNotifier> aiInsightsNotifierProvider{
     QStringLiteral("aiInsightsNotifierProvider")};
 
-QCoro::Task<QList<AISummaryModel>> AIInsightsNotifier::build()
+QCoro::Task<ZRowList<AISummaryModel>> AIInsightsNotifier::build()
 {
     ZRef ref = this->ref();
     const auto logger = ref.read(loggerProvider);
     logger->d(QStringLiteral("AIInsightsNotifier.build"));
-    _skippedCount = 0;
     // Every feedback deletion builds the list again.
     ref.watch(feedbackDeletionsProvider);
     QCoro::Task<std::optional<RestaurantModel>> restaurantTask = ref.watchFuture(restaurantNotifierProvider);
     const std::optional<RestaurantModel> restaurant = co_await std::move(restaurantTask);
     if (!restaurant) {
         logger->d(QStringLiteral("AIInsightsNotifier.build: no active restaurant"));
-        co_return QList<AISummaryModel>();
+        co_return ZRowList<AISummaryModel>();
     }
     QCoro::Task<UserSettings> settingsTask = ref.watchFuture(settingsNotifierProvider);
     const UserSettings settings = co_await std::move(settingsTask);
@@ -35,6 +34,5 @@ QCoro::Task<QList<AISummaryModel>> AIInsightsNotifier::build()
     ZRowList<AISummaryModel> summaries = co_await std::move(request);
     logger->d(QStringLiteral("AIInsightsNotifier.build: ") + QString::number(summaries.rows.size())
               + QStringLiteral(" summaries"));
-    _skippedCount = summaries.skipped;
-    co_return std::move(summaries.rows);
+    co_return summaries;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/ai_insights/domain/ai_summary_model.h"
+#include "platform/backend/row_list.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
 
@@ -12,16 +13,10 @@
 // week first, when there is one, then up to ten finished weeks, newest first. Empty without an active restaurant.
 // Rebuilt when the active restaurant or the settings (the schedule) change; a failed build is retried by the
 // standard rule. Invalidate it after a generation or a deletion of a summary or a feedback. Rows that cannot be read
-// are left out of the list and counted.
-class AIInsightsNotifier : public ZAsyncNotifier<QList<AISummaryModel>> {
+// are left out of the list and counted (its `skipped`).
+class AIInsightsNotifier : public ZAsyncNotifier<ZRowList<AISummaryModel>> {
 public:
-    QCoro::Task<QList<AISummaryModel>> build() override;
-
-    // The rows of the list that could not be read; set before the list is published.
-    int skippedCount() const { return _skippedCount; }
-
-private:
-    int _skippedCount = 0;
+    QCoro::Task<ZRowList<AISummaryModel>> build() override;
 };
 
 extern const ZAsyncNotifierProvider<AIInsightsNotifier> aiInsightsNotifierProvider;

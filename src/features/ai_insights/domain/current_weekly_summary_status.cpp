@@ -28,8 +28,8 @@ QCoro::Task<CurrentWeeklySummaryStatus> computeStatus(ZRef ref)
     const UserSettings settings = co_await std::move(settingsTask);
     const WeeklySummaryPeriod period = currentWeeklySummaryPeriod(ZInstant::nowUtc(), settings.weeklySummaryTimeMinutes,
                                                                   settings.timezone, settings.weeklySummaryWeekday);
-    QCoro::Task<QList<AISummaryModel>> summariesTask = ref.watchFuture(aiInsightsNotifierProvider);
-    const QList<AISummaryModel> summaries = co_await std::move(summariesTask);
+    QCoro::Task<ZRowList<AISummaryModel>> summariesTask = ref.watchFuture(aiInsightsNotifierProvider);
+    const QList<AISummaryModel> summaries = (co_await std::move(summariesTask)).rows;
     CurrentWeeklySummaryStatus status{period, currentWeekSummary(summaries, period.startDateKey()), false};
     const auto repository = ref.read(aiInsightsRepositoryProvider);
     QCoro::Task<qint64> counting =

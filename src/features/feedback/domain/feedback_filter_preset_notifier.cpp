@@ -14,12 +14,11 @@ struct FeedbackFilterPresetsNotifier::View {
     ZProviderContainer &container;
     ZOwnerGuard mounted;
     int loadGeneration = 0;
-    int skippedCount = 0;
 };
 
 namespace {
 
-using Presets = QList<FeedbackFilterPreset>;
+using Presets = ZRowList<FeedbackFilterPreset>;
 
 const ZProvider<std::shared_ptr<FeedbackFilterPresetsNotifier::View>> presetsViewProvider{
     QStringLiteral("feedbackFilterPresetsViewProvider"),
@@ -56,14 +55,15 @@ void reloadAfterStaleMutation(const FeedbackFilterPresetsNotifier::View &view, c
         view.container.invalidate(feedbackFilterPresetsNotifierProvider);
 }
 
-// The restaurant's presets from the holder's present list, else from `starting`.
+// The restaurant's presets from the holder's present list, else from `starting` (with the count of the rows its
+// load could not read).
 Presets listOfRestaurant(const ZAsyncValue<Presets> &present, const Presets &starting, const QString &restaurantId)
 {
     const Presets &source = present.hasValue() ? *present.valueOrNull() : starting;
-    Presets own;
-    for (const FeedbackFilterPreset &preset : source) {
+    Presets own{.rows = {}, .skipped = source.skipped};
+    for (const FeedbackFilterPreset &preset : source.rows) {
         if (preset.restaurantId() == restaurantId)
-            own.append(preset);
+            own.rows.append(preset);
     }
     return own;
 }
@@ -169,20 +169,6 @@ QCoro::Task<Presets> resolveFeedbackFilterPresetsForDelete(ZAsyncValue<Presets> 
     co_return Presets();
 }
 
-namespace {
-
-// The presets of a read, its count of rows that could not be read kept in `skipped`.
-QCoro::Task<Presets> readablePresets(QCoro::Task<ZRowList<FeedbackFilterPreset>> load, std::shared_ptr<int> skipped)
-{
-    ZRowList<FeedbackFilterPreset> presets = co_await std::move(load);
-    *skipped = presets.skipped;
-    co_return std::move(presets.rows);
-}
-
-} // namespace
-
-int FeedbackFilterPresetsNotifier::skippedCount() const { return _view ? _view->skippedCount : 0; }
-
 QCoro::Task<Presets> FeedbackFilterPresetsNotifier::build()
 {
     _view = ref().read(presetsViewProvider);
@@ -194,15 +180,10 @@ QCoro::Task<Presets> FeedbackFilterPresetsNotifier::build()
     logger->d(QStringLiteral("FeedbackFilterPresetsNotifier.build: generation=") + QString::number(generation));
     QCoro::Task<std::optional<RestaurantModel>> activeTask = ref().watchFuture(restaurantNotifierProvider);
     const std::optional<RestaurantModel> restaurant = co_await std::move(activeTask);
-    view->skippedCount = 0;
     if (!restaurant)
         co_return Presets();
-    const auto skipped = std::make_shared<int>(0);
-    QCoro::Task<Presets> load =
-        loadFeedbackFilterPresetsWithTimeout(readablePresets(repository->getPresets(restaurant->id()), skipped), limit);
-    Presets presets = co_await std::move(load);
-    view->skippedCount = *skipped;
-    co_return presets;
+    QCoro::Task<Presets> load = loadFeedbackFilterPresetsWithTimeout(repository->getPresets(restaurant->id()), limit);
+    co_return co_await std::move(load);
 }
 
 QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::savePreset(QString name,
@@ -239,8 +220,8 @@ QCoro::Task<std::optional<FeedbackFilterPreset>> FeedbackFilterPresetsNotifier::
         }
         const auto holder = view->container.readNotifier(feedbackFilterPresetsNotifierProvider);
         Presets next = listOfRestaurant(holder->state(), starting, request.restaurantId);
-        next.removeIf([&](const FeedbackFilterPreset &preset) { return preset.id() == created->id(); });
-        next.append(*created);
+        next.rows.removeIf([&](const FeedbackFilterPreset &preset) { return preset.id() == created->id(); });
+        next.rows.append(*created);
         holder->setState(ZAsyncValue<Presets>::data(std::move(next)));
         co_return created;
     } catch (...) {
@@ -285,7 +266,7 @@ QCoro::Task<void> FeedbackFilterPresetsNotifier::deletePreset(FeedbackFilterPres
         }
         const auto current = view->container.readNotifier(feedbackFilterPresetsNotifierProvider);
         Presets next = listOfRestaurant(current->state(), starting, request.restaurantId);
-        next.removeIf([&](const FeedbackFilterPreset &item) { return item.id() == preset.id(); });
+        next.rows.removeIf([&](const FeedbackFilterPreset &item) { return item.id() == preset.id(); });
         current->setState(ZAsyncValue<Presets>::data(std::move(next)));
         co_return;
     } catch (...) {

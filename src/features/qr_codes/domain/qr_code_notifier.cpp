@@ -24,7 +24,7 @@ const ZProvider<std::shared_ptr<QRCodeNotifier::View>> qrCodeViewProvider{
     QStringLiteral("qrCodeViewProvider"),
     [](ZRef &ref) { return std::make_shared<QRCodeNotifier::View>(ref.container()); }};
 
-using Tables = QList<TableModel>;
+using Tables = ZRowList<TableModel>;
 
 } // namespace
 
@@ -89,8 +89,7 @@ QCoro::Task<Tables> QRCodeNotifier::build()
         co_return Tables();
     logger->d(QStringLiteral("QRCodeNotifier.build: ") + QString::number(tables.rows.size())
               + QStringLiteral(" tables"));
-    _skippedCount = tables.skipped;
-    co_return std::move(tables.rows);
+    co_return tables;
 }
 
 template <typename Change>
@@ -112,7 +111,7 @@ void QRCodeNotifier::_finishChange(const ViewRequest &request, bool belongs, Cha
         return;
     }
     Tables next = *current.valueOrNull();
-    change(next);
+    change(next.rows);
     holder->setState(ZAsyncValue<Tables>::data(std::move(next)));
 }
 
@@ -155,7 +154,7 @@ QCoro::Task<void> QRCodeNotifier::addTable(QString label)
         co_await std::move(reported);
     }
     bool published = false;
-    _finishChange(request, created->restaurantId() == request.restaurantId, [&](Tables &tables) {
+    _finishChange(request, created->restaurantId() == request.restaurantId, [&](QList<TableModel> &tables) {
         tables.append(*created);
         published = true;
     });
@@ -190,7 +189,7 @@ QCoro::Task<void> QRCodeNotifier::renameTable(QString tableId, QString label)
         co_await std::move(reported);
     }
     bool published = false;
-    _finishChange(*request, renamed->restaurantId() == request->restaurantId, [&](Tables &tables) {
+    _finishChange(*request, renamed->restaurantId() == request->restaurantId, [&](QList<TableModel> &tables) {
         for (TableModel &table : tables) {
             if (table.id() == tableId)
                 table = *renamed;
@@ -224,7 +223,7 @@ QCoro::Task<void> QRCodeNotifier::removeTable(QString tableId)
         co_await std::move(reported);
     }
     bool published = false;
-    _finishChange(*request, true, [&](Tables &tables) {
+    _finishChange(*request, true, [&](QList<TableModel> &tables) {
         tables.removeIf([&](const TableModel &table) { return table.id() == tableId; });
         published = true;
     });
@@ -253,9 +252,9 @@ QCoro::Task<void> QRCodeNotifier::addBulkTablesForRestaurant(QString restaurantI
               + QStringLiteral(" count=") + QString::number(count));
     const ViewRequest request{restaurantId, _view->generation};
     std::exception_ptr failure;
-    Tables created;
+    QList<TableModel> created;
     try {
-        QCoro::Task<Tables> creating = repository->createBulkTables(restaurantId, count, prefix);
+        QCoro::Task<QList<TableModel>> creating = repository->createBulkTables(restaurantId, count, prefix);
         created = co_await std::move(creating);
     } catch (...) {
         failure = std::current_exception();
@@ -268,7 +267,7 @@ QCoro::Task<void> QRCodeNotifier::addBulkTablesForRestaurant(QString restaurantI
     const bool belongs = std::all_of(created.begin(), created.end(),
                                      [&](const TableModel &table) { return table.restaurantId() == restaurantId; });
     bool published = false;
-    _finishChange(request, belongs, [&](Tables &tables) {
+    _finishChange(request, belongs, [&](QList<TableModel> &tables) {
         tables.append(created);
         published = true;
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/qr_codes/domain/table_model.h"
+#include "platform/backend/row_list.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
 
@@ -15,18 +16,17 @@
 class QuenlarLogger;
 
 // The tables of the active restaurant, reloaded whenever the active restaurant changes; a failed load is retried
-// by the standard rule. A table row that cannot be read is left out and counted (skippedCount(), of the last load).
+// by the standard rule. A table row that cannot be read is left out and counted (the list's `skipped`, of the last
+// load; a change in place keeps it).
 //
 // Changes update the list in place only while it still shows the restaurant they were made for (same build, and
 // that restaurant still active). Otherwise their result is dropped, and the list reloads if that restaurant is the
 // active one. A change that finds no loaded list (still loading, or failed) reloads it too rather than showing
 // its own result alone. A failed change is reported under its context and rethrown; the list stays as it was, unless
 // the change may have taken effect all the same (a lost answer, a server failure): then it is read again.
-class QRCodeNotifier : public ZAsyncNotifier<QList<TableModel>> {
+class QRCodeNotifier : public ZAsyncNotifier<ZRowList<TableModel>> {
 public:
-    QCoro::Task<QList<TableModel>> build() override;
-
-    int skippedCount() const { return _skippedCount; }
+    QCoro::Task<ZRowList<TableModel>> build() override;
 
     // Adds a table with the label as given to the active restaurant; nothing without one.
     QCoro::Task<void> addTable(QString label);
@@ -59,7 +59,6 @@ private:
                                        QString context, std::exception_ptr failure, QString restaurantId);
 
     std::shared_ptr<View> _view;
-    int _skippedCount = 0;
 };
 
 extern const ZAsyncNotifierProvider<QRCodeNotifier> qrCodeNotifierProvider;

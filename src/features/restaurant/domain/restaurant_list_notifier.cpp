@@ -18,14 +18,13 @@ const ZAsyncNotifierProvider<RestaurantListNotifier> restaurantListProvider{QStr
 const ZProvider<std::chrono::milliseconds> restaurantBootstrapTimeoutProvider{
     QStringLiteral("restaurantBootstrapTimeoutProvider"), [](ZRef &) { return kDefaultBootstrapTimeout; }};
 
-QCoro::Task<QList<RestaurantModel>> RestaurantListNotifier::build()
+QCoro::Task<ZRowList<RestaurantModel>> RestaurantListNotifier::build()
 {
     const auto logger = ref().read(loggerProvider);
     logger->d(QStringLiteral("RestaurantListNotifier.build"));
-    _skippedCount = 0;
     const ZAuthState auth = ref().watch(authNotifierProvider);
     if (auth != ZAuthState::authenticated)
-        co_return QList<RestaurantModel>();
+        co_return ZRowList<RestaurantModel>();
     const auto repository = ref().read(restaurantRepositoryProvider);
     std::chrono::milliseconds timeout = ref().read(restaurantBootstrapTimeoutProvider);
     if (timeout <= std::chrono::milliseconds::zero())
@@ -33,20 +32,18 @@ QCoro::Task<QList<RestaurantModel>> RestaurantListNotifier::build()
     QCoro::Task<ZRowList<RestaurantModel>> request = repository->listRestaurants();
     QCoro::Task<ZRowList<RestaurantModel>> bounded =
         withTimeout(std::move(request), timeout, QStringLiteral("Loading restaurants timed out"));
-    ZRowList<RestaurantModel> restaurants = co_await std::move(bounded);
-    _skippedCount = restaurants.skipped;
-    co_return std::move(restaurants.rows);
+    co_return co_await std::move(bounded);
 }
 
 template <typename Change>
 void RestaurantListNotifier::_applyToList(Change change)
 {
     if (isAlive()) {
-        const ZAsyncValue<QList<RestaurantModel>> current = state();
+        const ZAsyncValue<ZRowList<RestaurantModel>> current = state();
         if (current.isData()) {
-            QList<RestaurantModel> next = *current.valueOrNull();
-            change(next);
-            setState(ZAsyncValue<QList<RestaurantModel>>::data(std::move(next)));
+            ZRowList<RestaurantModel> next = *current.valueOrNull();
+            change(next.rows);
+            setState(ZAsyncValue<ZRowList<RestaurantModel>>::data(std::move(next)));
             return;
         }
     }

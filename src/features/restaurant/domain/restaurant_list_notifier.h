@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/restaurant/domain/restaurant_model.h"
+#include "platform/backend/row_list.h"
 #include "platform/state/async_notifier.h"
 #include "platform/state/async_notifier_provider.h"
 #include "platform/state/provider.h"
@@ -15,17 +16,15 @@
 #include <chrono>
 
 // The signed-in user's restaurants, oldest first; empty while nobody is signed in. A restaurant row that cannot be
-// read is left out and counted (skippedCount(), of the last load). Rebuilt when the signed-in
-// state changes. A failed load stays an error until the provider is invalidated (no automatic retry).
+// read is left out and counted (the list's `skipped`, of the last load; a change in place keeps it). Rebuilt when the
+// signed-in state changes. A failed load stays an error until the provider is invalidated (no automatic retry).
 //
 // The three changes rethrow the repository's failure unchanged and then leave the state alone. After a change
 // the list is updated in place when it shows loaded data; when it is still loading, has failed or was rebuilt
 // meanwhile, it is reloaded instead, so it never shows the changed restaurant without the others.
-class RestaurantListNotifier : public ZAsyncNotifier<QList<RestaurantModel>> {
+class RestaurantListNotifier : public ZAsyncNotifier<ZRowList<RestaurantModel>> {
 public:
-    QCoro::Task<QList<RestaurantModel>> build() override;
-
-    int skippedCount() const { return _skippedCount; }
+    QCoro::Task<ZRowList<RestaurantModel>> build() override;
 
     // Creates the restaurant (its name as given) and appends it to the list.
     QCoro::Task<RestaurantModel> create(QString name);
@@ -38,8 +37,6 @@ private:
     // Publishes `change` of the loaded list, or reloads the list when there is no loaded list to change.
     template <typename Change>
     void _applyToList(Change change);
-
-    int _skippedCount = 0;
 };
 
 extern const ZAsyncNotifierProvider<RestaurantListNotifier> restaurantListProvider;

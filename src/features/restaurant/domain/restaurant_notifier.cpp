@@ -13,8 +13,8 @@ const ZAsyncNotifierProvider<RestaurantNotifier> restaurantNotifierProvider{
 QCoro::Task<std::optional<RestaurantModel>> RestaurantNotifier::build()
 {
     ref().read(loggerProvider)->d(QStringLiteral("RestaurantNotifier.build"));
-    QCoro::Task<QList<RestaurantModel>> listTask = ref().watchFuture(restaurantListProvider);
-    const QList<RestaurantModel> restaurants = co_await std::move(listTask);
+    QCoro::Task<ZRowList<RestaurantModel>> listTask = ref().watchFuture(restaurantListProvider);
+    const QList<RestaurantModel> restaurants = (co_await std::move(listTask)).rows;
     if (restaurants.isEmpty())
         co_return std::nullopt;
     QCoro::Task<std::optional<QString>> selectionTask = ref().watchFuture(selectedRestaurantIdProvider);

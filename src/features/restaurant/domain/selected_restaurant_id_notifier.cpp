@@ -62,8 +62,8 @@ QCoro::Task<std::optional<QString>> SelectedRestaurantIdNotifier::build()
     // The container outlives this build while the build is alive; the ref says whether it still is.
     if (!ref().isAlive())
         co_return std::nullopt;
-    QCoro::Task<QList<RestaurantModel>> readList = container.readFuture(restaurantListProvider);
-    const QList<RestaurantModel> restaurants = co_await std::move(readList);
+    QCoro::Task<ZRowList<RestaurantModel>> readList = container.readFuture(restaurantListProvider);
+    const QList<RestaurantModel> restaurants = (co_await std::move(readList)).rows;
     if (!ref().isAlive())
         co_return std::nullopt;
     if (saves->selections != selectionsAtStart) {

@@ -149,7 +149,7 @@ protected:
         app->container().invalidate(restaurantListProvider);
         const bool listed = waitUntil([&] {
             const auto list = app->container().read(restaurantListProvider);
-            return list.isData() && list.value().size() == 3;
+            return list.isData() && list.value().rows.size() == 3;
         });
         return listed ? QString::fromStdString(inserted.at(0).at("id").get<std::string>()) : QString();
     }
@@ -462,7 +462,7 @@ TEST_F(DashboardPageTest, ARestaurantSwitchShowsTheOtherRestaurantsDashboard)
     ASSERT_TRUE(waitUntil([&] { return showsStats(statsOfRows(first, DashboardPeriod::weekly, 7)); }));
     QString second;
     const auto restaurants = app->container().read(restaurantListProvider);
-    for (const RestaurantModel &restaurant : restaurants.value()) {
+    for (const RestaurantModel &restaurant : restaurants.value().rows) {
         if (restaurant.id() != first)
             second = restaurant.id();
     }
@@ -510,7 +510,7 @@ TEST_F(DashboardPageTest, ASwitchBetweenTwoRestaurantsWithoutFeedbackShowsTheSec
     app->container().invalidate(restaurantListProvider);
     ASSERT_TRUE(waitUntil([&] {
         const auto list = app->container().read(restaurantListProvider);
-        return list.isData() && list.value().size() == 4;
+        return list.isData() && list.value().rows.size() == 4;
     }));
     for (const Json &row : inserted) {
         const QString empty = QString::fromStdString(row.at("id").get<std::string>());
@@ -688,7 +688,7 @@ protected:
     QString otherRestaurant() const
     {
         const auto restaurants = app->container().read(restaurantListProvider);
-        for (const RestaurantModel &restaurant : restaurants.value()) {
+        for (const RestaurantModel &restaurant : restaurants.value().rows) {
             if (restaurant.id() != activeRestaurant()->id())
                 return restaurant.id();
         }

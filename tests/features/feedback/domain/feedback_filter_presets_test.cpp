@@ -20,7 +20,7 @@ using test_support::waitUntil;
 
 namespace {
 
-using Presets = QList<FeedbackFilterPreset>;
+using Presets = ZRowList<FeedbackFilterPreset>;
 
 FeedbackFilterPreset presetNamed(const QString &name)
 {
@@ -91,7 +91,7 @@ protected:
     static QStringList names(const Presets &presets)
     {
         QStringList out;
-        for (const FeedbackFilterPreset &preset : presets)
+        for (const FeedbackFilterPreset &preset : presets.rows)
             out << preset.name();
         return out;
     }
@@ -147,22 +147,22 @@ TEST_F(FeedbackFilterPresetsTest, SavedFiltersSurviveARestartAndStayTheOwners)
     auto &second = signedIn(QStringLiteral("presets@example.test"));
     const Presets loaded = runTask(second.container().readFuture(feedbackFilterPresetsNotifierProvider));
     EXPECT_EQ(names(loaded), (QStringList{"Lunch", "Dinner"}));
-    EXPECT_EQ(loaded[0].filters(), lunch);
+    EXPECT_EQ(loaded.rows[0].filters(), lunch);
 
     // Another owner neither reads nor deletes them.
     createOwner(QStringLiteral("mallory@example.test"));
     auto &mallory = signedIn(QStringLiteral("mallory@example.test"));
     const auto repository = mallory.container().read(feedbackFilterPresetRepositoryProvider);
     EXPECT_TRUE(runTask(repository->getPresets(restaurant)).rows.isEmpty());
-    runTask(repository->deletePreset(loaded[0].id(), restaurant));
+    runTask(repository->deletePreset(loaded.rows[0].id(), restaurant));
     EXPECT_THROW(runTask(repository->createPreset({}, QStringLiteral("Intruder"), restaurant)), std::exception);
     EXPECT_EQ(rows(QStringLiteral("/rest/v1/restaurant_feedback_filter_presets?select=name&order=created_at.asc")),
               (Json::array({Json{{"name", "Lunch"}}, Json{{"name", "Dinner"}}})));
 
     // The owner deletes one; a preset already deleted elsewhere deletes without failing.
-    runTask(presets(second)->deletePreset(loaded[0]));
+    runTask(presets(second)->deletePreset(loaded.rows[0]));
     EXPECT_EQ(shown(second), QStringList{"Dinner"});
-    runTask(presets(second)->deletePreset(loaded[0]));
+    runTask(presets(second)->deletePreset(loaded.rows[0]));
     EXPECT_EQ(shown(second), QStringList{"Dinner"});
 }
 

@@ -25,7 +25,7 @@ protected:
     QStringList shown(AppContainer &app)
     {
         QStringList out;
-        for (const TableModel &t : runTask(app.container().readFuture(qrCodeNotifierProvider)))
+        for (const TableModel &t : runTask(app.container().readFuture(qrCodeNotifierProvider)).rows)
             out << t.label();
         return out;
     }
@@ -69,7 +69,7 @@ TEST_F(QRCodeNotifierTest, ChangesShowInPlace)
     EXPECT_EQ(shown(app), (QStringList{QStringLiteral("Table 3"), QStringLiteral("Tisch 7"), QStringLiteral("Table 8"),
                                        QStringLiteral("Table 9")}));
     runTask(tables(app)->addTable(QStringLiteral("  Terrace ")));
-    const QList<TableModel> now = runTask(app.container().readFuture(qrCodeNotifierProvider));
+    const QList<TableModel> now = runTask(app.container().readFuture(qrCodeNotifierProvider)).rows;
     EXPECT_EQ(now.last().label(), QStringLiteral("  Terrace "));
 
     // A blank label sends nothing; blanks around a label are trimmed.

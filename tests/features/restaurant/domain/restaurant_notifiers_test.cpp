@@ -23,7 +23,7 @@ protected:
     }
     QList<RestaurantModel> list(AppContainer &app)
     {
-        return runTask(app.container().readFuture(restaurantListProvider));
+        return runTask(app.container().readFuture(restaurantListProvider)).rows;
     }
     std::shared_ptr<SelectedRestaurantIdNotifier> selection(AppContainer &app)
     {
@@ -215,7 +215,7 @@ TEST_F(RestaurantNotifiersTest, AChangeAfterAFailedLoadReloadsTheWholeList)
 
     runTask(listNotifier(app)->create(QStringLiteral("New")));
     ASSERT_TRUE(waitUntil([&] { return app.container().read(restaurantListProvider).isData(); }));
-    EXPECT_EQ(names(*app.container().read(restaurantListProvider).valueOrNull()),
+    EXPECT_EQ(names(app.container().read(restaurantListProvider).valueOrNull()->rows),
               (QStringList{QStringLiteral("Old"), QStringLiteral("New")}));
 }
 

@@ -31,6 +31,7 @@
 #include "ui/widgets/scroll_restore.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/state_views.h"
 #include "utils/app_error.h"
 
 #include <QHBoxLayout>
@@ -143,16 +144,15 @@ void AIInsightsPage::_buildParts()
     _body->addWidget(_notice);
 
     // One view per state of the list, the one of the current state shown.
-    _listSpinner = centredSpinner();
-    _body->addWidget(_listSpinner, 1);
+    _listViews = new ZStateViews;
+    _body->addWidget(_listViews, 1);
+    _listSpinner = _listViews->add(centredSpinner());
     ZProviderContainer &container = _container;
-    _listError = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, [] { return QString(); },
-                                 [] { return QStringLiteral("Try Again"); },
-                                 [&container] { container.retry(aiInsightsNotifierProvider); });
+    _listError = _listViews->add(new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, [] { return QString(); },
+                                                 [] { return QStringLiteral("Try Again"); },
+                                                 [&container] { container.retry(aiInsightsNotifierProvider); }));
     _listError->setObjectName(QStringLiteral("insightsListError"));
-    _body->addWidget(_listError, 1);
-    _empty = stateBox(noInsightsCard());
-    _body->addWidget(_empty, 1);
+    _empty = _listViews->add(noInsightsCard(), ZStateViews::Placement::top);
 
     QWidget *column = nullptr;
     _listScroll = scrollingColumn("summaryList", &column);
@@ -175,8 +175,7 @@ void AIInsightsPage::_buildParts()
         },
         [](SummaryListCard *card, const AISummaryModel &summary) { card->setSummary(summary); });
     if (!_wide) {
-        _list = _listScroll;
-        _body->addWidget(_list, 1);
+        _list = _listViews->add(_listScroll);
         return;
     }
     _list = new QWidget;
@@ -185,38 +184,29 @@ void AIInsightsPage::_buildParts()
     row->setSpacing(kGap);
     _listScroll->setFixedWidth(kListWidth);
     row->addWidget(_listScroll);
-    _body->addWidget(_list, 1);
+    _listViews->add(_list);
 
-    _pane = new QWidget;
+    // The states of the selected summary, each at the top of the pane; the summary itself fills it.
+    _pane = new ZStateViews;
     _pane->setObjectName(QStringLiteral("summaryDetailPane"));
-    _paneColumn = new QVBoxLayout(_pane);
-    _paneColumn->setContentsMargins(0, 0, 0, 0);
-    _paneSpinner = stateBox(centredSpinner());
+    _paneSpinner = _pane->add(centredSpinner(), ZStateViews::Placement::top);
     const auto retryLookup = [this] {
         if (_summaryId)
             _container.retry(aiSummaryDetailNotifierProvider(*_summaryId));
     };
-    _paneError = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, [] { return QString(); },
-                                 [] { return QStringLiteral("Try Again"); }, retryLookup);
-    _paneErrorBox = stateBox(_paneError);
-    _paneNotFound = stateBox(summaryMessageCard(
-        "summaryNotFoundCard", [] { return ::tr(summaryNotFound); }, Qt::AlignCenter));
-    _paneHint = stateBox(summaryMessageCard(
-        "summarySelectionHintCard", [] { return ::tr(summarySelectionHint); }, Qt::AlignCenter));
-    for (QWidget *state : {_paneSpinner, _paneErrorBox, _paneNotFound, _paneHint})
-        _paneColumn->addWidget(state, 1);
+    _paneError = _pane->add(new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, [] { return QString(); },
+                                            [] { return QStringLiteral("Try Again"); }, retryLookup),
+                            ZStateViews::Placement::top);
+    _paneNotFound = _pane->add(summaryMessageCard(
+                                   "summaryNotFoundCard", [] { return ::tr(summaryNotFound); }, Qt::AlignCenter),
+                               ZStateViews::Placement::top);
+    _paneHint = _pane->add(summaryMessageCard(
+                               "summarySelectionHintCard", [] { return ::tr(summarySelectionHint); }, Qt::AlignCenter),
+                           ZStateViews::Placement::top);
+    _paneSummary = _pane->add(new QWidget);
+    _paneColumn = new QVBoxLayout(_paneSummary);
+    _paneColumn->setContentsMargins(0, 0, 0, 0);
     row->addWidget(_pane, 1);
-}
-
-QWidget *AIInsightsPage::stateBox(QWidget *shown)
-{
-    // At the top of the room the state has, at its own height.
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(shown);
-    layout->addStretch(1);
-    return box;
 }
 
 void AIInsightsPage::_scheduleUpdate()
@@ -261,17 +251,11 @@ void AIInsightsPage::_showState()
         };
     }
     _header->setInputs(std::move(inputs));
-    const bool listed = _container.read(aiInsightsNotifierProvider).hasValue();
-    _notice->setVisible(listed);
-    if (listed)
-        _notice->setCount(_container.readNotifier(aiInsightsNotifierProvider)->skippedCount());
+    const auto listed = _container.read(aiInsightsNotifierProvider);
+    _notice->setVisible(listed.hasValue());
+    if (listed.hasValue())
+        _notice->setCount(listed.valueOrNull()->skipped);
     _showList();
-}
-
-void AIInsightsPage::_showListState(QWidget *shown)
-{
-    for (QWidget *state : {_listSpinner, static_cast<QWidget *>(_listError), _empty, _list})
-        state->setVisible(state == shown);
 }
 
 void AIInsightsPage::_showList()
@@ -291,12 +275,12 @@ void AIInsightsPage::_showList()
                             && restaurantId == _shownRestaurantId && settings == _shownSettings;
     if (state.isLoading()) {
         if (sameSource && _shownError) {
-            _showListState(_listError);
+            _listViews->setCurrent(_listError);
             return;
         }
         if (!sameSource || !state.hasValue()) {
             _shownError = nullptr;
-            _showListState(_listSpinner);
+            _listViews->setCurrent(_listSpinner);
             return;
         }
     } else {
@@ -306,18 +290,18 @@ void AIInsightsPage::_showList()
     if (!state.hasValue()) {
         _shownError = state.error();
         _listError->setMessage(ZErrorState::loadMessage(_shownError));
-        _showListState(_listError);
+        _listViews->setCurrent(_listError);
         return;
     }
     _shownError = nullptr;
-    const QList<AISummaryModel> &summaries = state.value();
+    const QList<AISummaryModel> &summaries = state.value().rows;
     if (summaries.isEmpty()) {
         _cards->show({});
-        _showListState(_empty);
+        _listViews->setCurrent(_empty);
         return;
     }
     _cards->show(summaries);
-    _showListState(_list);
+    _listViews->setCurrent(_list);
     if (!_wide)
         return;
     const QString selectedId = _summaryId.value_or(summaries.first().id);
@@ -338,7 +322,7 @@ void AIInsightsPage::_showDetail(const AISummaryModel *fromList, const QString &
             state = _paneSpinner;
         } else if (!lookup.hasValue()) {
             _paneError->setMessage(ZErrorState::loadMessage(lookup.error()));
-            state = _paneErrorBox;
+            state = _paneError;
         } else if (!lookup.value()) {
             state = _paneNotFound;
         } else {
@@ -359,15 +343,11 @@ void AIInsightsPage::_showDetail(const AISummaryModel *fromList, const QString &
             if (same)
                 ZScrollRestore::restore(_detailView, kept);
         }
-        state = _detailView;
+        state = _paneSummary;
     } else if (_detailView) {
         delete _detailView;
     }
-    for (QWidget *view :
-         {_paneSpinner, _paneErrorBox, _paneNotFound, _paneHint, static_cast<QWidget *>(_detailView.data())}) {
-        if (view)
-            view->setVisible(view == state);
-    }
+    _pane->setCurrent(state);
 }
 
 QWidget *AIInsightsPage::_deleteButton(const QString &summaryId)

@@ -22,6 +22,7 @@ class SummaryDetailView;
 class SummaryListCard;
 class ZErrorState;
 class ZSkippedRowsNotice;
+class ZStateViews;
 class ZProviderContainer;
 class ZRouterEngine;
 
@@ -44,13 +45,11 @@ public:
 private:
     void _renderAppBar();
     void _buildParts();
-    static QWidget *stateBox(QWidget *shown);
     void _scheduleUpdate();
     // Shows the state holders as they are now, on the widgets made once (the detail view of another summary or of
     // a new state of the summary is made anew).
     void _showState();
     void _showList();
-    void _showListState(QWidget *shown);
     void _showDetail(const AISummaryModel *fromList, const QString &selectedId);
     QWidget *_deleteButton(const QString &summaryId);
     QCoro::Task<void> _handleManualSummaryTrigger(QString restaurantId);
@@ -64,6 +63,7 @@ private:
     QVBoxLayout *_body;
     InsightsHeader *_header = nullptr;
     ZSkippedRowsNotice *_notice = nullptr;
+    ZStateViews *_listViews = nullptr;
     QWidget *_listSpinner = nullptr;
     ZErrorState *_listError = nullptr;
     QWidget *_empty = nullptr;
@@ -71,13 +71,15 @@ private:
     QWidget *_list = nullptr;
     QScrollArea *_listScroll = nullptr;
     std::unique_ptr<ZKeyedRows<AISummaryModel, SummaryListCard>> _cards;
-    QWidget *_pane = nullptr;
-    QVBoxLayout *_paneColumn = nullptr;
+    // The states of the selected summary (wide).
+    ZStateViews *_pane = nullptr;
     QWidget *_paneSpinner = nullptr;
     ZErrorState *_paneError = nullptr;
-    QWidget *_paneErrorBox = nullptr;
     QWidget *_paneNotFound = nullptr;
     QWidget *_paneHint = nullptr;
+    // Holds the detail view of the summary shown.
+    QWidget *_paneSummary = nullptr;
+    QVBoxLayout *_paneColumn = nullptr;
     QPointer<SummaryDetailView> _detailView;
     bool _updateScheduled = false;
     // The restaurant and settings whose summaries (or failure) are shown; a list that loads for others shows the

@@ -22,6 +22,7 @@
 #include "ui/widgets/navigation_actions.h"
 #include "ui/widgets/scroll_restore.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/state_views.h"
 #include "utils/app_error.h"
 
 #include <QLabel>
@@ -65,27 +66,21 @@ void SummaryDetailPage::_buildParts()
     _layout->addWidget(buildBrandedAppBar([] { return ::tr(summaryDetailsTitle); }, std::move(options)));
 
     // One view per state, the one of the current state shown.
-    auto *states = new QWidget;
-    _states = new QVBoxLayout(states);
-    _states->setContentsMargins(0, 0, 0, 0);
-    _states->setSpacing(0);
-    _spinner = new QWidget;
+    _states = new ZStateViews;
+    _spinner = _states->add(new QWidget);
     (new QVBoxLayout(_spinner))->addWidget(new ZSpinner(32, 3.0), 0, Qt::AlignCenter);
     const QString id = _summaryId;
     ZProviderContainer &container = _container;
-    _error = new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, [] { return QString(); },
-                             [] { return QStringLiteral("Try Again"); },
-                             [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); });
-    _notFound = new QWidget;
+    _error = _states->add(new ZErrorState([] { return ::tr(couldNotLoadAiInsights); }, [] { return QString(); },
+                                          [] { return QStringLiteral("Try Again"); },
+                                          [&container, id] { container.retry(aiSummaryDetailNotifierProvider(id)); }));
+    _notFound = _states->add(new QWidget, ZStateViews::Placement::top);
     auto *inner = new QVBoxLayout(_notFound);
     inner->setContentsMargins(0, 24, 0, 0);
     inner->addWidget(summaryMessageCard("summaryNotFoundCard", [] { return ::tr(summaryNotFound); }));
-    inner->addStretch(1);
-    _viewBox = new QWidget;
+    _viewBox = _states->add(new QWidget);
     (new QVBoxLayout(_viewBox))->setContentsMargins(0, 16, 0, 24);
-    for (QWidget *state : {_spinner, static_cast<QWidget *>(_error), _notFound, _viewBox})
-        _states->addWidget(state, 1);
-    _layout->addWidget(new ZContentConstraint(states, ZContentConstraint::kNarrowDetailWidth), 1);
+    _layout->addWidget(new ZContentConstraint(_states, ZContentConstraint::kNarrowDetailWidth), 1);
 }
 
 void SummaryDetailPage::_showState()
@@ -112,8 +107,7 @@ void SummaryDetailPage::_showState()
         if (again)
             ZScrollRestore::restore(_view, kept);
     }
-    for (QWidget *view : {_spinner, static_cast<QWidget *>(_error), _notFound, _viewBox})
-        view->setVisible(view == shown);
+    _states->setCurrent(shown);
 }
 
 #include "moc_summary_detail_page.cpp"

@@ -10,6 +10,7 @@ class SummaryDetailView;
 class ZErrorState;
 class ZProviderContainer;
 class ZRouterEngine;
+class ZStateViews;
 
 // One AI summary on a page of its own (the narrow layout of /insights/:id): the app bar with the way back (to
 // "/insights" when there is nothing to go back to) and, while the summary is shown, its delete button; below it
@@ -37,7 +38,7 @@ private:
     QString _summaryId;
     QVBoxLayout *_layout;
     QToolButton *_delete = nullptr;
-    QVBoxLayout *_states = nullptr;
+    ZStateViews *_states = nullptr;
     QWidget *_spinner = nullptr;
     ZErrorState *_error = nullptr;
     QWidget *_notFound = nullptr;

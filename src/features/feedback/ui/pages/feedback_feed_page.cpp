@@ -33,6 +33,7 @@
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/skipped_rows_notice.h"
+#include "ui/widgets/state_views.h"
 #include "utils/app_error.h"
 
 #include <QCoreApplication>
@@ -102,9 +103,8 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
     // The saved filters as their holder announces them: reading the holder again from its own notice would read
     // it while it is being built.
     zWatch(this, container, feedbackFilterPresetsNotifierProvider,
-           [this](const ZAsyncValue<QList<FeedbackFilterPreset>> &presets) {
+           [this](const ZAsyncValue<ZRowList<FeedbackFilterPreset>> &presets) {
                _presets = presets;
-               _presetsSkipped = _container.readNotifier(feedbackFilterPresetsNotifierProvider)->skippedCount();
                _renderHeader();
            });
     zWatch(this, container, restaurantNotifierProvider,
@@ -124,7 +124,7 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
            });
     zWatch(
         this, container, qrCodeNotifierProvider,
-        [this](const ZAsyncValue<QList<TableModel>> &tables) {
+        [this](const ZAsyncValue<ZRowList<TableModel>> &tables) {
             _tableState = tables;
             // The cards name their tables: a table list that loads again (after a failure) relabels them.
             if (_feed.hasValue())
@@ -156,12 +156,16 @@ std::optional<QString> FeedbackFeedPage::_activeRestaurantId() const
 
 ZAsyncValue<QList<FeedbackFilterPreset>> FeedbackFeedPage::_shownPresets() const
 {
-    const ZAsyncValue<QList<FeedbackFilterPreset>> &state = _presets;
-    if (!state.hasValue())
-        return state;
+    const ZAsyncValue<ZRowList<FeedbackFilterPreset>> &state = _presets;
+    if (!state.hasValue()) {
+        const auto none = state.hasError()
+                              ? ZAsyncValue<QList<FeedbackFilterPreset>>::error(state.error(), state.stackTrace())
+                              : ZAsyncValue<QList<FeedbackFilterPreset>>::loading();
+        return state.isLoading() ? none.asLoading() : none;
+    }
     const std::optional<QString> restaurantId = _activeRestaurantId();
     QList<FeedbackFilterPreset> own;
-    for (const FeedbackFilterPreset &preset : *state.valueOrNull()) {
+    for (const FeedbackFilterPreset &preset : state.valueOrNull()->rows) {
         if (restaurantId && preset.restaurantId() == *restaurantId)
             own.append(preset);
     }
@@ -176,8 +180,8 @@ void FeedbackFeedPage::_renderHeader()
     state.filters = _container.read(feedbackFiltersNotifierProvider);
     state.expanded = _filtersExpanded;
     state.savedFilters = _shownPresets();
-    state.skippedSavedFilters = _presetsSkipped;
-    state.tables = _tableState.isData() ? *_tableState.valueOrNull() : QList<TableModel>();
+    state.skippedSavedFilters = _presets.hasValue() ? _presets.valueOrNull()->skipped : 0;
+    state.tables = _tableState.isData() ? _tableState.valueOrNull()->rows : QList<TableModel>();
     _header->present(state);
 }
 
@@ -202,7 +206,7 @@ void FeedbackFeedPage::_validateTableFilter()
     if (!_tableState.isData())
         return;
     const FeedbackFiltersState filters = _container.read(feedbackFiltersNotifierProvider);
-    if (!filters.tableId() || resolveFeedbackTableLabel(filters.tableId(), *_tableState.valueOrNull()))
+    if (!filters.tableId() || resolveFeedbackTableLabel(filters.tableId(), _tableState.valueOrNull()->rows))
         return;
     _container.readNotifier(feedbackFiltersNotifierProvider)->setTableId(std::nullopt);
     // A feed kept below another page tells the owner when it is on screen again, not over that page.
@@ -248,15 +252,15 @@ void FeedbackFeedPage::_buildViews()
     _skippedNotice->setContentsMargins(4, 0, 4, 12);
     _column->addWidget(_skippedNotice);
 
-    _loadingView = new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackFeedSpinner"), content);
-    _column->addWidget(_loadingView, 1);
-    _errorView = new ZErrorState([] { return ::tr(ZFeedbackStrings::couldNotLoadFeedback); },
-                                 [] { return ::tr(ZGeneralStrings::tryAgainInMoment); },
-                                 [] { return ::tr(ZGeneralStrings::retry); }, [this] { triggerRefresh(); }, content);
-    _errorView->hide();
-    _column->addWidget(_errorView, 1);
+    // The loading and error views fill the height; the empty card and the list stand at its top.
+    _views = new ZStateViews(content);
+    _loadingView = _views->add(new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackFeedSpinner")));
+    _errorView =
+        _views->add(new ZErrorState([] { return ::tr(ZFeedbackStrings::couldNotLoadFeedback); },
+                                    [] { return ::tr(ZGeneralStrings::tryAgainInMoment); },
+                                    [] { return ::tr(ZGeneralStrings::retry); }, [this] { triggerRefresh(); }));
 
-    auto *empty = new QFrame(content);
+    auto *empty = new QFrame;
     empty->setObjectName(QStringLiteral("feedbackEmptyCard"));
     auto *inside = new QVBoxLayout(empty);
     inside->setContentsMargins(24, 24, 24, 24);
@@ -271,19 +275,16 @@ void FeedbackFeedPage::_buildViews()
     text->setWordWrap(true);
     ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyLarge");
     inside->addWidget(text);
-    empty->hide();
-    _emptyView = empty;
-    _column->addWidget(_emptyView);
+    _emptyView = _views->add(empty, ZStateViews::Placement::top);
 
-    _cards = new QWidget(content);
+    _cards = new QWidget;
     _cards->setObjectName(QStringLiteral("feedbackListCards"));
     auto *pages = new QVBoxLayout(_cards);
     pages->setContentsMargins(0, 0, 0, 0);
     pages->setSpacing(0);
-    _cards->hide();
-    _column->addWidget(_cards);
-    // Below the empty card and the list: the rest of the height (the loading and error views take it themselves).
-    _column->addStretch(0);
+    _views->add(_cards, ZStateViews::Placement::top);
+    _views->setCurrent(_loadingView);
+    _column->addWidget(_views, 1);
     _scroll->setWidget(content);
 
     QScrollBar *bar = _scroll->verticalScrollBar();
@@ -323,7 +324,7 @@ void FeedbackFeedPage::_showFeed()
     const bool hasList = !items.isEmpty() && !stale;
     const bool failed = feed.hasError() && !feed.isLoading();
     // Tables being read again keep their labels until the answer.
-    const QList<TableModel> tables = _tableState.hasValue() ? *_tableState.valueOrNull() : QList<TableModel>();
+    const QList<TableModel> tables = _tableState.hasValue() ? _tableState.valueOrNull()->rows : QList<TableModel>();
     const bool relabel = tables != _shownTables;
     _shownTables = tables;
 
@@ -341,7 +342,7 @@ void FeedbackFeedPage::_showFeed()
         const bool reselect = selected != _selected;
         _selected = selected;
         const QList<QPointer<FeedbackCard>> before = _cardOrder;
-        const bool wasList = _view == View::list;
+        const bool wasList = _listShown();
         const bool removed = _placeCards(items);
         for (const QPointer<FeedbackCard> &card : std::as_const(_cardOrder)) {
             if (reselect)
@@ -349,7 +350,7 @@ void FeedbackFeedPage::_showFeed()
             if (relabel)
                 card->setTableLabel(resolveFeedbackTableLabel(card->feedback().tableId(), tables));
         }
-        _showView(View::list);
+        _showView(_cards);
         if (another && _scrollToRestore < 0)
             _scroll->verticalScrollBar()->setValue(0);
         // A shorter list: where the owner was is kept if the list still reaches it, else it waits at the top for
@@ -363,12 +364,14 @@ void FeedbackFeedPage::_showFeed()
             for (QWidget *block : std::as_const(_touchedBlocks))
                 block->updateGeometry();
             _cards->updateGeometry();
+            _views->updateGeometry();
             QEvent relayout(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(_scroll, &relayout);
         }
     } else {
         _selected.reset();
-        _showView(failed ? View::error : (feed.hasValue() && !stale ? View::empty : View::loading));
+        _showView(failed ? static_cast<QWidget *>(_errorView)
+                         : (feed.hasValue() && !stale ? _emptyView : static_cast<QWidget *>(_loadingView)));
         if (failed)
             _errorView->setMessage([error = feed.error()] {
                 return ZAppError::message(error, ::tr(ZGeneralStrings::tryAgainInMoment),
@@ -378,18 +381,14 @@ void FeedbackFeedPage::_showFeed()
     _applyWidth();
 }
 
-void FeedbackFeedPage::_showView(View view)
+void FeedbackFeedPage::_showView(QWidget *view)
 {
-    if (view == View::loading && _view != View::loading)
+    if (view == _loadingView && _views->current() != _loadingView)
         _loadingView->restart();
-    _view = view;
-    _loadingView->setVisible(view == View::loading);
-    _errorView->setVisible(view == View::error);
-    _emptyView->setVisible(view == View::empty);
-    _cards->setVisible(view == View::list);
-    // The loading and error views fill the height; below the empty card and the list the rest stays empty.
-    _column->setStretch(_column->count() - 1, view == View::loading || view == View::error ? 0 : 1);
+    _views->setCurrent(view);
 }
+
+bool FeedbackFeedPage::_listShown() const { return _views->current() == _cards; }
 
 FeedbackCard *FeedbackFeedPage::_makeCard(const FeedbackModel &feedback)
 {
@@ -527,7 +526,7 @@ void FeedbackFeedPage::_applyWidth()
         _scroll->setMinimumWidth(0);
         _scroll->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    _showPane(_view == View::list ? _selected : std::nullopt);
+    _showPane(_listShown() ? _selected : std::nullopt);
     _renderHeader();
 }
 
@@ -539,7 +538,7 @@ void FeedbackFeedPage::_scrollBackTo(int position)
     _scrollToRestore = position;
     QScrollBar *bar = _scroll->verticalScrollBar();
     _restoreConnections << connect(bar, &QScrollBar::rangeChanged, bar, [this, bar, position](int, int maximum) {
-        if (maximum < position || _view != View::list)
+        if (maximum < position || !_listShown())
             return;
         _dropScrollRestore();
         bar->setValue(position);
@@ -556,7 +555,7 @@ void FeedbackFeedPage::_dropScrollRestore()
 
 void FeedbackFeedPage::_onScrolled()
 {
-    if (_view != View::list)
+    if (!_listShown())
         return;
     QScrollBar *bar = _scroll->verticalScrollBar();
     if (_shrunkFrom >= 0) {
@@ -661,7 +660,7 @@ void FeedbackFeedPage::_applySavedFilter(const FeedbackFilterPreset &preset)
     const bool loaded = _tableState.isData();
     const FeedbackFiltersApplyResult result =
         _container.readNotifier(feedbackFiltersNotifierProvider)
-            ->applyPreset(preset.filters(), loaded ? *_tableState.valueOrNull() : QList<TableModel>(), loaded);
+            ->applyPreset(preset.filters(), loaded ? _tableState.valueOrNull()->rows : QList<TableModel>(), loaded);
     if (result.tableMissing)
         _container.read(messageToastProvider)->showError(this, ::tr(ZFeedbackStrings::feedbackFilterTableMissingToast));
 }

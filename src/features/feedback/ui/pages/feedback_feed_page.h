@@ -6,6 +6,7 @@
 #include "features/feedback/ui/feedback_navigation.h"
 #include "features/qr_codes/domain/table_model.h"
 #include "features/restaurant/domain/restaurant_model.h"
+#include "platform/backend/row_list.h"
 #include "platform/state/async_value.h"
 
 #include <QCoroTask>
@@ -29,6 +30,7 @@ class ZErrorState;
 class ZProviderContainer;
 class ZRouterEngine;
 class ZSkippedRowsNotice;
+class ZStateViews;
 
 // What a feed page hands on to the page that replaces it when a card is selected in the wide layout (the new
 // location builds a new page): the open filter panel and the list's scroll position stay as they were.
@@ -58,7 +60,7 @@ public:
     bool isWide() const { return _wide; }
     FeedbackFilterHeader *header() const { return _header; }
     // The list's scroll area, none while the list is not shown.
-    QScrollArea *listScroll() const { return _view == View::list ? _scroll : nullptr; }
+    QScrollArea *listScroll() const { return _listShown() ? _scroll : nullptr; }
     FeedbackDetailView *detailPane() const { return _pane; }
     bool filtersExpanded() const { return _filtersExpanded; }
     // Starts a refresh without waiting for it.
@@ -70,14 +72,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The views of the list, one of them shown.
-    enum class View {
-        loading,
-        error,
-        empty,
-        list
-    };
-
     QCoro::Task<void> _refresh();
     QCoro::Task<void> _saveCurrentFilter();
     QCoro::Task<void> _deleteSavedFilter(FeedbackFilterPreset preset);
@@ -89,7 +83,9 @@ private:
     void _buildViews();
     // Shows the feed's current state in the views built once.
     void _showFeed();
-    void _showView(View view);
+    // Shows `view`, one of the list's views (the loading view starts its delay anew).
+    void _showView(QWidget *view);
+    bool _listShown() const;
     // Brings the cards to `list` in its order: new ones made, changed ones told, gone ones removed (then true).
     bool _placeCards(const QList<FeedbackModel> &list);
     FeedbackCard *_makeCard(const FeedbackModel &feedback);
@@ -121,12 +117,9 @@ private:
     // The restaurant whose feed this page shows; a switch drops the selection the route named.
     std::optional<QString> _shownRestaurantId;
     ZAsyncValue<FeedbackFeed> _feed;
-    ZAsyncValue<QList<TableModel>> _tableState;
-    ZAsyncValue<QList<FeedbackFilterPreset>> _presets;
-    int _presetsSkipped = 0;
+    ZAsyncValue<ZRowList<TableModel>> _tableState;
+    ZAsyncValue<ZRowList<FeedbackFilterPreset>> _presets;
     ZAsyncValue<std::optional<RestaurantModel>> _restaurant;
-    // What the views show now.
-    View _view = View::loading;
     std::optional<QString> _selected;
     QList<TableModel> _shownTables;
     QVBoxLayout *_layout;
@@ -135,6 +128,8 @@ private:
     QScrollArea *_scroll = nullptr;
     QVBoxLayout *_column = nullptr;
     ZSkippedRowsNotice *_skippedNotice = nullptr;
+    // The loading, error, empty and list views, one of them shown.
+    ZStateViews *_views = nullptr;
     FeedbackDelayedLoadingIndicator *_loadingView = nullptr;
     ZErrorState *_errorView = nullptr;
     QWidget *_emptyView = nullptr;

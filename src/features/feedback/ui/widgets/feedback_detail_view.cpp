@@ -25,6 +25,7 @@
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/state_views.h"
 #include "ui/widgets/wrap_anywhere_label.h"
 #include "utils/app_error.h"
 
@@ -160,9 +161,9 @@ FeedbackDetailView::FeedbackDetailView(ZProviderContainer &container, ZRouterEng
 {
     setObjectName(mode == Mode::pane ? QStringLiteral("feedbackDetailPane") : QStringLiteral("feedbackDetailBody"));
     _layout->setContentsMargins(0, 0, 0, 0);
-    zWatch(this, container, qrCodeNotifierProvider, [this](const ZAsyncValue<QList<TableModel>> &tables) {
+    zWatch(this, container, qrCodeNotifierProvider, [this](const ZAsyncValue<ZRowList<TableModel>> &tables) {
         // Tables being read again keep their labels until the answer.
-        const QList<TableModel> known = tables.hasValue() ? *tables.valueOrNull() : QList<TableModel>();
+        const QList<TableModel> known = tables.hasValue() ? tables.valueOrNull()->rows : QList<TableModel>();
         if (known == _tables)
             return;
         _tables = known;
@@ -224,14 +225,15 @@ void FeedbackDetailView::_buildViews()
     auto *column = new QVBoxLayout(_missingView);
     column->setContentsMargins(0, pane ? 0 : 24, 0, 0);
     column->addWidget(card);
-    column->addStretch(1);
     _feedbackView = new QWidget(this);
     auto *holder = new QVBoxLayout(_feedbackView);
     holder->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *view : {_loadingView, static_cast<QWidget *>(_errorView), _missingView, _feedbackView}) {
-        view->hide();
-        _layout->addWidget(view);
-    }
+    _views = new ZStateViews(this);
+    _views->add(_loadingView);
+    _views->add(_errorView);
+    _views->add(_missingView, ZStateViews::Placement::top);
+    _views->add(_feedbackView);
+    _layout->addWidget(_views);
 }
 
 void FeedbackDetailView::requestDelete()
@@ -302,8 +304,7 @@ void FeedbackDetailView::_render()
             _showTableLabel();
         }
     }
-    for (QWidget *candidate : {_loadingView, static_cast<QWidget *>(_errorView), _missingView, _feedbackView})
-        candidate->setVisible(candidate == view);
+    _views->setCurrent(view);
     emit feedbackChanged();
 }
 

@@ -18,6 +18,7 @@ class ZErrorState;
 class ZProviderContainer;
 class ZWatch;
 class ZRouterEngine;
+class ZStateViews;
 
 // One feedback in full, loaded by its id: the rating, the comment, the table, the guest's choices and the AI
 // analysis with one signal per mentioned category, and a delete button. `pane` is the wide layout's detail beside
@@ -69,6 +70,8 @@ private:
     ZErrorState *_errorView = nullptr;
     QWidget *_missingView = nullptr;
     QWidget *_feedbackView = nullptr;
+    // Where those views stand.
+    ZStateViews *_views = nullptr;
     QWidget *_content = nullptr;
     // What _content was built for: the feedback, and whether its table had a label.
     std::optional<FeedbackModel> _contentFeedback;

@@ -17,6 +17,7 @@
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/state_views.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -205,11 +206,11 @@ FeedbackFilterHeader::FeedbackFilterHeader(Callbacks callbacks, QWidget *parent)
     _savedFlow = new ZFlowLayout(_savedChips, 8, 8);
     _savedFlow->setContentsMargins(0, 0, 0, 0);
     _savedNotice = new ZSkippedRowsNotice(saved);
+    _savedViews = new ZStateViews(saved);
     for (QWidget *view :
-         {_savedSpinner, static_cast<QWidget *>(_savedError), static_cast<QWidget *>(_savedNone), _savedChips}) {
-        view->hide();
-        savedColumn->addWidget(view);
-    }
+         {_savedSpinner, static_cast<QWidget *>(_savedError), static_cast<QWidget *>(_savedNone), _savedChips})
+        _savedViews->add(view);
+    savedColumn->addWidget(_savedViews);
     savedColumn->addWidget(_savedNotice);
     open->addWidget(_section([] { return ::tr(ZFeedbackStrings::savedFeedbackFilters); }, saved));
 
@@ -374,9 +375,7 @@ void FeedbackFilterHeader::_showSavedFilters(const State &state)
         view = _savedError;
     else if (!saved.hasValue() || saved.valueOrNull()->isEmpty())
         view = _savedNone;
-    for (QWidget *candidate :
-         {_savedSpinner, static_cast<QWidget *>(_savedError), static_cast<QWidget *>(_savedNone), _savedChips})
-        candidate->setVisible(candidate == view);
+    _savedViews->setCurrent(view);
     _savedNotice->setCount(saved.hasValue() ? state.skippedSavedFilters : 0);
 
     // One chip per saved filter, kept by its id; a click applies or deletes the filter as it is now.

@@ -19,6 +19,7 @@ class QVBoxLayout;
 class ZButton;
 class ZFlowLayout;
 class ZSkippedRowsNotice;
+class ZStateViews;
 
 // The top of every view of the feed: in the wide layout the headline "Feedback Feed" and a Refresh button, then
 // the filter panel. The panel opens and closes with its "Filters" button ("Filters (n)" with n active filters);
@@ -93,6 +94,7 @@ private:
     QLabel *_savedError = nullptr;
     QLabel *_savedNone = nullptr;
     QWidget *_savedChips = nullptr;
+    ZStateViews *_savedViews = nullptr;
     ZFlowLayout *_savedFlow = nullptr;
     ZSkippedRowsNotice *_savedNotice = nullptr;
     QList<QWidget *> _savedChipOrder;

@@ -70,12 +70,7 @@ QWidget *emptyView()
         QStringLiteral("qr_code_2"), [] { return ::tr(noTablesYet); }, [] { return ::tr(noTablesEmptyMessage); },
         {.margins = QMargins(32, 32, 32, 32), .belowIcon = 16, .belowTitle = 8});
     card->setObjectName(QStringLiteral("qrTablesEmptyCard"));
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(card);
-    layout->addStretch(1);
-    return box;
+    return card;
 }
 
 QWidget *loadingView()
@@ -201,7 +196,7 @@ bool QRManagementPage::_hasLoadedTables() const
 QList<TableModel> QRManagementPage::_loadedTables() const
 {
     const auto state = _container.read(qrCodeNotifierProvider);
-    return state.isData() ? state.value() : QList<TableModel>();
+    return state.isData() ? state.value().rows : QList<TableModel>();
 }
 
 std::function<bool()> QRManagementPage::_viewCheck(std::optional<int> gridEpoch)
@@ -223,21 +218,20 @@ void QRManagementPage::_buildViews()
     _errorView = _views->add(new ZErrorState([] { return ::tr(couldNotLoadQrCodes); }, [] { return QString(); },
                                              [] { return QStringLiteral("Try Again"); },
                                              [&container] { container.retry(qrCodeNotifierProvider); }));
-    _emptyView = _views->add(emptyView());
+    _emptyView = _views->add(emptyView(), ZStateViews::Placement::top);
     _grid = new QrTableGrid(
         {}, _scroll, _qrImages,
         [this](QrTableAction action, const TableModel &table) { _handleTableAction(action, table); },
         [this](const TableModel &table) {
             fireAndForget(_confirmDelete(table), QStringLiteral("QRManagementPage.delete"));
         });
-    _gridView = _views->add(new QWidget);
+    _gridView = _views->add(new QWidget, ZStateViews::Placement::top);
     auto *gridColumn = new QVBoxLayout(_gridView);
     gridColumn->setContentsMargins(0, 0, 0, 0);
     _skippedNotice = new ZSkippedRowsNotice;
     _skippedNotice->setContentsMargins(0, 0, 0, 12);
     gridColumn->addWidget(_skippedNotice);
     gridColumn->addWidget(_grid);
-    gridColumn->addStretch(1);
     _column->addWidget(_views, 1);
 }
 
@@ -262,7 +256,7 @@ void QRManagementPage::_showState()
         actions.addMultiple = [this] {
             fireAndForget(_showBulkCreateDialog(), QStringLiteral("QRManagementPage.bulk"));
         };
-        if (!state.value().isEmpty())
+        if (!state.value().rows.isEmpty())
             actions.exportAll = [this](QrBulkAction action) { _handleBulkAction(action); };
     }
     _header->setActions(std::move(actions));
@@ -274,11 +268,11 @@ void QRManagementPage::_showState()
     } else if (!loaded) {
         _errorView->setMessage(ZErrorState::loadMessage(state.error()));
         _views->setCurrent(_errorView);
-    } else if (state.value().isEmpty()) {
+    } else if (state.value().rows.isEmpty()) {
         _views->setCurrent(_emptyView);
     } else {
-        _skippedNotice->setCount(_container.readNotifier(qrCodeNotifierProvider)->skippedCount());
-        _grid->setTables(state.value());
+        _skippedNotice->setCount(state.value().skipped);
+        _grid->setTables(state.value().rows);
         _views->setCurrent(_gridView);
     }
 }

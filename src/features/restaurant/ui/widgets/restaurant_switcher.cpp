@@ -45,7 +45,7 @@ RestaurantSwitcher::RestaurantSwitcher(ZProviderContainer &container, bool compa
     zWatch(this, _container, restaurantListProvider, [this](const auto &state) {
         _restaurants.clear();
         if (const auto *list = state.valueOrNull()) {
-            for (const RestaurantModel &restaurant : *list)
+            for (const RestaurantModel &restaurant : list->rows)
                 _restaurants.append(restaurant);
         }
         _refresh();

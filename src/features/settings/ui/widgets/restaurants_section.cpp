@@ -95,7 +95,7 @@ RestaurantsSection::RestaurantsSection(ZProviderContainer &container, QWidget *p
     _card->setContent(_content);
 
     ZLocaleState::bindTexts(this, [this] { _applyTexts(); });
-    zWatch(this, _container, restaurantListProvider, [this](const ZAsyncValue<QList<RestaurantModel>> &restaurants) {
+    zWatch(this, _container, restaurantListProvider, [this](const ZAsyncValue<ZRowList<RestaurantModel>> &restaurants) {
         _restaurants = restaurants;
         _refresh();
     });
@@ -123,11 +123,11 @@ void RestaurantsSection::_refresh()
     _tiles.clear();
     if (_content->follow(_restaurants) != SettingsAsyncContent::Shown::data)
         return;
-    const QList<RestaurantModel> &restaurants = _restaurants.value();
+    const QList<RestaurantModel> &restaurants = _restaurants.value().rows;
     _empty->setVisible(restaurants.isEmpty());
     _listBox->setVisible(!restaurants.isEmpty());
     _addButton->setVisible(!restaurants.isEmpty());
-    _skipped->setCount(_container.readNotifier(restaurantListProvider)->skippedCount());
+    _skipped->setCount(_restaurants.value().skipped);
     const bool canDelete = restaurants.size() >= 2;
     for (const RestaurantModel &restaurant : restaurants) {
         auto *tile = new RestaurantListTile(restaurant, _selectedId && *_selectedId == restaurant.id(), canDelete);
@@ -183,9 +183,9 @@ QCoro::Task<void> RestaurantsSection::_delete(RestaurantModel restaurant)
         co_await list->delete_(restaurant.id());
         if (wasSelected) {
             const auto remaining = container.read(restaurantListProvider);
-            if (remaining.isData() && !remaining.value().isEmpty()) {
+            if (remaining.isData() && !remaining.value().rows.isEmpty()) {
                 const auto selection = container.readNotifier(selectedRestaurantIdProvider);
-                co_await selection->select(remaining.value().first().id());
+                co_await selection->select(remaining.value().rows.first().id());
             }
         }
     } catch (...) {

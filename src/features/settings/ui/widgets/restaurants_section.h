@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/restaurant/domain/restaurant_model.h"
+#include "platform/backend/row_list.h"
 #include "platform/state/async_value.h"
 
 #include <QCoroTask>
@@ -48,6 +49,6 @@ private:
     ZSkippedRowsNotice *_skipped;
     ZButton *_addButton;
     QList<RestaurantListTile *> _tiles;
-    ZAsyncValue<QList<RestaurantModel>> _restaurants;
+    ZAsyncValue<ZRowList<RestaurantModel>> _restaurants;
     std::optional<QString> _selectedId;
 };

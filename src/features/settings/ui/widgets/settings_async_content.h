@@ -8,6 +8,7 @@
 
 class QLabel;
 class ZSpinner;
+class ZStateViews;
 
 // The content of a settings card that follows an asynchronous state: a spinner while it loads without a value, a
 // plain error text (the error's message, the section's load-failure text when it has none of its own) after a failure,
@@ -45,6 +46,7 @@ public:
 private:
     void _show(Shown shown, const QString &errorText);
 
+    ZStateViews *_views;
     ZSpinner *_spinner;
     QLabel *_error;
     QWidget *_data;

@@ -314,9 +314,9 @@ TEST_F(FeedbackPagesTest, EachFilterKindNarrowsTheFeed)
                || everyCard([&](const FeedbackModel &f) { return f.createdAt().microsecondsSinceEpoch() >= weekAgo; });
     }));
     const auto tables = app->container().read(qrCodeNotifierProvider);
-    ASSERT_TRUE(tables.isData() && !tables.valueOrNull()->isEmpty());
-    clickChip(tables.valueOrNull()->first().label());
-    const QString tableId = tables.valueOrNull()->first().id();
+    ASSERT_TRUE(tables.isData() && !tables.valueOrNull()->rows.isEmpty());
+    clickChip(tables.valueOrNull()->rows.first().label());
+    const QString tableId = tables.valueOrNull()->rows.first().id();
     EXPECT_TRUE(waitUntil([&] { return app->container().read(feedbackFiltersNotifierProvider).tableId() == tableId; }));
 }
 
@@ -546,13 +546,13 @@ TEST_F(FeedbackPagesTest, ATableFilterWhoseTableIsGoneIsClearedWhenTheFeedShows)
 TEST_F(FeedbackPagesTest, ARestaurantSwitchDropsThePreviousRestaurantsSelection)
 {
     const auto restaurants = app->container().read(restaurantListProvider);
-    ASSERT_TRUE(restaurants.isData() && restaurants.valueOrNull()->size() >= 2);
+    ASSERT_TRUE(restaurants.isData() && restaurants.valueOrNull()->rows.size() >= 2);
     openFeed();
     const QString first = cards().first()->feedback().id();
     openFeed(QStringLiteral("/feedback?id=") + first);
-    const QString other = restaurants.valueOrNull()->at(1).id() == restaurantId()
-                              ? restaurants.valueOrNull()->at(0).id()
-                              : restaurants.valueOrNull()->at(1).id();
+    const QString other = restaurants.valueOrNull()->rows.at(1).id() == restaurantId()
+                              ? restaurants.valueOrNull()->rows.at(0).id()
+                              : restaurants.valueOrNull()->rows.at(1).id();
     runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(other));
     ASSERT_TRUE(waitUntil([&] {
         const QList<FeedbackCard *> shown = cards();
@@ -745,7 +745,7 @@ TEST_F(FeedbackPagesTest, TheDetailPageShowsEachStateOnTheViewsItHas)
 TEST_F(FeedbackPagesTest, OwnerTextWithAnAmpersandStaysTextAndIsNoShortcut)
 {
     ASSERT_TRUE(waitUntil([&] { return app->container().read(qrCodeNotifierProvider).isData(); }));
-    const TableModel table = app->container().read(qrCodeNotifierProvider).valueOrNull()->first();
+    const TableModel table = app->container().read(qrCodeNotifierProvider).valueOrNull()->rows.first();
     backend->serviceRest("PATCH", QStringLiteral("/rest/v1/restaurant_tables?id=eq.") + table.id(),
                          Json{{"label", "Garden&1"}});
     backend->insertRows(QStringLiteral("restaurant_feedback_filter_presets"),
@@ -1038,7 +1038,7 @@ TEST_F(FeedbackPagesTest, TheDetailPageSetsTheTableAndTagPillsInTheirOwnType)
     view->resize(420, 860);
     openFeed();
     ASSERT_TRUE(waitUntil([&] { return app->container().read(qrCodeNotifierProvider).isData(); }));
-    const QList<TableModel> tables = *app->container().read(qrCodeNotifierProvider).valueOrNull();
+    const QList<TableModel> tables = app->container().read(qrCodeNotifierProvider).valueOrNull()->rows;
     FeedbackCard *chosen = nullptr;
     for (FeedbackCard *card : cards()) {
         const FeedbackModel &f = card->feedback();

@@ -631,10 +631,10 @@ TEST_F(QRManagementPageTest, ShowsEveryTableOfAThousandsAndTheDesignerCountsThem
     for (int i = 1; i <= 5000; ++i)
         labels << QStringLiteral("Table %1").arg(i);
     openWithTables(labels, 1280, fakeDialogs());
-    const ZAsyncValue<QList<TableModel>> tables = apps.back()->container().read(qrCodeNotifierProvider);
+    const ZAsyncValue<ZRowList<TableModel>> tables = apps.back()->container().read(qrCodeNotifierProvider);
     ASSERT_TRUE(tables.isData());
-    EXPECT_EQ(tables.value().size(), 5000);
-    EXPECT_EQ(tables.value().back().label(), QStringLiteral("Table 5000"));
+    EXPECT_EQ(tables.value().rows.size(), 5000);
+    EXPECT_EQ(tables.value().rows.back().label(), QStringLiteral("Table 5000"));
     QScrollBar *bar = page->scrollArea()->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
     bar->setValue(bar->maximum());
