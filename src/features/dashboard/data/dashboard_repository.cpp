@@ -94,32 +94,32 @@ QCoro::Task<DashboardStats> ZDashboardRepository::_stats(std::shared_ptr<ZSupaba
     logger->d(QStringLiteral("ZDashboardRepository.getDashboardStats: restaurantId=") + restaurantId
               + QStringLiteral(" period=") + dashboardPeriodName(period));
     const std::optional<QDateTime> start = DashboardPeriodX::rangeStart(period, QDateTime::currentDateTime());
-    // Each page is read into records on a worker thread as it comes in, row by row with the record's own reading
-    // (a row it rejects is left out there and counted); its records are folded into the statistics here, in page
-    // order, and dropped.
+    // Each page is folded into statistics of its own on a worker thread as it comes in, row by row with the
+    // record's own reading (a row it rejects is left out there and counted), each record dropped once added; the
+    // pages' statistics are appended here, in page order. A page waiting for its turn holds its tallies only.
     const QString operation = QStringLiteral("ZDashboardRepository.getDashboardStats");
-    struct Records {
-        std::vector<FeedbackModel> rows;
+    struct FoldedPage {
+        DashboardStatsAccumulator statistics;
         ZSkippedRows skipped;
         std::optional<qint64> received; // the rows of the answer; nothing when it is no list
         bool complete = true; // the body is read in full: the page is kept without it
     };
     const auto decode = [operation](const ZHttpResponse &response) {
-        Records records{{}, ZSkippedRows(operation), {}};
-        records.rows.reserve(size_t(ZPagedRead::kPageSize));
-        records.received = ZPostgrestQueryBuilder::readRows(response, [&records](const nlohmann::json &row) {
-            records.skipped.attempt([&] { records.rows.push_back(FeedbackModel::fromJson(row)); });
+        FoldedPage page{DashboardStatsAccumulator::forPart(), ZSkippedRows(operation), {}};
+        page.received = ZPostgrestQueryBuilder::readRows(response, [&page](const nlohmann::json &row) {
+            std::optional<FeedbackModel> feedback;
+            if (page.skipped.attempt([&] { feedback.emplace(FeedbackModel::fromJson(row)); }))
+                page.statistics.add(*feedback);
         });
-        return records;
+        return page;
     };
     DashboardStatsAccumulator statistics;
     // A row that cannot be read is left out of every figure and counted.
     ZSkippedRows skipped(operation);
-    const auto fold = [&statistics, &skipped](const ZHttpResponse &, Records &records) {
-        for (const FeedbackModel &feedback : records.rows)
-            statistics.add(feedback);
-        skipped.add(records.skipped);
-        return records.received;
+    const auto fold = [&statistics, &skipped](const ZHttpResponse &, FoldedPage &page) {
+        statistics.append(page.statistics);
+        skipped.add(page.skipped);
+        return page.received;
     };
     QCoro::Task<void> reading = ZPagedRead::fetch(periodQuery(*dataSource, kFeedbackColumns, restaurantId, start),
                                                   decode, fold, std::move(cancel));

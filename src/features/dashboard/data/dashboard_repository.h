@@ -20,9 +20,10 @@ class ZAbortTrigger;
 class ZSupabaseDataSource;
 
 // The dashboard's reads of a restaurant's feedback (backend table `feedbacks`). The statistics are computed here
-// from plain rows: every row of the period is read page by page (ZPagedRead), each page read into records on a
-// worker thread as it arrives and folded in page order, so no more than the pages of the read's window and the
-// statistics so far are ever held. A failed page fails the whole call; a row FeedbackModel::fromJson
+// from plain rows: every row of the period is read page by page (ZPagedRead), each page folded into statistics of
+// its own on a worker thread as it arrives (its records dropped one by one) and those appended in page order, so no
+// more than the bodies of the read's window and the tallies of its pages are ever held. A failed page fails the
+// whole call; a row FeedbackModel::fromJson
 // rejects is left out of the statistics and counted in them, one the trend cannot read is left out of the trend. The
 // repository keeps no state, so calls may overlap.
 class ZDashboardRepository {

@@ -81,6 +81,28 @@ QString duplicateKey(const QString &quote)
     return kept.simplified();
 }
 
+// A sum of doubles. The sum of the same numbers differs with their order in its last bits, so a part (folded apart,
+// to be appended elsewhere) keeps its addends, and appending it adds them there one by one in their order.
+struct OrderedSum {
+    double value = 0.0;
+    std::vector<double> addends;
+
+    void add(double addend, bool keep)
+    {
+        value += addend;
+        if (keep)
+            addends.push_back(addend);
+    }
+
+    void append(const OrderedSum &part, bool keep)
+    {
+        for (const double addend : part.addends)
+            value += addend;
+        if (keep)
+            addends.insert(addends.end(), part.addends.begin(), part.addends.end());
+    }
+};
+
 // Where a quote stands among the candidates of a category: the higher weight first, then the newer, then the one
 // added first.
 struct EvidenceRank {
@@ -117,17 +139,19 @@ public:
         QString key = duplicateKey(evidence.quote);
         if (key.isEmpty())
             return;
-        for (Kept &kept : _kept) {
-            if (kept.key == key) {
-                if (rank.isStrongerThan(kept.rank))
-                    kept = Kept{rank, std::move(key), std::move(evidence)};
-                return;
-            }
+        offerKeyed(rank, std::move(key), std::move(evidence));
+    }
+
+    // The candidates `part` kept, their sequences moved on by `offset`. What is kept stays the five strongest of
+    // the strongest candidate of each key: a candidate that `part` dropped had five of other keys above it there.
+    void append(const EvidenceShortlist &part, qint64 offset)
+    {
+        for (const Kept &candidate : part._kept) {
+            EvidenceRank rank = candidate.rank;
+            rank.sequence += offset;
+            if (admits(rank))
+                offerKeyed(rank, candidate.key, candidate.evidence);
         }
-        if (_kept.size() < size_t(kMaxEvidences))
-            _kept.push_back(Kept{rank, std::move(key), std::move(evidence)});
-        else
-            _kept[weakest()] = Kept{rank, std::move(key), std::move(evidence)};
     }
 
     // The evidences, strongest first.
@@ -150,6 +174,22 @@ private:
         QString key;
         IssueEvidence evidence;
     };
+
+    // A candidate that admits() let in, whose duplicate key is `key`.
+    void offerKeyed(const EvidenceRank &rank, QString key, IssueEvidence evidence)
+    {
+        for (Kept &kept : _kept) {
+            if (kept.key == key) {
+                if (rank.isStrongerThan(kept.rank))
+                    kept = Kept{rank, std::move(key), std::move(evidence)};
+                return;
+            }
+        }
+        if (_kept.size() < size_t(kMaxEvidences))
+            _kept.push_back(Kept{rank, std::move(key), std::move(evidence)});
+        else
+            _kept[weakest()] = Kept{rank, std::move(key), std::move(evidence)};
+    }
 
     size_t weakest() const
     {
@@ -176,6 +216,12 @@ struct GuestTagTally {
             ++stat.negativeCount;
     }
 
+    void append(const GuestTagTally &part)
+    {
+        stat.positiveCount += part.stat.positiveCount;
+        stat.negativeCount += part.stat.negativeCount;
+    }
+
     GuestTagCategoryStat finish(int totalTagSelections) const
     {
         GuestTagCategoryStat done = stat;
@@ -188,14 +234,18 @@ struct GuestTagTally {
 
 // The signals of one category, gathered feedback by feedback in input order.
 struct ExpandedTally {
+    // The counts of `stat`; its weights are the sums below.
     ExpandedCategoryStat stat;
-    double withIssueSum = 0.0;
-    double withoutIssueSum = 0.0;
+    OrderedSum positiveWeight;
+    OrderedSum negativeWeight;
+    OrderedSum withIssueSum;
+    OrderedSum withoutIssueSum;
     int withoutIssueCount = 0;
     EvidenceShortlist evidences;
 
-    // `sequence`: the feedback's place in the input, which breaks ties between equally strong quotes.
-    void add(const FeedbackModel &feedback, qint64 sequence)
+    // `sequence`: the feedback's place in the input, which breaks ties between equally strong quotes; `keep`: the
+    // sums keep their addends (a part).
+    void add(const FeedbackModel &feedback, qint64 sequence, bool keep)
     {
         const FeedbackCategory category = stat.category;
         const bool positiveTag = feedback.tags().contains(category);
@@ -206,11 +256,11 @@ struct ExpandedTally {
         const bool mentioned = analysis && analysis->mentioned();
 
         if (positiveTag) {
-            stat.positiveWeight += 1.0;
+            positiveWeight.add(1.0, keep);
             ++stat.positiveCount;
         }
         if (negativeTag) {
-            stat.negativeWeight += 1.0;
+            negativeWeight.add(1.0, keep);
             ++stat.negativeCount;
         }
         if (mentioned) {
@@ -222,14 +272,14 @@ struct ExpandedTally {
                                                          : std::clamp(confidence, kMinMentionWeight, kMaxMentionWeight);
             switch (analysis->polarity()) {
             case FeedbackPolarity::positive:
-                stat.positiveWeight += weight;
+                positiveWeight.add(weight, keep);
                 break;
             case FeedbackPolarity::negative:
-                stat.negativeWeight += weight;
+                negativeWeight.add(weight, keep);
                 break;
             case FeedbackPolarity::mixed:
-                stat.positiveWeight += weight / 2.0;
-                stat.negativeWeight += weight / 2.0;
+                positiveWeight.add(weight / 2.0, keep);
+                negativeWeight.add(weight / 2.0, keep);
                 break;
             case FeedbackPolarity::none:
                 break;
@@ -240,12 +290,12 @@ struct ExpandedTally {
 
         const double rating = double(feedback.rating());
         if (!hasNegativeIssueSignal(feedback, category)) {
-            withoutIssueSum += rating;
+            withoutIssueSum.add(rating, keep);
             ++withoutIssueCount;
             return;
         }
         ++stat.negativeSignalCount;
-        withIssueSum += rating;
+        withIssueSum.add(rating, keep);
         // The analysis's confidence as stored when there is an analysis, even when only the bad tick carries the
         // issue; without one the tick alone.
         const EvidenceRank rank{analysis ? analysis->confidence() : (negativeTag ? kTaggedIssueWeight : 0.0),
@@ -265,12 +315,31 @@ struct ExpandedTally {
         evidences.offer(rank, std::move(evidence));
     }
 
+    // `offset`: how many feedbacks were added before the part's first.
+    void append(const ExpandedTally &part, qint64 offset, bool keep)
+    {
+        stat.positiveCount += part.stat.positiveCount;
+        stat.negativeCount += part.stat.negativeCount;
+        stat.aiMentionCount += part.stat.aiMentionCount;
+        stat.aiCount += part.stat.aiCount;
+        stat.signalCount += part.stat.signalCount;
+        stat.negativeSignalCount += part.stat.negativeSignalCount;
+        positiveWeight.append(part.positiveWeight, keep);
+        negativeWeight.append(part.negativeWeight, keep);
+        withIssueSum.append(part.withIssueSum, keep);
+        withoutIssueSum.append(part.withoutIssueSum, keep);
+        withoutIssueCount += part.withoutIssueCount;
+        evidences.append(part.evidences, offset);
+    }
+
     ExpandedCategoryStat finish() const
     {
         ExpandedCategoryStat done = stat;
+        done.positiveWeight = positiveWeight.value;
+        done.negativeWeight = negativeWeight.value;
         done.positiveShare = percent(done.positiveWeight, done.positiveWeight + done.negativeWeight);
-        done.averageRatingWithIssue = average(withIssueSum, done.negativeSignalCount);
-        done.averageRatingWithoutIssue = average(withoutIssueSum, withoutIssueCount);
+        done.averageRatingWithIssue = average(withIssueSum.value, done.negativeSignalCount);
+        done.averageRatingWithoutIssue = average(withoutIssueSum.value, withoutIssueCount);
         done.evidences = evidences.evidences();
         return done;
     }
@@ -289,8 +358,10 @@ QList<T> firstOf(QList<T> items, Before before, qsizetype count)
 } // namespace
 
 struct DashboardStatsAccumulator::Tallies {
+    // A part keeps the addends of its sums.
+    bool part = false;
     int totalFeedbacks = 0;
-    double ratingSum = 0.0;
+    OrderedSum ratingSum;
     int taggedFeedbacks = 0;
     int totalTagSelections = 0;
     std::array<GuestTagTally, kCategoryCount> guestTags;
@@ -307,6 +378,13 @@ DashboardStatsAccumulator::DashboardStatsAccumulator() : _tallies(std::make_uniq
     }
 }
 
+DashboardStatsAccumulator DashboardStatsAccumulator::forPart()
+{
+    DashboardStatsAccumulator part;
+    part._tallies->part = true;
+    return part;
+}
+
 DashboardStatsAccumulator::~DashboardStatsAccumulator() = default;
 DashboardStatsAccumulator::DashboardStatsAccumulator(DashboardStatsAccumulator &&) noexcept = default;
 DashboardStatsAccumulator &DashboardStatsAccumulator::operator=(DashboardStatsAccumulator &&) noexcept = default;
@@ -316,14 +394,30 @@ void DashboardStatsAccumulator::add(const FeedbackModel &feedback)
     Tallies &t = *_tallies;
     const qint64 sequence = t.totalFeedbacks;
     ++t.totalFeedbacks;
-    t.ratingSum += double(feedback.rating());
+    t.ratingSum.add(double(feedback.rating()), t.part);
     if (!feedback.tags().isEmpty() || !feedback.negativeTags().isEmpty())
         ++t.taggedFeedbacks;
     t.totalTagSelections += int(feedback.tags().size() + feedback.negativeTags().size());
     for (GuestTagTally &tally : t.guestTags)
         tally.add(feedback);
     for (ExpandedTally &tally : t.expanded)
-        tally.add(feedback, sequence);
+        tally.add(feedback, sequence, t.part);
+}
+
+void DashboardStatsAccumulator::append(const DashboardStatsAccumulator &part)
+{
+    Tallies &t = *_tallies;
+    const Tallies &p = *part._tallies;
+    Q_ASSERT(p.part || p.totalFeedbacks == 0);
+    const qint64 offset = t.totalFeedbacks;
+    t.totalFeedbacks += p.totalFeedbacks;
+    t.ratingSum.append(p.ratingSum, t.part);
+    t.taggedFeedbacks += p.taggedFeedbacks;
+    t.totalTagSelections += p.totalTagSelections;
+    for (size_t i = 0; i < kCategoryCount; ++i) {
+        t.guestTags[i].append(p.guestTags[i]);
+        t.expanded[i].append(p.expanded[i], offset, t.part);
+    }
 }
 
 int DashboardStatsAccumulator::count() const { return _tallies->totalFeedbacks; }
@@ -336,7 +430,7 @@ DashboardStats DashboardStatsAccumulator::finish(DashboardPeriod period) const
     DashboardStats stats;
     stats.period = period;
     stats.totalFeedbacks = t.totalFeedbacks;
-    stats.averageRating = t.ratingSum / stats.totalFeedbacks;
+    stats.averageRating = t.ratingSum.value / stats.totalFeedbacks;
     stats.taggedFeedbacks = t.taggedFeedbacks;
     stats.taggedShare = percent(stats.taggedFeedbacks, stats.totalFeedbacks);
     stats.totalTagSelections = t.totalTagSelections;

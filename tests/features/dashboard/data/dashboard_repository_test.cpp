@@ -390,6 +390,49 @@ TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
     EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, DashboardPeriod::weekly)).totalFeedbacks, 2510);
 }
 
+// Pages folded apart on worker threads and appended in turn: rows that cannot be read, on any page, are left out
+// of every figure and counted once each, and the rest give the statistics of one pass over them.
+TEST_F(DashboardRepositoryTest, RowsThatCannotBeReadOnLaterPagesAreCountedAndTheRestFoldedInTurn)
+{
+    const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
+    insertFeedbacks(feedbackRows(restaurant, 2500, ZInstant::nowUtc()));
+    const QString columns =
+        QStringLiteral("id,restaurant_id,table_id,rating,comment,tags,negative_tags,ai_analysis,created_at");
+    const auto page = [&](int offset) {
+        return rows(QStringLiteral("/rest/v1/feedbacks?select=") + columns + QStringLiteral("&restaurant_id=eq.")
+                    + restaurant + QStringLiteral("&order=created_at.asc,id.asc&limit=1000&offset=")
+                    + QString::number(offset));
+    };
+    Json second = page(1000);
+    Json third = page(2000);
+    ASSERT_EQ(second.size(), 1000u);
+    ASSERT_EQ(third.size(), 500u);
+    second[0]["rating"] = "4";
+    second[999].erase("created_at");
+    third[250] = Json::array();
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                    .queryContains = QStringLiteral("offset=1000&"),
+                    .status = 200,
+                    .body = QByteArray::fromStdString(second.dump()),
+                    .times = 1});
+    backend.inject({.path = QStringLiteral("/rest/v1/feedbacks"),
+                    .queryContains = QStringLiteral("offset=2000&"),
+                    .status = 200,
+                    .body = QByteArray::fromStdString(third.dump()),
+                    .times = 1});
+    QList<FeedbackModel> readable;
+    for (const Json &list : {page(0), second, third}) {
+        for (const Json &row : list) {
+            if (row.is_object() && row["rating"].is_number() && row.contains("created_at"))
+                readable.append(FeedbackModel::fromJson(row));
+        }
+    }
+    ASSERT_EQ(readable.size(), 2497);
+    DashboardStats expected = DashboardStats::fromFeedbacks(readable, DashboardPeriod::allTime);
+    expected.skippedFeedbacks = 3;
+    EXPECT_EQ(runTask(repository->getDashboardStats(restaurant, DashboardPeriod::allTime)), expected);
+}
+
 // Rows the table would not send in its own shape are still read, as each row says, and a row that cannot be read
 // is left out and counted.
 TEST_F(DashboardRepositoryTest, RowsOfAnotherShapeAreReadAsTheySay)

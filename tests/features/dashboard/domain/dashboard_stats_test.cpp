@@ -547,6 +547,56 @@ TEST(DashboardStats, FoldingPageByPageGivesTheStatisticsOfTheWholeList)
     }
 }
 
+// Pages folded apart (as worker threads fold the pages of a read side by side) and appended in their order give
+// the statistics of the whole list to the bit: sums of doubles depend on their order, and ties between quotes on
+// the place of each feedback in the whole list.
+TEST(DashboardStats, PagesFoldedApartAndAppendedInTurnGiveTheStatisticsOfTheWholeList)
+{
+    QList<FeedbackModel> feedbacks = randomFeedbacks(10'000, 41);
+    // Ratings far beyond one to five, whose sum is not exact in doubles.
+    for (const qsizetype i : {qsizetype(17), qsizetype(4'321), qsizetype(9'876)}) {
+        const FeedbackModel &f = feedbacks[i];
+        feedbacks[i] = FeedbackModel(f.id(), f.restaurantId(), f.tableId(), (qint64(1) << 60) + 3 * i, f.comment(),
+                                     f.ipHash(), f.tags(), f.negativeTags(), f.aiAnalysis(), f.createdAt());
+    }
+    const DashboardStats whole = DashboardStats::fromFeedbacks(feedbacks, DashboardPeriod::allTime);
+    struct Case {
+        const char *name;
+        std::vector<qsizetype> pageSizes; // repeated to the end of the list
+    };
+    const Case cases[] = {{"pages of a thousand", {1000}},
+                          {"one feedback a page", {1}},
+                          {"uneven pages with empty ones", {0, 7, 1500, 0, 333, 1, 2048}},
+                          {"one page", {10'000}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DashboardStatsAccumulator accumulator;
+        qsizetype first = 0;
+        for (size_t page = 0; first < feedbacks.size(); ++page) {
+            const qsizetype size = c.pageSizes[page % c.pageSizes.size()];
+            DashboardStatsAccumulator part = DashboardStatsAccumulator::forPart();
+            for (qsizetype i = first; i < std::min(feedbacks.size(), first + size); ++i)
+                part.add(feedbacks[i]);
+            accumulator.append(part);
+            first += size;
+        }
+        EXPECT_EQ(accumulator.count(), 10'000);
+        EXPECT_EQ(accumulator.finish(DashboardPeriod::allTime), whole);
+    }
+    // Parts appended to parts, the way pages of pages would be.
+    DashboardStatsAccumulator halves[2] = {DashboardStatsAccumulator::forPart(), DashboardStatsAccumulator::forPart()};
+    for (qsizetype first = 0; first < feedbacks.size(); first += 250) {
+        DashboardStatsAccumulator part = DashboardStatsAccumulator::forPart();
+        for (qsizetype i = first; i < first + 250; ++i)
+            part.add(feedbacks[i]);
+        halves[first < 5'000 ? 0 : 1].append(part);
+    }
+    DashboardStatsAccumulator accumulator;
+    accumulator.append(halves[0]);
+    accumulator.append(halves[1]);
+    EXPECT_EQ(accumulator.finish(DashboardPeriod::allTime), whole);
+}
+
 TEST(DashboardStats, RecordsCompareByValue)
 {
     const std::vector<Row> rows = {{.id = "f1", .rating = 2, .negativeTags = {"food"}, .comment = "Cold"}};
