@@ -18,7 +18,8 @@ public:
     const QString &fullText() const { return _fullText; }
     // Shows another label (a language switch), cut to the width the pill is given as before.
     void setFullText(const QString &text);
-    void setTextStyle(const char *textStyle, int weight);
+    // A text style of the theme and an emphasis of it ("semibold", ...).
+    void setTextStyle(const char *textStyle, const char *emphasis);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,5 +39,4 @@ private:
     QColor _textColor;
     double _fillOpacity;
     bool _singleLine;
-    int _weight = 500;
 };
