@@ -3,6 +3,7 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/look.h"
+#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/wrap_anywhere_label.h"
 
@@ -26,8 +27,6 @@ FeedbackDetailPill::FeedbackDetailPill(const QString &text, QColor tone, QColor 
     setTextFormat(Qt::PlainText);
     setWordWrap(!singleLine);
     setToolTip(singleLine ? text : QString());
-    ZStyleVariant::set(this, ZStyleVariant::detailPill);
-    ZStyleVariant::setProperty(this, ZStyleVariant::wrappingProperty, !singleLine);
     ZStyleVariant::setProperty(this, ZStyleVariant::textStyleProperty, "bodySmall");
     setText(text);
     ZLook::bind(this, [this] { _applyStyle(); });
@@ -45,19 +44,29 @@ void FeedbackDetailPill::setFullText(const QString &text)
     _elide();
 }
 
-void FeedbackDetailPill::setTextStyle(const char *textStyle, const char *emphasis)
+void FeedbackDetailPill::setTextStyle(const char *textStyle, int weight)
 {
     ZStyleVariant::setProperty(this, ZStyleVariant::textStyleProperty, textStyle);
-    ZStyleVariant::setProperty(this, ZStyleVariant::emphasisProperty, emphasis);
+    _weight = weight;
+    _applyStyle();
 }
 
 void FeedbackDetailPill::_applyStyle()
 {
-    // Without a tone the pill is the variant's: the border colour around the panel surface.
-    if (_tone.isValid())
-        ZStyleVariant::setAccent(this, _textColor, ZColors::withOpacity(_tone, _fillOpacity), _tone);
-    else
-        ZStyleVariant::setAccent(this, _textColor);
+    const QColor border = _tone.isValid() ? _tone : ZColors::border(this);
+    const QColor fill = _tone.isValid() ? ZColors::withOpacity(_tone, _fillOpacity) : ZColors::panelSurface(this);
+    QString style = QStringLiteral("QLabel#feedbackDetailPill { border: 1px solid %1; border-radius: %2px; "
+                                   "background: %3; padding: 8px 12px; font-weight: %4;")
+                        .arg(ZStyleSheet::colorText(border))
+                        .arg(_singleLine ? 16 : 14)
+                        .arg(ZStyleSheet::colorText(fill))
+                        .arg(_weight);
+    if (_textColor.isValid())
+        style += QStringLiteral(" color: %1;").arg(ZStyleSheet::colorText(_textColor));
+    style += QStringLiteral(" }");
+    // A style sheet changes the palette: set it only when it differs, or the change would come back here.
+    if (styleSheet() != style)
+        setStyleSheet(style);
 }
 
 int FeedbackDetailPill::_cutWidth() const

@@ -18,8 +18,7 @@ public:
     const QString &fullText() const { return _fullText; }
     // Shows another label (a language switch), cut to the width the pill is given as before.
     void setFullText(const QString &text);
-    // A text style of the theme and an emphasis of it ("semibold", ...).
-    void setTextStyle(const char *textStyle, const char *emphasis);
+    void setTextStyle(const char *textStyle, int weight);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -39,4 +38,5 @@ private:
     QColor _textColor;
     double _fillOpacity;
     bool _singleLine;
+    int _weight = 500;
 };

@@ -423,7 +423,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
             ZLocaleState::bindTexts(pill, [pill, badge] { pill->setFullText(badge.label()); });
             // The page's tag pills: medium body text, semibold.
             if (!pane)
-                pill->setTextStyle("bodyMedium", "semibold");
+                pill->setTextStyle("bodyMedium", 600);
             flow->addWidget(pill);
         }
         addSection(
