@@ -22,14 +22,41 @@ QToolTip { background-color: @inverseSurface@; color: @onInverseSurface@; border
 /* Labels */
 QLabel { background: transparent; }
 @textStyles@
+QLabel[variant="detailPill"] { border: 1px solid @border@; border-radius: 16px; background-color: @panel@;
+    padding: 8px 12px; font-weight: 500; }
+QLabel[variant="detailPill"][wrapping="true"] { border-radius: 14px; }
+QLabel[variant="sheetEntryTitle"] { font-size: 15px; }
+QLabel[variant="tonePill"] { font-weight: 700; border-radius: 12px; padding: 6px 10px; }
+QLabel[variant="tablePill"] { background-color: @cardSurface@; border-radius: 20px; padding: 8px 12px;
+    font-weight: 600; }
+QLabel[variant="tag"] { background-color: @panel@; color: @text@; border: 1px solid @border@; border-radius: 8px;
+    padding: 6px 12px; }
+QLabel[variant="stepPill"] { background-color: @primarySoft@; color: @primary@; font-weight: 700;
+    padding: 6px 12px; border-radius: 14px; }
+QLabel[variant="avatar"] { background-color: @primarySoft@; color: @primary@; border-radius: 22px;
+    font-size: 18px; font-weight: 700; }
+QLabel[variant="iconTile"] { background-color: @primarySoft@; border-radius: 10px; }
+QLabel[variant="symbolTile"] { border-radius: 10px; padding: 8px; }
+QLabel[variant="notice"] { border-radius: 8px; padding: 10px; }
+QLabel[variant="ratingBadge"] { border-radius: 20px; font-weight: 700; }
+QLabel[variant="stepBadge"] { background-color: @onBrand18@; color: @onBrand80@; border-radius: 14px;
+    font-weight: 700; }
+QLabel[variant="stepBadge"][stepState="current"] { background-color: @onBrand28@; color: #FFFFFF; }
+QLabel[variant="stepBadge"][stepState="done"] { background-color: #FFFFFF; color: #FFFFFF; }
 QLabel[tone="primary"] { color: @primary@; }
 QLabel[tone="secondary"] { color: @textSecondary@; }
 QLabel[tone="error"] { color: @error@; }
 QLabel[tone="positive"] { color: @positive@; }
 QLabel[tone="onBrand"] { color: #FFFFFF; }
+QLabel[tone="onBrandStrong"] { color: @onBrand96@; }
 QLabel[tone="onBrandSecondary"] { color: rgba(255, 255, 255, 219); }
+QLabel[tone="onBrandMuted"] { color: @onBrand82@; }
 QLabel[tone="onBrandTertiary"] { color: rgba(255, 255, 255, 199); }
+QLabel[tone="onBrandFaint"] { color: @onBrand74@; }
 QLabel[emphasis="bold"] { font-weight: 700; }
+QLabel[emphasis="semibold"] { font-weight: 600; }
+QLabel[emphasis="medium"] { font-weight: 500; }
+QLabel[emphasis="italic"] { font-style: italic; }
 QLabel[variant="brandCheck"] { background-color: rgba(255, 255, 255, 46); border-radius: 14px; }
 QLabel[variant="badge"] { background-color: @primarySoft@; color: @primary@; font-weight: 700; font-size: 12px;
     padding: 3px 10px; border: 1px solid @primarySoft@; border-radius: 11px; }
@@ -68,6 +95,8 @@ QPushButton[variant="outlined"]:pressed { background-color: @primaryPressed@; }
 QPushButton[variant="outlined"]:focus { border-color: @primary@; }
 QPushButton[variant="outlined"]:disabled { color: @disabledText@; border-color: @disabledContainer@; }
 
+QPushButton[variant="outlined"][tone="error"] { color: @error@; border-color: @error@; }
+
 QPushButton[variant="text"] { padding: 10px 12px; }
 
 QPushButton[variant="danger"] { background-color: @error@; color: @onError@; border-radius: @filledRadius@px;
@@ -99,12 +128,31 @@ QPushButton[variant="sidebarItem"]:hover { background-color: @neutralHover@; }
 QPushButton[variant="sidebarItem"]:checked { background-color: @primarySoft@; color: @primary@;
     font-weight: 700; }
 
+QPushButton[variant="filterChip"], QPushButton[variant="periodChip"] { background-color: transparent;
+    color: @textSecondary@; border: 1px solid @border@; font-weight: 500; }
+QPushButton[variant="filterChip"] { border-radius: 8px; padding: 10px 12px; }
+QPushButton[variant="periodChip"] { border-radius: 16px; padding: 6px 14px; }
+QPushButton[variant="filterChip"][selected="true"], QPushButton[variant="periodChip"][selected="true"] {
+    background-color: @primarySelected@; color: @primary@; font-weight: 700; }
+QPushButton[variant="filterChip"][selected="true"] { border-color: transparent; }
+QPushButton[variant="periodChip"][selected="true"] { border: none; }
+
+QPushButton[variant="listTile"] { padding: 0px; border-radius: 14px; text-align: left; }
+QPushButton[variant="sheetEntry"], QPushButton[variant="sheetEntry"]:pressed { border-radius: 0px; padding: 0px;
+    background: transparent; }
+QPushButton[variant="sheetEntry"]:hover { background-color: @neutralHover@; }
+QPushButton[variant="tonalOutlined"], QPushButton[variant="tonalOutlined"]:hover,
+QPushButton[variant="tonalOutlined"]:pressed { border-radius: 18px; color: @primary@; background: @primarySoft@;
+    border: 1px solid @border@; padding: 8px 16px; font-weight: 600; }
+
 QToolButton { background-color: transparent; border: none; border-radius: 6px; padding: 6px; color: @text@; }
 QToolButton:hover { background-color: @neutralHover@; }
 QToolButton:pressed { background-color: @neutralPressed@; }
 QToolButton[variant="icon"] { border-radius: 20px; padding: 8px; }
 QToolButton[variant="surfaceIcon"], QToolButton[variant="surfaceIcon"]:hover,
 QToolButton[variant="surfaceIcon"]:pressed { background-color: @cardSurface@; border-radius: 20px; padding: 8px; }
+QToolButton[variant="fab"], QToolButton[variant="fab"]:hover, QToolButton[variant="fab"]:pressed {
+    background-color: @primary@; border: none; border-radius: 16px; }
 QToolButton[variant="navigationBarItem"] { color: @navUnselected@; border-radius: 16px; padding: 6px 4px;
     font-size: 12px; font-weight: 500; }
 QToolButton[variant="navigationBarItem"]:checked { color: @navSelected@; font-weight: 700;
@@ -162,16 +210,30 @@ QSlider::handle:horizontal:disabled { background: @disabledText@; }
 QProgressBar { background-color: @primarySoft@; border: none; border-radius: 2px; max-height: 4px;
     min-height: 4px; text-align: center; color: transparent; }
 QProgressBar::chunk { background-color: @primary@; border-radius: 2px; }
+QProgressBar[variant="onBrand"] { border: none; border-radius: 5px; background: @onBrand20@; min-height: 10px;
+    max-height: 10px; }
+QProgressBar[variant="onBrand"]::chunk { border-radius: 5px; background: #FFFFFF; }
 
 /* Surfaces */
 QFrame[variant="card"] { background-color: @cardColor@; border: 1px solid @cardBorder@;
     border-radius: @cardRadius@px; }
 QFrame[variant="panel"] { background-color: @panel@; border: 1px solid @border@; border-radius: 16px; }
+QFrame[variant="plainPanel"] { background-color: @panel@; border: none; border-radius: 16px; }
 QFrame[variant="tile"] { background-color: @cardSurface@; border: none; border-radius: 16px; }
+QFrame[variant="tile"][selected="true"] { background-color: @primarySoft@; }
+QFrame[variant="quoteTile"] { background-color: @cardSurface@; border: 1px solid @quoteOutline@;
+    border-radius: 10px; }
+QFrame[variant="feedbackCard"] { background-color: @cardSurface@; border: 2px solid transparent;
+    border-radius: 16px; }
+QFrame[variant="feedbackCard"][selected="true"] { border-color: @feedbackSelected@; }
+QFrame[variant="brandPanel"] { border-radius: 32px; border: none;
+    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @brandStart@, stop:1 @brandEnd@); }
 QFrame[variant="appBar"] { background-color: @appBarBg@; color: @appBarFg@; border: none; }
 QFrame[variant="sidebar"] { background-color: @panel@; border: none; border-right: 1px solid @border@; }
 QFrame[variant="navigationBar"] { background-color: @panel@; border: none; border-top: 1px solid @border@; }
 QFrame[variant="divider"] { background-color: @border@; border: none; }
+QFrame[variant="outlinedChip"] { border: 1px solid @border@; border-radius: 8px; }
+QFrame[variant="sheetHandle"] { background-color: @sheetHandle@; border-radius: 2px; }
 QFrame[variant="toast"] { border: none; border-radius: 8px; background-color: @inverseSurface@; }
 QFrame[variant="toast"] QLabel { color: @onInverseSurface@; font-size: 14px; }
 QFrame[variant="toast"][toast="error"] { background-color: @error@; }
@@ -180,6 +242,10 @@ QFrame[variant="toast"][toast="info"] { background-color: @primary@; }
 QFrame[variant="toast"][toast="info"] QLabel { color: @onPrimary@; }
 QFrame[variant="toast"][toast="success"] { background-color: @positive@; }
 QFrame[variant="toast"][toast="success"] QLabel { color: @onPositive@; }
+QFrame[corners="small"] { border-radius: 14px; }
+QFrame[corners="medium"] { border-radius: 18px; }
+QFrame[corners="large"] { border-radius: 24px; }
+QFrame[corners="extraLarge"] { border-radius: 28px; }
 
 /* Menus */
 QMenu { background-color: @menu@; border: 1px solid @border@; padding: 6px 0px; }
@@ -188,6 +254,7 @@ QMenu::item:selected { background-color: @neutralHover@; }
 QMenu::item:disabled { color: @disabledText@; }
 QMenu::separator { height: 1px; background: @border@; margin: 6px 0px; }
 QMenu::icon { padding-left: 10px; }
+QMenu[variant="spacious"]::item { padding: 15px 20px 15px 12px; }
 
 /* Lists, tables, trees */
 QAbstractItemView { background-color: @panel@; alternate-background-color: @cardSurface@; border: none;
@@ -195,6 +262,8 @@ QAbstractItemView { background-color: @panel@; alternate-background-color: @card
 QListView::item, QTreeView::item { padding: 8px 10px; border: 1px solid transparent; border-radius: 8px; color: @text@; }
 QListView::item:hover, QTreeView::item:hover { background-color: @neutralHover@; }
 QListView::item:selected, QTreeView::item:selected { background-color: @primarySoft@; color: @listSelected@; }
+QListView[variant="divided"]::item { border: none; border-radius: 0px; border-bottom: 1px solid @border@;
+    padding: 0px; }
 QTableView { gridline-color: @border@; }
 QTableView::item:selected { background-color: @primarySoft@; color: @listSelected@; }
 QHeaderView::section { background-color: @cardSurface@; color: @textSecondary@; border: none;
@@ -211,6 +280,7 @@ QTabBar::tab:selected { color: @primary@; border-bottom: 3px solid @primary@; fo
 /* Scroll bars */
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
+QWidget[variant="page"] { background-color: @page@; border: none; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
 QScrollBar::handle:vertical { background: @scrollHandle@; border-radius: 3px; min-height: 32px; }
@@ -286,6 +356,19 @@ QString ZStyleSheet::build(const ZTheme &t)
         {"errorPressed", c(ZColors::blend(s.error, s.onError, 0.12))},
         {"errorDisabled", c(ZColors::withOpacity(s.error, 0.30))},
         {"positive", c(positive)},
+        {"primarySelected", c(ZColors::withOpacity(ZColors::primary(b), 0.12))},
+        {"feedbackSelected", c(ZColors::withOpacity(ZColors::primary(b), 0.35))},
+        {"quoteOutline", c(t.isDark() ? ZColors::border(b) : ZColors::cardSurface(b))},
+        {"sheetHandle", c(ZColors::withOpacity(textSecondary, 0.4))},
+        {"brandStart", c(ZColors::brandStart())},
+        {"brandEnd", c(ZColors::brandEnd())},
+        {"onBrand18", c(ZColors::onBrand(0.18))},
+        {"onBrand20", c(ZColors::onBrand(0.20))},
+        {"onBrand28", c(ZColors::onBrand(0.28))},
+        {"onBrand74", c(ZColors::onBrand(0.74))},
+        {"onBrand80", c(ZColors::onBrand(0.80))},
+        {"onBrand82", c(ZColors::onBrand(0.82))},
+        {"onBrand96", c(ZColors::onBrand(0.96))},
         {"onPositive", c(t.isDark() ? QColor::fromRgb(0xFF1A1B2E) : QColor(Qt::white))},
         {"inverseSurface", c(s.inverseSurface)},
         {"onInverseSurface", c(s.onInverseSurface)},

@@ -1,10 +1,8 @@
 #include "ui/widgets/error_state.h"
 
-#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
@@ -16,11 +14,6 @@
 namespace {
 
 constexpr int kIconSize = 56;
-
-ZColorScheme schemeOf(const QWidget *context)
-{
-    return ZColors::isDark(context) ? ZColorScheme::dark() : ZColorScheme::light();
-}
 
 } // namespace
 
@@ -92,12 +85,10 @@ void ZErrorState::applyLook()
     _title->setText(_titleText());
     _message->setText(_messageText());
     _button->setText(_buttonText());
-    const ZColorScheme scheme = schemeOf(this);
     _icon->setPixmap(ZIcons::pixmap(QStringLiteral("error_outline"), ZColors::error(this), kIconSize));
-    // Title bold; the message in the scheme's on-surface-variant colour.
+    // Title bold; the message in the secondary text colour.
     ZStyleVariant::setProperty(_title, ZStyleVariant::emphasisProperty, "bold");
-    const QColor messageColor = scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
-    _message->setStyleSheet(QStringLiteral("color: %1;").arg(ZStyleSheet::colorText(messageColor)));
+    ZStyleVariant::setProperty(_message, ZStyleVariant::toneProperty, "secondary");
 }
 
 #include "moc_error_state.cpp"

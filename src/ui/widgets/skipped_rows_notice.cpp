@@ -2,7 +2,6 @@
 
 #include "ui/design/colors.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 
@@ -12,9 +11,7 @@ ZSkippedRowsNotice::ZSkippedRowsNotice(QWidget *parent) : ZWrappedLabel(parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     ZStyleVariant::setProperty(this, ZStyleVariant::textStyleProperty, "bodySmall");
-    ZLook::bindStyleSheet(this, [](const QWidget *self) {
-        return QStringLiteral("color: %1;").arg(ZStyleSheet::colorText(ZColors::textSecondary(self)));
-    });
+    ZStyleVariant::setProperty(this, ZStyleVariant::toneProperty, "secondary");
     ZLook::bind(this, [this] { _applyText(); });
     hide();
 }

@@ -237,3 +237,49 @@ TEST_F(ZDesignTest, AVariantShowsWhenSetBeforeTheFirstPolishOrWhileShown)
     ZStyleVariant::set(button, ZStyleVariant::danger);
     EXPECT_EQ(top(), theme.scheme.error);
 }
+
+// A colour that is data tints the widget it is given to: the widgets inside it show it through, they are not
+// tinted once more (a fill that is not opaque would come out twice as strong on them).
+TEST_F(ZDesignTest, AnAccentTintsItsWidgetAndNotTheWidgetsInsideIt)
+{
+    _design.apply(*qApp, ZBrightness::light);
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *box = new QFrame;
+    ZStyleVariant::set(box, ZStyleVariant::tile);
+    auto *inside = new QVBoxLayout(box);
+    inside->setContentsMargins(20, 20, 20, 20);
+    auto *label = new QLabel;
+    label->setFixedSize(60, 30);
+    inside->addWidget(label);
+    layout->addWidget(box);
+    host.resize(240, 140);
+    host.show();
+    QApplication::processEvents();
+    ZStyleVariant::setAccent(box, {}, ZColors::withOpacity(QColor(0xEF, 0x44, 0x44), 0.5));
+    QApplication::processEvents();
+    const QImage picture = box->grab().toImage();
+    const QColor boxFill = picture.pixelColor(box->width() / 2, 10);
+    EXPECT_NE(boxFill, ZColors::cardSurface(box));
+    EXPECT_EQ(picture.pixelColor(label->geometry().center()), boxFill);
+}
+
+// A property of two values re-styles a shown widget at once, both ways.
+TEST_F(ZDesignTest, ASelectedTileShowsItsTintWhileShown)
+{
+    _design.apply(*qApp, ZBrightness::light);
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *tile = new QFrame;
+    tile->setFixedSize(120, 60);
+    ZStyleVariant::set(tile, ZStyleVariant::tile);
+    layout->addWidget(tile);
+    host.show();
+    QApplication::processEvents();
+    const auto middle = [&] { return pixelAt(*tile, {60, 30}); };
+    EXPECT_EQ(middle(), ZColors::cardSurface(tile));
+    ZStyleVariant::setProperty(tile, ZStyleVariant::selectedProperty, true);
+    EXPECT_EQ(middle(), ZColors::primarySoft(tile));
+    ZStyleVariant::setProperty(tile, ZStyleVariant::selectedProperty, false);
+    EXPECT_EQ(middle(), ZColors::cardSurface(tile));
+}

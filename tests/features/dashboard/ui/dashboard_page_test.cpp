@@ -42,6 +42,7 @@
 #include <QCoroTimer>
 #include <QFrame>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -374,9 +375,10 @@ TEST_F(DashboardPageTest, TheIssueCardAndTheNewestFeedbacksFollowSwitchesOnTheSa
     ASSERT_TRUE(title);
     EXPECT_NE(cta->text(), englishCta);
     EXPECT_NE(title->fullText(), englishTitle);
+    // The quotes' outline: the border colour in the dark theme (the tile's own colour in the light one).
     for (QWidget *quote : card->findChildren<QWidget *>(QStringLiteral("biggestIssueQuote")))
-        EXPECT_TRUE(quote->styleSheet().contains(ZColors::border(ZBrightness::dark).name(), Qt::CaseInsensitive))
-            << quote->styleSheet().toStdString();
+        EXPECT_EQ(quote->grab().toImage().pixelColor(quote->width() / 2, 0).name(),
+                  ZColors::border(ZBrightness::dark).name());
 }
 
 // New answers (a refresh by F5 after a new feedback, a period switch and back) change the cards and rows in place:

@@ -39,7 +39,8 @@ SummaryDeleteDialog::SummaryDeleteDialog(QWidget *parent)
     title->setObjectName(QStringLiteral("deleteSummaryDialogTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+    ZStyleVariant::setProperty(title, ZStyleVariant::textStyleProperty, "headlineMedium");
+    ZStyleVariant::setProperty(title, ZStyleVariant::emphasisProperty, "bold");
     layout->addWidget(title);
     auto *message = new QLabel(::tr(deleteSummaryDialogMessage));
     message->setObjectName(QStringLiteral("deleteSummaryDialogMessage"));

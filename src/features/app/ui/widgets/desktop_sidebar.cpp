@@ -35,7 +35,8 @@ DesktopSidebar::DesktopSidebar(ZProviderContainer &container, QList<ShellTab> ta
     auto *name = new QLabel(en(ZGeneralStrings::appName), this);
     name->setTextFormat(Qt::PlainText);
     name->setObjectName(QStringLiteral("sidebarAppName"));
-    name->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; background: transparent;"));
+    ZStyleVariant::setProperty(name, ZStyleVariant::textStyleProperty, "headlineSmall");
+    ZStyleVariant::setProperty(name, ZStyleVariant::emphasisProperty, "bold");
     header->addWidget(name, 1);
     layout->addLayout(header);
     layout->addSpacing(28);

@@ -3,7 +3,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/elided_label.h"
 
@@ -57,12 +56,11 @@ void SidebarDestination::refresh()
 {
     const bool selected = isChecked();
     const QColor iconColor = selected ? ZColors::primary(this) : ZColors::textSecondary(this);
-    const QColor titleColor = selected ? ZColors::primary(this) : ZColors::textPrimary(this);
     _icon->setPixmap(ZIcons::pixmap(_tab.icon, iconColor, destinationIconSize));
     _title->setFullText(_tab.title);
-    _title->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px; font-weight: %1; color: %2;")
-                              .arg(selected ? 700 : 500)
-                              .arg(ZStyleSheet::colorText(titleColor)));
+    ZStyleVariant::setProperty(_title, ZStyleVariant::textStyleProperty, "labelLarge");
+    ZStyleVariant::setProperty(_title, ZStyleVariant::toneProperty, selected ? "primary" : "");
+    ZStyleVariant::setProperty(_title, ZStyleVariant::emphasisProperty, selected ? "bold" : "");
     setAccessibleName(_tab.title);
 }
 

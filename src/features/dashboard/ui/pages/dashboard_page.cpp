@@ -19,7 +19,6 @@
 #include "providers/data_providers.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
@@ -262,6 +261,7 @@ void DashboardPage::buildContent()
     for (const DashboardPeriod period : kPeriods) {
         auto *chip = new QPushButton(chips);
         chip->setObjectName(QStringLiteral("dashboardPeriodChip"));
+        ZStyleVariant::set(chip, ZStyleVariant::periodChip);
         chip->setProperty("period", dashboardPeriodName(period));
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this,
@@ -426,19 +426,9 @@ void DashboardPage::rebuildAppBar()
 void DashboardPage::applyChips()
 {
     const DashboardPeriod selected = _container.read(dashboardPeriodProvider);
-    const QColor primary = ZColors::primary(this);
     for (int i = 0; i < _chips.size(); ++i) {
         const bool isSelected = kPeriods[i] == selected;
-        _chips[i]->setProperty("selected", isSelected);
-        _chips[i]->setStyleSheet(
-            isSelected
-                ? QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: "
-                                 "16px; padding: 6px 14px; font-weight: 700; }")
-                      .arg(ZStyleSheet::colorText(ZColors::withOpacity(primary, 0.12)), ZStyleSheet::colorText(primary))
-                : QStringLiteral("QPushButton { background-color: transparent; color: %1; border: 1px solid %2; "
-                                 "border-radius: 16px; padding: 6px 14px; font-weight: 500; }")
-                      .arg(ZStyleSheet::colorText(ZColors::textSecondary(this)),
-                           ZStyleSheet::colorText(ZColors::border(this))));
+        ZStyleVariant::setProperty(_chips[i], ZStyleVariant::selectedProperty, isSelected);
     }
 }
 

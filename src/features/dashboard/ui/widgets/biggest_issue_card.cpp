@@ -10,7 +10,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/part_slot.h"
@@ -27,14 +26,6 @@ constexpr int kThemeThreshold = 3;
 constexpr int kShownQuotes = 3;
 const QColor kIssueRed(0xEF, 0x44, 0x44);
 const QColor kIssueAmber(0xEA, 0xB3, 0x08);
-
-QString tinted(const QColor &color, double opacity, int radius, int padding)
-{
-    return QStringLiteral("background-color: %1; border-radius: %2px; padding: %3px;")
-        .arg(ZStyleSheet::colorText(ZColors::withOpacity(color, opacity)))
-        .arg(radius)
-        .arg(padding);
-}
 
 bool isInsufficientEvidence(const std::exception_ptr &error)
 {
@@ -89,11 +80,12 @@ void BiggestIssueCard::buildParts()
     header->setSpacing(12);
     _symbol = new QLabel(_card);
     _symbol->setObjectName(QStringLiteral("biggestIssueSymbol"));
-    _symbol->setStyleSheet(tinted(kIssueRed, 0.12, 10, 8));
+    ZStyleVariant::set(_symbol, ZStyleVariant::symbolTile);
+    ZStyleVariant::setAccent(_symbol, {}, ZColors::withOpacity(kIssueRed, 0.12));
     header->addWidget(_symbol, 0, Qt::AlignVCenter);
     _badge = dashboardTextLabel("biggestIssueBadge", "labelLarge", _card);
     ZStyleVariant::setProperty(_badge, ZStyleVariant::toneProperty, "secondary");
-    _badge->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    ZStyleVariant::setProperty(_badge, ZStyleVariant::emphasisProperty, "semibold");
     header->addWidget(_badge, 1);
     _column->addLayout(header);
     _column->addSpacing(14);
@@ -124,7 +116,8 @@ void BiggestIssueCard::buildParts()
     ZStyleVariant::setProperty(_description, ZStyleVariant::toneProperty, "secondary");
     _descriptionSlot = addSlot(_description, {0, 6, 0, 0});
     _notice = dashboardTextLabel("biggestIssueNotice", "bodySmall", nullptr);
-    _notice->setStyleSheet(tinted(kIssueAmber, 0.10, 8, 10));
+    ZStyleVariant::set(_notice, ZStyleVariant::notice);
+    ZStyleVariant::setAccent(_notice, {}, ZColors::withOpacity(kIssueAmber, 0.10));
     _noticeSlot = addSlot(_notice, {0, 10, 0, 0});
 
     _quotesLabel = dashboardTextLabel("biggestIssueQuotesLabel", "titleSmall", nullptr);
@@ -134,11 +127,12 @@ void BiggestIssueCard::buildParts()
         Quote quote;
         quote.tile = new QFrame;
         quote.tile->setObjectName(QStringLiteral("biggestIssueQuote"));
+        ZStyleVariant::set(quote.tile, ZStyleVariant::quoteTile);
         auto *tileColumn = new QVBoxLayout(quote.tile);
         tileColumn->setContentsMargins(12, 12, 12, 12);
         tileColumn->setSpacing(0);
         quote.text = dashboardTextLabel("biggestIssueQuoteText", "bodyMedium", quote.tile);
-        quote.text->setStyleSheet(QStringLiteral("font-style: italic;"));
+        ZStyleVariant::setProperty(quote.text, ZStyleVariant::emphasisProperty, "italic");
         tileColumn->addWidget(quote.text);
         tileColumn->addSpacing(6);
         auto *ratingRow = new QHBoxLayout;
@@ -147,7 +141,7 @@ void BiggestIssueCard::buildParts()
         ratingRow->addWidget(quote.star);
         quote.rating = dashboardTextLabel("biggestIssueQuoteRating", "labelSmall", quote.tile);
         ZStyleVariant::setProperty(quote.rating, ZStyleVariant::toneProperty, "secondary");
-        quote.rating->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        ZStyleVariant::setProperty(quote.rating, ZStyleVariant::emphasisProperty, "semibold");
         quote.rating->setWordWrap(false);
         ratingRow->addWidget(quote.rating);
         ratingRow->addStretch(1);
@@ -264,15 +258,8 @@ void BiggestIssueCard::applyLook()
     _quotesLabel->setText(::tr(ZDashboardStrings::biggestIssueQuotesLabel));
     // In the dark theme a tile has the card's own colour: its edge is the theme's border line (in the light theme a
     // line of the tile's colour, so that both themes lay the tile out alike).
-    const QColor tileColor = ZColors::cardSurface(this);
-    const QString tileSheet =
-        QStringLiteral("QFrame#biggestIssueQuote { background-color: %1; border: 1px solid %2; "
-                       "border-radius: 10px; }")
-            .arg(ZStyleSheet::colorText(tileColor),
-                 ZStyleSheet::colorText(ZColors::isDark(this) ? ZColors::border(this) : tileColor));
     const QPixmap star = ZIcons::pixmap(QStringLiteral("star"), ZColors::primary(this), 14);
     for (const Quote &quote : _quotes) {
-        quote.tile->setStyleSheet(tileSheet);
         quote.star->setPixmap(star);
     }
     applyStateTexts();

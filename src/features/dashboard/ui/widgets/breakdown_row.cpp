@@ -24,7 +24,7 @@ BreakdownRow::BreakdownRow(QWidget *parent)
     _label->setObjectName(QStringLiteral("breakdownRowLabel"));
     _label->setTextFormat(Qt::PlainText);
     ZStyleVariant::setProperty(_label, ZStyleVariant::textStyleProperty, "bodyMedium");
-    _label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    ZStyleVariant::setProperty(_label, ZStyleVariant::emphasisProperty, "semibold");
     top->addWidget(_label, 1);
     _score->setObjectName(QStringLiteral("breakdownRowScore"));
     _score->setTextFormat(Qt::PlainText);

@@ -13,7 +13,7 @@ namespace {
 void styleLabel(QLabel *label, bool active)
 {
     ZStyleVariant::setProperty(label, ZStyleVariant::toneProperty, active ? "primary" : "secondary");
-    label->setStyleSheet(active ? QStringLiteral("font-weight: 700;") : QStringLiteral("font-weight: 500;"));
+    ZStyleVariant::setProperty(label, ZStyleVariant::emphasisProperty, active ? "bold" : "medium");
 }
 
 } // namespace

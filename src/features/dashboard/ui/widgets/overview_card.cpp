@@ -1,7 +1,6 @@
 #include "features/dashboard/ui/widgets/overview_card.h"
 
 #include "ui/design/icons.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
 
@@ -42,7 +41,7 @@ void OverviewCard::setMetric(const Metric &metric)
     _value->setFullText(metric.value);
     _caption->setFullText(metric.caption);
     _icon->setPixmap(ZIcons::pixmap(metric.icon, metric.accent, 18));
-    _caption->setStyleSheet(QStringLiteral("color: %1;").arg(ZStyleSheet::colorText(metric.accent)));
+    ZStyleVariant::setAccent(_caption, metric.accent);
 }
 
 void OverviewCard::setCompact(bool compact)

@@ -11,7 +11,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/keyed_rows.h"
@@ -67,9 +66,7 @@ public:
         setProperty("feedbackId", feedback.id());
         _badge->setText(QString::number(feedback.rating()));
         const QColor color = ratingColor(feedback.rating());
-        _badge->setStyleSheet(
-            QStringLiteral("background-color: %1; color: %2; border-radius: 20px; font-weight: 700;")
-                .arg(ZStyleSheet::colorText(ZColors::withOpacity(color, 0.12)), ZStyleSheet::colorText(color)));
+        ZStyleVariant::setAccent(_badge, color, ZColors::withOpacity(color, 0.12));
         // The creation date as stored (UTC for the backend's times), not the local date.
         const QDate day = feedback.createdAt().toDateTime().date();
         _date->setText(QStringLiteral("%1/%2/%3").arg(day.day()).arg(day.month()).arg(day.year()));

@@ -24,7 +24,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
@@ -266,11 +265,8 @@ void FeedbackFeedPage::_buildViews()
     inside->setContentsMargins(24, 24, 24, 24);
     auto *text = new QLabel(empty);
     text->setObjectName(QStringLiteral("feedbackEmptyText"));
-    ZLook::bind(empty, [this, empty, text] {
-        empty->setStyleSheet(QStringLiteral("QFrame#feedbackEmptyCard { background: %1; border-radius: 16px; }")
-                                 .arg(ZStyleSheet::colorText(ZColors::cardSurface(this))));
-        text->setText(::tr(ZFeedbackStrings::feedbackEmptyAutoMessage));
-    });
+    ZStyleVariant::set(empty, ZStyleVariant::tile);
+    ZLook::bind(empty, [text] { text->setText(::tr(ZFeedbackStrings::feedbackEmptyAutoMessage)); });
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     ZStyleVariant::setProperty(text, ZStyleVariant::textStyleProperty, "bodyLarge");

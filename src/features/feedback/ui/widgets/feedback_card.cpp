@@ -6,9 +6,7 @@
 #include "features/feedback/ui/widgets/detail_pill.h"
 #include "features/feedback/ui/widgets/star_rating.h"
 #include "platform/text/display_text.h"
-#include "ui/design/colors.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/elided_label.h"
@@ -72,6 +70,7 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
     column->addSpacing(10);
     _age = cardLabel(QString(), "labelSmall", this);
     _age->setObjectName(QStringLiteral("feedbackCardAge"));
+    ZStyleVariant::setProperty(_age, ZStyleVariant::toneProperty, "secondary");
     column->addWidget(_age);
     ZLook::bind(this, [this] { _applyLook(); });
 }
@@ -165,6 +164,8 @@ void FeedbackCard::setTableLabel(std::optional<QString> label)
     _table = new ZElidedLabel(displayText(*label), this);
     _table->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     ZStyleVariant::setProperty(_table, ZStyleVariant::textStyleProperty, "labelMedium");
+    ZStyleVariant::setProperty(_table, ZStyleVariant::toneProperty, "secondary");
+    ZStyleVariant::setProperty(_table, ZStyleVariant::emphasisProperty, "semibold");
     _table->setObjectName(QStringLiteral("feedbackCardTable"));
     _top->addWidget(_table, 0, Qt::AlignTop);
 }
@@ -185,16 +186,8 @@ void FeedbackCard::_applyLook()
         _comment->setFullText(
             feedbackCommentPreview(displayText(*_feedback.comment(), ::tr(ZFeedbackStrings::noCommentYet))));
     _age->setText(feedbackAgeText(_feedback.createdAt(), ZInstant::nowUtc()));
-    const QColor outline = _selected ? ZColors::withOpacity(ZColors::primary(this), 0.35) : QColor(Qt::transparent);
-    const QString style =
-        (QStringLiteral("QFrame#feedbackCard { background: %1; border: 2px solid %2; border-radius: 16px; }"
-                        "QLabel#feedbackCardTable { font-weight: 600; color: %3; }"
-                        "QLabel#feedbackCardAge { color: %3; }")
-             .arg(ZStyleSheet::colorText(ZColors::cardSurface(this)), ZStyleSheet::colorText(outline),
-                  ZStyleSheet::colorText(ZColors::textSecondary(this))));
-    // A style sheet changes the palette: set it only when it differs, or the change would come back here.
-    if (styleSheet() != style)
-        setStyleSheet(style);
+    ZStyleVariant::set(this, ZStyleVariant::feedbackCard);
+    ZStyleVariant::setProperty(this, ZStyleVariant::selectedProperty, _selected);
 }
 
 void FeedbackCard::mouseReleaseEvent(QMouseEvent *event)

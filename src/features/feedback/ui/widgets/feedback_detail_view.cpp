@@ -18,7 +18,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
@@ -40,9 +39,8 @@
 
 namespace {
 
-// A text made from a catalogue or a colour of the theme: made when the widget is built and again after a switch.
+// A text made from a catalogue: made when the widget is built and again after a language switch.
 using Text = std::function<QString()>;
-using Fill = std::function<QColor(const QWidget *)>;
 
 ZWrapAnywhereLabel *detailLabel(const QString &text, const char *style, QWidget *parent, const QString &name = {})
 {
@@ -54,17 +52,13 @@ ZWrapAnywhereLabel *detailLabel(const QString &text, const char *style, QWidget 
     return label;
 }
 
-// Gives `widget` the style sheet that `sheet` makes, now and after every switch.
-// A label whose text comes from `text`, in the colour `color` makes when one is given.
+// A label whose text comes from `text`, in `tone` ("secondary", ...) when one is given.
 ZWrapAnywhereLabel *detailLabel(Text text, const char *style, QWidget *parent, const QString &name = {},
-                                Fill color = {})
+                                const char *tone = "")
 {
     ZWrapAnywhereLabel *label = detailLabel(QString(), style, parent, name);
     ZLocaleState::bindTexts(label, [label, text = std::move(text)] { label->setFullText(text()); });
-    if (color)
-        ZLook::bindStyleSheet(label, [label, color = std::move(color)](const QWidget *) {
-            return QStringLiteral("color: %1;").arg(ZStyleSheet::colorText(color(label)));
-        });
+    ZStyleVariant::setProperty(label, ZStyleVariant::toneProperty, tone);
     return label;
 }
 
@@ -75,19 +69,13 @@ ZWrapAnywhereLabel *boldLabel(Text text, const char *style, QWidget *parent)
     return label;
 }
 
-QColor secondaryText(const QWidget *context) { return ZColors::textSecondary(context); }
-QColor cardFill(const QWidget *context) { return ZColors::cardSurface(context); }
-QColor panelFill(const QWidget *context) { return ZColors::panelSurface(context); }
-
-QFrame *box(QWidget *parent, const QString &name, Fill fill, int radius, int padding)
+// A box of the `surface` variant ("tile", "plainPanel") with `corners` and `padding` around its content.
+QFrame *box(QWidget *parent, const QString &name, const char *surface, const char *corners, int padding)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    ZLook::bindStyleSheet(frame, [frame, name, radius, fill = std::move(fill)](const QWidget *) {
-        return QStringLiteral("QFrame#%1 { background: %2; border-radius: %3px; }")
-            .arg(name, ZStyleSheet::colorText(fill(frame)))
-            .arg(radius);
-    });
+    ZStyleVariant::set(frame, surface);
+    ZStyleVariant::setProperty(frame, ZStyleVariant::cornersProperty, corners);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(0);
@@ -97,7 +85,7 @@ QFrame *box(QWidget *parent, const QString &name, Fill fill, int radius, int pad
 // A titled block: the title bold, `gap` pixels (12 by default), the content.
 QFrame *section(QWidget *parent, const QString &name, Text title, QWidget *content, int gap = 12)
 {
-    QFrame *frame = box(parent, name, cardFill, 18, 20);
+    QFrame *frame = box(parent, name, ZStyleVariant::tile, "medium", 20);
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
     column->addWidget(boldLabel(std::move(title), "titleMedium", frame));
     column->addSpacing(gap);
@@ -113,9 +101,9 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
     const auto color = [polarity](const QWidget *context) {
         return feedbackPolarityColor(polarity, ZColors::isDark(context));
     };
-    QFrame *frame = box(
-        parent, QStringLiteral("feedbackCategorySignal"),
-        [color](const QWidget *context) { return ZColors::withOpacity(color(context), 0.08); }, 14, 14);
+    QFrame *frame = box(parent, QStringLiteral("feedbackCategorySignal"), ZStyleVariant::tile, "small", 14);
+    ZLook::bind(frame,
+                [frame, color] { ZStyleVariant::setAccent(frame, {}, ZColors::withOpacity(color(frame), 0.08)); });
     frame->setProperty("category", FeedbackCategoryX::id(category));
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
     auto *top = new QHBoxLayout;
@@ -127,11 +115,10 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
     auto *pill = detailLabel([polarity] { return feedbackPolarityLabel(polarity); }, "bodySmall", frame,
                              QStringLiteral("feedbackCategorySignalPolarity"));
     pill->setWordWrap(false);
-    ZLook::bindStyleSheet(pill, [pill, color](const QWidget *) {
+    ZStyleVariant::set(pill, ZStyleVariant::tonePill);
+    ZLook::bind(pill, [pill, color] {
         const QColor tone = color(pill);
-        return QStringLiteral("font-weight: 700; color: %1; background: %2; border-radius: 12px; "
-                              "padding: 6px 10px;")
-            .arg(ZStyleSheet::colorText(tone), ZStyleSheet::colorText(ZColors::withOpacity(tone, 0.14)));
+        ZStyleVariant::setAccent(pill, tone, ZColors::withOpacity(tone, 0.14));
     });
     top->addWidget(pill);
     if (!pillAtEnd)
@@ -143,7 +130,7 @@ QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &a
         [percent] {
             return trArgs(ZFeedbackStrings::aiConfidence, {{QStringLiteral("percent"), percent}});
         },
-        "bodySmall", frame, QStringLiteral("feedbackCategorySignalConfidence"), secondaryText));
+        "bodySmall", frame, QStringLiteral("feedbackCategorySignalConfidence"), "secondary"));
     if (analysis.evidence() && !analysis.evidence()->isEmpty()) {
         column->addSpacing(8);
         column->addWidget(
@@ -196,7 +183,7 @@ void FeedbackDetailView::_buildViews()
 {
     const bool pane = _mode == Mode::pane;
     if (pane) {
-        QFrame *card = box(this, QStringLiteral("feedbackDetailLoadingCard"), cardFill, 18, 24);
+        QFrame *card = box(this, QStringLiteral("feedbackDetailLoadingCard"), ZStyleVariant::tile, "medium", 24);
         _loadingIndicator = new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackDetailSpinner"), card);
         card->layout()->addWidget(_loadingIndicator);
         _loadingView = card;
@@ -215,7 +202,7 @@ void FeedbackDetailView::_buildViews()
         },
         [] { return QString(); }, [] { return QStringLiteral("Try Again"); },
         [this] { _container.retry(feedbackDetailNotifierProvider(_feedbackId)); }, this);
-    QFrame *card = box(this, QStringLiteral("feedbackDetailMissing"), cardFill, 18, 24);
+    QFrame *card = box(this, QStringLiteral("feedbackDetailMissing"), ZStyleVariant::tile, "medium", 24);
     card->layout()->addWidget(detailLabel(
         [pane] {
             return pane ? ::tr(ZFeedbackStrings::selectFeedbackPlaceholder) : ::tr(ZFeedbackStrings::feedbackNotFound);
@@ -334,7 +321,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         titles->addWidget(
             boldLabel([] { return ::tr(ZFeedbackStrings::feedbackDetailsTitle); }, "headlineSmall", body));
         titles->addSpacing(8);
-        titles->addWidget(detailLabel(date, "bodySmall", body, QStringLiteral("feedbackDetailDate"), secondaryText));
+        titles->addWidget(detailLabel(date, "bodySmall", body, QStringLiteral("feedbackDetailDate"), "secondary"));
         top->addLayout(titles, 1);
         auto *remove = new QToolButton(body);
         remove->setObjectName(QStringLiteral("feedbackDeleteButton"));
@@ -348,7 +335,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         top->addWidget(remove, 0, Qt::AlignTop);
         column->addLayout(top);
         column->addSpacing(20);
-        QFrame *ratingBox = box(body, QStringLiteral("feedbackDetailRating"), cardFill, 18, 20);
+        QFrame *ratingBox = box(body, QStringLiteral("feedbackDetailRating"), ZStyleVariant::tile, "medium", 20);
         auto *row = new QHBoxLayout;
         row->addWidget(new FeedbackStarRating(feedback.rating(), 24, ratingBox));
         row->addSpacing(16);
@@ -366,7 +353,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
             [date] {
                 return trArgs(ZFeedbackStrings::receivedOnDateTime, {{QStringLiteral("datetime"), date()}});
             },
-            "bodyMedium", body, QStringLiteral("feedbackDetailDate"), secondaryText));
+            "bodyMedium", body, QStringLiteral("feedbackDetailDate"), "secondary"));
         column->addSpacing(20);
         auto *stars = new QWidget(body);
         auto *row = new QHBoxLayout(stars);
@@ -419,11 +406,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
             };
             _showTableLabel();
             pill = label;
-            ZLook::bindStyleSheet(pill, [pill](const QWidget *) {
-                return QStringLiteral("QLabel { background: %1; border-radius: 20px; padding: 8px 12px; "
-                                      "font-weight: 600; }")
-                    .arg(ZStyleSheet::colorText(ZColors::cardSurface(pill)));
-            });
+            ZStyleVariant::set(pill, ZStyleVariant::tablePill);
         }
         pill->setObjectName(QStringLiteral("feedbackDetailTable"));
         row->addWidget(pill);
@@ -462,7 +445,7 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
     scroll->setWidget(body);
     if (!pane)
         return scroll;
-    QFrame *card = box(this, QStringLiteral("feedbackDetailCard"), panelFill, 18, 0);
+    QFrame *card = box(this, QStringLiteral("feedbackDetailCard"), ZStyleVariant::plainPanel, "medium", 0);
     card->layout()->addWidget(scroll);
     return card;
 }
@@ -477,7 +460,7 @@ QWidget *FeedbackDetailView::_buildAnalysis(const FeedbackModel &feedback, QWidg
     const std::optional<FeedbackAIAnalysis> &analysis = feedback.aiAnalysis();
     if (!analysis) {
         column->addWidget(detailLabel([] { return ::tr(ZFeedbackStrings::noAiInsightsAvailableYet); }, "bodyMedium",
-                                      holder, QStringLiteral("feedbackDetailNoAnalysis"), secondaryText));
+                                      holder, QStringLiteral("feedbackDetailNoAnalysis"), "secondary"));
         return holder;
     }
     if (!analysis->summary().isEmpty()) {
@@ -490,7 +473,7 @@ QWidget *FeedbackDetailView::_buildAnalysis(const FeedbackModel &feedback, QWidg
     const QList<FeedbackCategory> mentioned = analysis->mentionedCategories();
     if (mentioned.isEmpty()) {
         column->addWidget(detailLabel([] { return ::tr(ZFeedbackStrings::noCategorySignalsYet); }, "bodyMedium", holder,
-                                      QStringLiteral("feedbackDetailNoSignals"), secondaryText));
+                                      QStringLiteral("feedbackDetailNoSignals"), "secondary"));
         return holder;
     }
     column->addWidget(boldLabel([] { return ::tr(ZFeedbackStrings::aiDetectedCategories); }, "titleSmall", holder));

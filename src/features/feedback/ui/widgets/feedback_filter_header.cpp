@@ -8,7 +8,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
@@ -29,7 +28,6 @@ namespace {
 
 // A text of a catalogue or a colour of the theme: made when the widget is built and again after every switch.
 using Text = std::function<QString()>;
-using Tint = std::function<QColor(const QWidget *)>;
 
 QLabel *headerLabel(Text text, const char *style, QWidget *parent)
 {
@@ -42,13 +40,12 @@ QLabel *headerLabel(Text text, const char *style, QWidget *parent)
 }
 
 // Gives `widget` the style sheet that `sheet` makes, now and after every switch.
-// A label in the colour `tint` makes.
-QLabel *tintedLabel(Text text, const char *style, QWidget *parent, Tint tint, const char *extra = "")
+// A label in a tone ("error", "secondary") and an emphasis ("bold") of its text style.
+QLabel *tintedLabel(Text text, const char *style, QWidget *parent, const char *tone, const char *emphasis = "")
 {
     QLabel *label = headerLabel(std::move(text), style, parent);
-    ZLook::bindStyleSheet(label, [tint = std::move(tint), extra](const QWidget *context) {
-        return QString::fromLatin1(extra) + QStringLiteral("color: %1;").arg(ZStyleSheet::colorText(tint(context)));
-    });
+    ZStyleVariant::setProperty(label, ZStyleVariant::toneProperty, tone);
+    ZStyleVariant::setProperty(label, ZStyleVariant::emphasisProperty, emphasis);
     return label;
 }
 
@@ -69,10 +66,7 @@ QWidget *savedFilterChip(const QString &id, std::function<void()> apply, std::fu
     auto *chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("savedFeedbackFilterChip"));
     chip->setProperty("presetId", id);
-    ZLook::bindStyleSheet(chip, [](const QWidget *context) {
-        return QStringLiteral("QFrame#savedFeedbackFilterChip { border: 1px solid %1; border-radius: 8px; }")
-            .arg(ZStyleSheet::colorText(ZColors::border(context)));
-    });
+    ZStyleVariant::set(chip, ZStyleVariant::outlinedChip);
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(2);
@@ -131,13 +125,7 @@ FeedbackFilterHeader::FeedbackFilterHeader(Callbacks callbacks, QWidget *parent)
     top->addSpacing(16);
     ZButton *refresh = outlinedButton([] { return ::tr(ZGeneralStrings::refresh); }, QStringLiteral("refresh"), _top);
     refresh->setObjectName(QStringLiteral("feedbackRefreshButton"));
-    ZLook::bindStyleSheet(refresh, [](const QWidget *context) {
-        return QStringLiteral("QPushButton { border-radius: 18px; color: %1; background: %2; "
-                              "border: 1px solid %3; padding: 8px 16px; }")
-            .arg(ZStyleSheet::colorText(ZColors::primary(context)),
-                 ZStyleSheet::colorText(ZColors::primarySoft(context)),
-                 ZStyleSheet::colorText(ZColors::border(context)));
-    });
+    ZStyleVariant::set(refresh, ZStyleVariant::tonalOutlined);
     connect(refresh, &QPushButton::clicked, this, [this] {
         if (_callbacks.refresh)
             _callbacks.refresh();
@@ -148,12 +136,8 @@ FeedbackFilterHeader::FeedbackFilterHeader(Callbacks callbacks, QWidget *parent)
 
     auto *panel = new QFrame(_content);
     panel->setObjectName(QStringLiteral("feedbackFilterPanel"));
-    ZLook::bindStyleSheet(panel, [](const QWidget *context) {
-        return QStringLiteral("QFrame#feedbackFilterPanel { background: %1; border: 1px solid %2; "
-                              "border-radius: 14px; }")
-            .arg(ZStyleSheet::colorText(ZColors::panelSurface(context)),
-                 ZStyleSheet::colorText(ZColors::border(context)));
-    });
+    ZStyleVariant::set(panel, ZStyleVariant::panel);
+    ZStyleVariant::setProperty(panel, ZStyleVariant::cornersProperty, "small");
     auto *inside = new QVBoxLayout(panel);
     inside->setContentsMargins(12, 12, 12, 12);
     inside->setSpacing(16);
@@ -196,11 +180,11 @@ FeedbackFilterHeader::FeedbackFilterHeader(Callbacks callbacks, QWidget *parent)
     spinner->setObjectName(QStringLiteral("savedFeedbackFiltersSpinner"));
     spinnerRow->addWidget(spinner);
     spinnerRow->addStretch(1);
-    _savedError = tintedLabel([] { return ::tr(ZFeedbackStrings::feedbackFiltersLoadFailed); }, "bodySmall", saved,
-                              [](const QWidget *context) { return ZColors::error(context); });
+    _savedError =
+        tintedLabel([] { return ::tr(ZFeedbackStrings::feedbackFiltersLoadFailed); }, "bodySmall", saved, "error");
     _savedError->setObjectName(QStringLiteral("savedFeedbackFiltersError"));
-    _savedNone = tintedLabel([] { return ::tr(ZFeedbackStrings::noSavedFeedbackFilters); }, "bodySmall", saved,
-                             [](const QWidget *context) { return ZColors::textSecondary(context); });
+    _savedNone =
+        tintedLabel([] { return ::tr(ZFeedbackStrings::noSavedFeedbackFilters); }, "bodySmall", saved, "secondary");
     _savedNone->setObjectName(QStringLiteral("savedFeedbackFiltersEmpty"));
     _savedChips = new QWidget(saved);
     _savedFlow = new ZFlowLayout(_savedChips, 8, 8);
@@ -321,8 +305,7 @@ QWidget *FeedbackFilterHeader::_section(Text title, QWidget *content)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(tintedLabel([title = std::move(title)] { return title().toUpper(); }, "labelSmall", section,
-                                  [](const QWidget *context) { return ZColors::textSecondary(context); },
-                                  "font-weight: 700; "));
+                                  "secondary", "bold"));
     content->setParent(section);
     column->addWidget(content);
     return section;

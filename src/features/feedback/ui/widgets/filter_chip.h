@@ -19,8 +19,6 @@ public:
     void setLabel(const QString &label);
 
 private:
-    void _applyStyle();
-
     QString _label;
     bool _selected;
 };

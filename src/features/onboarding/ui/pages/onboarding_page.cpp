@@ -15,11 +15,9 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
-#include "ui/design/color_scheme.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/app_logo.h"
@@ -62,7 +60,6 @@ QScrollArea *scrollableStep(QWidget *content, const char *objectName)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     content->setAttribute(Qt::WA_TranslucentBackground, true);
@@ -95,15 +92,15 @@ OnboardingPage::OnboardingPage(ZProviderContainer &container, ZRouterEngine &rou
 
 int OnboardingPage::shownStep() const { return _pageView->currentIndex(); }
 
-QFrame *OnboardingPage::_box(int radius, int padding)
+QFrame *OnboardingPage::_box(const char *corners, int padding)
 {
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("onboardingBox"));
-    box->setProperty("radius", radius);
+    ZStyleVariant::set(box, ZStyleVariant::panel);
+    ZStyleVariant::setProperty(box, ZStyleVariant::cornersProperty, corners);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(0);
-    _boxes.append(box);
     return box;
 }
 
@@ -125,7 +122,7 @@ QWidget *OnboardingPage::_buildNameStep()
     column->addWidget(_nameField);
     column->addSpacing(18);
 
-    QFrame *tip = _box(18, 16);
+    QFrame *tip = _box("medium", 16);
     _tipLabel = textLabel("onboardingTip", "bodyMedium");
     tip->layout()->addWidget(_tipLabel);
     column->addWidget(tip);
@@ -156,7 +153,7 @@ QWidget *OnboardingPage::_buildTablesStep()
     column->addWidget(_tableCountField);
     column->addSpacing(18);
 
-    QFrame *preview = _box(18, 18);
+    QFrame *preview = _box("medium", 18);
     _previewLabel = textLabel("onboardingPreviewLabel", "titleMedium");
     ZStyleVariant::setProperty(_previewLabel, ZStyleVariant::emphasisProperty, "bold");
     preview->layout()->addWidget(_previewLabel);
@@ -195,7 +192,7 @@ QWidget *OnboardingPage::_buildFinishStep()
     column->setSpacing(0);
     column->addStretch(1);
 
-    QFrame *box = _box(24, 24);
+    QFrame *box = _box("large", 24);
     auto *boxColumn = static_cast<QVBoxLayout *>(box->layout());
     boxColumn->addWidget(new ZAppLogo(96, 20), 0, Qt::AlignHCenter);
     boxColumn->addSpacing(20);
@@ -284,21 +281,6 @@ void OnboardingPage::_applyTexts()
 
 void OnboardingPage::_applyColors()
 {
-    const ZColorScheme scheme = ZColors::isDark(this) ? ZColorScheme::dark() : ZColorScheme::light();
-    for (QFrame *box : std::as_const(_boxes)) {
-        // The lowest container colour is the card's own in both themes: the outline keeps the box visible.
-        box->setStyleSheet(QStringLiteral("QFrame#onboardingBox { background: %1; border: 1px solid %2;"
-                                          " border-radius: %3px; }"
-                                          "QFrame#onboardingBox QLabel { background: transparent; border: none; }")
-                               .arg(ZStyleSheet::colorText(scheme.surfaceContainerLowest),
-                                    ZStyleSheet::colorText(ZColors::border(this)))
-                               .arg(box->property("radius").toInt()));
-    }
-    _chipBox->setStyleSheet(QStringLiteral("QLabel#tablePreviewChip { background: %1; color: %2; border: 1px solid %3;"
-                                           " border-radius: 8px; padding: 6px 12px; }")
-                                .arg(ZStyleSheet::colorText(ZColors::panelSurface(this)),
-                                     ZStyleSheet::colorText(ZColors::textPrimary(this)),
-                                     ZStyleSheet::colorText(ZColors::border(this))));
     _qrIcon->setPixmap(ZIcons::pixmap(QStringLiteral("qr_code_2"), ZColors::primary(this), 72));
 }
 
@@ -312,6 +294,7 @@ void OnboardingPage::_refreshPreviewChips()
     while (chips.size() < wanted) {
         auto *chip = new QLabel(_chipBox);
         chip->setObjectName(QStringLiteral("tablePreviewChip"));
+        ZStyleVariant::set(chip, ZStyleVariant::tag);
         chip->setTextFormat(Qt::PlainText);
         _chipLayout->addWidget(chip);
         chips.append(chip);

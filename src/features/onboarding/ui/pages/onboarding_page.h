@@ -43,7 +43,8 @@ private:
     QWidget *_buildNameStep();
     QWidget *_buildTablesStep();
     QWidget *_buildFinishStep();
-    QFrame *_box(int radius, int padding);
+    // A panel with `corners` ("medium", "large") and `padding` around its content.
+    QFrame *_box(const char *corners, int padding);
 
     void _showStep(int step);
     void _applyTexts();
@@ -79,7 +80,6 @@ private:
     QLabel *_finishDescriptionLabel = nullptr;
     ZButton *_finishButton = nullptr;
 
-    QList<QFrame *> _boxes;
     std::optional<RestaurantModel> _createdRestaurant;
     int _step = -1;
     bool _isSubmitting = false;

@@ -5,7 +5,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/soft_shadow.h"
 
@@ -30,8 +29,6 @@ constexpr int kContentMaxWidth = 1240;
 constexpr int kSideMargin = 24;
 constexpr int kVerticalSpace = 32;
 constexpr int kShadowReach = 38;
-
-QString white(double opacity) { return ZStyleSheet::colorText(ZColors::onBrand(opacity)); }
 
 QLabel *styledLabel(const char *textStyle, QWidget *parent)
 {
@@ -84,11 +81,13 @@ SetupFrame::SetupFrame(int currentStep, int totalSteps, const QString &title, co
 {
     setObjectName(QStringLiteral("SetupFrame"));
     setAttribute(Qt::WA_StyledBackground, true);
+    ZStyleVariant::set(this, ZStyleVariant::page);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     _scroll = new QScrollArea(this);
     _scroll->setObjectName(QStringLiteral("setupFrameScroll"));
+    ZStyleVariant::set(_scroll, ZStyleVariant::page);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -96,6 +95,7 @@ SetupFrame::SetupFrame(int currentStep, int totalSteps, const QString &title, co
 
     _content = new QWidget;
     _content->setObjectName(QStringLiteral("setupFrameContent"));
+    ZStyleVariant::set(_content, ZStyleVariant::page);
     auto *column = new QVBoxLayout(_content);
     // The card's shadow reaches 38 pixels below it; that room replaces the space below the content.
     column->setContentsMargins(kSideMargin, kVerticalSpace, kSideMargin, 0);
@@ -133,16 +133,7 @@ QFrame *SetupFrame::buildSidePanel()
 {
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("_SetupSidePanel"));
-    panel->setStyleSheet(
-        QStringLiteral(
-            "QFrame#_SetupSidePanel { border-radius: 32px; border: none;"
-            " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:1 %3); }"
-            "QFrame#_SetupSidePanel QLabel { background: transparent; }"
-            "QProgressBar#setupProgressBar { border: none; border-radius: 5px; background: %1; min-height: 10px;"
-            " max-height: 10px; }"
-            "QProgressBar#setupProgressBar::chunk { border-radius: 5px; background: %4; }")
-            .arg(white(0.20), ZStyleSheet::colorText(ZColors::brandStart()),
-                 ZStyleSheet::colorText(ZColors::brandEnd()), white(1.0)));
+    ZStyleVariant::set(panel, ZStyleVariant::brandPanel);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
@@ -153,24 +144,28 @@ QFrame *SetupFrame::buildSidePanel()
     _setupLabel = new QLabel(panel);
     _setupLabel->setObjectName(QStringLiteral("_SetupLabel"));
     _setupLabel->setTextFormat(Qt::PlainText);
-    _setupLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 22px; font-weight: 700;").arg(white(1.0)));
+    ZStyleVariant::setProperty(_setupLabel, ZStyleVariant::textStyleProperty, "headlineLarge");
+    ZStyleVariant::setProperty(_setupLabel, ZStyleVariant::toneProperty, "onBrand");
+    ZStyleVariant::setProperty(_setupLabel, ZStyleVariant::emphasisProperty, "bold");
     header->addWidget(_setupLabel, 1);
     column->addLayout(header);
     column->addStretch(1);
 
     _headline = styledLabel("displaySmall", panel);
     _headline->setObjectName(QStringLiteral("setupWorkflowHeadline"));
-    _headline->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(white(1.0)));
+    ZStyleVariant::setProperty(_headline, ZStyleVariant::toneProperty, "onBrand");
+    ZStyleVariant::setProperty(_headline, ZStyleVariant::emphasisProperty, "bold");
     column->addWidget(_headline);
     column->addSpacing(18);
     _subheadline = styledLabel("bodyLarge", panel);
     _subheadline->setObjectName(QStringLiteral("setupWorkflowSubheadline"));
-    _subheadline->setStyleSheet(QStringLiteral("color: %1;").arg(white(0.82)));
+    ZStyleVariant::setProperty(_subheadline, ZStyleVariant::toneProperty, "onBrandMuted");
     column->addWidget(_subheadline);
     column->addSpacing(28);
 
     _progress = new QProgressBar(panel);
     _progress->setObjectName(QStringLiteral("setupProgressBar"));
+    ZStyleVariant::set(_progress, ZStyleVariant::onBrand);
     _progress->setTextVisible(false);
     _progress->setFixedHeight(10);
     column->addWidget(_progress);
@@ -198,6 +193,7 @@ QWidget *SetupFrame::buildStepRow(int index)
 
     auto *badge = new QLabel(row);
     badge->setObjectName(QStringLiteral("stepBadge"));
+    ZStyleVariant::set(badge, ZStyleVariant::stepBadge);
     badge->setFixedSize(28, 28);
     badge->setAlignment(Qt::AlignCenter);
     badge->setTextFormat(Qt::PlainText);
@@ -208,10 +204,11 @@ QWidget *SetupFrame::buildStepRow(int index)
     texts->setSpacing(4);
     auto *title = styledLabel("titleSmall", row);
     title->setObjectName(QStringLiteral("stepTitle"));
-    title->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(white(0.96)));
+    ZStyleVariant::setProperty(title, ZStyleVariant::toneProperty, "onBrandStrong");
+    ZStyleVariant::setProperty(title, ZStyleVariant::emphasisProperty, "bold");
     auto *subtitle = styledLabel("bodyMedium", row);
     subtitle->setObjectName(QStringLiteral("stepSubtitle"));
-    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(white(0.74)));
+    ZStyleVariant::setProperty(subtitle, ZStyleVariant::toneProperty, "onBrandFaint");
     texts->addWidget(title);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
@@ -222,12 +219,15 @@ QFrame *SetupFrame::buildCard(QWidget *child)
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("_SetupCard"));
+    ZStyleVariant::set(card, ZStyleVariant::panel);
+    ZStyleVariant::setProperty(card, ZStyleVariant::cornersProperty, "extraLarge");
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(0);
 
     _backButton = new QToolButton(card);
     _backButton->setObjectName(QStringLiteral("setupBackButton"));
+    ZStyleVariant::set(_backButton, ZStyleVariant::surfaceIcon);
     _backButton->setFixedSize(40, 40);
     _backButton->setIconSize(QSize(22, 22));
     _backButton->setCursor(Qt::PointingHandCursor);
@@ -245,6 +245,7 @@ QFrame *SetupFrame::buildCard(QWidget *child)
 
     _pill = new QLabel(card);
     _pill->setObjectName(QStringLiteral("setupStepPill"));
+    ZStyleVariant::set(_pill, ZStyleVariant::stepPill);
     _pill->setTextFormat(Qt::PlainText);
     column->addWidget(_pill, 0, Qt::AlignLeft);
     column->addSpacing(18);
@@ -309,11 +310,7 @@ void SetupFrame::refreshStepRows()
 
         auto *badge = row->findChild<QLabel *>(QStringLiteral("stepBadge"));
         const char *state = index < _currentStep ? "done" : index == _currentStep ? "current" : "upcoming";
-        badge->setProperty("stepState", QString::fromLatin1(state));
-        const double background = index < _currentStep ? 1.0 : index == _currentStep ? 0.28 : 0.18;
-        const double foreground = index > _currentStep ? 0.80 : 1.0;
-        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px; color: %2; font-weight: 700;")
-                                 .arg(white(background), white(foreground)));
+        ZStyleVariant::setProperty(badge, ZStyleVariant::stepStateProperty, state);
         if (index < _currentStep) {
             badge->setText(QString());
             badge->setPixmap(ZIcons::pixmap(QStringLiteral("check"), ZColors::primary(this), 16));
@@ -326,26 +323,12 @@ void SetupFrame::refreshStepRows()
 
 void SetupFrame::applyColors()
 {
-    const QString page = ZStyleSheet::colorText(ZColors::pageBackground(this));
-    setStyleSheet(QStringLiteral("QWidget#SetupFrame, QWidget#setupFrameContent { background: %1; }"
-                                 "QScrollArea#setupFrameScroll { background: %1; border: none; }")
-                      .arg(page));
-    _card->setStyleSheet(
-        QStringLiteral("QFrame#_SetupCard { background: %1; border: 1px solid %2;"
-                       " border-radius: 28px; }"
-                       "QToolButton#setupBackButton { background: %3; border: none;"
-                       " border-radius: 20px; }"
-                       "QLabel#setupStepPill { background: %4; color: %5; font-weight: 700;"
-                       " padding: 6px 12px; border-radius: 14px; }")
-            .arg(ZStyleSheet::colorText(ZColors::panelSurface(this)), ZStyleSheet::colorText(ZColors::border(this)),
-                 ZStyleSheet::colorText(ZColors::cardSurface(this)), ZStyleSheet::colorText(ZColors::primarySoft(this)),
-                 ZStyleSheet::colorText(ZColors::primary(this))));
     _backButton->setIcon(ZIcons::icon(QStringLiteral("arrow_back"), ZColors::textPrimary(this)));
 
     if (ZColors::isDark(this)) {
         delete _cardShadow;
     } else if (!_cardShadow) {
-        // The card's corners are those its style sheet above rounds.
+        // The card's corners are those of its panel variant (extraLarge).
         _cardShadow = new ZSoftShadow(_card, 28, 24, QPointF(0, 14), QColor(0x0D, 0x1B, 0x2A, 0x12));
     }
     refreshStepRows();

@@ -20,7 +20,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/branded_app_bar.h"
@@ -135,14 +134,12 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
         _floatingAdd->setIconSize(QSize(24, 24));
         _floatingAdd->setFixedSize(kFloatingButtonSize, kFloatingButtonSize);
         _floatingAdd->setCursor(Qt::PointingHandCursor);
+        ZStyleVariant::set(_floatingAdd, ZStyleVariant::fab);
         ZLook::bind(_floatingAdd, [add = _floatingAdd] {
             add->setToolTip(::tr(addTableDialogTitle));
             add->setAccessibleName(::tr(addTableDialogTitle));
             const ZColorScheme scheme = ZColors::isDark(add) ? ZColorScheme::dark() : ZColorScheme::light();
             add->setIcon(ZIcons::icon(QStringLiteral("add"), scheme.onPrimary));
-            add->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: none; "
-                                              "border-radius: 16px; }")
-                                   .arg(ZStyleSheet::colorText(ZColors::primary(add))));
         });
         connect(_floatingAdd, &QToolButton::clicked, this,
                 [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); });

@@ -3,6 +3,7 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
+#include "ui/design/style_variant.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -14,7 +15,7 @@ void QrActionMenu::popup(QWidget *owner, QWidget *anchor, const QString &objectN
     auto *menu = new QMenu(owner);
     menu->setObjectName(objectName);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 15px 20px 15px 12px; }"));
+    ZStyleVariant::set(menu, ZStyleVariant::spacious);
     for (const Entry &entry : entries) {
         QAction *action = menu->addAction(entry.text);
         action->setObjectName(entry.objectName);

@@ -7,7 +7,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/localization.h"
 
@@ -89,6 +88,7 @@ QrTableCard::QrTableCard(TableModel table, double qrSize, ZTableQrImageCache &ca
     top->addLayout(texts, 1);
     _menuButton->setIconSize(QSize(20, 20));
     _deleteButton->setIconSize(QSize(18, 18));
+    ZStyleVariant::set(_deleteButton, ZStyleVariant::surfaceIcon);
     top->addWidget(_menuButton, 0, Qt::AlignTop);
     top->addWidget(_deleteButton, 0, Qt::AlignTop);
     column->addLayout(top, 1);
@@ -189,8 +189,6 @@ void QrTableCard::_applyLook()
     _applyCreated();
     _menuButton->setIcon(ZIcons::icon(QStringLiteral("more_vert"), ZColors::textPrimary(this)));
     _deleteButton->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::error(this)));
-    _deleteButton->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border-radius: 20px; }")
-                                     .arg(ZStyleSheet::colorText(ZColors::cardSurface(this))));
 }
 
 void QrTableCard::_applyCreated()

@@ -3,6 +3,7 @@
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
+#include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/dialog.h"
@@ -32,7 +33,8 @@ AddRestaurantNameDialog::AddRestaurantNameDialog(ZProviderContainer &container, 
     heading->setObjectName(QStringLiteral("addRestaurantTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
-    heading->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+    ZStyleVariant::setProperty(heading, ZStyleVariant::textStyleProperty, "headlineMedium");
+    ZStyleVariant::setProperty(heading, ZStyleVariant::emphasisProperty, "bold");
     layout->addWidget(heading);
 
     _field->setObjectName(QStringLiteral("addRestaurantNameField"));

@@ -36,10 +36,9 @@ RestaurantSwitcherPill::RestaurantSwitcherPill(bool compact, QWidget *parent)
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     ZStyleVariant::setProperty(_name, ZStyleVariant::textStyleProperty, "titleSmall");
-    _name->setStyleSheet(QStringLiteral("font-weight: 700; background: transparent;"));
+    ZStyleVariant::setProperty(_name, ZStyleVariant::emphasisProperty, "bold");
     ZStyleVariant::setProperty(_label, ZStyleVariant::textStyleProperty, "bodySmall");
     ZStyleVariant::setProperty(_label, ZStyleVariant::toneProperty, "secondary");
-    _label->setStyleSheet(QStringLiteral("background: transparent;"));
     column->addWidget(_name);
     column->addWidget(_label);
     row->addLayout(column, 1);

@@ -6,7 +6,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 
@@ -69,10 +68,7 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
     auto *handle = new QFrame(_panel);
     handle->setObjectName(QStringLiteral("restaurantSheetHandle"));
     handle->setFixedSize(32, handleHeight);
-    ZLook::bindStyleSheet(handle, [](const QWidget *self) {
-        return QStringLiteral("background-color: %1; border-radius: 2px;")
-            .arg(ZStyleSheet::colorText(ZColors::withOpacity(ZColors::textSecondary(self), 0.4)));
-    });
+    ZStyleVariant::set(handle, ZStyleVariant::sheetHandle);
     panelLayout->addWidget(handle, 0, Qt::AlignHCenter);
     panelLayout->addSpacing(14);
 
@@ -107,7 +103,6 @@ RestaurantSwitcherSheet::RestaurantSwitcherSheet(QWidget *window, QList<Restaura
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     panelLayout->addWidget(_scroll, 1);
 
     auto *divider = new QFrame(_panel);
@@ -137,11 +132,7 @@ QWidget *RestaurantSwitcherSheet::buildEntry(const QString &icon, bool primaryIc
     button->setFlat(true);
     button->setFixedHeight(entryHeight);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ZLook::bindStyleSheet(button, [](const QWidget *self) {
-        return QStringLiteral("QPushButton { border-radius: 0px; padding: 0px; background: transparent; }"
-                              "QPushButton:hover { background-color: %1; }")
-            .arg(ZStyleSheet::colorText(ZColors::withOpacity(ZColors::textPrimary(self), 0.06)));
-    });
+    ZStyleVariant::set(button, ZStyleVariant::sheetEntry);
     auto *layout = new QHBoxLayout(button);
     layout->setContentsMargins(20, 8, 20, 8);
     layout->setSpacing(16);
@@ -153,11 +144,11 @@ QWidget *RestaurantSwitcherSheet::buildEntry(const QString &icon, bool primaryIc
     iconLabel->setFixedSize(24, 24);
     auto *text = new SheetTitle(title, button);
     text->setObjectName(QStringLiteral("restaurantSheetEntryTitle"));
-    ZLook::bindStyleSheet(text, [emphasised](const QWidget *self) {
-        return emphasised ? QStringLiteral("font-size: 15px; font-weight: 700; color: %1; background: transparent;")
-                                .arg(ZStyleSheet::colorText(ZColors::primary(self)))
-                          : QStringLiteral("font-size: 15px; background: transparent;");
-    });
+    ZStyleVariant::set(text, ZStyleVariant::sheetEntryTitle);
+    if (emphasised) {
+        ZStyleVariant::setProperty(text, ZStyleVariant::toneProperty, "primary");
+        ZStyleVariant::setProperty(text, ZStyleVariant::emphasisProperty, "bold");
+    }
     for (QWidget *part : {static_cast<QWidget *>(iconLabel), static_cast<QWidget *>(text)})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(iconLabel);

@@ -16,7 +16,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
@@ -102,6 +101,8 @@ AccountSection::AccountSection(ZProviderContainer &container, ZRouterEngine &rou
     deletionColumn->setContentsMargins(14, 14, 14, 14);
     deletionColumn->setSpacing(12);
     deletionColumn->addWidget(_deleteText);
+    // The deletion button draws its text and outline in the error colour.
+    ZStyleVariant::setProperty(_deleteButton, ZStyleVariant::toneProperty, "error");
     deletionColumn->addWidget(_deleteButton);
     column->addWidget(deletion);
     _actionsCard->setContent(actions);
@@ -141,9 +142,6 @@ std::optional<QString> AccountSection::accountDisplayName(const nlohmann::json &
 void AccountSection::_applyColors()
 {
     const QColor error = ZColors::error(this);
-    // The deletion button draws its text and outline in the error colour.
-    _deleteButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; border-color: %1; }").arg(ZStyleSheet::colorText(error)));
     for (ZButton *button : {_portalButton, _changeEmailButton, _changePasswordButton, _logoutButton, _deleteButton}) {
         const QColor color = button == _deleteButton ? error : ZColors::primary(this);
         button->setIcon(ZIcons::icon(button->property("settingsIcon").toString(), color));

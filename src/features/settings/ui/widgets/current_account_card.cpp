@@ -4,7 +4,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/elided_label.h"
@@ -29,6 +28,7 @@ CurrentAccountCard::CurrentAccountCard(QWidget *parent)
     row->setContentsMargins(18, 16, 18, 16);
     row->setSpacing(14);
     _avatar->setFixedSize(2 * kAccountAvatarRadius, 2 * kAccountAvatarRadius);
+    ZStyleVariant::set(_avatar, ZStyleVariant::avatar);
     _avatar->setAlignment(Qt::AlignCenter);
     row->addWidget(_avatar, 0, Qt::AlignVCenter);
     auto *column = new QVBoxLayout;
@@ -70,9 +70,6 @@ void CurrentAccountCard::_refreshTexts()
 void CurrentAccountCard::_refreshAvatar()
 {
     _avatar->setPixmap(ZIcons::pixmap(QStringLiteral("person"), ZColors::primary(this), 24));
-    _avatar->setStyleSheet(QStringLiteral("background-color: %1; border-radius: %2px;")
-                               .arg(ZStyleSheet::colorText(ZColors::primarySoft(this)))
-                               .arg(kAccountAvatarRadius));
 }
 
 #include "moc_current_account_card.cpp"

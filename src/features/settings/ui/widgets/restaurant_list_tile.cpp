@@ -6,7 +6,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/elided_label.h"
@@ -38,11 +37,13 @@ RestaurantListTile::RestaurantListTile(const RestaurantModel &restaurant, bool s
       _name(new ZElidedLabel), _edit(compactIconButton("restaurantTileEditButton", this))
 {
     setObjectName(QStringLiteral("restaurantTile-") + restaurant.id());
-    setProperty("selected", selected);
+    ZStyleVariant::set(this, ZStyleVariant::tile);
+    ZStyleVariant::setProperty(this, ZStyleVariant::selectedProperty, selected);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 8, 10);
     row->setSpacing(12);
     _avatar->setObjectName(QStringLiteral("restaurantTileAvatar"));
+    ZStyleVariant::set(_avatar, ZStyleVariant::avatar);
     _avatar->setFixedSize(2 * kTileAvatarRadius, 2 * kTileAvatarRadius);
     _avatar->setAlignment(Qt::AlignCenter);
     _avatar->setTextFormat(Qt::PlainText);
@@ -79,21 +80,9 @@ void RestaurantListTile::_applyLook()
         _delete->setToolTip(::tr(ZRestaurantStrings::deleteRestaurant));
         _delete->setAccessibleName(::tr(ZRestaurantStrings::deleteRestaurant));
     }
-    ZStyleVariant::set(this, ZStyleVariant::tile);
-    const QColor background = _selected ? ZColors::primarySoft(this) : ZColors::cardSurface(this);
-    _avatar->setStyleSheet(
-        QStringLiteral("background-color: %1; color: %2; border-radius: %3px; font-size: 18px; "
-                       "font-weight: 700;")
-            .arg(ZStyleSheet::colorText(ZColors::primarySoft(this)), ZStyleSheet::colorText(ZColors::primary(this)))
-            .arg(kTileAvatarRadius));
     _edit->setIcon(ZIcons::icon(QStringLiteral("edit"), ZColors::textSecondary(this)));
     if (_delete)
         _delete->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::textSecondary(this)));
-    if (_selected) {
-        // The tile look with the selection's tint: a property-free rule on this row only.
-        setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-radius: 16px; }")
-                          .arg(objectName(), ZStyleSheet::colorText(background)));
-    }
 }
 
 #include "moc_restaurant_list_tile.cpp"

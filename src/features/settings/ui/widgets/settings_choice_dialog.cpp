@@ -3,7 +3,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
@@ -41,11 +40,7 @@ SettingsChoiceDialog::SettingsChoiceDialog(Options options, QWidget *parent) : Q
     _list->setSelectionMode(QAbstractItemView::SingleSelection);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _list->setUniformItemSizes(true);
-    ZLook::bindStyleSheet(_list, [](const QWidget *self) {
-        return QStringLiteral("QListView::item { border: none; border-radius: 0px; border-bottom: 1px solid %1; "
-                              "padding: 0px; }")
-            .arg(ZStyleSheet::colorText(ZColors::border(self)));
-    });
+    ZStyleVariant::set(_list, ZStyleVariant::divided);
     for (const Choice &choice : options.choices) {
         auto *item = new QListWidgetItem(_list);
         item->setData(Qt::UserRole, choice.value);

@@ -3,7 +3,6 @@
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
-#include "ui/design/style_sheet.h"
 #include "ui/design/style_variant.h"
 #include "ui/widgets/clamped_label.h"
 
@@ -39,9 +38,9 @@ SettingsListTile::SettingsListTile(const QString &iconName, QWidget *parent)
     setObjectName(QStringLiteral("settingsListTile"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    setStyleSheet(
-        QStringLiteral("QPushButton#settingsListTile { padding: 0px; border-radius: 14px; text-align: left; }"));
+    ZStyleVariant::set(this, ZStyleVariant::listTile);
     _icon->setFixedSize(kIconBox, kIconBox);
+    ZStyleVariant::set(_icon, ZStyleVariant::iconTile);
     _icon->setAlignment(Qt::AlignCenter);
     ZStyleVariant::setProperty(_subtitle, ZStyleVariant::toneProperty, "secondary");
     _subtitle->setMaximumLines(2);
@@ -81,8 +80,6 @@ QSize SettingsListTile::minimumSizeHint() const { return layout()->minimumSize()
 void SettingsListTile::_refreshColors()
 {
     _icon->setPixmap(ZIcons::pixmap(_iconName, ZColors::primary(this), kIconSize));
-    _icon->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 10px;")
-                             .arg(ZStyleSheet::colorText(ZColors::primarySoft(this))));
     _chevron->setPixmap(ZIcons::pixmap(QStringLiteral("chevron_right"), ZColors::textSecondary(this), 22));
 }
 

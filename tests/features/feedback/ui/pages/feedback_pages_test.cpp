@@ -29,6 +29,7 @@
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/text_field.h"
 
+#include "../../../../ui/widgets/themed_test.h"
 #include "features/feedback/ui/pages/feed_page_fixture.h"
 #include "support/app/routed_app_fixture.h"
 #include "support/run_task.h"
@@ -1016,6 +1017,8 @@ TEST_F(FeedbackPagesTest, ASaveOrDeletionOfASavedFilterThatFailsSaysSo)
 
 TEST(FeedbackDetailPill, OneLineCutShortEndsWithAnEllipsis)
 {
+    // The pill's border and padding are those of its variant in the application style sheet.
+    widget_test::ScopedTheme theme(ZBrightness::light);
     QWidget row;
     auto *flow = new ZFlowLayout(&row, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -1034,6 +1037,8 @@ TEST(FeedbackDetailPill, OneLineCutShortEndsWithAnEllipsis)
 
 TEST_F(FeedbackPagesTest, TheDetailPageSetsTheTableAndTagPillsInTheirOwnType)
 {
+    // The weights are those of the pills' variants in the application style sheet.
+    widget_test::ScopedTheme theme(ZBrightness::light);
     window.resize(420, 860);
     view->resize(420, 860);
     openFeed();

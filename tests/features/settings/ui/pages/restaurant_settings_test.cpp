@@ -9,6 +9,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/text_field.h"
 
+#include "../../../../ui/widgets/themed_test.h"
 #include "features/settings/ui/settings_pages_fixture.h"
 
 #include <QLabel>
@@ -172,6 +173,8 @@ TEST_F(RestaurantSettingsTest, RenamingAndDeletingTheSelectedRestaurantIsFollowe
 
 TEST_F(RestaurantSettingsTest, TappingARestaurantSelectsItAndDeletingAnotherLeavesTheSelection)
 {
+    // The avatars' colours are those of their variant in the application style sheet.
+    widget_test::ScopedTheme theme(ZBrightness::light);
     const QString owner = createOwner(QStringLiteral("owner@example.test"));
     const QString first = insertRestaurant(owner, QStringLiteral("Erste"));
     const QString second = insertRestaurant(owner, QStringLiteral("Zweite"));
