@@ -353,7 +353,11 @@ void FeedbackFeedPage::_showFeed()
         // the list to be long enough again.
         if (removed && _scrollToRestore < 0)
             _shrunkFrom = _scroll->verticalScrollBar()->value();
-        if (removed || !wasList || _cardOrder != before) {
+        // Cards only added below those shown (a further page, which also ended any wait for a position to
+        // restore): the list's range follows with the layouts that come next, measuring the new cards once.
+        const bool appended = !removed && wasList && _cardOrder.size() > before.size()
+                              && std::equal(before.begin(), before.end(), _cardOrder.begin());
+        if (removed || !wasList || (_cardOrder != before && !appended)) {
             // The layouts would hear of the cards one turn after the other, from the cards up: the list's range
             // follows here at once, so that what reads it (the end of the list, a position to restore) sees the
             // cards shown.
