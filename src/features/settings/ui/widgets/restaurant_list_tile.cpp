@@ -33,8 +33,9 @@ QToolButton *compactIconButton(const char *name, QWidget *parent)
 
 RestaurantListTile::RestaurantListTile(const RestaurantModel &restaurant, bool selected, bool canDelete,
                                        QWidget *parent)
-    : SettingsTapSurface(parent), _restaurant(restaurant), _selected(selected), _avatar(new QLabel),
-      _name(new ZElidedLabel), _edit(compactIconButton("restaurantTileEditButton", this))
+    : SettingsTapSurface(parent), _restaurant(restaurant), _selected(selected), _canDelete(canDelete),
+      _avatar(new QLabel), _name(new ZElidedLabel), _edit(compactIconButton("restaurantTileEditButton", this)),
+      _delete(compactIconButton("restaurantTileDeleteButton", this))
 {
     setObjectName(QStringLiteral("restaurantTile-") + restaurant.id());
     ZStyleVariant::set(this, ZStyleVariant::tile);
@@ -47,19 +48,36 @@ RestaurantListTile::RestaurantListTile(const RestaurantModel &restaurant, bool s
     _avatar->setFixedSize(2 * kTileAvatarRadius, 2 * kTileAvatarRadius);
     _avatar->setAlignment(Qt::AlignCenter);
     _avatar->setTextFormat(Qt::PlainText);
-    _avatar->setText(avatarLetter(displayText(restaurant.name())));
     row->addWidget(_avatar);
     _name->setObjectName(QStringLiteral("restaurantTileName"));
     ZStyleVariant::setProperty(_name, ZStyleVariant::textStyleProperty, "titleSmall");
     row->addWidget(_name, 1);
     connect(_edit, &QToolButton::clicked, this, &RestaurantListTile::editRequested);
     row->addWidget(_edit);
-    if (canDelete) {
-        _delete = compactIconButton("restaurantTileDeleteButton", this);
-        connect(_delete, &QToolButton::clicked, this, &RestaurantListTile::deleteRequested);
-        row->addWidget(_delete);
-    }
+    connect(_delete, &QToolButton::clicked, this, &RestaurantListTile::deleteRequested);
+    row->addWidget(_delete);
+    _delete->setVisible(canDelete);
     ZLook::bind(this, [this] { _applyLook(); });
+}
+
+void RestaurantListTile::showRestaurant(const RestaurantModel &restaurant, bool selected, bool canDelete)
+{
+    _restaurant = restaurant;
+    _applyName();
+    if (selected != _selected) {
+        _selected = selected;
+        ZStyleVariant::setProperty(this, ZStyleVariant::selectedProperty, selected);
+    }
+    if (canDelete != _canDelete) {
+        _canDelete = canDelete;
+        _delete->setVisible(canDelete);
+    }
+}
+
+void RestaurantListTile::_applyName()
+{
+    _avatar->setText(avatarLetter(displayText(_restaurant.name())));
+    _name->setFullText(displayText(_restaurant.name(), ::tr(ZGeneralStrings::yourRestaurantPlaceholder)));
 }
 
 QString RestaurantListTile::avatarLetter(const QString &name)
@@ -73,16 +91,13 @@ QString RestaurantListTile::avatarLetter(const QString &name)
 
 void RestaurantListTile::_applyLook()
 {
-    _name->setFullText(displayText(_restaurant.name(), ::tr(ZGeneralStrings::yourRestaurantPlaceholder)));
+    _applyName();
     _edit->setToolTip(::tr(ZSettingsStrings::changeAction));
     _edit->setAccessibleName(::tr(ZSettingsStrings::changeAction));
-    if (_delete) {
-        _delete->setToolTip(::tr(ZRestaurantStrings::deleteRestaurant));
-        _delete->setAccessibleName(::tr(ZRestaurantStrings::deleteRestaurant));
-    }
+    _delete->setToolTip(::tr(ZRestaurantStrings::deleteRestaurant));
+    _delete->setAccessibleName(::tr(ZRestaurantStrings::deleteRestaurant));
     _edit->setIcon(ZIcons::icon(QStringLiteral("edit"), ZColors::textSecondary(this)));
-    if (_delete)
-        _delete->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::textSecondary(this)));
+    _delete->setIcon(ZIcons::icon(QStringLiteral("delete_outline"), ZColors::textSecondary(this)));
 }
 
 #include "moc_restaurant_list_tile.cpp"

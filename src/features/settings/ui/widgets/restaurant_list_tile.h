@@ -20,11 +20,15 @@ class RestaurantListTile : public SettingsTapSurface {
 public:
     RestaurantListTile(const RestaurantModel &restaurant, bool selected, bool canDelete, QWidget *parent = nullptr);
 
+    // Shows `restaurant` (the same one, as read again) in place: its name and letter, the tint of the selected
+    // row, the delete button when it may be deleted. What stands on the tile (the focus, a press) stays.
+    void showRestaurant(const RestaurantModel &restaurant, bool selected, bool canDelete);
+
     const RestaurantModel &restaurant() const { return _restaurant; }
     bool isSelected() const { return _selected; }
     QToolButton *editButton() const { return _edit; }
     // None when the restaurant may not be deleted.
-    QToolButton *deleteButton() const { return _delete; }
+    QToolButton *deleteButton() const { return _canDelete ? _delete : nullptr; }
 
     // The letter of the avatar: the first character (a whole grapheme, so an emoji stays whole) in upper case.
     static QString avatarLetter(const QString &name);
@@ -37,11 +41,13 @@ private:
     // The tints, the style sheets with colours and the tool tips: made when the tile is built and again after
     // every theme or language switch.
     void _applyLook();
+    void _applyName();
 
     RestaurantModel _restaurant;
     bool _selected;
+    bool _canDelete;
     QLabel *_avatar;
     ZElidedLabel *_name;
     QToolButton *_edit;
-    QToolButton *_delete = nullptr;
+    QToolButton *_delete;
 };

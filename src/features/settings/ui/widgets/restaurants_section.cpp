@@ -61,7 +61,13 @@ QString deleteFailureContext() { return QStringLiteral("settings: delete restaur
 RestaurantsSection::RestaurantsSection(ZProviderContainer &container, QWidget *parent)
     : QWidget(parent), _container(container), _card(new SettingsSectionCard), _listBox(new QWidget),
       _list(new QVBoxLayout(_listBox)), _empty(new QLabel), _skipped(new ZSkippedRowsNotice),
-      _addButton(new ZButton({}, ZButton::Variant::outlined))
+      _addButton(new ZButton({}, ZButton::Variant::outlined)),
+      _tiles(
+          _list, [](const RestaurantModel &restaurant) { return restaurant.id(); },
+          [this](const RestaurantModel &restaurant) { return _makeTile(restaurant); },
+          [this](RestaurantListTile *tile, const RestaurantModel &restaurant) {
+              tile->showRestaurant(restaurant, _isSelected(restaurant), _canDelete());
+          })
 {
     setObjectName(QStringLiteral("restaurantsSection"));
     auto *layout = new QVBoxLayout(this);
@@ -116,11 +122,6 @@ void RestaurantsSection::_applyTexts()
 
 void RestaurantsSection::_refresh()
 {
-    for (RestaurantListTile *tile : _tiles) {
-        tile->hide();
-        tile->deleteLater();
-    }
-    _tiles.clear();
     if (_content->follow(_restaurants) != SettingsAsyncContent::Shown::data)
         return;
     const QList<RestaurantModel> &restaurants = _restaurants.value().rows;
@@ -128,19 +129,26 @@ void RestaurantsSection::_refresh()
     _listBox->setVisible(!restaurants.isEmpty());
     _addButton->setVisible(!restaurants.isEmpty());
     _skipped->setCount(_restaurants.value().skipped);
-    const bool canDelete = restaurants.size() >= 2;
-    for (const RestaurantModel &restaurant : restaurants) {
-        auto *tile = new RestaurantListTile(restaurant, _selectedId && *_selectedId == restaurant.id(), canDelete);
-        connect(tile, &RestaurantListTile::clicked, this, [this, restaurant] { _select(restaurant); });
-        connect(tile, &RestaurantListTile::editRequested, this, [this, restaurant] {
-            fireAndForget(_rename(restaurant), QStringLiteral("RestaurantsSection._rename"));
-        });
-        connect(tile, &RestaurantListTile::deleteRequested, this, [this, restaurant] {
-            fireAndForget(_delete(restaurant), QStringLiteral("RestaurantsSection._delete"));
-        });
-        _list->addWidget(tile);
-        _tiles.push_back(tile);
-    }
+    _tiles.show(restaurants);
+}
+
+bool RestaurantsSection::_isSelected(const RestaurantModel &restaurant) const
+{
+    return _selectedId && *_selectedId == restaurant.id();
+}
+
+bool RestaurantsSection::_canDelete() const { return _restaurants.isData() && _restaurants.value().rows.size() >= 2; }
+
+RestaurantListTile *RestaurantsSection::_makeTile(const RestaurantModel &restaurant)
+{
+    auto *tile = new RestaurantListTile(restaurant, _isSelected(restaurant), _canDelete());
+    // The tile shows the restaurant as last read: its actions take that one.
+    connect(tile, &RestaurantListTile::clicked, this, [this, tile] { _select(tile->restaurant()); });
+    connect(tile, &RestaurantListTile::editRequested, this,
+            [this, tile] { fireAndForget(_rename(tile->restaurant()), QStringLiteral("RestaurantsSection._rename")); });
+    connect(tile, &RestaurantListTile::deleteRequested, this,
+            [this, tile] { fireAndForget(_delete(tile->restaurant()), QStringLiteral("RestaurantsSection._delete")); });
+    return tile;
 }
 
 void RestaurantsSection::_select(const RestaurantModel &restaurant)

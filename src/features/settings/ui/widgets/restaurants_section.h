@@ -3,6 +3,7 @@
 #include "features/restaurant/domain/restaurant_model.h"
 #include "platform/backend/row_list.h"
 #include "platform/state/async_value.h"
+#include "ui/widgets/keyed_rows.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -31,12 +32,15 @@ class RestaurantsSection : public QWidget {
 public:
     explicit RestaurantsSection(ZProviderContainer &container, QWidget *parent = nullptr);
 
-    QList<RestaurantListTile *> tiles() const { return _tiles; }
+    QList<RestaurantListTile *> tiles() const { return _tiles.widgets(); }
 
 private:
     void _applyTexts();
     void _refresh();
     void _select(const RestaurantModel &restaurant);
+    bool _isSelected(const RestaurantModel &restaurant) const;
+    bool _canDelete() const;
+    RestaurantListTile *_makeTile(const RestaurantModel &restaurant);
     QCoro::Task<void> _rename(RestaurantModel restaurant);
     QCoro::Task<void> _delete(RestaurantModel restaurant);
 
@@ -48,7 +52,8 @@ private:
     QLabel *_empty;
     ZSkippedRowsNotice *_skipped;
     ZButton *_addButton;
-    QList<RestaurantListTile *> _tiles;
+    // One tile per restaurant id, kept while the restaurant is listed.
+    ZKeyedRows<RestaurantModel, RestaurantListTile> _tiles;
     ZAsyncValue<ZRowList<RestaurantModel>> _restaurants;
     std::optional<QString> _selectedId;
 };

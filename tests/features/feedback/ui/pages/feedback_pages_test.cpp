@@ -1082,6 +1082,18 @@ TEST_F(FeedbackPagesTest, AClickLandsOnWhatItPressedWhileALateAnswerIsShown)
     QWindow *handle = window.windowHandle();
     ASSERT_NE(handle, nullptr);
     const auto centreOf = [&](const QWidget *widget) { return widget->mapTo(&window, widget->rect().center()); };
+    // Where the owner aims: `widget`'s centre once the page has laid it out, the same on two polls in a row.
+    const auto settledCentre = [&](const QWidget *widget) {
+        QPoint last(-1, -1);
+        QPoint now;
+        EXPECT_TRUE(waitUntil([&] {
+            now = centreOf(widget);
+            const bool same = widget->isVisible() && now == last;
+            last = now;
+            return same;
+        }));
+        return now;
+    };
     // Presses at `point`, lets `answer` come in and be shown, and releases at the same point.
     const auto clickAcross = [&](QPoint point, const std::function<void()> &answer) {
         QTest::mouseMove(handle, point);
@@ -1106,7 +1118,7 @@ TEST_F(FeedbackPagesTest, AClickLandsOnWhatItPressedWhileALateAnswerIsShown)
         const int held = tablesReadAgain();
         QToolButton *remove = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (remove = shown<QToolButton>(QStringLiteral("feedbackDeleteButton"))); }));
-        clickAcross(centreOf(remove), [&] { tablesAnswer(held); });
+        clickAcross(settledCentre(remove), [&] { tablesAnswer(held); });
         QDialog *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
         EXPECT_NE(confirm, nullptr);
         if (confirm) {
@@ -1120,7 +1132,7 @@ TEST_F(FeedbackPagesTest, AClickLandsOnWhatItPressedWhileALateAnswerIsShown)
         ASSERT_TRUE(waitUntil([&] { return cards().size() == 20; }));
         FeedbackCard *card = cards().at(1);
         const QString id = card->feedback().id();
-        clickAcross(centreOf(card), [&] { tablesAnswer(held); });
+        clickAcross(settledCentre(card), [&] { tablesAnswer(held); });
         EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback?id=") + id; }));
         ASSERT_TRUE(waitUntil([&] { return feed() && feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
     }
@@ -1137,7 +1149,7 @@ TEST_F(FeedbackPagesTest, AClickLandsOnWhatItPressedWhileALateAnswerIsShown)
         }
         ASSERT_NE(card, nullptr);
         const QString id = card->feedback().id();
-        clickAcross(centreOf(card), [&] {
+        clickAcross(settledCentre(card), [&] {
             backend->release(held);
             ASSERT_TRUE(waitUntil([&] { return cards().size() == 40; }));
             backend->clearInjections();

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -98,6 +99,32 @@ TEST_F(RestaurantSettingsTest, ARestaurantRowOfAnotherShapeIsLeftOutAndCounted)
     EXPECT_TRUE(waitUntil([&] { return activeName() == QStringLiteral("Deli"); }));
     EXPECT_TRUE(waitUntil([&] { return switcherText().contains(QStringLiteral("Deli")); }))
         << switcherText().toStdString();
+}
+
+// Choosing a restaurant changes the tiles in place: the tile chosen from the keyboard keeps the focus, so the
+// owner's place in the list is not lost, and only the tints move.
+TEST_F(RestaurantSettingsTest, ChoosingARestaurantFromTheKeyboardKeepsTheTilesAndTheFocus)
+{
+    const QString owner = createOwner(QStringLiteral("owner@example.test"));
+    const QString first = insertRestaurant(owner, QStringLiteral("Bistro"));
+    const QString second = insertRestaurant(owner, QStringLiteral("Deli"));
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/restaurants"), QStringLiteral("settingsRestaurantsPage"));
+    ASSERT_TRUE(waitUntil([&] { return tile(first) && tile(first)->isSelected() && tile(second); }));
+    const QPointer<RestaurantListTile> bistro = tile(first);
+    const QPointer<RestaurantListTile> deli = tile(second);
+    deli->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return deli->hasFocus(); }));
+
+    QTest::keyClick(deli, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return activeName() == QStringLiteral("Deli"); }));
+    ASSERT_TRUE(waitUntil([&] { return !deli || deli->isSelected(); }));
+    ASSERT_FALSE(deli.isNull());
+    ASSERT_FALSE(bistro.isNull());
+    EXPECT_EQ(tile(first), bistro.data());
+    EXPECT_EQ(tile(second), deli.data());
+    EXPECT_FALSE(bistro->isSelected());
+    EXPECT_TRUE(deli->hasFocus());
 }
 
 TEST_F(RestaurantSettingsTest, RenamingAndDeletingTheSelectedRestaurantIsFollowedByTheSwitcher)
