@@ -27,6 +27,7 @@
 
 #include "features/qr_codes/domain/fake_qr_export_dialogs.h"
 #include "support/app/routed_app_fixture.h"
+#include "support/click.h"
 #include "support/pdf_raster.h"
 #include "support/qr_decoder.h"
 #include "support/run_task.h"
@@ -107,7 +108,7 @@ protected:
     {
         auto *widget = shown<QWidget>(name);
         ASSERT_NE(widget, nullptr) << name.toStdString();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        test_support::click(widget, Qt::LeftButton, {}, widget->rect().center());
     }
     void type(const QString &field, const QString &text)
     {
@@ -122,7 +123,7 @@ protected:
     {
         auto *destination = shown<QAbstractButton>(QStringLiteral("sidebarDestination%1").arg(entry));
         ASSERT_NE(destination, nullptr) << entry;
-        QTest::mouseClick(destination, Qt::LeftButton, {}, destination->rect().center());
+        test_support::click(destination, Qt::LeftButton, {}, destination->rect().center());
     }
     QString toastText()
     {
@@ -223,7 +224,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     ASSERT_NE(cold, nullptr);
     // A selection is a location of its own: the router builds the feed again for it.
     const QString coldId = cold->feedback().id();
-    QTest::mouseClick(cold, Qt::LeftButton);
+    test_support::click(cold, Qt::LeftButton);
     ASSERT_TRUE(reaches(QStringLiteral("/feedback?id=") + coldId)) << location().toStdString();
     QLabel *comment = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -261,13 +262,13 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     ASSERT_TRUE(waitUntil([&] {
         if (tablesPage->header()->menu())
             return true;
-        QTest::mouseClick(tablesPage->header()->exportAllButton(), Qt::LeftButton);
+        test_support::click(tablesPage->header()->exportAllButton(), Qt::LeftButton);
         return tablesPage->header()->menu() != nullptr;
     }));
     QMenu *menu = tablesPage->header()->menu();
     QAction *saveAll = menu->findChild<QAction *>(QStringLiteral("qrBulkAction-saveAllPdf"));
     ASSERT_NE(saveAll, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(saveAll).center());
+    test_support::click(menu, Qt::LeftButton, {}, menu->actionGeometry(saveAll).center());
     auto *designer = shown<QRExportPreviewPage>(QStringLiteral("qrExportPreviewPage"));
     ASSERT_NE(designer, nullptr);
     QPushButton *save = nullptr;
@@ -275,7 +276,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
         save = designer->findChild<QPushButton *>(QStringLiteral("qrDesignerActionButton"));
         return save && save->isVisible() && save->isEnabled();
     }));
-    QTest::mouseClick(save, Qt::LeftButton);
+    test_support::click(save, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(*dialogs->saveAnswer) && !toastText().isEmpty(); }))
         << toastText().toStdString();
     QFile pdf(*dialogs->saveAnswer);
@@ -295,7 +296,7 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
     ASSERT_NE(newsletter, nullptr);
     ASSERT_TRUE(waitUntil([&] { return newsletter->isEnabled(); }));
     const bool subscribed = newsletter->isChecked();
-    QTest::mouseClick(newsletter, Qt::LeftButton, {}, newsletter->rect().center());
+    test_support::click(newsletter, Qt::LeftButton, {}, newsletter->rect().center());
     ASSERT_TRUE(waitUntil([&] {
         const Json settings = rows(QStringLiteral("/rest/v1/user_settings?select=newsletter_subscribed,language"));
         return settings.size() == 1 && settings[0]["newsletter_subscribed"] == !subscribed;
@@ -318,14 +319,14 @@ TEST_F(OwnerWalk, FromRegistrationToSigningOut)
             return true;
         for (QPushButton *button : window.findChildren<QPushButton *>(QStringLiteral("settingsLanguageButton"))) {
             if (button->isVisible() && button->isEnabled())
-                QTest::mouseClick(button, Qt::LeftButton);
+                test_support::click(button, Qt::LeftButton);
         }
         return false;
     }));
     QListWidget *list = languages->list();
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->data(Qt::AccessibleTextRole).toString() == QStringLiteral("Deutsch"))
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            test_support::click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
     ASSERT_TRUE(waitUntil([&] {
         const Json settings = rows(QStringLiteral("/rest/v1/user_settings?select=language"));

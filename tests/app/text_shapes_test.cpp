@@ -17,6 +17,7 @@
 
 #include "support/app/app_container_fixture.h"
 #include "support/backend_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -278,7 +279,7 @@ TEST_P(TextShapes, TheFeedAndItsDetailPaneKeepTheirWidthAndTheDeleteButton)
     EXPECT_LE(shownPart(evidence).right(), window.width());
 
     // The saved filter of a 2,000-character name: the filter column keeps its width and the Refresh button.
-    QTest::mouseClick(shownChild<QAbstractButton>(QStringLiteral("feedbackFiltersToggle")), Qt::LeftButton);
+    test_support::click(shownChild<QAbstractButton>(QStringLiteral("feedbackFiltersToggle")), Qt::LeftButton);
     ASSERT_TRUE(waitLong([&] { return shownChild<QWidget>(QStringLiteral("savedFeedbackFilterChip")) != nullptr; }));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -299,7 +300,7 @@ TEST_P(TextShapes, TheRestaurantSwitcherKeepsItsRows)
              [&] { return shownChild<QWidget>(QStringLiteral("restaurantSwitcherPill")) != nullptr; });
         expectTheWindowsWidth("dashboard under the switcher");
         expectShown(QStringLiteral("restaurantSwitcherPill"), "switcher");
-        QTest::mouseClick(shownChild<QAbstractButton>(QStringLiteral("restaurantSwitcherPill")), Qt::LeftButton);
+        test_support::click(shownChild<QAbstractButton>(QStringLiteral("restaurantSwitcherPill")), Qt::LeftButton);
         ASSERT_TRUE(waitLong([&] { return shownChild<QWidget>(QStringLiteral("restaurantSheetEntry1")) != nullptr; }));
         const QWidget *longName = shownChild<QWidget>(QStringLiteral("restaurantSheetEntry0"));
         const QWidget *shortName = shownChild<QWidget>(QStringLiteral("restaurantSheetEntry1"));
@@ -377,7 +378,7 @@ TEST_P(OddTexts, AreDrawnWithoutTheirBlankEdgesAndControlCharacters)
     }
     auto *pill = shownChild<RestaurantSwitcherPill>(QStringLiteral("restaurantSwitcherPill"));
     EXPECT_EQ(pill->name().toStdString(), shape.shownName.toStdString()) << shape.name;
-    QTest::mouseClick(pill, Qt::LeftButton);
+    test_support::click(pill, Qt::LeftButton);
     ASSERT_TRUE(waitLong([&] { return shownChild<QWidget>(QStringLiteral("restaurantSheetEntry1")) != nullptr; }));
     const QLabel *entry =
         shownChild<QWidget>(QStringLiteral("restaurantSheetEntry0"))->findChild<QLabel *>("restaurantSheetEntryTitle");

@@ -22,6 +22,7 @@
 #include "support/app/dashboard_states.h"
 #include "support/app/owner_fixture.h"
 #include "support/app/routed_app_fixture.h"
+#include "support/click.h"
 #include "support/fast_scheduler.h"
 
 #include <gtest/gtest.h>
@@ -239,7 +240,7 @@ TEST_F(AIInsightsPageTest, AGenerationThroughTheButtonShowsTheNewSummary)
     slow.delayMs = 1500;
     slow.times = 1;
     backend.inject(slow);
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
     // While it runs the button says so and cannot be pressed again.
     ASSERT_TRUE(waitUntil([&] {
         button = find<ZButton>("generateSummaryButton");
@@ -286,16 +287,16 @@ TEST_F(AIInsightsPageTest, DeletionAsksFirstThenRefreshesTheList)
     EXPECT_EQ(find<SummaryPill>("summarySeverityBadge")->text(), QStringLiteral("Medium"));
 
     // Cancelled: nothing happens.
-    QTest::mouseClick(find<QToolButton>("deleteSummaryButton"), Qt::LeftButton);
+    test_support::click(find<QToolButton>("deleteSummaryButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->isVisible(); }));
-    QTest::mouseClick(dialog()->cancelButton(), Qt::LeftButton);
+    test_support::click(dialog()->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !dialog(); }));
     EXPECT_EQ(rows(QStringLiteral("/rest/v1/ai_summaries?select=id&id=eq.") + older).size(), 1u);
     EXPECT_TRUE(toastText().isEmpty());
 
-    QTest::mouseClick(find<QToolButton>("deleteSummaryButton"), Qt::LeftButton);
+    test_support::click(find<QToolButton>("deleteSummaryButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->isVisible(); }));
-    QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
+    test_support::click(dialog()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Summary deleted"); }));
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/insights"));
     EXPECT_TRUE(rows(QStringLiteral("/rest/v1/ai_summaries?select=id&id=eq.") + older).empty());
@@ -327,7 +328,7 @@ TEST_F(AIInsightsPageTest, AnotherOwnersSummaryIsNotFound)
     open(new SummaryDetailPage(app->container(), *router, own), QSize(420, 860));
     ASSERT_TRUE(waitUntil([&] { return shows("summaryDetailView") && shows("deleteSummaryButton"); }));
     EXPECT_EQ(find<QLabel>("summaryText")->text(), QStringLiteral("Own week"));
-    QTest::mouseClick(find<QToolButton>("appBarBackButton"), Qt::LeftButton);
+    test_support::click(find<QToolButton>("appBarBackButton"), Qt::LeftButton);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/insights"));
 }
 
@@ -370,7 +371,7 @@ TEST_F(AIInsightsPageTest, EachTriggerOutcomeShowsItsNotice)
         backend.inject({.path = kTriggerFunction, .status = c.status, .body = c.reply, .times = 1});
         backend.clearRequestLog();
         const qsizetype logged = app->logEntries().size();
-        QTest::mouseClick(button, Qt::LeftButton);
+        test_support::click(button, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
         const QString notice = QString::fromLatin1(c.notice);
         EXPECT_EQ(toastText(), notice.mid(notice.indexOf(QLatin1String(": ")) + 2));
@@ -391,9 +392,9 @@ TEST_F(AIInsightsPageTest, AFailedDeletionShowsItsNoticeAndKeepsTheSummary)
     open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 800));
     ASSERT_TRUE(waitUntil([&] { return shows("summaryDetailView") && shows("deleteSummaryButton"); }));
     backend.serviceRest("DELETE", QStringLiteral("/rest/v1/ai_summaries?id=eq.") + id);
-    QTest::mouseClick(find<QToolButton>("deleteSummaryButton"), Qt::LeftButton);
+    test_support::click(find<QToolButton>("deleteSummaryButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
-    QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton);
+    test_support::click(dialog()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Could not delete summary"); }));
     EXPECT_TRUE(app->logged(QStringLiteral("[UI] error: Could not delete summary")));
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/insights/") + id);
@@ -428,7 +429,7 @@ TEST_F(AIInsightsPageTest, TheListErrorViewStaysUntilItsRetryAnswers)
                     .times = 1});
     backend.clearRequestLog();
     const QPointer<QWidget> clicked(find("insightsListError"));
-    QTest::mouseClick(retry, Qt::LeftButton);
+    test_support::click(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/ai_summaries")).empty(); }));
     // The page has seen the loading state: the view that was clicked still stands.
     ASSERT_TRUE(waitUntil([&] { return app->container().read(aiInsightsNotifierProvider).isLoading(); }));
@@ -850,7 +851,7 @@ TEST_F(AIInsightsPageTest, TheNarrowListPushesTheSummaryPage)
     ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
 
     ASSERT_TRUE(waitUntil([&] { return all<SummaryListCard>("summaryListCard").size() == 1; }));
-    QTest::mouseClick(all<SummaryListCard>("summaryListCard").first(), Qt::LeftButton);
+    test_support::click(all<SummaryListCard>("summaryListCard").first(), Qt::LeftButton);
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/insights/") + id);
     EXPECT_TRUE(router->canPop());
 }
@@ -980,20 +981,20 @@ TEST_F(RoutedInsightsTest, TheSummaryShownAfterADeletionOpensAtItsTop)
             olderCard = card;
     }
     ASSERT_NE(olderCard, nullptr);
-    QTest::mouseClick(olderCard, Qt::LeftButton);
+    test_support::click(olderCard, Qt::LeftButton);
     SummaryDetailView *view = shownView(older);
     ASSERT_NE(view, nullptr);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
 
     auto *remove = view->findChild<QToolButton *>(QStringLiteral("deleteSummaryButton"));
     ASSERT_NE(remove, nullptr);
-    QTest::mouseClick(remove, Qt::LeftButton);
+    test_support::click(remove, Qt::LeftButton);
     SummaryDeleteDialog *confirm = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         confirm = window.findChild<SummaryDeleteDialog *>();
         return confirm && confirm->isVisible();
     }));
-    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    test_support::click(confirm->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == "/insights"; }));
     view = shownView(newer);
     ASSERT_NE(view, nullptr);

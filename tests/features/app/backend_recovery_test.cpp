@@ -17,6 +17,7 @@
 #include "ui/widgets/error_state.h"
 
 #include "features/settings/ui/settings_pages_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <QAbstractButton>
@@ -94,7 +95,7 @@ protected:
     {
         auto *button = view->findChild<QPushButton *>(QStringLiteral("errorStateRetryButton"));
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
+        test_support::click(button, Qt::LeftButton);
     }
 
     QStringList cardLabels() const
@@ -332,15 +333,15 @@ TEST_P(SessionEndTest, ReadsAndTheRenewalAnswering401EndTheSessionWithANotice)
     if (entry.presses) {
         auto *button = shown<QAbstractButton>(QString::fromLatin1(entry.presses));
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
+        test_support::click(button, Qt::LeftButton);
     }
     if (entry.addsTable) {
         auto *add = shown<QToolButton>(QStringLiteral("qrAddTableFab"));
         ASSERT_NE(add, nullptr);
-        QTest::mouseClick(add, Qt::LeftButton);
+        test_support::click(add, Qt::LeftButton);
         auto *dialog = this->dialog<TableLabelDialog>();
         ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        test_support::click(dialog->confirmButton(), Qt::LeftButton);
     }
     EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }))
         << entry.name << ": " << engine().currentLocation().toStdString();
@@ -428,7 +429,7 @@ TEST_F(BackendRecoveryTest, A401FromAnEdgeFunctionWhoseRenewalIsRefusedEndsTheSe
     backend.inject(
         failing(QStringLiteral("/auth/v1/token"), QStringLiteral("POST"), 400,
                 R"({"code":"refresh_token_not_found","message":"Invalid Refresh Token: Refresh Token Not Found"})"));
-    QTest::mouseClick(generate, Qt::LeftButton);
+    test_support::click(generate, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
     EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));
     EXPECT_EQ(refreshRequests(), 1);
@@ -478,7 +479,7 @@ TEST_F(BackendRecoveryTest, AWriteWhoseAnswerFailedAfterItWasAppliedIsReadAgain)
         failing(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("POST"), 502, kHtmlFailure, "text/html", 1);
     lost.afterHandler = true;
     backend.inject(lost);
-    QTest::mouseClick(weekly, Qt::LeftButton, {}, weekly->rect().center());
+    test_support::click(weekly, Qt::LeftButton, {}, weekly->rect().center());
     ASSERT_TRUE(waitUntil([&] { return !toastText().isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return settingsRow(ownerId)["email_weekly_summary"] == !before; }));
     EXPECT_TRUE(waitUntil([&] {

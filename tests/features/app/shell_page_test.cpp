@@ -5,6 +5,7 @@
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
+#include "support/click.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/app_logo.h"
 #include "ui/widgets/elided_label.h"
@@ -161,7 +162,7 @@ TEST(ShellPageTest, TabClickGoesToTheSectionRoot)
                        QStringLiteral("navigationDestination%1").arg(c.tab));
         ASSERT_NE(target, nullptr) << c.from;
         ASSERT_TRUE(target->isVisible()) << c.from;
-        QTest::mouseClick(target, Qt::LeftButton);
+        test_support::click(target, Qt::LeftButton);
         EXPECT_EQ(f.engine->currentLocation(), QString::fromLatin1(c.to)) << c.from;
         EXPECT_EQ(f.shell()->selectedIndex(), c.tab) << c.from;
         EXPECT_TRUE(target->isChecked());

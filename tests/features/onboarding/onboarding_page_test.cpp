@@ -12,6 +12,7 @@
 
 #include "support/app/app_container_fixture.h"
 #include "support/backend_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ protected:
         return found;
     }
 
-    void click(const char *button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void click(const char *button) { test_support::click(child<QPushButton>(button), Qt::LeftButton); }
 
     void type(const char *field, const QString &text)
     {
@@ -271,7 +272,7 @@ TEST_F(OnboardingPageTest, SkippingTheTablesCreatesOnlyTheRestaurant)
               "You can add tables later from QR Management in your dashboard.");
 
     // Back and forth: the back arrow runs one step back, Continue comes forward again.
-    QTest::mouseClick(child<QToolButton>("setupBackButton"), Qt::LeftButton);
+    test_support::click(child<QToolButton>("setupBackButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return showsStep(1); }));
     click("onboardingSkipTablesButton");
     ASSERT_TRUE(waitUntil([&] { return showsStep(2); }));
@@ -365,9 +366,9 @@ TEST_F(OnboardingPageTest, AFailedWriteKeepsTheInputSaysWhatWentWrongAndARetryMa
 
         // After a table failure the owner may even rename the restaurant: the one created stays the one used.
         if (c.restaurantsAfterFailure == 1) {
-            QTest::mouseClick(child<QToolButton>("setupBackButton"), Qt::LeftButton);
+            test_support::click(child<QToolButton>("setupBackButton"), Qt::LeftButton);
             ASSERT_TRUE(waitUntil([&] { return showsStep(1); }));
-            QTest::mouseClick(child<QToolButton>("setupBackButton"), Qt::LeftButton);
+            test_support::click(child<QToolButton>("setupBackButton"), Qt::LeftButton);
             walkToFinish(QStringLiteral("Renamed"), QStringLiteral("4"));
         }
         click("onboardingFinishButton");
@@ -388,7 +389,7 @@ TEST_F(OnboardingPageTest, ADoubleClickOnFinishCreatesOneRestaurantWithTheLocalP
     auto *finish = child<ZButton>("onboardingFinishButton");
     backend.clearRequestLog();
     QTest::mouseDClick(finish, Qt::LeftButton);
-    QTest::mouseClick(finish, Qt::LeftButton);
+    test_support::click(finish, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return router->currentLocation() == "/"; }));
     EXPECT_EQ(restaurantInserts(), 1);
     EXPECT_EQ(backend.requestLog(kBulkTablesPath).size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "platform/layout/width_watcher.h"
 
+#include "support/click.h"
 #include "support/run_task.h"
 #include "ui/design/design.h"
 #include "ui/widgets/soft_shadow.h"
@@ -135,7 +136,7 @@ TEST_F(SetupFrameTest, BackArrowOnlyWithAnActionAndItRunsTheAction)
     auto with = show(1, 1280, [&backs] { ++backs; });
     auto *back = with->findChild<QToolButton *>(QStringLiteral("setupBackButton"));
     ASSERT_TRUE(back->isVisible());
-    QTest::mouseClick(back, Qt::LeftButton);
+    test_support::click(back, Qt::LeftButton);
     EXPECT_EQ(backs, 1);
 
     with->setStep(0, 3, QStringLiteral("Again"), QString());

@@ -1,6 +1,7 @@
 #include "platform/router/router_view.h"
 
 #include "platform/layout/width_watcher.h"
+#include "support/click.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST(RouterViewTest, UnmatchedLocationShowsTheErrorPageAsPlainText)
     // Its Home button is the way back.
     auto *home = view.currentPage()->findChild<QPushButton *>(QStringLiteral("routerErrorHomeButton"));
     ASSERT_NE(home, nullptr);
-    QTest::mouseClick(home, Qt::LeftButton);
+    test_support::click(home, Qt::LeftButton);
     EXPECT_EQ(f.engine->currentLocation(), QStringLiteral("/"));
     EXPECT_EQ(shownName(view), QStringLiteral("home"));
 }
@@ -161,7 +162,7 @@ TEST(RouterViewTest, PageMayNavigateAwayFromItsOwnClick)
     f.engine->go(QStringLiteral("/login"));
     auto *button = view.findChild<QPushButton *>(QStringLiteral("signIn"));
     ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
     EXPECT_EQ(f.engine->currentLocation(), QStringLiteral("/"));
     EXPECT_EQ(shownName(view), QStringLiteral("home"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 #include "ui/design/focus_ring.h"
 
 #include "../widgets/themed_test.h"
+#include "support/click.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(FocusRing, TheKeyboardFocusIsRingedAndAClickIsNot)
         EXPECT_EQ(QApplication::focusWidget(), field);
         EXPECT_EQ(ZFocusRing::ringed(), nullptr);
         // A click moves the focus without a ring.
-        QTest::mouseClick(filled, Qt::LeftButton);
+        test_support::click(filled, Qt::LeftButton);
         filled->setFocus(Qt::MouseFocusReason);
         EXPECT_EQ(QApplication::focusWidget(), filled);
         EXPECT_EQ(ZFocusRing::ringed(), nullptr);
@@ -107,7 +108,7 @@ TEST(FocusRing, AFocusHandedOnAfterAClickIsNotRinged)
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    QTest::mouseClick(leaving, Qt::LeftButton);
+    test_support::click(leaving, Qt::LeftButton);
     ASSERT_FALSE(leaving->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), next);
     EXPECT_EQ(ZFocusRing::ringed(), nullptr);

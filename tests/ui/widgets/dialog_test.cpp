@@ -1,5 +1,6 @@
 #include "ui/widgets/dialog.h"
 
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(Dialog, ShowReturnsAtOnceAndResolvesOnTheOrdinaryEventLoop)
         EXPECT_FALSE(outcome->result.has_value());
 
         if (c.button)
-            QTest::mouseClick(dialog->findChild<QPushButton *>(QString::fromLatin1(c.button)), Qt::LeftButton);
+            test_support::click(dialog->findChild<QPushButton *>(QString::fromLatin1(c.button)), Qt::LeftButton);
         else
             delete dialog.data();
         EXPECT_TRUE(test_support::waitUntil([&] { return outcome->result.has_value(); }));
@@ -89,7 +90,7 @@ TEST(Dialog, TheCallerMayDeleteTheDialogsParentRightAfterTheAnswer)
     QPointer<QDialog> dialog = makeDialog(page);
     auto outcome = std::make_shared<Outcome>();
     auto task = awaitDialogThenClosePage(dialog, page, outcome);
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     EXPECT_TRUE(test_support::waitUntil([&] { return outcome->result.has_value(); }));
     EXPECT_EQ(outcome->result, QDialog::Accepted);
     EXPECT_TRUE(dialog.isNull());

@@ -3,6 +3,7 @@
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/text_field.h"
 
+#include "support/click.h"
 #include "themed_test.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST(TextField, PasswordToggleFlipsVisibilityByClicks)
     EXPECT_EQ(field.lineEdit()->echoMode(), QLineEdit::Password);
 
     for (const QLineEdit::EchoMode expected : {QLineEdit::Normal, QLineEdit::Password, QLineEdit::Normal}) {
-        QTest::mouseClick(toggle, Qt::LeftButton);
+        test_support::click(toggle, Qt::LeftButton);
         EXPECT_EQ(field.lineEdit()->echoMode(), expected);
         EXPECT_EQ(toggle->defaultAction()->property("obscured").toBool(), expected == QLineEdit::Password);
     }
@@ -137,7 +138,7 @@ TEST(Button, BusyKeepsTheWidthShowsASpinnerAndIgnoresClicks)
     EXPECT_TRUE(button->spinner()->isVisible());
     EXPECT_TRUE(button->spinner()->isSpinning());
     EXPECT_EQ(button->spinner()->size(), QSize(20, 20));
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 0);
 
     // Enabling a busy button waits until it is no longer busy.
@@ -147,7 +148,7 @@ TEST(Button, BusyKeepsTheWidthShowsASpinnerAndIgnoresClicks)
     EXPECT_EQ(button->text(), QStringLiteral("Create Account"));
     EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(button->spinner()->isVisible());
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
 
     button->setInteractive(false);

@@ -6,6 +6,7 @@
 #include "ui/widgets/keyboard_dismiss_scope.h"
 #include "ui/widgets/submit_on_enter.h"
 
+#include "support/click.h"
 #include "themed_test.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@ TEST(ErrorState, RetryButtonRunsTheActionAndTextsArePlain)
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("errorStateMessage"))->textFormat(), Qt::PlainText);
     auto *button = view.findChild<QPushButton *>(QStringLiteral("errorStateRetryButton"));
     EXPECT_EQ(button->text(), QStringLiteral("Try Again"));
-    QTest::mouseClick(button, Qt::LeftButton);
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
     EXPECT_EQ(retries, 2);
     // The column sits centred: as much space above the icon as below the button.
     auto *icon = view.findChild<QLabel *>(QStringLiteral("errorStateIcon"));
@@ -197,17 +198,17 @@ TEST(KeyboardDismissScope, AClickOutsideTheFocusedFieldRemovesItsFocus)
 
     first->setFocus();
     ASSERT_TRUE(first->hasFocus());
-    QTest::mouseClick(second, Qt::LeftButton);
+    test_support::click(second, Qt::LeftButton);
     EXPECT_TRUE(second->hasFocus()) << "another field takes the focus";
-    QTest::mouseClick(second, Qt::LeftButton);
+    test_support::click(second, Qt::LeftButton);
     EXPECT_TRUE(second->hasFocus()) << "a click inside the focused field keeps it";
     for (Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton}) {
         second->setFocus();
-        QTest::mouseClick(blank, mouse);
+        test_support::click(blank, mouse);
         EXPECT_FALSE(second->hasFocus()) << "button " << int(mouse);
     }
     second->setFocus();
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
     EXPECT_FALSE(second->hasFocus());
 }
 
@@ -230,7 +231,7 @@ TEST(BrandedAppBar, LeadingTitleAndActionsFollowTheOptions)
                                {.onBack = [&] { ++backs; }, .showBackButton = true, .showRestaurantSwitcher = false}));
         bar->resize(400, 64);
         bar->show();
-        QTest::mouseClick(bar->findChild<QToolButton *>(QStringLiteral("appBarBackButton")), Qt::LeftButton);
+        test_support::click(bar->findChild<QToolButton *>(QStringLiteral("appBarBackButton")), Qt::LeftButton);
         EXPECT_EQ(backs, 1);
         const auto logos = bar->findChildren<ZAppLogo *>();
         ASSERT_EQ(logos.size(), 1);

@@ -1,6 +1,7 @@
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/update_dialogs.h"
 
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ TEST_F(UpdateDialogsTest, theOfferIsAnsweredByItsButtonsInTheCurrentLanguage)
         auto *install = box->findChild<QPushButton *>(QStringLiteral("updateInstallButton"));
         ASSERT_NE(install, nullptr);
         EXPECT_EQ(install->text(), QStringLiteral("Jetzt installieren"));
-        QTest::mouseClick(box->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+        test_support::click(box->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
         test_support::runTask(std::move(task));
         ASSERT_TRUE(result->has_value()) << button;
         EXPECT_EQ(**result, QLatin1String(button) == QLatin1String("updateInstallButton")) << button;
@@ -87,7 +88,7 @@ TEST_F(UpdateDialogsTest, eachFailureKindHasItsOwnMessage)
         QMessageBox *box = openUpdateDialog();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QString::fromUtf8(text));
-        QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("updateOkButton")), Qt::LeftButton);
+        test_support::click(box->findChild<QPushButton *>(QStringLiteral("updateOkButton")), Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([box = QPointer<QMessageBox>(box)] { return box.isNull(); }, 60000));
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/state/provider_container.h"
 
 #include "support/app/routed_app_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST_F(AppLinkSignInTest, AConfirmationLinkWithACodeSignsTheNewOwnerInAndLeadsTo
     EXPECT_FALSE(switchCard->isVisible());
     QAbstractButton *proceed = shown<QAbstractButton>("linkAccountContinueButton");
     ASSERT_NE(proceed, nullptr);
-    QTest::mouseClick(proceed, Qt::LeftButton);
+    test_support::click(proceed, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/onboarding"); })) << location().toStdString();
     EXPECT_EQ(state(), ZAuthState::authenticated);
     ASSERT_TRUE(app->dataSource().currentUser().has_value());
@@ -159,7 +160,7 @@ TEST_F(AppLinkSignInTest, ACodeThatDoesNotExchangeIsReportedOnceAndExplained)
     // Nothing is followed; the back arrow leads to the sign-in page.
     QAbstractButton *back = shown<QAbstractButton>("authBackButton");
     ASSERT_NE(back, nullptr);
-    QTest::mouseClick(back, Qt::LeftButton);
+    test_support::click(back, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/login"); })) << location().toStdString();
 }
 

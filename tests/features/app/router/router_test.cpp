@@ -18,6 +18,7 @@
 #include "support/app/app_container_fixture.h"
 #include "support/app/routed_app_fixture.h"
 #include "support/backend_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST_F(AppRouterTest, SigningInThroughThePageOpensTheShellAndSigningOutReturnsWi
     ASSERT_TRUE(email && password && submit);
     QTest::keyClicks(email->lineEdit(), backend->demoEmail());
     QTest::keyClicks(password->lineEdit(), backend->demoPassword());
-    QTest::mouseClick(submit, Qt::LeftButton);
+    test_support::click(submit, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return location() == QLatin1String("/"); })) << location().toStdString();
     EXPECT_NE(qobject_cast<ShellPage *>(view->currentShell()), nullptr);
 
@@ -158,7 +159,7 @@ TEST_F(AppRouterTest, ThePageNotFoundPageLeadsHomeAndFollowsASignOut)
     EXPECT_EQ(view->currentShell(), nullptr);
     auto *home = view->currentPage()->findChild<QPushButton *>(QStringLiteral("routerErrorHomeButton"));
     ASSERT_NE(home, nullptr);
-    QTest::mouseClick(home, Qt::LeftButton);
+    test_support::click(home, Qt::LeftButton);
     EXPECT_EQ(location(), QStringLiteral("/"));
     EXPECT_NE(qobject_cast<ShellPage *>(view->currentShell()), nullptr);
 
@@ -197,11 +198,11 @@ TEST_F(AppRouterTest, EveryOfferedShellEntryOpensItsPageInsideTheShell)
             const QString section = ShellPage::locationForIndex(index);
             QAbstractButton *button = entry(index);
             ASSERT_NE(button, nullptr) << index;
-            QTest::mouseClick(button, Qt::LeftButton);
+            test_support::click(button, Qt::LeftButton);
             EXPECT_EQ(location(), section) << width;
             ASSERT_NE(view->currentShell(), nullptr) << section.toStdString();
             EXPECT_EQ(page(), QString::fromLatin1(pages[index])) << section.toStdString() << " at " << width;
-            QTest::mouseClick(entry(0), Qt::LeftButton);
+            test_support::click(entry(0), Qt::LeftButton);
             EXPECT_EQ(location(), QStringLiteral("/")) << section.toStdString();
         }
     }

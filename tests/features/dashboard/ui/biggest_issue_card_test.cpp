@@ -5,6 +5,7 @@
 #include "platform/time/instant.h"
 
 #include "support/app/routed_app_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,7 @@ TEST_F(BiggestIssueCardTest, TheButtonOpensTheFeedOnTheCategorysIssuesInThePerio
         SCOPED_TRACE(dashboardPeriodName(c.period).toStdString());
         engine().go(QStringLiteral("/"));
         card->setData(restaurant, stats(2, 1, c.period));
-        QTest::mouseClick(card->findChild<QPushButton *>(QStringLiteral("biggestIssueCta")), Qt::LeftButton);
+        test_support::click(card->findChild<QPushButton *>(QStringLiteral("biggestIssueCta")), Qt::LeftButton);
         EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QLatin1String(c.location); }))
             << engine().currentLocation().toStdString();
     }

@@ -1,5 +1,6 @@
 #include "features/dashboard/ui/widgets/breakdown_row.h"
 #include "features/dashboard/ui/widgets/category_view_mode_switch.h"
+#include "support/click.h"
 #include "ui/widgets/rounded_bar.h"
 
 #include <gtest/gtest.h>
@@ -51,16 +52,16 @@ TEST(CategoryViewModeSwitch, TogglingCallsTheActionAndHighlightsTheActiveLabel)
     EXPECT_EQ(expanded->property("tone").toString(), QStringLiteral("primary"));
     EXPECT_EQ(direct->property("tone").toString(), QStringLiteral("secondary"));
 
-    QTest::mouseClick(modeSwitch.toggle(), Qt::LeftButton);
+    test_support::click(modeSwitch.toggle(), Qt::LeftButton);
     EXPECT_EQ(chosen, QList<DashboardCategoryViewMode>{DashboardCategoryViewMode::direct});
     EXPECT_EQ(direct->property("tone").toString(), QStringLiteral("primary"));
     EXPECT_EQ(expanded->property("tone").toString(), QStringLiteral("secondary"));
-    QTest::mouseClick(modeSwitch.toggle(), Qt::LeftButton);
+    test_support::click(modeSwitch.toggle(), Qt::LeftButton);
     EXPECT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen.last(), DashboardCategoryViewMode::expanded);
 
     // Clicking a label changes nothing; setting the mode from outside does not call the action.
-    QTest::mouseClick(direct, Qt::LeftButton);
+    test_support::click(direct, Qt::LeftButton);
     modeSwitch.setMode(DashboardCategoryViewMode::direct);
     EXPECT_FALSE(modeSwitch.toggle()->isChecked());
     EXPECT_EQ(chosen.size(), 2);

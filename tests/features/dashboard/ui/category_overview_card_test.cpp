@@ -1,5 +1,6 @@
 #include "features/dashboard/ui/widgets/breakdown_row.h"
 #include "features/dashboard/ui/widgets/category_overview_card.h"
+#include "support/click.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
 #include "ui/widgets/rounded_bar.h"
@@ -65,7 +66,7 @@ TEST(CategoryOverviewCard, ListsTheCategoriesWithSignalsOfEachMode)
     EXPECT_FALSE(card.emptyLabel()->isVisibleTo(&card));
 
     // The switch shows the expanded rows at once, from the same statistics.
-    QTest::mouseClick(card.modeSwitch()->toggle(), Qt::LeftButton);
+    test_support::click(card.modeSwitch()->toggle(), Qt::LeftButton);
     EXPECT_EQ(chosen, QList<DashboardCategoryViewMode>{DashboardCategoryViewMode::expanded});
     EXPECT_EQ(rowTexts(card),
               (QStringList{QStringLiteral("Food|67%|2 positive, 1 negative and +0 extra AI signals"),

@@ -32,6 +32,7 @@
 
 #include "support/app/dashboard_states.h"
 #include "support/app/routed_app_fixture.h"
+#include "support/click.h"
 #include "support/fast_scheduler.h"
 #include "support/run_task.h"
 #include "support/teardown_gate.h"
@@ -177,15 +178,15 @@ TEST_F(DashboardPageTest, ShowsTheStatisticsOfTheRowsAndFollowsThePeriodChips)
 
     const DashboardStats monthly = statsOfRows(restaurant, DashboardPeriod::monthly, 30);
     EXPECT_GT(monthly.totalFeedbacks, weekly.totalFeedbacks);
-    QTest::mouseClick(chip("monthly"), Qt::LeftButton);
+    test_support::click(chip("monthly"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return showsStats(monthly); })) << metricValues().join(QLatin1Char(' ')).toStdString();
     const DashboardStats allTime = statsOfRows(restaurant, DashboardPeriod::allTime, 0);
-    QTest::mouseClick(chip("allTime"), Qt::LeftButton);
+    test_support::click(chip("allTime"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return showsStats(allTime); })) << metricValues().join(QLatin1Char(' ')).toStdString();
 
     // The refresh button reads the selected period again.
     const size_t before = feedbackReads();
-    QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")), Qt::LeftButton);
+    test_support::click(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil(
         [&] { return feedbackReads() > before && app->container().read(dashboardNotifierProvider).isData(); }));
     EXPECT_TRUE(showsStats(allTime));
@@ -195,7 +196,7 @@ TEST_F(DashboardPageTest, ShowsTheStatisticsOfTheRowsAndFollowsThePeriodChips)
 // days" with the categories listed directly and a rating filter, sign in as another owner.
 TEST_F(DashboardPageTest, AnotherOwnerStartsFresh)
 {
-    QTest::mouseClick(chip("monthly"), Qt::LeftButton);
+    test_support::click(chip("monthly"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return selectedChip() == "monthly"; }));
     app->container().readNotifier(dashboardCategoryViewModeProvider)->setState(DashboardCategoryViewMode::direct);
     app->container().readNotifier(feedbackFiltersNotifierProvider)->setRating(FeedbackRatingScope::fourStars);
@@ -248,7 +249,7 @@ TEST_F(DashboardPageTest, RowsThatCannotBeReadAreLeftOutOfTheFiguresAndCounted)
                      .method = QStringLiteral("GET"),
                      .status = 200,
                      .body = QByteArray::fromStdString(rows.dump())});
-    QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")), Qt::LeftButton);
+    test_support::click(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return metricValues() == QStringList{QStringLiteral("2"), QStringLiteral("3.0")};
     })) << metricValues().join(QLatin1Char(' ')).toStdString();
@@ -306,7 +307,7 @@ TEST_F(DashboardPageTest, TheIssueButtonAndTheNewestFeedbacksOpenTheFeed)
     auto *cta = card->findChild<QPushButton *>(QStringLiteral("biggestIssueCta"));
     ASSERT_NE(cta, nullptr);
     EXPECT_TRUE(cta->text().contains(QString::number(weakest.negativeSignalCount)));
-    QTest::mouseClick(cta, Qt::LeftButton);
+    test_support::click(cta, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation().startsWith(QStringLiteral("/feedback")); }));
     EXPECT_EQ(engine().currentLocation(), QStringLiteral("/feedback?category=")
                                               + FeedbackCategoryX::id(weakest.category)
@@ -318,7 +319,7 @@ TEST_F(DashboardPageTest, TheIssueButtonAndTheNewestFeedbacksOpenTheFeed)
     const QString newest = page()->recentFeedbacks()->feedbacks().first().id();
     auto rows = page()->recentFeedbacks()->findChildren<QWidget *>(QStringLiteral("recentFeedbackRow"));
     ASSERT_EQ(rows.size(), 5);
-    QTest::mouseClick(rows.first(), Qt::LeftButton);
+    test_support::click(rows.first(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback?id=") + newest; }));
 
     // Narrow: on a page of its own.
@@ -328,7 +329,7 @@ TEST_F(DashboardPageTest, TheIssueButtonAndTheNewestFeedbacksOpenTheFeed)
     ASSERT_FALSE(page()->isWide());
     rows = page()->recentFeedbacks()->findChildren<QWidget *>(QStringLiteral("recentFeedbackRow"));
     ASSERT_EQ(rows.size(), 5);
-    QTest::mouseClick(rows.first(), Qt::LeftButton);
+    test_support::click(rows.first(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback/") + newest; }));
 }
 
@@ -431,9 +432,9 @@ TEST_F(DashboardPageTest, NewAnswersKeepTheWidgetsTheScrollPositionAndTheFocus)
          }},
         {"a period switch and back",
          [&] {
-             QTest::mouseClick(chip("monthly"), Qt::LeftButton);
+             test_support::click(chip("monthly"), Qt::LeftButton);
              ASSERT_TRUE(waitUntil([&] { return selectedChip() == QLatin1String("monthly") && settled(); }));
-             QTest::mouseClick(chip("weekly"), Qt::LeftButton);
+             test_support::click(chip("weekly"), Qt::LeftButton);
          }},
     };
     for (const auto &c : changes) {
@@ -604,7 +605,7 @@ TEST_P(DashboardPageStateTest, ShowsTheStateAndItsWayOut)
     // The way out builds again: the restaurant list (read from the backend) and the restaurant, or the statistics.
     backend->clearRequestLog();
     const qsizetype entries = app->logEntries().size();
-    QTest::mouseClick(retry, Qt::LeftButton);
+    test_support::click(retry, Qt::LeftButton);
     if (GetParam() == DashboardState::statsError) {
         EXPECT_TRUE(waitUntil([&] {
             return app->logEntries()
@@ -728,8 +729,8 @@ TEST_F(DashboardPageFlowTest, TheIssueCardStopsItsThemeWhenTheContentLeaves)
             runTask(app->container().readNotifier(selectedRestaurantIdProvider)->select(otherRestaurant()));
         } else {
             backend->inject({.path = QStringLiteral("/rest/v1/feedbacks"), .status = 500, .body = "{}"});
-            QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")),
-                              Qt::LeftButton);
+            test_support::click(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")),
+                                Qt::LeftButton);
         }
         ASSERT_TRUE(waitUntil([&] { return !app->container().exists(issueThemeNotifierProvider(request)); }));
         EXPECT_FALSE(page()->biggestIssueCard()->watchedRequest().has_value());
@@ -810,7 +811,7 @@ TEST_F(DashboardPageFlowTest, AFailedSectionReadShowsItsMessageAndTheFiguresStay
                          .queryContains = QString::fromLatin1(c.query),
                          .status = 503,
                          .body = R"({"message":"unavailable"})"});
-        QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")), Qt::LeftButton);
+        test_support::click(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")), Qt::LeftButton);
         // The other section's read of this refresh succeeds, maybe after this one failed.
         const bool trendFails = std::string(c.message) == "ratingTrendMessage";
         ASSERT_TRUE(waitUntil([&] {
@@ -854,8 +855,8 @@ TEST_F(DashboardPageFlowTest, ARefreshKeepsTheFiguresUntilTheNewOnesArrive)
         if (byKey)
             QTest::keyClick(page(), Qt::Key_F5);
         else
-            QTest::mouseClick(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")),
-                              Qt::LeftButton);
+            test_support::click(page()->findChild<QPushButton *>(QStringLiteral("dashboardRefreshButton")),
+                                Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] {
             return app->logEntries().mid(logged).join(u'\n').contains(QLatin1String("DashboardNotifier.refresh"))
                    && app->container().read(dashboardNotifierProvider).isLoading();

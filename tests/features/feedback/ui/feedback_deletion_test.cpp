@@ -8,6 +8,7 @@
 #include "ui/widgets/message_toast.h"
 
 #include "support/app/owner_fixture.h"
+#include "support/click.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,8 +42,8 @@ protected:
             return confirm != nullptr;
         }));
         if (confirm)
-            QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")),
-                              Qt::LeftButton);
+            test_support::click(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")),
+                                Qt::LeftButton);
         return deleting;
     }
 };

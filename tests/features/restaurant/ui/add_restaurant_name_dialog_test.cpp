@@ -6,6 +6,7 @@
 #include "ui/widgets/text_field.h"
 #include "utils/quenlar_logger.h"
 
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST(AddRestaurantNameDialogTest, TheFieldTakesTheFocusAndCancelClosesWithoutANa
     EXPECT_EQ(f.dialog->nameField()->label(), QStringLiteral("Name"));
     EXPECT_TRUE(f.field()->hasFocus());
     QTest::keyClicks(f.field(), QStringLiteral("Bistro"));
-    QTest::mouseClick(f.button("addRestaurantCancelButton"), Qt::LeftButton);
+    test_support::click(f.button("addRestaurantCancelButton"), Qt::LeftButton);
     EXPECT_EQ(f.result, std::optional<int>(QDialog::Rejected));
     EXPECT_TRUE(f.dialog->name().isEmpty());
 }
@@ -65,7 +66,7 @@ TEST(AddRestaurantNameDialogTest, BlanksShowANoticeOnConfirmAndNothingOnEnter)
     EXPECT_FALSE(f.result);
     EXPECT_TRUE(f.toast().isEmpty());
 
-    QTest::mouseClick(f.button("addRestaurantConfirmButton"), Qt::LeftButton);
+    test_support::click(f.button("addRestaurantConfirmButton"), Qt::LeftButton);
     EXPECT_FALSE(f.result);
     EXPECT_TRUE(f.dialog->isVisible());
     EXPECT_EQ(f.toast(), QStringLiteral("Please enter a name."));
@@ -79,7 +80,7 @@ TEST(AddRestaurantNameDialogTest, EnterOrConfirmAnswersWithTheTrimmedName)
         if (byEnter)
             QTest::keyClick(f.field(), Qt::Key_Enter, Qt::KeypadModifier);
         else
-            QTest::mouseClick(f.button("addRestaurantConfirmButton"), Qt::LeftButton);
+            test_support::click(f.button("addRestaurantConfirmButton"), Qt::LeftButton);
         EXPECT_EQ(f.result, std::optional<int>(QDialog::Accepted)) << byEnter;
         EXPECT_EQ(f.dialog->name(), QStringLiteral("Cafe <b>Nord</b>")) << byEnter;
     }

@@ -1,5 +1,6 @@
 #include "features/restaurant/ui/widgets/restaurant_switcher_pill.h"
 #include "features/restaurant/ui/widgets/restaurant_switcher_sheet.h"
+#include "support/click.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(RestaurantSwitcherSheetTest, MarksTheCurrentRestaurantAndReportsAChoiceAfte
 
     bool openWhenChosen = true;
     QObject::connect(sheet, &RestaurantSwitcherSheet::restaurantChosen, [&] { openWhenChosen = sheet->isVisible(); });
-    QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetEntry2")), Qt::LeftButton);
+    test_support::click(sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetEntry2")), Qt::LeftButton);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("r2"));
     EXPECT_FALSE(openWhenChosen);
@@ -76,7 +77,7 @@ TEST(RestaurantSwitcherSheetTest, BackdropClickAndEscapeDismissWithoutAChoice)
         if (escape)
             QTest::keyClick(sheet, Qt::Key_Escape);
         else
-            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, 10));
+            test_support::click(sheet, Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_EQ(closed.count(), 1) << escape;
         EXPECT_EQ(chosen.count() + added.count(), 0) << escape;
     }

@@ -21,6 +21,7 @@
 #include "support/app/app_container_fixture.h"
 #include "support/app/routed_app_fixture.h"
 #include "support/backend_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ protected:
     }
     RestaurantSwitcherSheet *openSheet()
     {
-        QTest::mouseClick(sidebarSwitcher()->pill(), Qt::LeftButton);
+        test_support::click(sidebarSwitcher()->pill(), Qt::LeftButton);
         return window.findChild<RestaurantSwitcherSheet *>();
     }
     AddRestaurantNameDialog *dialog() const { return window.findChild<AddRestaurantNameDialog *>(); }
@@ -104,7 +105,7 @@ TEST_F(RestaurantSwitcherTest, ChoosingARestaurantMakesItActiveAndTheShellFollow
     ASSERT_NE(sheet, nullptr);
     auto *entry = sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetEntry1"));
     ASSERT_NE(entry, nullptr);
-    QTest::mouseClick(entry, Qt::LeftButton);
+    test_support::click(entry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return activeName() == std::optional<QString>(QStringLiteral("Harbor Bistro")); }));
     ASSERT_TRUE(waitUntil([&] { return pillName() == QLatin1String("Harbor Bistro"); }));
     EXPECT_EQ(router->router().currentLocation(), QStringLiteral("/"));
@@ -120,7 +121,7 @@ TEST_F(RestaurantSwitcherTest, ChoosingTheCurrentRestaurantOnlyClosesTheSheet)
     backend->clearRequestLog();
     RestaurantSwitcherSheet *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
-    QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetEntry0")), Qt::LeftButton);
+    test_support::click(sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetEntry0")), Qt::LeftButton);
     QTest::qWait(50);
     EXPECT_TRUE(backend->requestLog(QStringLiteral("/rest/v1/user_settings")).empty());
     EXPECT_EQ(storedSelection(), before);
@@ -131,10 +132,11 @@ TEST_F(RestaurantSwitcherTest, AddingARestaurantSelectsItAndItsNameIsShownLitera
     signInAsDemoOwner();
     RestaurantSwitcherSheet *sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
-    QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetAdd")), Qt::LeftButton);
+    test_support::click(sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetAdd")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->isVisible(); }));
     QTest::keyClicks(dialog()->nameField()->lineEdit(), QStringLiteral("  <b>x</b> "));
-    QTest::mouseClick(dialog()->findChild<QPushButton *>(QStringLiteral("addRestaurantConfirmButton")), Qt::LeftButton);
+    test_support::click(dialog()->findChild<QPushButton *>(QStringLiteral("addRestaurantConfirmButton")),
+                        Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return activeName() == std::optional<QString>(QStringLiteral("<b>x</b>")); }));
     ASSERT_TRUE(waitUntil([&] { return pillName() == QLatin1String("<b>x</b>"); }));
     auto *name = sidebarSwitcher()->pill()->findChild<QLabel *>(QStringLiteral("restaurantSwitcherName"));
@@ -164,7 +166,8 @@ TEST_F(RestaurantSwitcherTest, CancellingTheNameCreatesNothing)
     fireAndForget(flow(view, &app->container(), &outcome), QStringLiteral("test flow"));
     ASSERT_TRUE(waitUntil([&] { return dialog() && dialog()->isVisible(); }));
     QTest::keyClicks(dialog()->nameField()->lineEdit(), QStringLiteral("Unused"));
-    QTest::mouseClick(dialog()->findChild<QPushButton *>(QStringLiteral("addRestaurantCancelButton")), Qt::LeftButton);
+    test_support::click(dialog()->findChild<QPushButton *>(QStringLiteral("addRestaurantCancelButton")),
+                        Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_FALSE(outcome->has_value());
     EXPECT_EQ(sidebarSwitcher()->restaurants().size(), 2);

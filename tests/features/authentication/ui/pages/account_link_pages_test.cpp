@@ -16,6 +16,7 @@
 
 #include "support/app/app_container_fixture.h"
 #include "support/backend_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ protected:
         input->clear();
         QTest::keyClicks(input, value);
     }
-    void click(const char *button) { QTest::mouseClick(find<QAbstractButton>(button), Qt::LeftButton); }
+    void click(const char *button) { test_support::click(find<QAbstractButton>(button), Qt::LeftButton); }
     bool showing(const char *name) const
     {
         QWidget *widget = page() ? page()->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;
@@ -623,8 +624,8 @@ TEST_F(AccountFlows, AccountDeletionOnlyOnConfirmation)
     EXPECT_EQ(requests("/functions/v1/account-complete-account-deletion"), 0u);
     // Before the deletion the back arrow would lead a signed-in owner to the settings; press twice, one request.
     auto *confirm = find<QPushButton>("accountDeletionConfirmButton");
-    QTest::mouseClick(confirm, Qt::LeftButton);
-    QTest::mouseClick(confirm, Qt::LeftButton);
+    test_support::click(confirm, Qt::LeftButton);
+    test_support::click(confirm, Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return showing("accountDeletionBackToSignInButton"); }));
     EXPECT_EQ(title(), "Your account has been successfully deleted.");
     EXPECT_EQ(requests("/functions/v1/account-complete-account-deletion"), 1u);

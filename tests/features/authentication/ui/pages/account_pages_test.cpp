@@ -12,6 +12,7 @@
 #include "support/app/app_container_fixture.h"
 #include "support/app/routed_app_fixture.h"
 #include "support/backend_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST_F(LoginPageTest, SignsInWithTheTrimmedAddressAndRefusesBadInput)
                             Invalid{"owner.example.test", "", "Enter a valid email", "Enter your password"}}) {
         type(page, "loginEmailField", QString::fromLatin1(c.email));
         type(page, "loginPasswordField", QString::fromLatin1(c.password));
-        QTest::mouseClick(submit, Qt::LeftButton);
+        test_support::click(submit, Qt::LeftButton);
         EXPECT_EQ(email->errorText(), c.emailError);
         EXPECT_EQ(password->errorText(), c.passwordError);
     }
@@ -101,7 +102,7 @@ TEST_F(LoginPageTest, SignsInWithTheTrimmedAddressAndRefusesBadInput)
           Failure{"new@example.test", "secret-pass", "Please verify your email address before signing in."}}) {
         type(page, "loginEmailField", QString::fromLatin1(c.email));
         type(page, "loginPasswordField", QString::fromLatin1(c.password));
-        QTest::mouseClick(submit, Qt::LeftButton);
+        test_support::click(submit, Qt::LeftButton);
         ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
         EXPECT_EQ(toastText(page).toStdString(), c.message);
         EXPECT_EQ(router->currentLocation(), "/login");
@@ -140,13 +141,14 @@ TEST(EmailVerificationPageTest, ShowsTheAddressAsPlainTextAndRefusesToResendWith
                     ->text()
                     .startsWith("We sent a verification link to your email address."));
     backend.clearRequestLog();
-    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationResendButton")), Qt::LeftButton);
+    test_support::click(page->findChild<QPushButton *>(QStringLiteral("emailVerificationResendButton")),
+                        Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
     EXPECT_EQ(toastText(page),
               "We could not determine which email address to resend to. Please go back and sign up again.");
     EXPECT_TRUE(backend.requestLog(QStringLiteral("/auth/v1/resend")).empty());
 
-    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationBackButton")), Qt::LeftButton);
+    test_support::click(page->findChild<QPushButton *>(QStringLiteral("emailVerificationBackButton")), Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return router->currentLocation() == "/login"; }));
 }
 
@@ -169,7 +171,7 @@ TEST(EmailVerificationPageTest, ResendsAndSignsOutThroughTheStateHolder)
     auto *resend = page->findChild<QPushButton *>(QStringLiteral("emailVerificationResendButton"));
 
     const std::size_t mailed = backend.outbox(QStringLiteral("ana@example.test")).size();
-    QTest::mouseClick(resend, Qt::LeftButton);
+    test_support::click(resend, Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
     EXPECT_EQ(toastText(page), "Verification email resent.");
     const test_support::Json mails = backend.outbox(QStringLiteral("ana@example.test"));
@@ -184,12 +186,12 @@ TEST(EmailVerificationPageTest, ResendsAndSignsOutThroughTheStateHolder)
                     .status = 500,
                     .body = R"({"message":"boom"})",
                     .times = 1});
-    QTest::mouseClick(resend, Qt::LeftButton);
+    test_support::click(resend, Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
     EXPECT_TRUE(app.logged(QStringLiteral("AuthNotifier.resendSignupConfirmation failed")));
     EXPECT_FALSE(app.logged(QStringLiteral("EmailVerificationPage.resend failed")));
 
-    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("emailVerificationBackButton")), Qt::LeftButton);
+    test_support::click(page->findChild<QPushButton *>(QStringLiteral("emailVerificationBackButton")), Qt::LeftButton);
     ASSERT_TRUE(test_support::waitUntil([&] { return router->currentLocation() == "/login"; }));
     EXPECT_EQ(app.container().read(authNotifierProvider), ZAuthState::unauthenticated);
 }
@@ -289,7 +291,7 @@ TEST_F(RefusedKeyAccountPagesTest, EveryActionThatFailsSaysSo)
             page->findChild<QCheckBox *>(QString::fromLatin1(c.checkBox))->setChecked(true);
         auto *button = page->findChild<QPushButton *>(QString::fromLatin1(c.button));
         ASSERT_TRUE(test_support::waitUntil([&] { return button->isEnabled(); }));
-        QTest::mouseClick(button, Qt::LeftButton);
+        test_support::click(button, Qt::LeftButton);
         ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(view->currentPage()).isEmpty(); }))
             << engine().currentLocation().toStdString();
         EXPECT_EQ(toastText(view->currentPage()), "Authentication failed. Please try again.");
@@ -354,7 +356,7 @@ TEST_F(LoginOddAnswerTest, EveryOddAnswerToASignInSaysSo)
         type(page, "loginPasswordField", QStringLiteral("secret-pass"));
         auto *button = page->findChild<QPushButton *>(QStringLiteral("loginSubmitButton"));
         ASSERT_TRUE(test_support::waitUntil([&] { return button->isEnabled(); }));
-        QTest::mouseClick(button, Qt::LeftButton);
+        test_support::click(button, Qt::LeftButton);
         ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(view->currentPage()).isEmpty(); }));
         EXPECT_EQ(toastText(view->currentPage()), c.toast);
         EXPECT_EQ(engine().currentLocation(), "/login");

@@ -6,6 +6,7 @@
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
 
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST(AuthFrame, BadgeAndBackArrowShowOnlyWhenAsked)
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(badge->text(), "Owner Dashboard");
     ASSERT_TRUE(back->isVisible());
-    QTest::mouseClick(back, Qt::LeftButton);
+    test_support::click(back, Qt::LeftButton);
     EXPECT_EQ(backs, 1);
 
     w.frame->setBadge(std::nullopt);

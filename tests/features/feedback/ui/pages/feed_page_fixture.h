@@ -7,6 +7,7 @@
 #include "platform/state/provider_container.h"
 
 #include "support/app/routed_app_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -68,13 +69,13 @@ protected:
             << button.toStdString();
         if (!remove)
             return nullptr;
-        QTest::mouseClick(remove, Qt::LeftButton);
+        test_support::click(remove, Qt::LeftButton);
         return openDialog<QDialog>(QStringLiteral("confirmDialog"));
     }
     static void confirmDeletion(QDialog *confirm)
     {
-        QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")),
-                          Qt::LeftButton);
+        test_support::click(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackConfirmButton")),
+                            Qt::LeftButton);
     }
     // The visible top-level window of that name, once it is open.
     template <typename T>

@@ -32,6 +32,7 @@
 #include "../../../../ui/widgets/themed_test.h"
 #include "features/feedback/ui/pages/feed_page_fixture.h"
 #include "support/app/routed_app_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ protected:
     {
         QPushButton *found = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (found = button(name)) != nullptr; })) << name.toStdString();
-        QTest::mouseClick(found, Qt::LeftButton);
+        test_support::click(found, Qt::LeftButton);
     }
     QString toggleText() const
     {
@@ -105,7 +106,7 @@ protected:
     {
         FeedbackFilterChip *found = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (found = chip(label)) != nullptr; })) << label.toStdString();
-        QTest::mouseClick(found, Qt::LeftButton);
+        test_support::click(found, Qt::LeftButton);
     }
     bool everyCard(const std::function<bool(const FeedbackModel &)> &test) const
     {
@@ -187,7 +188,7 @@ TEST_F(FeedbackPagesTest, TheWideFeedSelectsTheFirstFeedbackAndAClickSelectsAnot
     ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
     EXPECT_EQ(feed()->detailPane()->feedbackId(), shown[0]->feedback().id());
     const QString second = shown[1]->feedback().id();
-    QTest::mouseClick(shown[1], Qt::LeftButton);
+    test_support::click(shown[1], Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback?id=") + second; }));
     ASSERT_TRUE(
         waitUntil([&] { return feed() && feed()->detailPane() && feed()->detailPane()->feedbackId() == second; }));
@@ -209,7 +210,7 @@ TEST_F(FeedbackPagesTest, TheWideFeedSelectsTheFirstFeedbackAndAClickSelectsAnot
         return lower != nullptr;
     }));
     const QString third = lower->feedback().id();
-    QTest::mouseClick(lower, Qt::LeftButton, {}, QPoint(20, 20));
+    test_support::click(lower, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_TRUE(waitUntil([&] {
         return feed() && feed()->detailPane() && feed()->detailPane()->feedbackId() == third && feed()->listScroll()
                && feed()->listScroll()->verticalScrollBar()->value() == 900;
@@ -379,7 +380,7 @@ TEST_F(FeedbackPagesTest, ASavedFilterIsSavedAppliedAndDeleted)
     EXPECT_TRUE(edit->text().startsWith(QStringLiteral("Filter ")));
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("  Two stars "));
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameSave")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameSave")), Qt::LeftButton);
     QPushButton *apply = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (QPushButton *b : feed()->findChildren<QPushButton *>(QStringLiteral("savedFeedbackFilterApply"))) {
@@ -391,7 +392,7 @@ TEST_F(FeedbackPagesTest, ASavedFilterIsSavedAppliedAndDeleted)
     clickChip(QStringLiteral("All"));
     ASSERT_TRUE(waitUntil(
         [&] { return app->container().read(feedbackFiltersNotifierProvider).rating() == FeedbackRatingScope::all; }));
-    QTest::mouseClick(apply, Qt::LeftButton);
+    test_support::click(apply, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] {
         return app->container().read(feedbackFiltersNotifierProvider).rating() == FeedbackRatingScope::twoStars;
     }));
@@ -405,11 +406,11 @@ TEST_F(FeedbackPagesTest, ASavedFilterIsSavedAppliedAndDeleted)
         }
         return remove != nullptr;
     }));
-    QTest::mouseClick(remove, Qt::LeftButton);
+    test_support::click(remove, Qt::LeftButton);
     auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackFilterConfirmButton")),
-                      Qt::LeftButton);
+    test_support::click(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackFilterConfirmButton")),
+                        Qt::LeftButton);
     // Gone from the panel and from the backend.
     EXPECT_TRUE(waitUntil([&] {
         const auto shown = feed()->findChildren<QPushButton *>(QStringLiteral("savedFeedbackFilterApply"));
@@ -433,7 +434,7 @@ TEST_F(FeedbackPagesTest, TheNarrowFeedOpensTheDetailPageAndDeletionRemovesTheFe
     openFeed();
     ASSERT_TRUE(waitUntil([&] { return feed() && !feed()->isWide() && !cards().isEmpty(); }));
     const QString id = cards().first()->feedback().id();
-    QTest::mouseClick(cards().first(), Qt::LeftButton);
+    test_support::click(cards().first(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/feedback/") + id; }));
     FeedbackDetailPage *page = nullptr;
     ASSERT_TRUE(
@@ -695,7 +696,7 @@ TEST_F(FeedbackPagesTest, AFilterChipChosenFromTheKeyboardKeepsTheFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const QPointer<QPushButton> toggle = button(QStringLiteral("feedbackFiltersToggle"));
     ASSERT_TRUE(toggle);
-    QTest::mouseClick(toggle, Qt::LeftButton);
+    test_support::click(toggle, Qt::LeftButton);
     const QString label = FeedbackFilterHeader::periodLabel(FeedbackPeriodScope::last7Days);
     ASSERT_TRUE(waitUntil([&] { return chip(label) != nullptr; }));
     const QPointer<FeedbackFilterChip> chosen = chip(label);
@@ -727,7 +728,7 @@ TEST_F(FeedbackPagesTest, TheDetailPageShowsEachStateOnTheViewsItHas)
     EXPECT_EQ(shown<QToolButton>(QStringLiteral("feedbackDetailDeleteAction")), nullptr);
     const auto detail = [&] { return app->container().read(feedbackDetailNotifierProvider(id)); };
 
-    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    test_support::click(error->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return detail().isLoading(); }));
     ASSERT_TRUE(waitUntil([&] { return detail().hasError() && !detail().isLoading(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -736,7 +737,7 @@ TEST_F(FeedbackPagesTest, TheDetailPageShowsEachStateOnTheViewsItHas)
 
     // The backend answers again: however many reads the failures took, the next one shows the feedback.
     backend->clearInjections();
-    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    test_support::click(error->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return shown<QToolButton>(QStringLiteral("feedbackDetailDeleteAction")); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(bar && bar->isVisible());
@@ -775,7 +776,7 @@ TEST_F(FeedbackPagesTest, OwnerTextWithAnAmpersandStaysTextAndIsNoShortcut)
     QApplication::processEvents();
     EXPECT_EQ(app->container().read(feedbackFiltersNotifierProvider), FeedbackFiltersState());
     // A click still applies them.
-    QTest::mouseClick(preset, Qt::LeftButton);
+    test_support::click(preset, Qt::LeftButton);
     EXPECT_EQ(app->container().read(feedbackFiltersNotifierProvider).rating(), FeedbackRatingScope::twoStars);
 }
 
@@ -789,7 +790,7 @@ TEST_F(FeedbackPagesTest, TheTableNoticeWaitsUntilTheFeedIsOnScreen)
     app->container().readNotifier(feedbackFiltersNotifierProvider)->setTableId(*tableId);
     ASSERT_TRUE(waitUntil([&] { return everyCard([&](const FeedbackModel &f) { return f.tableId() == tableId; }); }));
     const QString id = cards().first()->feedback().id();
-    QTest::mouseClick(cards().first(), Qt::LeftButton);
+    test_support::click(cards().first(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return engine().currentLocation() == QStringLiteral("/feedback/") + id && !feed()
                && window.findChild<FeedbackDetailPage *>();
@@ -814,7 +815,7 @@ TEST_F(FeedbackPagesTest, AFailedFeedShowsItsErrorViewAndRetryLoadsIt)
     EXPECT_EQ(error->findChild<QLabel *>(QStringLiteral("errorStateTitle"))->text(),
               QStringLiteral("Could not load feedback"));
     EXPECT_EQ(error->retryButton()->text(), QStringLiteral("Retry"));
-    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    test_support::click(error->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return cards().size() == 20; }));
 }
 
@@ -921,7 +922,7 @@ TEST_F(FeedbackPagesTest, TheDetailPageShowsItsErrorViewAndAnUnknownId)
     EXPECT_EQ(error->findChild<QLabel *>(QStringLiteral("errorStateTitle"))->text(),
               QStringLiteral("Could not load this feedback"));
     EXPECT_EQ(error->retryButton()->text(), QStringLiteral("Try Again"));
-    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    test_support::click(error->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] {
         auto *page = window.findChild<FeedbackDetailPage *>();
         return page && page->view()->hasFeedback() && page->view()->feedbackId() == id;
@@ -941,7 +942,7 @@ TEST_F(FeedbackPagesTest, ACancelledOrFailedDeletionKeepsTheFeedback)
     QDialog *confirm = askToDelete(QStringLiteral("feedbackDeleteButton"));
     ASSERT_NE(confirm, nullptr);
     backend->clearRequestLog();
-    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("confirmDialogCancelButton")), Qt::LeftButton);
+    test_support::click(confirm->findChild<QPushButton *>(QStringLiteral("confirmDialogCancelButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !confirm->isVisible(); }));
     QApplication::processEvents();
     EXPECT_EQ(notice(), QString());
@@ -972,10 +973,10 @@ TEST_F(FeedbackPagesTest, TheFilterNameDialogRefusesABlankName)
     field->lineEdit()->clear();
     QTest::keyClicks(field->lineEdit(), QStringLiteral("   "));
     backend->clearRequestLog();
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameSave")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameSave")), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(field->errorText(), QStringLiteral("Enter a filter name first."));
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameCancel")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameCancel")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
     QApplication::processEvents();
     EXPECT_EQ(notice(), QString());
@@ -995,7 +996,7 @@ TEST_F(FeedbackPagesTest, ASaveOrDeletionOfASavedFilterThatFailsSaysSo)
     clickButton(QStringLiteral("saveCurrentFeedbackFilterButton"));
     auto *dialog = openDialog<QDialog>(QStringLiteral("feedbackFilterNameDialog"));
     ASSERT_NE(dialog, nullptr);
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameSave")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QPushButton *>(QStringLiteral("feedbackFilterNameSave")), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return notice() == QStringLiteral("Filter could not be saved."); }));
 
     backend->inject({.path = presetsPath,
@@ -1006,11 +1007,11 @@ TEST_F(FeedbackPagesTest, ASaveOrDeletionOfASavedFilterThatFailsSaysSo)
     QToolButton *remove = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (remove = shown<QToolButton>(QStringLiteral("savedFeedbackFilterDelete"))) != nullptr; }));
-    QTest::mouseClick(remove, Qt::LeftButton);
+    test_support::click(remove, Qt::LeftButton);
     auto *confirm = openDialog<QDialog>(QStringLiteral("confirmDialog"));
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackFilterConfirmButton")),
-                      Qt::LeftButton);
+    test_support::click(confirm->findChild<QPushButton *>(QStringLiteral("deleteFeedbackFilterConfirmButton")),
+                        Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return notice() == QStringLiteral("Filter could not be deleted."); }));
     EXPECT_TRUE(shown<QToolButton>(QStringLiteral("savedFeedbackFilterDelete")));
 }
@@ -1051,7 +1052,7 @@ TEST_F(FeedbackPagesTest, TheDetailPageSetsTheTableAndTagPillsInTheirOwnType)
             chosen = card;
     }
     ASSERT_NE(chosen, nullptr);
-    QTest::mouseClick(chosen, Qt::LeftButton);
+    test_support::click(chosen, Qt::LeftButton);
     FeedbackDetailPage *page = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (page = window.findChild<FeedbackDetailPage *>()) && page->view()->hasFeedback(); }));
@@ -1164,7 +1165,7 @@ TEST_F(FeedbackPagesTest, AClickLandsOnWhatItPressedWhileALateAnswerIsShown)
         const QString selected = feed()->detailPane() ? feed()->detailPane()->feedbackId() : QString();
         FeedbackCard *card = cards().first()->feedback().id() == selected ? cards().at(1) : cards().first();
         const QString id = card->feedback().id();
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
+        test_support::click(card, Qt::LeftButton, {}, QPoint(20, 20));
         QPointer<QWidget> loading;
         ASSERT_TRUE(waitUntil([&] {
             return feed() && feed()->detailPane() && feed()->detailPane()->feedbackId() == id

@@ -7,6 +7,7 @@
 
 #include "features/feedback/ui/pages/feed_page_fixture.h"
 #include "support/app/routed_app_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ protected:
             }
             return found != nullptr;
         }));
-        QTest::mouseClick(found, Qt::LeftButton);
+        test_support::click(found, Qt::LeftButton);
     }
     QString notice() const
     {
@@ -79,7 +80,7 @@ TEST_F(FeedbackRecoveryTest, ADeletionAppliedAlthoughItsAnswerFailedLeavesThePan
     ASSERT_TRUE(waitUntil([&] { return feed() && !cards().isEmpty(); }));
     // The owner picks a feedback: the pane follows that one, not the first of the list.
     const QString id = cards().last()->feedback().id();
-    QTest::mouseClick(cards().last(), Qt::LeftButton);
+    test_support::click(cards().last(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         FeedbackDetailView *pane = feed() ? feed()->detailPane() : nullptr;
         return pane && pane->feedbackId() == id && pane->hasFeedback();

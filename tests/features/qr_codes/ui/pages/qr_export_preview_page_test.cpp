@@ -21,6 +21,7 @@
 #include "ui/widgets/text_field.h"
 
 #include "support/app/owner_fixture.h"
+#include "support/click.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ protected:
     {
         auto *s = find<ZQrDesignerSection>(section);
         if (!s->isExpanded())
-            QTest::mouseClick(s->header(), Qt::LeftButton);
+            test_support::click(s->header(), Qt::LeftButton);
     }
 
     ZQrCodeDesign previewDesign() const { return *page->preview()->inputs().options.design(); }
@@ -195,22 +196,22 @@ TEST_F(QrExportPreviewPageTest, ControlsChangeThePreviewAndTheOptionsTheDesigner
     find<QSlider>(QStringLiteral("qrDesignerFrameWidthSlider"))->setValue(100);
     EXPECT_DOUBLE_EQ(previewDesign().frameWidthMm(), 100);
     EXPECT_EQ(find<QLabel>(QStringLiteral("qrDesignerFrameWidthValue"))->text(), QStringLiteral("100 mm"));
-    QTest::mouseClick(chip(QStringLiteral("qrDesignerBackgroundChip"), QStringLiteral("Ink")), Qt::LeftButton);
+    test_support::click(chip(QStringLiteral("qrDesignerBackgroundChip"), QStringLiteral("Ink")), Qt::LeftButton);
     auto *warnings = find<ZQrScanWarningsPanel>(QStringLiteral("qrDesignerScanWarnings"));
     EXPECT_TRUE(warnings->isVisible());
     EXPECT_EQ(warnings->lines(), QStringList{"QR contrast may be too low for reliable scanning."});
-    QTest::mouseClick(chip(QStringLiteral("qrDesignerBackgroundChip"), QStringLiteral("White")), Qt::LeftButton);
+    test_support::click(chip(QStringLiteral("qrDesignerBackgroundChip"), QStringLiteral("White")), Qt::LeftButton);
     EXPECT_FALSE(warnings->isVisible());
 
     expand(QStringLiteral("qrDesignerQrCodeSection"));
     find<QSlider>(QStringLiteral("qrDesignerQrSizeSlider"))->setValue(96);
     EXPECT_DOUBLE_EQ(previewDesign().qrSizeMm(), 96);
     EXPECT_GE(previewDesign().frameWidthMm(), 112);
-    QTest::mouseClick(chip(QStringLiteral("qrDesignerShapeChip"), QStringLiteral("Dots")), Qt::LeftButton);
+    test_support::click(chip(QStringLiteral("qrDesignerShapeChip"), QStringLiteral("Dots")), Qt::LeftButton);
     EXPECT_EQ(previewDesign().qrStyle().shape(), ZQrShapeKind::dots);
     auto *density = find<ZQrSliderWithLabel>(QStringLiteral("qrDesignerModuleDensity"));
     EXPECT_TRUE(density->isVisible());
-    QTest::mouseClick(chip(QStringLiteral("qrDesignerShapeChip"), QStringLiteral("Flowing")), Qt::LeftButton);
+    test_support::click(chip(QStringLiteral("qrDesignerShapeChip"), QStringLiteral("Flowing")), Qt::LeftButton);
     EXPECT_FALSE(density->isVisible());
 
     expand(QStringLiteral("qrDesignerTextSection"));
@@ -231,7 +232,7 @@ TEST_F(QrExportPreviewPageTest, ControlsChangeThePreviewAndTheOptionsTheDesigner
               QStringLiteral("%1 pages will be created.").arg(pages));
 
     const ZQrCodeExportOptions shown = page->preview()->inputs().options;
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerActionButton")), Qt::LeftButton);
+    test_support::click(find<QPushButton>(QStringLiteral("qrDesignerActionButton")), Qt::LeftButton);
     ASSERT_TRUE(outcome->done);
     ASSERT_TRUE(outcome->options);
     EXPECT_EQ(*outcome->options, shown);
@@ -299,7 +300,7 @@ TEST_F(QrExportPreviewPageTest, CancelAndTheBackKeyCloseWithoutAResultAndBackFir
 
     auto second = std::make_shared<Outcome>();
     ASSERT_TRUE(open(second));
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerCancelButton")), Qt::LeftButton);
+    test_support::click(find<QPushButton>(QStringLiteral("qrDesignerCancelButton")), Qt::LeftButton);
     ASSERT_TRUE(second->done);
     EXPECT_EQ(second->options, std::nullopt);
 }
@@ -347,18 +348,18 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
     auto outcome = std::make_shared<Outcome>();
     ASSERT_TRUE(open(outcome));
     EXPECT_TRUE(find<QLabel>(QStringLiteral("qrDesignerNoSavedDesigns"))->isVisible());
-    QTest::mouseClick(chip(QStringLiteral("qrDesignerTemplateChip"), QStringLiteral("Dots Bistro")), Qt::LeftButton);
+    test_support::click(chip(QStringLiteral("qrDesignerTemplateChip"), QStringLiteral("Dots Bistro")), Qt::LeftButton);
 
     // A blank name keeps the dialog open; the entered name is saved without its blanks.
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton")), Qt::LeftButton);
+    test_support::click(find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton")), Qt::LeftButton);
     ZQrDesignNameDialog *dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<ZQrDesignNameDialog *>()) && dialog->isVisible(); }));
     EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Design 1"));
     dialog->nameField()->lineEdit()->setText(QStringLiteral("   "));
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("qrDesignNameSaveButton")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QPushButton *>(QStringLiteral("qrDesignNameSaveButton")), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
     dialog->nameField()->lineEdit()->setText(QStringLiteral("  Terrace  "));
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("qrDesignNameSaveButton")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QPushButton *>(QStringLiteral("qrDesignNameSaveButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace") != nullptr; }));
     EXPECT_TRUE(chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace")->isSelected());
     EXPECT_FALSE(chip(QStringLiteral("qrDesignerTemplateChip"), "Dots Bistro")->isSelected());
@@ -372,11 +373,11 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
     // A save from the designer and one made elsewhere right behind it end in the order they were made.
     backend.clearRequestLog();
     backend.inject({.path = kUpsertDesign, .method = QStringLiteral("POST"), .delayMs = 300, .times = 1});
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton")), Qt::LeftButton);
+    test_support::click(find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<ZQrDesignNameDialog *>()) && dialog->isVisible(); }));
     EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Design 1"));
     dialog->nameField()->lineEdit()->setText(QStringLiteral("Garden"));
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("qrDesignNameSaveButton")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QPushButton *>(QStringLiteral("qrDesignNameSaveButton")), Qt::LeftButton);
     // The designer's save is on its way (and its button disabled) when the other one is asked for.
     ASSERT_TRUE(
         waitUntil([&] { return !find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton"))->isEnabled(); }));
@@ -404,16 +405,16 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
 
     // Deleting asks first; the selected design then gives way to the default one.
     ZQrDesignerChip *terrace = chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace");
-    QTest::mouseClick(terrace, Qt::LeftButton);
+    test_support::click(terrace, Qt::LeftButton);
     EXPECT_TRUE(terrace->isSelected());
     ASSERT_TRUE(terrace->deleteButton()->isVisible());
     EXPECT_EQ(terrace->deleteButton()->toolTip(), QStringLiteral("Delete design"));
-    QTest::mouseClick(terrace->deleteButton(), Qt::LeftButton);
+    test_support::click(terrace->deleteButton(), Qt::LeftButton);
     ZConfirmDialog *confirm = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (confirm = window.findChild<ZConfirmDialog *>()) && confirm->isVisible(); }));
     EXPECT_EQ(confirm->findChild<QLabel *>(QStringLiteral("confirmDialogMessage"))->text(),
               QStringLiteral("Delete \"Terrace\"? This cannot be undone."));
-    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    test_support::click(confirm->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace") == nullptr; }));
     EXPECT_EQ(rows(QStringLiteral("/rest/v1/restaurant_qr_designs?select=name&restaurant_id=eq.") + restaurantA).size(),
               2u);

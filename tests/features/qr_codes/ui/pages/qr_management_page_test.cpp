@@ -21,6 +21,7 @@
 
 #include "features/qr_codes/domain/fake_qr_export_dialogs.h"
 #include "features/settings/ui/settings_pages_fixture.h"
+#include "support/click.h"
 #include "support/pdf_raster.h"
 #include "support/qr_decoder.h"
 
@@ -111,13 +112,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             if (target->menu())
                 return true;
-            QTest::mouseClick(target->menuButton(), Qt::LeftButton);
+            test_support::click(target->menuButton(), Qt::LeftButton);
             return target->menu() != nullptr;
         }));
         QMenu *menu = target->menu();
         auto *entry = menu->findChild<QAction *>(QStringLiteral("qrTableAction-") + QString::fromLatin1(action));
         ASSERT_NE(entry, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        test_support::click(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     }
     void typeInto(QLineEdit *field, const QString &text, Qt::Key submitKey = Qt::Key_Return)
     {
@@ -140,13 +141,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             if (page->header()->menu())
                 return true;
-            QTest::mouseClick(page->header()->exportAllButton(), Qt::LeftButton);
+            test_support::click(page->header()->exportAllButton(), Qt::LeftButton);
             return page->header()->menu() != nullptr;
         }));
         QMenu *menu = page->header()->menu();
         QAction *entry = menu->findChild<QAction *>(QStringLiteral("qrBulkAction-") + QString::fromLatin1(action));
         ASSERT_NE(entry, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        test_support::click(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     }
     // Waits for the designer and presses its button.
     void confirmDesigner(const char *button = "qrDesignerActionButton")
@@ -155,7 +156,7 @@ protected:
         ASSERT_NE(designer, nullptr);
         auto *push = shown<QPushButton>(QString::fromLatin1(button), designer);
         ASSERT_NE(push, nullptr);
-        QTest::mouseClick(push, Qt::LeftButton);
+        test_support::click(push, Qt::LeftButton);
     }
     QByteArray fileBytes(const QString &path) const
     {
@@ -255,7 +256,7 @@ TEST_F(QRManagementPageTest, AddsRenamesAndDeletesTablesShowingLabelsAsTheyAre)
               "Created 5/3/2025");
 
     // The proposal counts Table 3, Table 7 and Tisch 9; a blank label stays in the dialog with a notice.
-    QTest::mouseClick(page->header()->addTableButton(), Qt::LeftButton);
+    test_support::click(page->header()->addTableButton(), Qt::LeftButton);
     QPointer<TableLabelDialog> add = dialog<TableLabelDialog>();
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->field()->text(), "Table 10");
@@ -289,18 +290,18 @@ TEST_F(QRManagementPageTest, AddsRenamesAndDeletesTablesShowingLabelsAsTheyAre)
     EXPECT_TRUE(waitUntil([&] { return card(QStringLiteral("Bar")) != nullptr; }));
 
     // Deleting asks first; cancelling keeps the table.
-    QTest::mouseClick(card(QStringLiteral("Bar"))->deleteButton(), Qt::LeftButton);
+    test_support::click(card(QStringLiteral("Bar"))->deleteButton(), Qt::LeftButton);
     QPointer<ZConfirmDialog> confirm = dialog<ZConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->findChild<QLabel *>(QStringLiteral("confirmDialogMessage"))->text(),
               "Delete Bar? This cannot be undone.");
-    QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+    test_support::click(confirm->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !confirm || !confirm->isVisible(); }));
     EXPECT_TRUE(storedLabels().contains(QStringLiteral("Bar")));
-    QTest::mouseClick(card(QStringLiteral("Bar"))->deleteButton(), Qt::LeftButton);
+    test_support::click(card(QStringLiteral("Bar"))->deleteButton(), Qt::LeftButton);
     confirm = dialog<ZConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    test_support::click(confirm->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(waitForToast(QStringLiteral("Table deleted.")));
     EXPECT_FALSE(storedLabels().contains(QStringLiteral("Bar")));
     EXPECT_TRUE(waitUntil([&] { return card(QStringLiteral("Bar")) == nullptr && shownLabels().size() == 5; }));
@@ -325,10 +326,10 @@ TEST_F(QRManagementPageTest, DeletingATableNearTheBottomKeepsTheScrollPosition)
     };
     const int before = topOf(QStringLiteral("Table 37"));
 
-    QTest::mouseClick(card(QStringLiteral("Table 38"))->deleteButton(), Qt::LeftButton);
+    test_support::click(card(QStringLiteral("Table 38"))->deleteButton(), Qt::LeftButton);
     QPointer<ZConfirmDialog> confirm = dialog<ZConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    test_support::click(confirm->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(waitForToast(QStringLiteral("Table deleted.")));
     ASSERT_TRUE(
         waitUntil([&] { return card(QStringLiteral("Table 38")) == nullptr && card(QStringLiteral("Table 37")); }));
@@ -390,7 +391,7 @@ TEST_F(QRManagementPageTest, AChangedListKeepsTheFocusAndTheCardsOfTheTablesThat
 TEST_F(QRManagementPageTest, CreatesANumberedBatchAndKeepsTheDialogOpenWhenThatFails)
 {
     openWithTables({QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Table 3")});
-    QTest::mouseClick(page->header()->addMultipleButton(), Qt::LeftButton);
+    test_support::click(page->header()->addMultipleButton(), Qt::LeftButton);
     QPointer<BulkCreateTablesDialog> bulk = dialog<BulkCreateTablesDialog>();
     ASSERT_NE(bulk, nullptr);
     EXPECT_EQ(bulk->field()->text(), "10");
@@ -426,7 +427,7 @@ TEST_F(QRManagementPageTest, CreatesANumberedBatchAndKeepsTheDialogOpenWhenThatF
     EXPECT_TRUE(bulk->cancelButton()->isEnabled());
     EXPECT_EQ(bulk->field()->text(), " 3 ");
 
-    QTest::mouseClick(bulk->createButton(), Qt::LeftButton);
+    test_support::click(bulk->createButton(), Qt::LeftButton);
     EXPECT_TRUE(waitForToast(QStringLiteral("Created 3 tables.")));
     EXPECT_TRUE(waitUntil([&] { return !bulk; }));
     EXPECT_EQ(storedLabels(), (QStringList{"Table 1", "Table 2", "Table 3", "Table 4", "Table 5", "Table 6"}));
@@ -461,17 +462,17 @@ TEST_F(QRManagementPageTest, AChangeWhoseAnswerWasLostIsReadAgainAndSaysItMayHav
                         .times = 1});
         const std::string name = c.name;
         if (name == "add") {
-            QTest::mouseClick(page->header()->addTableButton(), Qt::LeftButton);
+            test_support::click(page->header()->addTableButton(), Qt::LeftButton);
             QPointer<TableLabelDialog> add = dialog<TableLabelDialog>();
             ASSERT_NE(add, nullptr);
             typeInto(add->field()->lineEdit(), QStringLiteral("T5"));
         } else if (name == "delete") {
-            QTest::mouseClick(card(QStringLiteral("Table 1"))->deleteButton(), Qt::LeftButton);
+            test_support::click(card(QStringLiteral("Table 1"))->deleteButton(), Qt::LeftButton);
             QPointer<ZConfirmDialog> confirm = dialog<ZConfirmDialog>();
             ASSERT_NE(confirm, nullptr);
-            QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+            test_support::click(confirm->confirmButton(), Qt::LeftButton);
         } else {
-            QTest::mouseClick(page->header()->addMultipleButton(), Qt::LeftButton);
+            test_support::click(page->header()->addMultipleButton(), Qt::LeftButton);
             QPointer<BulkCreateTablesDialog> bulk = dialog<BulkCreateTablesDialog>();
             ASSERT_NE(bulk, nullptr);
             typeInto(bulk->field()->lineEdit(), QStringLiteral("2"));
@@ -531,11 +532,11 @@ TEST_F(QRManagementPageTest, ShowsTheEmptyCardLoadingAndFailedListsWithOnlyTheAd
     EXPECT_TRUE(appBarBulk->isEnabled());
 
     // The floating button adds a table as well.
-    QTest::mouseClick(page->findChild<QToolButton *>(QStringLiteral("qrAddTableFab")), Qt::LeftButton);
+    test_support::click(page->findChild<QToolButton *>(QStringLiteral("qrAddTableFab")), Qt::LeftButton);
     QPointer<TableLabelDialog> add = dialog<TableLabelDialog>();
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->field()->text(), "Table 1");
-    QTest::mouseClick(add->confirmButton(), Qt::LeftButton);
+    test_support::click(add->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(waitForToast(QStringLiteral("Table added.")));
     EXPECT_TRUE(waitUntil([&] { return page->header()->exportAllButton()->isEnabled(); }));
 
@@ -550,7 +551,7 @@ TEST_F(QRManagementPageTest, ShowsTheEmptyCardLoadingAndFailedListsWithOnlyTheAd
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->findChild<QLabel *>(QStringLiteral("errorStateTitle"))->text(), "Could not load QR codes");
     EXPECT_FALSE(page->header()->addMultipleButton()->isEnabled());
-    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    test_support::click(error->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return shownLabels() == QStringList{"Table 1"}; }));
 }
 

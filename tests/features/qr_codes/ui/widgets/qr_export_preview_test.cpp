@@ -2,6 +2,7 @@
 
 #include "features/qr_codes/domain/qr_code_export_geometry.h"
 #include "features/qr_codes/domain/qr_code_template.h"
+#include "support/click.h"
 #include "support/qr_decoder.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +49,17 @@ TEST(QrExportPreview, ZoomStepsAreClampedAndTheButtonsFollow)
     EXPECT_FALSE(button(preview, "qr-export-preview-zoom-reset")->isEnabled());
     QStringList steps;
     for (int i = 0; i < 9; ++i) {
-        QTest::mouseClick(button(preview, "qr-export-preview-zoom-in"), Qt::LeftButton);
+        test_support::click(button(preview, "qr-export-preview-zoom-in"), Qt::LeftButton);
         steps << percent(preview);
     }
     EXPECT_EQ(steps, (QStringList{"125%", "156%", "195%", "244%", "305%", "381%", "477%", "596%", "600%"}));
     EXPECT_FALSE(button(preview, "qr-export-preview-zoom-in")->isEnabled());
     EXPECT_TRUE(button(preview, "qr-export-preview-zoom-reset")->isEnabled());
-    QTest::mouseClick(button(preview, "qr-export-preview-zoom-reset"), Qt::LeftButton);
+    test_support::click(button(preview, "qr-export-preview-zoom-reset"), Qt::LeftButton);
     EXPECT_EQ(percent(preview), QStringLiteral("100%"));
     steps.clear();
     for (int i = 0; i < 4; ++i) {
-        QTest::mouseClick(button(preview, "qr-export-preview-zoom-out"), Qt::LeftButton);
+        test_support::click(button(preview, "qr-export-preview-zoom-out"), Qt::LeftButton);
         steps << percent(preview);
     }
     EXPECT_EQ(steps, (QStringList{"80%", "64%", "51%", "50%"}));

@@ -11,6 +11,7 @@
 
 #include "../../../../ui/widgets/themed_test.h"
 #include "features/settings/ui/settings_pages_fixture.h"
+#include "support/click.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ protected:
     }
     void rename(const QString &id, const QString &typed)
     {
-        QTest::mouseClick(tile(id)->editButton(), Qt::LeftButton);
+        test_support::click(tile(id)->editButton(), Qt::LeftButton);
         auto *edit = dialog<EditRestaurantNameDialog>();
         ASSERT_NE(edit, nullptr);
         QLineEdit *field = edit->nameField()->lineEdit();
@@ -95,7 +96,7 @@ TEST_F(RestaurantSettingsTest, ARestaurantRowOfAnotherShapeIsLeftOutAndCounted)
     ASSERT_TRUE(waitUntil([&] { return switcherText().contains(QStringLiteral("Bistro")); }))
         << switcherText().toStdString();
 
-    QTest::mouseClick(tile(second), Qt::LeftButton);
+    test_support::click(tile(second), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return activeName() == QStringLiteral("Deli"); }));
     EXPECT_TRUE(waitUntil([&] { return switcherText().contains(QStringLiteral("Deli")); }))
         << switcherText().toStdString();
@@ -153,7 +154,7 @@ TEST_F(RestaurantSettingsTest, RenamingAndDeletingTheSelectedRestaurantIsFollowe
     EXPECT_EQ(edit->nameField()->text(), "   ");
     edit->nameField()->lineEdit()->selectAll();
     QTest::keyClicks(edit->nameField()->lineEdit(), QStringLiteral("  bistro am markt "));
-    QTest::mouseClick(edit->findChild<QPushButton *>(QStringLiteral("editRestaurantNameSaveButton")), Qt::LeftButton);
+    test_support::click(edit->findChild<QPushButton *>(QStringLiteral("editRestaurantNameSaveButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !edit || !edit->isVisible(); }));
     for (const Json &entry : backend.requestLog(QStringLiteral("/rest/v1/restaurants")))
         EXPECT_EQ(entry["method"], "GET") << entry.dump();
@@ -168,7 +169,7 @@ TEST_F(RestaurantSettingsTest, RenamingAndDeletingTheSelectedRestaurantIsFollowe
         << switcherText().toStdString();
 
     // Cancelling the confirmation keeps the restaurant; confirming deletes it and selects the one that remains.
-    QTest::mouseClick(tile(first)->deleteButton(), Qt::LeftButton);
+    test_support::click(tile(first)->deleteButton(), Qt::LeftButton);
     auto *confirm = dialog<ZConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     QStringList message;
@@ -176,14 +177,14 @@ TEST_F(RestaurantSettingsTest, RenamingAndDeletingTheSelectedRestaurantIsFollowe
         message << label->text();
     EXPECT_EQ(message.join(u' '), "All tables, QR codes, feedback and AI analyses for this restaurant will be removed. "
                                   "This cannot be undone.");
-    QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+    test_support::click(confirm->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !confirm || !confirm->isVisible(); }));
     EXPECT_EQ(storedName(first), "Bistro Neu");
 
-    QTest::mouseClick(tile(first)->deleteButton(), Qt::LeftButton);
+    test_support::click(tile(first)->deleteButton(), Qt::LeftButton);
     confirm = dialog<ZConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    test_support::click(confirm->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return storedName(first).isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] { return tile(second) && tile(second)->isSelected(); }));
     EXPECT_TRUE(waitUntil([&] { return activeName() == "Café Süd"; }));
@@ -215,14 +216,14 @@ TEST_F(RestaurantSettingsTest, TappingARestaurantSelectsItAndDeletingAnotherLeav
     // The avatar keeps a whole emoji.
     EXPECT_EQ(tile(third)->findChild<QLabel *>(QStringLiteral("restaurantTileAvatar"))->text(), "😀");
 
-    QTest::mouseClick(tile(second), Qt::LeftButton, {}, QPoint(30, 10));
+    test_support::click(tile(second), Qt::LeftButton, {}, QPoint(30, 10));
     EXPECT_TRUE(waitUntil([&] { return tile(second) && tile(second)->isSelected(); }));
     EXPECT_TRUE(waitUntil([&] { return activeName() == "Zweite"; }));
 
-    QTest::mouseClick(tile(third)->deleteButton(), Qt::LeftButton);
+    test_support::click(tile(third)->deleteButton(), Qt::LeftButton);
     auto *confirm = dialog<ZConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    test_support::click(confirm->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil(
         [&] { return window->findChild<RestaurantListTile *>(QStringLiteral("restaurantTile-") + third) == nullptr; }));
     EXPECT_TRUE(tile(second)->isSelected());
@@ -246,10 +247,10 @@ TEST_F(RestaurantSettingsTest, AFailedDeletionIsReportedToldAndKeepsTheRestauran
         QApplication::processEvents();
         return tile(first) && tile(first)->deleteButton()->isVisible() && tile(first)->deleteButton()->isEnabled();
     }));
-    QTest::mouseClick(tile(first)->deleteButton(), Qt::LeftButton);
+    test_support::click(tile(first)->deleteButton(), Qt::LeftButton);
     auto *confirm = dialog<ZConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
-    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    test_support::click(confirm->confirmButton(), Qt::LeftButton);
     // A backend failure has a message of its own; the section's fallback is for errors without one.
     EXPECT_TRUE(waitForToast(QStringLiteral("We could not save your changes right now. Please try again.")))
         << toastText().toStdString();

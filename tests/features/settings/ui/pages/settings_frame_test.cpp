@@ -9,6 +9,7 @@
 #include "utils/url_launcher.h"
 
 #include "features/settings/ui/settings_pages_fixture.h"
+#include "support/click.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,7 +39,7 @@ protected:
     {
         auto *button = shown<QAbstractButton>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
+        test_support::click(button, Qt::LeftButton);
     }
 };
 
@@ -99,7 +100,7 @@ TEST_F(SettingsFrameTest, TilesLeadToTheirPagesAndBackLeadsToTheParent)
         // The stack is built from the path: the hub lies below, so back returns to it.
         auto *back = shown<QToolButton>(QStringLiteral("settingsDesktopBackButton"));
         ASSERT_NE(back, nullptr) << tile;
-        QTest::mouseClick(back, Qt::LeftButton);
+        test_support::click(back, Qt::LeftButton);
         EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == "/settings"; })) << tile;
     }
 
@@ -215,7 +216,7 @@ TEST_F(SettingsFrameTest, AppInfoShowsTheVersionTheUpdateOfferAndTheLicences)
         EXPECT_TRUE(texts.join(u'\n').contains(QString::fromLatin1(component))) << component;
     // The licences are a plain page above the information page, not a location of their own.
     EXPECT_EQ(engine().currentLocation(), "/settings/help/app-info");
-    QTest::mouseClick(licences->backButton(), Qt::LeftButton);
+    test_support::click(licences->backButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return page->licensesPage() == nullptr && version->isVisible(); }));
 }
 

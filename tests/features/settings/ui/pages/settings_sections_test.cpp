@@ -15,6 +15,7 @@
 #include "ui/widgets/time_picker_dialog.h"
 
 #include "features/settings/ui/settings_pages_fixture.h"
+#include "support/click.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,7 +49,7 @@ protected:
     {
         auto *widget = shown<QWidget>(QString::fromLatin1(name));
         ASSERT_NE(widget, nullptr) << name;
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        test_support::click(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
     // Picks the row of the open choice dialog whose label is `label`.
@@ -59,7 +60,8 @@ protected:
         QListWidget *list = choices->list();
         for (int row = 0; row < list->count(); ++row) {
             if (list->item(row)->data(Qt::AccessibleTextRole).toString() == label) {
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+                test_support::click(list->viewport(), Qt::LeftButton, {},
+                                    list->visualItemRect(list->item(row)).center());
                 return;
             }
         }
@@ -91,7 +93,7 @@ protected:
     {
         auto *confirm = dialog<ZConfirmDialog>();
         ASSERT_NE(confirm, nullptr);
-        QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+        test_support::click(confirm->confirmButton(), Qt::LeftButton);
     }
 
     QString ownerId;
@@ -118,7 +120,7 @@ TEST_F(SettingsSectionsTest, EverySettingIsStoredAndFoundAgainAfterARestart)
         QCheckBox *box = toggle(s.name);
         ASSERT_TRUE(waitUntil([&] { return box->isEnabled(); })) << s.name;
         EXPECT_EQ(box->isChecked(), s.before) << s.name;
-        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        test_support::click(box, Qt::LeftButton, {}, box->rect().center());
         EXPECT_TRUE(storedAs(s.column, !s.before)) << s.name;
         EXPECT_TRUE(waitUntil([&] { return box->isChecked() == !s.before && box->isEnabled(); })) << s.name;
     }
@@ -135,14 +137,14 @@ TEST_F(SettingsSectionsTest, EverySettingIsStoredAndFoundAgainAfterARestart)
     ASSERT_NE(schedule, nullptr);
     auto *weekday = schedule->findChild<QComboBox *>(QStringLiteral("scheduleWeekdayField"));
     weekday->setCurrentIndex(weekday->findData(QStringLiteral("friday")));
-    QTest::mouseClick(schedule->findChild<QPushButton *>(QStringLiteral("scheduleSaveButton")), Qt::LeftButton);
+    test_support::click(schedule->findChild<QPushButton *>(QStringLiteral("scheduleSaveButton")), Qt::LeftButton);
     EXPECT_TRUE(storedAs("weekly_summary_weekday", "friday"));
     EXPECT_TRUE(waitUntil([&] { return tileValue("weeklySummaryScheduleTile") == "Friday, 09:00"; }));
 
     show(QStringLiteral("/settings/preferences"), QStringLiteral("settingsPreferencesPage"));
     auto *picker = shown<ThemeModePicker>(QStringLiteral("themeModePicker"));
     ASSERT_NE(picker, nullptr);
-    QTest::mouseClick(picker->segment(ThemeMode::dark), Qt::LeftButton);
+    test_support::click(picker->segment(ThemeMode::dark), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return picker->segment(ThemeMode::dark)->isChecked(); }));
 
     // After a restart of the program every value is back.
@@ -169,7 +171,7 @@ TEST_F(SettingsSectionsTest, GermanRetranslatesTheOpenPagesAndStaysAfterARestart
     EXPECT_EQ(name->text(), "English (US)");
     auto *button = shown<QPushButton>(QStringLiteral("settingsLanguageButton"));
     ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
 
     // The languages by their own names in code-unit order, the current one marked.
     auto *languages = dialog<SettingsChoiceDialog>();
@@ -207,19 +209,19 @@ TEST_F(SettingsSectionsTest, TheLanguageDialogGoesAwayOnAClickOutsideAndEnterCho
     backend.clearRequestLog();
 
     // A press outside the dialog, here on the page's back arrow, only closes the dialog.
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
     QPointer<SettingsChoiceDialog> languages = dialog<SettingsChoiceDialog>();
     ASSERT_NE(languages, nullptr);
     auto *back = shown<QWidget>(QStringLiteral("settingsDesktopBackButton"));
     ASSERT_NE(back, nullptr);
     const QPoint outside = back->mapTo(window.get(), back->rect().center());
     ASSERT_FALSE(languages->frameGeometry().contains(window->mapToGlobal(outside)));
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, outside);
+    test_support::click(window->windowHandle(), Qt::LeftButton, {}, outside);
     EXPECT_TRUE(waitUntil([&] { return !languages || !languages->isVisible(); }));
     EXPECT_EQ(engine().currentLocation(), "/settings/preferences");
 
     // The arrow keys move between the rows; Enter chooses the current one.
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
     languages = dialog<SettingsChoiceDialog>();
     ASSERT_NE(languages, nullptr);
     QListWidget *list = languages->list();
@@ -242,7 +244,7 @@ TEST_F(SettingsSectionsTest, ALanguageThatCannotBeAppliedIsTakenBackAsTheFailure
     ASSERT_TRUE(storedAs("language", "en-US"));
     backend.clearRequestLog();
     refusePreferenceWrites(true);
-    QTest::mouseClick(button, Qt::LeftButton);
+    test_support::click(button, Qt::LeftButton);
     choose(QStringLiteral("Deutsch"));
     EXPECT_TRUE(waitForToast(QStringLiteral("We could not update the language right now.")))
         << toastText().toStdString();
@@ -335,7 +337,7 @@ TEST_F(SettingsSectionsTest, AFailedActionShowsItsNoticeAndChangesNothing)
         return [this, name] {
             QCheckBox *box = toggle(name);
             ASSERT_TRUE(waitUntil([&] { return box->isEnabled(); })) << name;
-            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            test_support::click(box, Qt::LeftButton, {}, box->rect().center());
         };
     };
     const auto confirmed = [&](const char *button) {
@@ -445,7 +447,7 @@ TEST_F(SettingsSectionsTest, LeavingAPageWhileItsActionWaitsShowsNothingAndStays
          "newsletterSwitch",
          [&] {
              QCheckBox *box = toggle("newsletterSwitch");
-             QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+             test_support::click(box, Qt::LeftButton, {}, box->rect().center());
          },
          "SettingsNotifier.updateNotificationSettings failed"},
         {"e-mail change",
@@ -534,7 +536,7 @@ TEST_F(SettingsSectionsTest, WhileAChangeIsPendingOnlyTheSettingsControlsWait)
                     .method = QStringLiteral("POST"),
                     .delayMs = 1500,
                     .times = 1});
-    QTest::mouseClick(newsletter, Qt::LeftButton, {}, newsletter->rect().center());
+    test_support::click(newsletter, Qt::LeftButton, {}, newsletter->rect().center());
     auto *progress = shown<QProgressBar>(QStringLiteral("settingsMutationProgress"));
     ASSERT_NE(progress, nullptr);
     // The switch still shows the stored value; every settings control waits.
@@ -595,13 +597,13 @@ TEST_F(SettingsSectionsTest, AccountActionsReachTheBackendAndSignOutEndsOnTheSig
         clickNamed(flow.button);
         auto *confirm = dialog<ZConfirmDialog>();
         ASSERT_NE(confirm, nullptr) << flow.button;
-        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+        test_support::click(confirm->cancelButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !confirm || !confirm->isVisible(); }));
         clickNamed(flow.button);
         confirm = dialog<ZConfirmDialog>();
         ASSERT_NE(confirm, nullptr) << flow.button;
         EXPECT_EQ(confirm->confirmButton()->objectName(), flow.submit);
-        QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+        test_support::click(confirm->confirmButton(), Qt::LeftButton);
         EXPECT_TRUE(waitForToast(QString::fromUtf8(flow.toast))) << flow.button << " " << toastText().toStdString();
         const Json requests = backend.requestLog(QString::fromLatin1(flow.path));
         ASSERT_EQ(requests.size(), 1u) << flow.path;

@@ -1,4 +1,5 @@
 #include "features/settings/ui/widgets/settings_toggle_tile.h"
+#include "support/click.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(SettingsToggleTile, AnActionThatReplacesItselfRunsToItsEnd)
     tile.show();
     QCheckBox *box = tile.toggle();
     ASSERT_TRUE(box->isEnabled());
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    test_support::click(box, Qt::LeftButton, {}, box->rect().center());
     EXPECT_EQ(toggleTileProbe.calls, 1);
     EXPECT_TRUE(toggleTileProbe.captureAliveAfterReplacing);
     // Once it returned, the replaced action is gone, the switch disabled and still showing the stored value.

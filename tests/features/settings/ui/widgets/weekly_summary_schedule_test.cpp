@@ -4,6 +4,7 @@
 #include "ui/widgets/time_picker_dialog.h"
 
 #include "features/settings/ui/settings_pages_fixture.h"
+#include "support/click.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -27,15 +28,15 @@ ZTimePickerDialog *timePicker(QWidget *owner)
 
 void pickTime(WeeklySummaryScheduleDialog *dialog, std::optional<QTime> time)
 {
-    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("scheduleTimeRow")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QWidget *>(QStringLiteral("scheduleTimeRow")), Qt::LeftButton);
     ZTimePickerDialog *picker = timePicker(dialog);
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->timeEdit()->displayFormat(), "HH:mm");
     if (time) {
         picker->timeEdit()->setTime(*time);
-        QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+        test_support::click(picker->okButton(), Qt::LeftButton);
     } else {
-        QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+        test_support::click(picker->cancelButton(), Qt::LeftButton);
     }
     ASSERT_TRUE(waitUntil([&] { return dialog->findChild<ZTimePickerDialog *>() == nullptr; }));
 }
@@ -76,7 +77,7 @@ TEST(WeeklySummaryScheduleDialogTest, OpensOnNormalisedValuesAndPicksTimesOnThe2
     // A cancelled picker leaves the time that was chosen before.
     pickTime(dialog, std::nullopt);
     EXPECT_EQ(dialog->selectedMinutes(), 0);
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("scheduleSaveButton")), Qt::LeftButton);
+    test_support::click(dialog->findChild<QPushButton *>(QStringLiteral("scheduleSaveButton")), Qt::LeftButton);
     EXPECT_EQ(dialog->selection(), (WeeklySummaryScheduleSelection{QStringLiteral("monday"), 0}));
 }
 
@@ -111,7 +112,7 @@ protected:
     }
     void save(WeeklySummaryScheduleDialog *schedule)
     {
-        QTest::mouseClick(schedule->findChild<QPushButton *>(QStringLiteral("scheduleSaveButton")), Qt::LeftButton);
+        test_support::click(schedule->findChild<QPushButton *>(QStringLiteral("scheduleSaveButton")), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return window->findChild<WeeklySummaryScheduleDialog *>() == nullptr; }));
     }
     QString tileValue() { return shown<SettingsValueTile>(QStringLiteral("weeklySummaryScheduleTile"))->value(); }
