@@ -4,6 +4,7 @@
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/keyboard_dismiss_scope.h"
+#include "ui/widgets/soft_shadow.h"
 #include "ui/widgets/submit_on_enter.h"
 
 #include "support/click.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 TEST(ErrorState, RetryButtonRunsTheActionAndTextsArePlain)
 {
@@ -346,5 +350,42 @@ TEST(AppLogo, DrawsTheAssetClippedToRoundedCornersAtEverySizeAndRatio)
         EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "outside the rounded corner";
         EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 255);
         EXPECT_LE(test_support::largestChannelDifference(image, iconDrawnDirectly(c.size, c.cornerRadius, c.ratio)), 1);
+    }
+}
+
+// A plain window with one white box on it, the box casting its shadow either way.
+QImage boxWithShadow(bool softShadow, qreal ratio)
+{
+    QWidget window;
+    window.resize(420, 300);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(QColor(246, 247, 249)));
+    auto *box = new QWidget(&window);
+    box->setGeometry(100, 70, 220, 130);
+    box->setAutoFillBackground(true);
+    box->setPalette(QPalette(Qt::white));
+    const QColor color(15, 23, 42, 22);
+    if (softShadow) {
+        new ZSoftShadow(box, 0, 40, QPointF(0, 14), color);
+    } else {
+        auto *effect = new QGraphicsDropShadowEffect;
+        effect->setBlurRadius(40);
+        effect->setOffset(0, 14);
+        effect->setColor(color);
+        box->setGraphicsEffect(effect);
+    }
+    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    window.render(&image);
+    return image;
+}
+
+TEST(SoftShadow, CastsTheShadowOfTheToolkitsDropShadow)
+{
+    // At twice the pixels the toolkit's effect blurs a picture of its own at that ratio: a few levels apart.
+    for (const auto &[ratio, levels] : {std::pair{1.0, 2}, std::pair{2.0, 6}}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_LE(test_support::largestChannelDifference(boxWithShadow(true, ratio), boxWithShadow(false, ratio)),
+                  levels);
     }
 }
