@@ -9,8 +9,8 @@ public:
     static QString interFamily() { return QStringLiteral("Inter"); }
 
     // Registers the shipped fonts with the font database (once; later calls give the first outcome) and tells
-    // whether "Inter" is available afterwards. A font that the system's font configuration holds as the very same
-    // file is drawn from the system's file instead.
+    // whether "Inter" is available afterwards. Fonts that the system's font configuration holds as the very same
+    // files, with no other file of their styles, are drawn from the system's files instead.
     static bool ensureLoaded();
     // Whether the file at `path` is the one shipped as the resource `resource` (":/fonts/..."): of its size and
     // with its table directory, which carries the checksum of every table.
