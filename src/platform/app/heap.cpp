@@ -1,6 +1,7 @@
 #include "platform/app/heap.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -26,6 +28,20 @@ std::atomic_bool releasePending = false;
 // Large enough that freeing it merges it into the end of its arena and checks that end against the threshold; far
 // below the size glibc maps on its own.
 constexpr std::size_t kProbeBytes = 256 * 1024;
+
+#ifdef __GLIBC__
+struct Mapping {
+    void *start;
+    std::size_t length;
+};
+
+void unmap(void *info)
+{
+    auto *mapping = static_cast<Mapping *>(info);
+    ::munmap(mapping->start, mapping->length);
+    delete mapping;
+}
+#endif
 
 } // namespace
 
@@ -85,5 +101,26 @@ void ZHeap::releaseNow()
                 keepLargeBlocks();
         });
     }
+#endif
+}
+
+QImage ZHeap::imageOfItsOwn(QSize size, QImage::Format format)
+{
+#ifdef __GLIBC__
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return QImage(size, format);
+    const qsizetype bytesPerLine =
+        (qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+    const std::size_t length = std::size_t(bytesPerLine) * std::size_t(size.height());
+    const int limitMb = QImageReader::allocationLimit();
+    if (limitMb > 0 && length > std::size_t(limitMb) * 1024 * 1024)
+        return QImage(size, format);
+    void *start = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED)
+        return QImage(size, format);
+    return QImage(static_cast<uchar *>(start), size.width(), size.height(), bytesPerLine, format, unmap,
+                  new Mapping{start, length});
+#else
+    return QImage(size, format);
 #endif
 }

@@ -87,7 +87,7 @@ void ZSoftShadow::follow()
 
 const QPixmap &ZSoftShadow::picture(QSize boxSize, qreal ratio)
 {
-    if (!_picture.isNull() && _pictureBox == boxSize && qFuzzyCompare(_picture.devicePixelRatio(), ratio))
+    if (!_picture.isNull() && _pictureBox == boxSize && qFuzzyCompare(_pictureRatio, ratio))
         return _picture;
     const int margin = blurMargin(_blurRadius);
     const QSize pictureSize = boxSize + QSize(2 * margin, 2 * margin);
@@ -106,20 +106,21 @@ const QPixmap &ZSoftShadow::picture(QSize boxSize, qreal ratio)
         painter.setPen(QPen(Qt::black, 1));
         painter.drawPath(path);
     }
-    QImage blurred(shape.size(), QImage::Format_ARGB32_Premultiplied);
-    blurred.setDevicePixelRatio(ratio);
-    blurred.fill(0);
+    // The toolkit's blur halves a picture of a blur this wide before blurring it, and its drop shadow draws the
+    // blurred half back at twice its size: the half is kept and drawn at twice its size where the shadow paints,
+    // instead of a full-size copy of it.
+    const int width = shape.width();
+    qt_blurImage(nullptr, shape, _blurRadius, false, true, 0);
+    _pictureScale = qreal(width) / shape.width();
     {
-        QPainter painter(&blurred);
-        qt_blurImage(&painter, shape, _blurRadius, false, true, 0);
-    }
-    {
-        QPainter painter(&blurred);
+        QPainter painter(&shape);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(pictureSize)), _color);
+        painter.fillRect(shape.rect(), _color);
     }
-    _picture = QPixmap::fromImage(std::move(blurred));
+    shape.setDevicePixelRatio(1);
+    _picture = QPixmap::fromImage(std::move(shape));
     _pictureBox = boxSize;
+    _pictureRatio = ratio;
     return _picture;
 }
 
@@ -139,11 +140,14 @@ void ZSoftShadow::paintEvent(QPaintEvent *)
     const Cuts across = cuts(pictureSize.width(), boxSize.width(), width(), margin);
     const Cuts down = cuts(pictureSize.height(), boxSize.height(), height(), margin);
 
+    // Device pixels of the kept picture for each logical pixel of the shadow.
+    const qreal scale = ratio / _pictureScale;
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const QRectF source(QPointF(across.source[column], down.source[row]) * ratio,
-                                QPointF(across.source[column + 1], down.source[row + 1]) * ratio);
+            const QRectF source(QPointF(across.source[column], down.source[row]) * scale,
+                                QPointF(across.source[column + 1], down.source[row + 1]) * scale);
             const QRectF target(QPointF(across.target[column], down.target[row]),
                                 QPointF(across.target[column + 1], down.target[row + 1]));
             if (!source.isEmpty() && !target.isEmpty())

@@ -40,4 +40,7 @@ private:
     QColor _color;
     QPixmap _picture;
     QSize _pictureBox;
+    qreal _pictureRatio = 0;
+    // The shadow's device pixels for each pixel of the picture (the blur keeps a smaller picture).
+    qreal _pictureScale = 1;
 };

@@ -1,3 +1,4 @@
+#include "support/image_difference.h"
 #include "support/pictures_dir.h"
 #include <gtest/gtest.h>
 
@@ -7,9 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
-
-#include <algorithm>
-#include <cstdlib>
 
 // The application logo, drawn here and kept as assets/app/app_icon.png: a rounded square in the primary blue
 // with a white speech bubble that holds three QR finder marks and a rating star. Run this test with
@@ -134,14 +132,5 @@ TEST(AppIcon, ShippedAssetIsTheDrawnLogo)
     const QImage drawn = drawAppIcon().convertToFormat(QImage::Format_ARGB32);
     const QImage asset = shipped.convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(asset.size(), drawn.size());
-    int worst = 0;
-    for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb a = asset.pixel(x, y);
-            const QRgb b = drawn.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-        }
-    }
-    EXPECT_LE(worst, 4);
+    EXPECT_LE(test_support::largestChannelDifference(asset, drawn), 4);
 }

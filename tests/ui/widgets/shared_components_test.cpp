@@ -4,23 +4,30 @@
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/keyboard_dismiss_scope.h"
+#include "ui/widgets/soft_shadow.h"
 #include "ui/widgets/submit_on_enter.h"
 
 #include "support/click.h"
+#include "support/image_difference.h"
 #include "themed_test.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 TEST(ErrorState, RetryButtonRunsTheActionAndTextsArePlain)
 {
@@ -306,13 +313,79 @@ TEST(ElidedLabel, ElidesAgainForANewTextWidthOrFont)
     EXPECT_EQ(label->text(), QStringLiteral("Bistro"));
 }
 
-TEST(AppLogo, DrawsTheAssetClippedToRoundedCorners)
+// The logo as its paint drew it before the sizes were prepared: the icon itself scaled into the rounded square.
+QImage iconDrawnDirectly(int size, qreal cornerRadius, qreal ratio)
 {
-    ZAppLogo logo(96, 20);
-    QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(size, size) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    logo.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "outside the rounded corner";
-    EXPECT_EQ(image.pixelColor(48, 48).alpha(), 255);
-    EXPECT_FALSE(QImage(QString::fromLatin1(ZAppLogo::kResourcePath)).isNull());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF target(0, 0, size, size);
+    QPainterPath clip;
+    clip.addRoundedRect(target, cornerRadius, cornerRadius);
+    painter.setClipPath(clip);
+    painter.drawImage(target, QImage(QString::fromLatin1(ZAppLogo::kResourcePath)));
+    return image;
+}
+
+TEST(AppLogo, DrawsTheAssetClippedToRoundedCornersAtEverySizeAndRatio)
+{
+    struct Case {
+        int size;
+        qreal cornerRadius;
+        qreal ratio;
+    };
+    // Sizes prepared at start, a size no page uses, ratios of other screens, and a ratio at which the logo does not
+    // fall on whole device pixels.
+    for (const Case c : {Case{96, 20, 1}, Case{48, 12, 1}, Case{28, 8, 1}, Case{40, 10, 1}, Case{48, 12, 2},
+                         Case{32, 8, 1.5}, Case{28, 8, 1.1}}) {
+        SCOPED_TRACE(testing::Message() << c.size << " at " << c.ratio);
+        ZAppLogo logo(c.size, c.cornerRadius);
+        QImage image(QSize(c.size, c.size) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.ratio);
+        image.fill(Qt::transparent);
+        logo.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "outside the rounded corner";
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 255);
+        EXPECT_LE(test_support::largestChannelDifference(image, iconDrawnDirectly(c.size, c.cornerRadius, c.ratio)), 1);
+    }
+}
+
+// A plain window with one white box on it, the box casting its shadow either way.
+QImage boxWithShadow(bool softShadow, qreal ratio)
+{
+    QWidget window;
+    window.resize(420, 300);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(QColor(246, 247, 249)));
+    auto *box = new QWidget(&window);
+    box->setGeometry(100, 70, 220, 130);
+    box->setAutoFillBackground(true);
+    box->setPalette(QPalette(Qt::white));
+    const QColor color(15, 23, 42, 22);
+    if (softShadow) {
+        new ZSoftShadow(box, 0, 40, QPointF(0, 14), color);
+    } else {
+        auto *effect = new QGraphicsDropShadowEffect;
+        effect->setBlurRadius(40);
+        effect->setOffset(0, 14);
+        effect->setColor(color);
+        box->setGraphicsEffect(effect);
+    }
+    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    window.render(&image);
+    return image;
+}
+
+TEST(SoftShadow, CastsTheShadowOfTheToolkitsDropShadow)
+{
+    // At twice the pixels the toolkit's effect blurs a picture of its own at that ratio: a few levels apart.
+    for (const auto &[ratio, levels] : {std::pair{1.0, 2}, std::pair{2.0, 6}}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_LE(test_support::largestChannelDifference(boxWithShadow(true, ratio), boxWithShadow(false, ratio)),
+                  levels);
+    }
 }
