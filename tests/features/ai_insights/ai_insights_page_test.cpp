@@ -698,6 +698,9 @@ TEST_F(AIInsightsPageTest, ANewAnswerForTheOpenSummaryKeepsItsWidgetsScrollFocus
         const QPointer<SummaryDetailView> kept(view);
         const QPointer<QLabel> keptText(summaryText);
         const QPointer<QWidget> keptTile(all("summaryHighlightTile").value(0));
+        // The count chip of the summary's card in the list beside it (wide).
+        const QPointer<SummaryPill> keptListChip(all<SummaryPill>("summaryPreviewChip").value(1));
+        ASSERT_EQ(bool(keptListChip), c.wide);
         const QString shownBefore = shownText(view, {"summaryText", "summaryTextMore"});
 
         backend.serviceRest("PATCH", QStringLiteral("/rest/v1/ai_summaries?id=eq.") + id,
@@ -724,6 +727,9 @@ TEST_F(AIInsightsPageTest, ANewAnswerForTheOpenSummaryKeepsItsWidgetsScrollFocus
         for (SummaryPill *chip : all<SummaryPill>("summaryMetaChip"))
             chips << chip->text();
         EXPECT_TRUE(chips.contains(summaryCountText(9))) << chips.join(u'|').toStdString();
+        if (c.wide) {
+            EXPECT_TRUE(keptListChip && keptListChip->text() == summaryCountText(9)) << "the list's chip was made anew";
+        }
         ASSERT_TRUE(keptTile);
         EXPECT_EQ(keptTile->findChild<SummaryPill *>(QStringLiteral("summarySeverityBadge"))->text(),
                   QStringLiteral("High"));
