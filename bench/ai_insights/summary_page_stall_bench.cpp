@@ -130,7 +130,13 @@ Visit visit(const AISummaryModel &summary)
             window->show();
         },
         std::chrono::milliseconds(500));
-    runTurn([&] { row->addWidget(new SummaryDetailView(summary), 1); }, std::chrono::milliseconds(500));
+    runTurn(
+        [&] {
+            auto *view = new SummaryDetailView;
+            view->showSummary(summary);
+            row->addWidget(view, 1);
+        },
+        std::chrono::milliseconds(500));
     ticker.stop();
     result.rssOpenMiB = residentMiB();
     return result;

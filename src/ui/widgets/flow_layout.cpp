@@ -19,6 +19,13 @@ ZFlowLayout::~ZFlowLayout()
 
 void ZFlowLayout::addItem(QLayoutItem *item) { _items.append(item); }
 
+void ZFlowLayout::insertWidget(int index, QWidget *widget)
+{
+    addChildWidget(widget);
+    _items.insert(index >= 0 && index <= _items.size() ? index : _items.size(), new QWidgetItem(widget));
+    invalidate();
+}
+
 int ZFlowLayout::count() const { return static_cast<int>(_items.size()); }
 
 QLayoutItem *ZFlowLayout::itemAt(int index) const

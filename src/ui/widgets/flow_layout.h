@@ -17,6 +17,8 @@ public:
     void setEqualRows(bool equal) { _equalRows = equal; }
 
     void addItem(QLayoutItem *item) override;
+    // Puts `widget` at `index` of the items (at the end when `index` is out of range).
+    void insertWidget(int index, QWidget *widget);
     int count() const override;
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;

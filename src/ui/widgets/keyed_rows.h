@@ -8,12 +8,12 @@
 
 #include <functional>
 
-// The row widgets of a list, one per row id, in a box layout of their own (or a run of one from `first` on). show()
-// takes the rows as they are now: a row whose id is new gets a widget, one whose id is gone loses its widget, the
-// rest keep theirs and are only told their row (which changes what it shows in place) and moved where the order
-// wants them; of rows with the same id the first counts. What stands under a row that did not go (focus, a press, the
-// scroll position) stays.
-template <typename Row, typename Widget>
+// The row widgets of a list, one per row id, in a layout of their own (or a run of one from `first` on): a box layout,
+// or any layout with insertWidget(index, widget) such as ZFlowLayout. show() takes the rows as they are now: a row
+// whose id is new gets a widget (shown at once), one whose id is gone loses its widget, the rest keep theirs and are
+// only told their row (which changes what it shows in place) and moved where the order wants them; of rows with the
+// same id the first counts. What stands under a row that did not go (focus, a press, the scroll position) stays.
+template <typename Row, typename Widget, typename Layout = QBoxLayout>
 class ZKeyedRows {
 public:
     using Make = std::function<Widget *(const Row &)>;
@@ -21,7 +21,7 @@ public:
     using Update = std::function<void(Widget *, const Row &)>;
     using Key = std::function<QString(const Row &)>;
 
-    ZKeyedRows(QBoxLayout *layout, Key key, Make make, Update update, int first = 0)
+    ZKeyedRows(Layout *layout, Key key, Make make, Update update, int first = 0)
         : _layout(layout), _key(std::move(key)), _make(std::move(make)), _update(std::move(update)), _first(first)
     {}
 
@@ -30,15 +30,18 @@ public:
         QHash<QString, Widget *> kept;
         QList<Widget *> order;
         order.reserve(rows.size());
+        QList<Widget *> made;
         for (const Row &row : rows) {
             const QString id = _key(row);
             if (kept.contains(id))
                 continue; // one widget per id
             Widget *widget = _byId.take(id);
-            if (widget)
+            if (widget) {
                 _update(widget, row);
-            else
+            } else {
                 widget = _make(row);
+                made.append(widget);
+            }
             kept.insert(id, widget);
             order.append(widget);
         }
@@ -53,6 +56,12 @@ public:
                 _layout->insertWidget(_first + int(i), order[i]);
         }
         _order = std::move(order);
+        // A row made while the list shows is shown with it now (a layout would show it a turn later), unless its
+        // make hid it.
+        for (Widget *widget : std::as_const(made)) {
+            if (!widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                widget->show();
+        }
     }
 
     // The widgets in the rows' order.
@@ -60,7 +69,7 @@ public:
     Widget *widget(const QString &id) const { return _byId.value(id); }
 
 private:
-    QBoxLayout *_layout;
+    Layout *_layout;
     Key _key;
     Make _make;
     Update _update;

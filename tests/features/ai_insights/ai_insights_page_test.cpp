@@ -47,6 +47,23 @@ using test_support::waitUntil;
 
 const QString kOwnerEmail = QStringLiteral("owner@example.test");
 
+// A summary text long enough to scroll the summary in any window.
+std::string longText()
+{
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text += "Guests keep mentioning the slow lunch service and the cold soup. ";
+    return text;
+}
+
+// The wide insights page and the narrow summary page, each in a window of its size.
+struct PageLayout {
+    const char *name;
+    bool wide;
+    QSize size;
+};
+const PageLayout kPageLayouts[] = {{"wide", true, QSize(1280, 800)}, {"narrow", false, QSize(420, 860)}};
+
 ZRouterEngine *plainRouter(QObject *owner)
 {
     ZRouterConfig config;
@@ -81,10 +98,7 @@ protected:
     // The wide page with a summary long enough to scroll in the pane.
     void openLongSummary()
     {
-        std::string text;
-        for (int i = 0; i < 120; ++i)
-            text += "Guests keep mentioning the slow lunch service and the cold soup. ";
-        const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", text);
+        const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", longText());
         open(new AIInsightsPage(app->container(), *router, id, true), QSize(1280, 600));
     }
 
@@ -635,6 +649,171 @@ TEST_F(AIInsightsPageTest, NewAnswersKeepTheCardsTheOpenSummaryItsScrollAndTheFo
     EXPECT_EQ(alone->verticalScrollBar()->value(), 200);
 }
 
+// A new answer for the open summary (a count, a severity and a topic's mentions changed) changes it in place, wide
+// and narrow: its widgets stay, and with them where it is scrolled, what was revealed of its text and its problems,
+// the focus and the text the owner selected.
+TEST_F(AIInsightsPageTest, ANewAnswerForTheOpenSummaryKeepsItsWidgetsScrollFocusAndSelection)
+{
+    const std::string text = longText();
+    const auto highlights = [](const char *firstSeverity) {
+        Json list = Json::array();
+        for (int i = 0; i < 12; ++i)
+            list.push_back(Json{{"summary", "Finding " + std::to_string(i)},
+                                {"type", "problem"},
+                                {"severity", i == 0 ? firstSeverity : "low"},
+                                {"category", "service"}});
+        return list;
+    };
+    const auto topics = [](int mentions) {
+        return Json::array({Json{{"label", "Lunch rush"}, {"mention_count", mentions}, {"polarity", "negative"}}});
+    };
+    const QString id =
+        insertSummary(restaurantId, "2026-01-05", "2026-01-11", text, "weekly", nullptr, highlights("low"), topics(2));
+    for (const PageLayout &c : kPageLayouts) {
+        SCOPED_TRACE(c.name);
+        delete page;
+        backend.serviceRest("PATCH", QStringLiteral("/rest/v1/ai_summaries?id=eq.") + id,
+                            Json{{"feedback_count", 1}, {"highlights", highlights("low")}, {"topics", topics(2)}});
+        app->container().invalidate(aiInsightsNotifierProvider);
+        app->container().invalidate(aiSummaryDetailNotifierProvider(id));
+        open(c.wide ? static_cast<QWidget *>(new AIInsightsPage(app->container(), *router, id, true))
+                    : new SummaryDetailPage(app->container(), *router, id),
+             c.size);
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        SummaryDetailView *view = settledView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->summary().feedbackCount, 1);
+        press("summaryTextShowMore");
+        press("summaryProblemsInPartShowMore");
+        ASSERT_TRUE(waitUntil([&] { return shows("summaryTextMore") && all("summaryHighlightTile").size() == 12; }));
+        auto *summaryText = view->findChild<QLabel *>(QStringLiteral("summaryText"));
+        ASSERT_NE(summaryText, nullptr);
+        summaryText->setSelection(0, 6);
+        QWidget *more = all("summaryTextShowMore").value(0);
+        ASSERT_NE(more, nullptr);
+        more->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return view->verticalScrollBar()->maximum() > 400; }));
+        view->verticalScrollBar()->setValue(400);
+        const QPointer<SummaryDetailView> kept(view);
+        const QPointer<QLabel> keptText(summaryText);
+        const QPointer<QWidget> keptTile(all("summaryHighlightTile").value(0));
+        // The count chip of the summary's card in the list beside it (wide).
+        const QPointer<SummaryPill> keptListChip(all<SummaryPill>("summaryPreviewChip").value(1));
+        ASSERT_EQ(bool(keptListChip), c.wide);
+        const QString shownBefore = shownText(view, {"summaryText", "summaryTextMore"});
+
+        backend.serviceRest("PATCH", QStringLiteral("/rest/v1/ai_summaries?id=eq.") + id,
+                            Json{{"feedback_count", 9}, {"highlights", highlights("high")}, {"topics", topics(5)}});
+        if (c.wide)
+            app->container().invalidate(aiInsightsNotifierProvider);
+        else
+            app->container().invalidate(aiSummaryDetailNotifierProvider(id));
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto *shown = find<SummaryDetailView>("summaryDetailView");
+            return shown && shown->summary().feedbackCount == 9;
+        }));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(kept) << "the summary was made anew";
+        EXPECT_TRUE(keptText && keptTile) << "its texts were made anew";
+        EXPECT_EQ(kept->verticalScrollBar()->value(), 400);
+        EXPECT_EQ(QApplication::focusWidget(), more);
+        EXPECT_EQ(summaryText->selectedText(), QStringLiteral("Guests"));
+        EXPECT_EQ(shownText(kept, {"summaryText", "summaryTextMore"}), shownBefore);
+        EXPECT_EQ(all("summaryHighlightTile").size(), 12);
+        QStringList chips;
+        for (SummaryPill *chip : all<SummaryPill>("summaryMetaChip"))
+            chips << chip->text();
+        EXPECT_TRUE(chips.contains(summaryCountText(9))) << chips.join(u'|').toStdString();
+        if (c.wide) {
+            EXPECT_TRUE(keptListChip && keptListChip->text() == summaryCountText(9)) << "the list's chip was made anew";
+        }
+        ASSERT_TRUE(keptTile);
+        EXPECT_EQ(keptTile->findChild<SummaryPill *>(QStringLiteral("summarySeverityBadge"))->text(),
+                  QStringLiteral("High"));
+        QStringList metas;
+        for (QWidget *tile : all("summaryTopicTile")) {
+            for (QLabel *label : tile->findChildren<QLabel *>())
+                metas << label->text();
+        }
+        EXPECT_TRUE(metas.join(u'|').contains(QLatin1String("5"))) << metas.join(u'|').toStdString();
+    }
+}
+
+// Another summary in the pane is shown on the same view, at its top, with its own texts and entries only: one with
+// fewer problems, no recognitions and one topic after one with more of each, and the first again after it.
+TEST_F(AIInsightsPageTest, AnotherSummaryIsShownOnTheSameViewWithItsOwnEntriesOnly)
+{
+    const std::string text = longText();
+    Json moreHighlights = Json::array();
+    for (const char *problem : {"Cold soup", "Slow lunch", "Loud music"})
+        moreHighlights.push_back(Json{{"summary", problem}, {"type", "problem"}});
+    for (const char *recognition : {"Friendly staff", "Fresh bread"})
+        moreHighlights.push_back(Json{{"summary", recognition}, {"type", "opportunity"}});
+    Json moreTopics = Json::array();
+    for (const char *topic : {"Soup", "Lunch", "Music"})
+        moreTopics.push_back(Json{{"label", topic}, {"mention_count", 2}});
+    insertSummary(restaurantId, "2026-01-05", "2026-01-11", "Week A. " + text, "weekly", nullptr, moreHighlights,
+                  moreTopics);
+    open(new AIInsightsPage(app->container(), *router, std::nullopt, true), QSize(1280, 800));
+    SummaryDetailView *view = settledView();
+    ASSERT_NE(view, nullptr);
+    const QPointer<SummaryDetailView> kept(view);
+    const auto entries = [&](const char *card, const char *label) {
+        QStringList texts;
+        auto *holder = view->findChild<QWidget *>(QString::fromLatin1(card));
+        if (!holder || !holder->isVisibleTo(page))
+            return texts;
+        for (QLabel *shown : holder->findChildren<QLabel *>(QString::fromLatin1(label))) {
+            if (shown->isVisibleTo(page))
+                texts << shown->text().remove(QChar(0x200B));
+        }
+        return texts;
+    };
+    const auto expectShows = [&](const char *week, const QStringList &problems, const QStringList &recognitions,
+                                 const QStringList &topics) {
+        SCOPED_TRACE(week);
+        EXPECT_TRUE(shownText(view, {"summaryText"}).startsWith(QString::fromLatin1(week)));
+        EXPECT_EQ(entries("summaryProblemsCard", "summaryHighlightText"), problems);
+        EXPECT_EQ(entries("summaryRecognitionsCard", "summaryHighlightText"), recognitions);
+        EXPECT_EQ(entries("summaryTopicsCard", "summaryTopicLabel"), topics);
+        EXPECT_EQ(all("summaryHighlightTile").size(), problems.size() + recognitions.size());
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    };
+    expectShows("Week A", {"Cold soup", "Slow lunch", "Loud music"}, {"Friendly staff", "Fresh bread"},
+                {"Soup", "Lunch", "Music"});
+
+    const auto showsWeek = [&](const char *week) {
+        return waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            view = find<SummaryDetailView>("summaryDetailView");
+            return view && view->isVisibleTo(page)
+                   && shownText(view, {"summaryText"}).startsWith(QString::fromLatin1(week))
+                   && app->container().read(aiInsightsNotifierProvider).isData();
+        });
+    };
+    ASSERT_TRUE(waitUntil([&] { return view->verticalScrollBar()->maximum() > 200; }));
+    view->verticalScrollBar()->setValue(200);
+    // A newer week comes first in the list, and so into the pane.
+    const QString newer = insertSummary(restaurantId, "2026-01-12", "2026-01-18", "Week B. " + text, "weekly", nullptr,
+                                        Json::array({Json{{"summary", "Long queue"}, {"type", "problem"}}}),
+                                        Json::array({Json{{"label", "Queue"}, {"mention_count", 4}}}));
+    app->container().invalidate(aiInsightsNotifierProvider);
+    ASSERT_TRUE(showsWeek("Week B"));
+    EXPECT_EQ(view, kept.data()) << "the view was made anew";
+    expectShows("Week B", {"Long queue"}, {}, {"Queue"});
+
+    view->verticalScrollBar()->setValue(200);
+    backend.serviceRest("DELETE", QStringLiteral("/rest/v1/ai_summaries?id=eq.") + newer);
+    app->container().invalidate(aiInsightsNotifierProvider);
+    ASSERT_TRUE(showsWeek("Week A"));
+    EXPECT_EQ(view, kept.data()) << "the view was made anew";
+    expectShows("Week A", {"Cold soup", "Slow lunch", "Loud music"}, {"Friendly staff", "Fresh bread"},
+                {"Soup", "Lunch", "Music"});
+}
+
 // A language switch gives the open summary its texts in the new language on the same widgets: it stays where it
 // was scrolled to and keeps the text the owner selected.
 TEST_F(AIInsightsPageTest, TheDetailPaneFollowsALanguageSwitchWhereTheOwnerLeftIt)
@@ -685,12 +864,7 @@ TEST_F(AIInsightsPageTest, ALongSummaryTextShowsItsFirstPartAndTheNextOnRequest)
     word.resize(200'000);
     const QString id = insertSummary(restaurantId, "2026-01-05", "2026-01-11", word);
     const QString text = QString::fromStdString(word);
-    struct Case {
-        const char *name;
-        bool wide;
-        QSize size;
-    };
-    for (const Case &c : {Case{"wide", true, QSize(1280, 800)}, Case{"narrow", false, QSize(420, 860)}}) {
+    for (const PageLayout &c : kPageLayouts) {
         SCOPED_TRACE(c.name);
         delete page;
         if (c.wide) {

@@ -28,7 +28,6 @@
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/keyed_rows.h"
 #include "ui/widgets/message_toast.h"
-#include "ui/widgets/scroll_restore.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/state_views.h"
@@ -204,8 +203,16 @@ void AIInsightsPage::_buildParts()
                                "summarySelectionHintCard", [] { return ::tr(summarySelectionHint); }, Qt::AlignCenter),
                            ZStateViews::Placement::top);
     _paneSummary = _pane->add(new QWidget);
-    _paneColumn = new QVBoxLayout(_paneSummary);
-    _paneColumn->setContentsMargins(0, 0, 0, 0);
+    auto *paneColumn = new QVBoxLayout(_paneSummary);
+    paneColumn->setContentsMargins(0, 0, 0, 0);
+    // One view for every summary the pane shows; its delete button deletes the one it shows.
+    QToolButton *remove = buildSummaryDeleteButton(this);
+    connect(remove, &QToolButton::clicked, this, [this] {
+        fireAndForget(showSummaryDeleteConfirmation(this, _container, _router, _detailView->summary().id),
+                      QStringLiteral("AIInsightsPage.delete"));
+    });
+    _detailView = new SummaryDetailView(remove);
+    paneColumn->addWidget(_detailView, 1);
     row->addWidget(_pane, 1);
 }
 
@@ -307,10 +314,10 @@ void AIInsightsPage::_showList()
     const QString selectedId = _summaryId.value_or(summaries.first().id);
     for (SummaryListCard *card : _cards->widgets())
         card->setSelected(card->summary().id == selectedId);
-    _showDetail(findSummaryById(summaries, selectedId), selectedId);
+    _showDetail(findSummaryById(summaries, selectedId));
 }
 
-void AIInsightsPage::_showDetail(const AISummaryModel *fromList, const QString &selectedId)
+void AIInsightsPage::_showDetail(const AISummaryModel *fromList)
 {
     std::optional<AISummaryModel> shown;
     QWidget *state = nullptr;
@@ -332,32 +339,10 @@ void AIInsightsPage::_showDetail(const AISummaryModel *fromList, const QString &
         state = _paneHint;
     }
     if (shown) {
-        // The same summary as it was stays as it is (where it was read, what was revealed in it); a new state of it
-        // opens where the previous one stood, another summary at its top.
-        if (!_detailView || _detailView->summary() != *shown) {
-            const bool same = _detailView && _detailView->summary().id == shown->id;
-            const int kept = _detailView ? ZScrollRestore::position(_detailView) : 0;
-            delete _detailView;
-            _detailView = new SummaryDetailView(*shown, _deleteButton(selectedId));
-            _paneColumn->addWidget(_detailView, 1);
-            if (same)
-                ZScrollRestore::restore(_detailView, kept);
-        }
+        _detailView->showSummary(*shown);
         state = _paneSummary;
-    } else if (_detailView) {
-        delete _detailView;
     }
     _pane->setCurrent(state);
-}
-
-QWidget *AIInsightsPage::_deleteButton(const QString &summaryId)
-{
-    QToolButton *button = buildSummaryDeleteButton(this);
-    connect(button, &QToolButton::clicked, this, [this, summaryId] {
-        fireAndForget(showSummaryDeleteConfirmation(this, _container, _router, summaryId),
-                      QStringLiteral("AIInsightsPage.delete"));
-    });
-    return button;
 }
 
 QCoro::Task<void> AIInsightsPage::_handleManualSummaryTrigger(QString restaurantId)

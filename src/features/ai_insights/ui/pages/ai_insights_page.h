@@ -5,7 +5,6 @@
 #include "ui/widgets/keyed_rows.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -46,12 +45,10 @@ private:
     void _renderAppBar();
     void _buildParts();
     void _scheduleUpdate();
-    // Shows the state holders as they are now, on the widgets made once (the detail view of another summary or of
-    // a new state of the summary is made anew).
+    // Shows the state holders as they are now, on the widgets made once.
     void _showState();
     void _showList();
-    void _showDetail(const AISummaryModel *fromList, const QString &selectedId);
-    QWidget *_deleteButton(const QString &summaryId);
+    void _showDetail(const AISummaryModel *fromList);
     QCoro::Task<void> _handleManualSummaryTrigger(QString restaurantId);
 
     ZProviderContainer &_container;
@@ -77,10 +74,9 @@ private:
     ZErrorState *_paneError = nullptr;
     QWidget *_paneNotFound = nullptr;
     QWidget *_paneHint = nullptr;
-    // Holds the detail view of the summary shown.
+    // Holds the view of the summary shown.
     QWidget *_paneSummary = nullptr;
-    QVBoxLayout *_paneColumn = nullptr;
-    QPointer<SummaryDetailView> _detailView;
+    SummaryDetailView *_detailView = nullptr;
     bool _updateScheduled = false;
     // The restaurant and settings whose summaries (or failure) are shown; a list that loads for others shows the
     // spinner.

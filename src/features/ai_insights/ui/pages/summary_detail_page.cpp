@@ -20,7 +20,6 @@
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/navigation_actions.h"
-#include "ui/widgets/scroll_restore.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/state_views.h"
 #include "utils/app_error.h"
@@ -79,7 +78,10 @@ void SummaryDetailPage::_buildParts()
     inner->setContentsMargins(0, 24, 0, 0);
     inner->addWidget(summaryMessageCard("summaryNotFoundCard", [] { return ::tr(summaryNotFound); }));
     _viewBox = _states->add(new QWidget);
-    (new QVBoxLayout(_viewBox))->setContentsMargins(0, 16, 0, 24);
+    auto *viewColumn = new QVBoxLayout(_viewBox);
+    viewColumn->setContentsMargins(0, 16, 0, 24);
+    _view = new SummaryDetailView;
+    viewColumn->addWidget(_view);
     _layout->addWidget(new ZContentConstraint(_states, ZContentConstraint::kNarrowDetailWidth), 1);
 }
 
@@ -97,15 +99,8 @@ void SummaryDetailPage::_showState()
         shown = _error;
     } else if (!*summary) {
         shown = _notFound;
-    } else if (!_view || _view->summary() != **summary) {
-        // A new state of the summary opens where the previous one stood; the same one stays as it is.
-        const int kept = _view ? ZScrollRestore::position(_view) : 0;
-        const bool again = bool(_view);
-        delete _view;
-        _view = new SummaryDetailView(**summary);
-        _viewBox->layout()->addWidget(_view);
-        if (again)
-            ZScrollRestore::restore(_view, kept);
+    } else {
+        _view->showSummary(**summary);
     }
     _states->setCurrent(shown);
 }

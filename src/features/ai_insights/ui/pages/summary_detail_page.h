@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -30,7 +29,7 @@ protected:
 
 private:
     void _buildParts();
-    // Shows the lookup's state on the views made once (a new state of the summary gets a view of its own).
+    // Shows the lookup's state on the views made once.
     void _showState();
 
     ZProviderContainer &_container;
@@ -43,5 +42,5 @@ private:
     ZErrorState *_error = nullptr;
     QWidget *_notFound = nullptr;
     QWidget *_viewBox = nullptr;
-    QPointer<SummaryDetailView> _view;
+    SummaryDetailView *_view = nullptr;
 };

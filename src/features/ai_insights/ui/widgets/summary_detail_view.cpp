@@ -1,23 +1,26 @@
 #include "features/ai_insights/ui/widgets/summary_detail_view.h"
 
 #include "features/ai_insights/ui/widgets/summary_formats.h"
+#include "features/ai_insights/ui/widgets/summary_highlight_tile.h"
 #include "features/ai_insights/ui/widgets/summary_label.h"
 #include "features/ai_insights/ui/widgets/summary_list_in_part.h"
 #include "features/ai_insights/ui/widgets/summary_long_text.h"
 #include "features/ai_insights/ui/widgets/summary_pill.h"
-#include "features/ai_insights/ui/widgets/summary_tinted_box.h"
+#include "features/ai_insights/ui/widgets/summary_topic_tile.h"
 #include "features/insights/ui/locale/insights_strings.h"
 #include "platform/app/heap.h"
 #include "ui/design/colors.h"
 #include "ui/design/icons.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
 #include "ui/widgets/flow_layout.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSpacerItem>
 #include <QVBoxLayout>
-
-#include <functional>
 
 using enum ZInsightsStrings;
 
@@ -26,13 +29,11 @@ namespace {
 // Fixed in both themes.
 const QColor kProblemColor(0xEF, 0x44, 0x44);
 const QColor kRecognitionColor(0x22, 0xC5, 0x5E);
-constexpr int kTopicTileWidth = 220;
 // How many highlights and topics a list shows at first and adds on each "Show more".
 constexpr int kHighlightStep = 10;
 constexpr int kTopicStep = 24;
-// The longest topic label and category text shown at first (a tile is narrow; a tag holds one line).
-constexpr qsizetype kTopicLabelLength = 300;
-constexpr qsizetype kCategoryLength = 60;
+// Above the topics' foot while it can show.
+constexpr int kTopicsGap = 12;
 
 QFrame *card(const char *objectName)
 {
@@ -42,9 +43,6 @@ QFrame *card(const char *objectName)
     return frame;
 }
 
-// A text made now and again after every language switch.
-using Text = std::function<QString()>;
-
 QLabel *iconLabel(const QString &name, const QColor &color, int size)
 {
     auto *label = new QLabel;
@@ -53,17 +51,32 @@ QLabel *iconLabel(const QString &name, const QColor &color, int size)
     return label;
 }
 
-SummaryPill *metaChip(const QString &icon, Text text)
+SummaryPill *metaChip(const QString &icon)
 {
-    auto *chip = new SummaryPill(std::move(text), icon, SummaryPill::primaryLook());
+    auto *chip = new SummaryPill(QString(), icon, SummaryPill::primaryLook());
     chip->setObjectName(QStringLiteral("summaryMetaChip"));
     return chip;
 }
 
+// The entries with the text each shows as their key; an entry whose text came before gets it with its number among
+// those of that text.
+template <typename Entry, typename Text>
+QList<Entry> keyedByText(const auto &entries, Text text)
+{
+    QList<Entry> keyed;
+    keyed.reserve(entries.size());
+    QHash<QString, int> seen;
+    for (const auto &entry : entries) {
+        const QString shown = text(entry);
+        const int before = seen[shown]++;
+        keyed.append(Entry{entry, before == 0 ? shown : shown + QChar(0x1F) + QString::number(before)});
+    }
+    return keyed;
+}
+
 } // namespace
 
-SummaryDetailView::SummaryDetailView(const AISummaryModel &summary, QWidget *trailingAction, QWidget *parent)
-    : QScrollArea(parent), _summary(summary)
+SummaryDetailView::SummaryDetailView(QWidget *trailingAction, QWidget *parent) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("summaryDetailView"));
     setWidgetResizable(true);
@@ -76,26 +89,64 @@ SummaryDetailView::SummaryDetailView(const AISummaryModel &summary, QWidget *tra
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(buildSummaryCard(trailingAction));
-    if (const auto problems = _summary.problemHighlights(); !problems.isEmpty())
-        column->addWidget(buildHighlightsCard(kProblemColor, problems, QStringLiteral("warning"), problemsTitle,
-                                              problemsSubtitle, "summaryProblemsCard", "summaryProblemsInPart"));
-    if (const auto recognitions = _summary.opportunityHighlights(); !recognitions.isEmpty())
-        column->addWidget(buildHighlightsCard(kRecognitionColor, recognitions, QStringLiteral("trending_up"),
-                                              recognitionsTitle, recognitionsSubtitle, "summaryRecognitionsCard",
-                                              "summaryRecognitionsInPart"));
-    if (!_summary.topics.isEmpty())
-        column->addWidget(buildTopicsCard());
+    column->addWidget(buildHighlightsCard(_problems, kProblemColor, QStringLiteral("warning"), problemsTitle,
+                                          problemsSubtitle, "summaryProblemsCard", "summaryProblemsInPart"));
+    column->addWidget(buildHighlightsCard(_recognitions, kRecognitionColor, QStringLiteral("trending_up"),
+                                          recognitionsTitle, recognitionsSubtitle, "summaryRecognitionsCard",
+                                          "summaryRecognitionsInPart"));
+    column->addWidget(buildTopicsCard());
     column->addStretch(1);
     setWidget(content);
     viewport()->setAutoFillBackground(false);
+    ZLocaleState::bindTexts(this, [this] { applyTexts(); });
 }
 
 SummaryDetailView::~SummaryDetailView()
 {
     // A summary beyond what its parts show at first held many texts and widgets: their memory goes back with them.
-    if (_summary.summaryText.size() > SummaryLongText::kPreviewLength || _summary.highlights.size() > kHighlightStep
-        || _summary.topics.size() > kTopicStep)
+    if (isLarge(_summary))
         ZHeap::releaseAfterLargeWork();
+}
+
+bool SummaryDetailView::isLarge(const AISummaryModel &summary)
+{
+    return summary.summaryText.size() > SummaryLongText::kPreviewLength || summary.highlights.size() > kHighlightStep
+           || summary.topics.size() > kTopicStep;
+}
+
+void SummaryDetailView::showSummary(const AISummaryModel &summary)
+{
+    if (summary == _summary)
+        return;
+    const bool same = summary.id == _summary.id;
+    const bool wasLarge = isLarge(_summary);
+    _summary = summary;
+    applyTexts();
+    _rating->setVisible(_summary.avgRating.has_value());
+    _count->setVisible(_summary.feedbackCount.has_value());
+    _text->setText(_summary.summaryText, same);
+    showHighlights(_problems, _summary.problemHighlights(), same);
+    showHighlights(_recognitions, _summary.opportunityHighlights(), same);
+    _topics =
+        keyedByText<Keyed<AISummaryTopic>>(_summary.topics, [](const AISummaryTopic &topic) { return topic.label; });
+    _topicsCard->setVisible(!_topics.isEmpty());
+    _topicsGap->changeSize(0, _topics.size() > kTopicStep ? kTopicsGap : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    _topicsCard->layout()->invalidate();
+    _topicsFoot->setTotal(int(_topics.size()), same);
+    if (!same)
+        verticalScrollBar()->setValue(0);
+    if (wasLarge && !same)
+        ZHeap::releaseAfterLargeWork();
+}
+
+void SummaryDetailView::applyTexts()
+{
+    _period->setText(formatSummaryPeriod(_summary.periodStart, _summary.periodEnd));
+    if (_summary.avgRating)
+        _rating->setText(summaryRatingText(*_summary.avgRating));
+    if (_summary.feedbackCount)
+        _count->setText(summaryCountText(*_summary.feedbackCount));
+    _created->setText(formatSummaryDate(_summary.createdAt.toDateTime(), QStringLiteral("ddd, d MMM yyyy")));
 }
 
 QWidget *SummaryDetailView::buildSummaryCard(QWidget *trailingAction)
@@ -106,11 +157,9 @@ QWidget *SummaryDetailView::buildSummaryCard(QWidget *trailingAction)
     column->setSpacing(16);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    QLabel *period = summaryLabel(
-        [start = _summary.periodStart, end = _summary.periodEnd] { return formatSummaryPeriod(start, end); },
-        "titleMedium");
-    period->setObjectName(QStringLiteral("summaryPeriod"));
-    row->addWidget(period, 1);
+    _period = summaryLabel(QString(), "titleMedium");
+    _period->setObjectName(QStringLiteral("summaryPeriod"));
+    row->addWidget(_period, 1);
     if (trailingAction)
         row->addWidget(trailingAction, 0, Qt::AlignTop);
     column->addLayout(row);
@@ -118,29 +167,26 @@ QWidget *SummaryDetailView::buildSummaryCard(QWidget *trailingAction)
     auto *chips = new QWidget;
     auto *flow = new ZFlowLayout(chips, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    if (_summary.avgRating)
-        flow->addWidget(
-            metaChip(QStringLiteral("star"), [rating = *_summary.avgRating] { return summaryRatingText(rating); }));
-    if (_summary.feedbackCount)
-        flow->addWidget(metaChip(QStringLiteral("chat_bubble_outline"),
-                                 [count = *_summary.feedbackCount] { return summaryCountText(count); }));
-    flow->addWidget(metaChip(QStringLiteral("schedule"), [createdAt = _summary.createdAt] {
-        return formatSummaryDate(createdAt.toDateTime(), QStringLiteral("ddd, d MMM yyyy"));
-    }));
+    _rating = metaChip(QStringLiteral("star"));
+    flow->addWidget(_rating);
+    _count = metaChip(QStringLiteral("chat_bubble_outline"));
+    flow->addWidget(_count);
+    _created = metaChip(QStringLiteral("schedule"));
+    flow->addWidget(_created);
     column->addWidget(chips);
 
-    auto *text = new SummaryLongText(_summary.summaryText, "summaryText", "bodyLarge");
-    text->setSelectable(true);
-    column->addWidget(text);
+    _text = new SummaryLongText(QString(), "summaryText", "bodyLarge");
+    _text->setSelectable(true);
+    column->addWidget(_text);
     return frame;
 }
 
-QWidget *SummaryDetailView::buildHighlightsCard(const QColor &color, const QList<AISummaryHighlight> &highlights,
-                                                const QString &iconName, ZInsightsStrings title,
-                                                ZInsightsStrings subtitle, const char *objectName,
-                                                const char *inPartName)
+QFrame *SummaryDetailView::buildHighlightsCard(HighlightList &list, const QColor &color, const QString &iconName,
+                                               ZInsightsStrings title, ZInsightsStrings subtitle,
+                                               const char *objectName, const char *inPartName)
 {
     QFrame *frame = card(objectName);
+    frame->setVisible(false);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
@@ -157,50 +203,31 @@ QWidget *SummaryDetailView::buildHighlightsCard(const QColor &color, const QList
     tiles->setSpacing(12);
     column->addLayout(tiles);
     column->addSpacing(12);
-    const auto add = [this, tiles, color, highlights](int from, int to) {
-        for (int i = from; i < to; ++i)
-            tiles->addWidget(buildHighlightTile(color, highlights[i]));
-    };
-    column->addWidget(new SummaryListInPart(int(highlights.size()), kHighlightStep, add, inPartName));
+    list.card = frame;
+    list.rows = std::make_unique<HighlightRows>(
+        tiles, [](const Keyed<AISummaryHighlight> &row) { return row.key; },
+        [frame, color](const Keyed<AISummaryHighlight> &row) {
+            return new SummaryHighlightTile(color, row.entry, frame);
+        },
+        [](SummaryHighlightTile *tile, const Keyed<AISummaryHighlight> &row) { tile->setHighlight(row.entry); });
+    list.foot = new SummaryListInPart(
+        kHighlightStep, [&list](int count) { list.rows->show(list.entries.first(count)); }, inPartName);
+    column->addWidget(list.foot);
     return frame;
 }
 
-QWidget *SummaryDetailView::buildHighlightTile(const QColor &color, const AISummaryHighlight &highlight)
+void SummaryDetailView::showHighlights(HighlightList &list, const QList<AISummaryHighlight> &highlights, bool same)
 {
-    auto *tile = new SummaryTintedBox(SummaryTintedBox::tint(color, 0.08));
-    tile->setObjectName(QStringLiteral("summaryHighlightTile"));
-    auto *column = new QVBoxLayout(tile);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(0);
-    if (highlight.category) {
-        auto *tag = new SummaryPill(
-            [category = *highlight.category] {
-                return SummaryLongText::leading(categoryLabel(category), kCategoryLength);
-            },
-            {}, SummaryPill::primaryLook({10, 4, 10, 4}));
-        tag->setObjectName(QStringLiteral("summaryCategoryTag"));
-        row->addWidget(tag);
-        row->addSpacing(8);
-    }
-    row->addStretch(1);
-    const QColor badgeBackground = ZColors::withOpacity(color, 0.12);
-    auto *badge = new SummaryPill([severity = highlight.severity] { return severityLabel(severity); }, {},
-                                  SummaryPill::Look{[color](const QWidget *) { return color; },
-                                                    [badgeBackground](const QWidget *) { return badgeBackground; },
-                                                    {10, 6, 10, 6},
-                                                    700});
-    badge->setObjectName(QStringLiteral("summarySeverityBadge"));
-    row->addWidget(badge);
-    column->addLayout(row);
-    column->addWidget(new SummaryLongText(highlight.summary, "summaryHighlightText", "bodyMedium"));
-    return tile;
+    list.entries = keyedByText<Keyed<AISummaryHighlight>>(
+        highlights, [](const AISummaryHighlight &entry) { return entry.summary; });
+    list.card->setVisible(!list.entries.isEmpty());
+    list.foot->setTotal(int(list.entries.size()), same);
 }
 
-QWidget *SummaryDetailView::buildTopicsCard()
+QFrame *SummaryDetailView::buildTopicsCard()
 {
     QFrame *frame = card("summaryTopicsCard");
+    frame->setVisible(false);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
@@ -213,32 +240,17 @@ QWidget *SummaryDetailView::buildTopicsCard()
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setEqualRows(true);
     column->addWidget(tiles);
-    const auto add = [flow, topics = _summary.topics](int from, int to) {
-        for (int i = from; i < to; ++i)
-            flow->addWidget(buildTopicTile(topics[i]));
-    };
-    if (_summary.topics.size() > kTopicStep)
-        column->addSpacing(12);
-    column->addWidget(new SummaryListInPart(int(_summary.topics.size()), kTopicStep, add, "summaryTopicsInPart"));
+    _topicRows = std::make_unique<ZKeyedRows<Keyed<AISummaryTopic>, SummaryTopicTile, ZFlowLayout>>(
+        flow, [](const Keyed<AISummaryTopic> &row) { return row.key; },
+        [tiles](const Keyed<AISummaryTopic> &row) { return new SummaryTopicTile(row.entry, tiles); },
+        [](SummaryTopicTile *tile, const Keyed<AISummaryTopic> &row) { tile->setTopic(row.entry); });
+    _topicsGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(_topicsGap);
+    _topicsFoot = new SummaryListInPart(
+        kTopicStep, [this](int count) { _topicRows->show(_topics.first(count)); }, "summaryTopicsInPart");
+    column->addWidget(_topicsFoot);
+    _topicsCard = frame;
     return frame;
-}
-
-QWidget *SummaryDetailView::buildTopicTile(const AISummaryTopic &topic)
-{
-    auto *tile = new SummaryTintedBox(SummaryTintedBox::primarySoft());
-    tile->setObjectName(QStringLiteral("summaryTopicTile"));
-    tile->setFixedWidth(kTopicTileWidth);
-    auto *inner = new QVBoxLayout(tile);
-    inner->setContentsMargins(14, 14, 14, 14);
-    inner->setSpacing(6);
-    inner->addWidget(new SummaryLongText(topic.label, "summaryTopicLabel", "titleSmall", kTopicLabelLength));
-    inner->addWidget(summaryLabel(
-        [count = QString::number(topic.mentionCount), polarity = topic.polarity] {
-            return ::trArgs(topicMetaLabel,
-                            {{QStringLiteral("count"), count}, {QStringLiteral("polarity"), polarityLabel(polarity)}});
-        },
-        "bodySmall", "secondary"));
-    return tile;
 }
 
 QString SummaryDetailView::severityLabel(const QString &severity)

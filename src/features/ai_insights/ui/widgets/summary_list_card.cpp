@@ -9,9 +9,9 @@
 #include "ui/design/icons.h"
 #include "ui/design/look.h"
 #include "ui/design/style_variant.h"
+#include "ui/locale/locale_state.h"
 #include "ui/widgets/clamped_label.h"
 #include "ui/widgets/flow_layout.h"
-#include "ui/widgets/layout_clearing.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,7 +21,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include <functional>
+#include <utility>
 
 using enum ZInsightsStrings;
 
@@ -62,11 +62,26 @@ SummaryListCard::SummaryListCard(const AISummaryModel &summary, bool selected, Q
     _text->setObjectName(QStringLiteral("summaryListCardText"));
     ZStyleVariant::setProperty(_text, ZStyleVariant::textStyleProperty, "bodyMedium");
     column->addWidget(_text);
-    (new ZFlowLayout(_chips, 8, 8))->setContentsMargins(0, 0, 0, 0);
+    // The chips that a summary may show, made once; those it does not show are hidden.
+    auto *chips = new ZFlowLayout(_chips, 8, 8);
+    chips->setContentsMargins(0, 0, 0, 0);
+    for (auto [chip, icon] : {std::pair{&_rating, "star"}, std::pair{&_count, "chat_bubble_outline"}}) {
+        *chip = new SummaryPill(QString(), QString::fromLatin1(icon), SummaryPill::primaryLook({10, 6, 10, 6}));
+        (*chip)->setObjectName(QStringLiteral("summaryPreviewChip"));
+        chips->addWidget(*chip);
+    }
     column->addWidget(_chips);
-    (new ZFlowLayout(_topics, 8, 8))->setContentsMargins(0, 0, 0, 0);
+    auto *topics = new ZFlowLayout(_topics, 8, 8);
+    topics->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kTopicChips; ++i) {
+        auto *chip = new SummaryPill(QString(), {}, SummaryPill::primaryLook({10, 4, 10, 4}));
+        chip->setObjectName(QStringLiteral("summaryTopicChip"));
+        topics->addWidget(chip);
+        _topicChips.append(chip);
+    }
     column->addWidget(_topics);
     showSummary();
+    ZLocaleState::bindTexts(this, [this] { applyChipTexts(); });
     setSelected(selected);
     ZLook::bind(this, [this] { applyLook(); });
 }
@@ -90,27 +105,25 @@ void SummaryListCard::setSelected(bool selected)
 void SummaryListCard::showSummary()
 {
     _text->setFullText(SummaryLongText::leading(_summary.summaryText, kTextLength));
-    // The chips of this summary (they only change when the summary does).
-    zClearLayout(_chips->layout(), ZLayoutWidgets::remove);
-    zClearLayout(_topics->layout(), ZLayoutWidgets::remove);
-    const auto addChip = [this](const QString &icon, std::function<QString()> label) {
-        auto *chip = new SummaryPill(std::move(label), icon, SummaryPill::primaryLook({10, 6, 10, 6}));
-        chip->setObjectName(QStringLiteral("summaryPreviewChip"));
-        _chips->layout()->addWidget(chip);
-    };
-    if (_summary.avgRating)
-        addChip(QStringLiteral("star"), [rating = *_summary.avgRating] { return summaryRatingText(rating); });
-    if (_summary.feedbackCount)
-        addChip(QStringLiteral("chat_bubble_outline"),
-                [count = *_summary.feedbackCount] { return summaryCountText(count); });
+    _rating->setVisible(_summary.avgRating.has_value());
+    _count->setVisible(_summary.feedbackCount.has_value());
     _chips->setVisible(_summary.avgRating || _summary.feedbackCount);
-    for (const AISummaryTopic &topic : _summary.topics.mid(0, kTopicChips)) {
-        auto *chip = new SummaryPill(SummaryLongText::leading(topic.label, kTopicChipLength), {},
-                                     SummaryPill::primaryLook({10, 4, 10, 4}));
-        chip->setObjectName(QStringLiteral("summaryTopicChip"));
-        _topics->layout()->addWidget(chip);
+    applyChipTexts();
+    for (qsizetype i = 0; i < _topicChips.size(); ++i) {
+        SummaryPill *chip = _topicChips[i];
+        chip->setVisible(i < _summary.topics.size());
+        if (i < _summary.topics.size())
+            chip->setText(SummaryLongText::leading(_summary.topics[i].label, kTopicChipLength));
     }
     _topics->setVisible(!_summary.topics.isEmpty());
+}
+
+void SummaryListCard::applyChipTexts()
+{
+    if (_summary.avgRating)
+        _rating->setText(summaryRatingText(*_summary.avgRating));
+    if (_summary.feedbackCount)
+        _count->setText(summaryCountText(*_summary.feedbackCount));
 }
 
 void SummaryListCard::paintEvent(QPaintEvent *)

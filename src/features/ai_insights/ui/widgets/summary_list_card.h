@@ -3,8 +3,10 @@
 #include "features/ai_insights/domain/ai_summary_model.h"
 
 #include <QFrame>
+#include <QList>
 
 class QLabel;
+class SummaryPill;
 class ZClampedLabel;
 
 // One summary in the list of the AI insights page: its period (with a check mark when selected), up to four lines
@@ -34,6 +36,7 @@ protected:
 
 private:
     void showSummary();
+    void applyChipTexts();
     void applyLook();
 
     AISummaryModel _summary;
@@ -43,5 +46,8 @@ private:
     QLabel *_check;
     ZClampedLabel *_text;
     QWidget *_chips;
+    SummaryPill *_rating = nullptr;
+    SummaryPill *_count = nullptr;
     QWidget *_topics;
+    QList<SummaryPill *> _topicChips;
 };

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-SummaryListInPart::SummaryListInPart(int total, int step, Add add, const char *objectName, QWidget *parent)
-    : QWidget(parent), _total(std::max(0, total)), _step(std::max(1, step)), _add(std::move(add)), _count(new QLabel),
+SummaryListInPart::SummaryListInPart(int step, Show show, const char *objectName, QWidget *parent)
+    : QWidget(parent), _step(std::max(1, step)), _show(std::move(show)), _count(new QLabel),
       _more(new ZButton(QString(), ZButton::Variant::text))
 {
     const QString name = QString::fromLatin1(objectName);
@@ -31,21 +31,27 @@ SummaryListInPart::SummaryListInPart(int total, int step, Add add, const char *o
         refreshCount();
     });
     connect(_more, &ZButton::clicked, this, &SummaryListInPart::showMore);
-    showMore();
+    setVisible(false);
+}
+
+void SummaryListInPart::setTotal(int total, bool keepShown)
+{
+    _total = std::max(0, total);
+    showFirst(keepShown ? std::max(_shown, _step) : _step);
 }
 
 void SummaryListInPart::showMore()
 {
-    if (_shown >= _total) {
-        hide();
-        return;
-    }
-    const int from = _shown;
-    _shown = std::min(_total, _shown + _step);
-    _add(from, _shown);
+    if (_shown < _total)
+        showFirst(_shown + _step);
+}
+
+void SummaryListInPart::showFirst(int count)
+{
+    _shown = std::min(_total, count);
+    _show(_shown);
     refreshCount();
-    if (_shown >= _total)
-        hide();
+    setVisible(_shown < _total);
 }
 
 void SummaryListInPart::refreshCount()

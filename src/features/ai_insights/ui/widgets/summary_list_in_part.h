@@ -8,28 +8,31 @@ class QLabel;
 class ZButton;
 
 // The foot of a list of the summary pages that is shown in part (highlights, topics): how many of how many entries
-// are shown ("Showing 20 of 3000") and a "Show more" button that adds the next `step` entries, until every entry is
-// shown; then the foot hides. It adds the first `step` entries itself when it is made. Entries are added by
-// `add` (from, to): the entries at those positions, `to` excluded. Object names: `objectName`, its count label
-// "<objectName>Count", its button "<objectName>ShowMore".
+// are shown ("Showing 20 of 3000") and a "Show more" button that shows the next `step` entries as well, until every
+// entry is shown; while every entry is shown the foot hides. `show` (count) shows the first `count` entries of the
+// list. Object names: `objectName`, its count label "<objectName>Count", its button "<objectName>ShowMore".
 class SummaryListInPart : public QWidget {
     Q_OBJECT
 public:
-    using Add = std::function<void(int from, int to)>;
+    using Show = std::function<void(int count)>;
 
-    SummaryListInPart(int total, int step, Add add, const char *objectName, QWidget *parent = nullptr);
+    SummaryListInPart(int step, Show show, const char *objectName, QWidget *parent = nullptr);
 
     int shownCount() const { return _shown; }
     int totalCount() const { return _total; }
-    // Adds the next entries (what the button does).
+    // The list now has `total` entries: its first `step` show, or with `keepShown` as many as showed before (at least
+    // `step`, at most `total`).
+    void setTotal(int total, bool keepShown);
+    // Shows the next entries as well (what the button does).
     void showMore();
 
 private:
+    void showFirst(int count);
     void refreshCount();
 
-    int _total;
+    int _total = 0;
     int _step;
-    Add _add;
+    Show _show;
     int _shown = 0;
     QLabel *_count;
     ZButton *_more;

@@ -25,14 +25,53 @@ SummaryLongText::SummaryLongText(const QString &text, const char *objectName, co
 {
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(8);
-    _first = addPart();
-    if (_shown < _text.size()) {
+    showParts(0);
+}
+
+void SummaryLongText::setText(const QString &text, bool keepShown)
+{
+    if (text == _text && (keepShown || _parts.size() == 1))
+        return;
+    _text = text;
+    showParts(keepShown ? _shown : 0);
+}
+
+void SummaryLongText::showParts(qsizetype length)
+{
+    _shown = 0;
+    qsizetype count = 0;
+    do {
+        const qsizetype part = partLength(_text, _shown, _partLength);
+        const QString shown = _shown == 0 && part == _text.size() ? _text : _text.mid(_shown, part);
+        if (count < _parts.size()) {
+            if (_parts[count]->fullText() != shown)
+                _parts[count]->setFullText(shown);
+        } else {
+            auto *label = new ZWrapAnywhereLabel(shown);
+            label->setObjectName(count == 0 ? _objectName : _objectName + QStringLiteral("More"));
+            ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, _style);
+            if (_selectable)
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            // Above the button.
+            _column->insertWidget(int(count), label);
+            _parts.append(label);
+        }
+        _shown += part;
+        ++count;
+    } while (_shown < length && _shown < _text.size());
+    // The parts beyond those of the text shown now.
+    while (_parts.size() > count)
+        delete _parts.takeLast();
+    _first = _parts.first();
+    if (_shown < _text.size() && !_more) {
         _more = new ZButton(QString(), ZButton::Variant::text);
         _more->setObjectName(_objectName + QStringLiteral("ShowMore"));
         ZLocaleState::bindTexts(_more, [button = _more] { button->setText(::tr(ZInsightsStrings::showMore)); });
         connect(_more, &ZButton::clicked, this, &SummaryLongText::showMore);
         _column->addWidget(_more, 0, Qt::AlignLeft);
     }
+    if (_more)
+        _more->setVisible(_shown < _text.size());
 }
 
 qsizetype SummaryLongText::partLength(const QString &text, qsizetype from, qsizetype length)
@@ -64,34 +103,14 @@ void SummaryLongText::setSelectable(bool selectable)
 {
     _selectable = selectable;
     const Qt::TextInteractionFlags flags = selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction;
-    for (ZWrapAnywhereLabel *label : findChildren<ZWrapAnywhereLabel *>(QString(), Qt::FindDirectChildrenOnly))
+    for (ZWrapAnywhereLabel *label : std::as_const(_parts))
         label->setTextInteractionFlags(flags);
 }
 
 void SummaryLongText::showMore()
 {
-    if (_shown >= _text.size())
-        return;
-    addPart();
-    if (_more && _shown >= _text.size()) {
-        _more->hide();
-        _more->deleteLater();
-        _more = nullptr;
-    }
-}
-
-ZWrapAnywhereLabel *SummaryLongText::addPart()
-{
-    const qsizetype length = partLength(_text, _shown, _partLength);
-    auto *label = new ZWrapAnywhereLabel(_shown == 0 && length == _text.size() ? _text : _text.mid(_shown, length));
-    label->setObjectName(_shown == 0 ? _objectName : _objectName + QStringLiteral("More"));
-    ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, _style);
-    if (_selectable)
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _shown += length;
-    // Above the button.
-    _column->insertWidget(std::max(0, _column->count() - (_more ? 1 : 0)), label);
-    return label;
+    if (_shown < _text.size())
+        showParts(_shown + 1);
 }
 
 #include "moc_summary_long_text.cpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -11,8 +12,9 @@ class ZWrapAnywhereLabel;
 // `previewLength` characters, in a wrapping plain-text label (a word wider than the label breaks between grapheme
 // clusters); when more follows, a "Show more" button below adds the next part of that length in a label of its
 // own, until the whole text is shown. Whatever the text, no layout of the widget handles more than one part at a
-// time, and its width never follows the text. Object names: the first label carries `objectName`, the labels
-// added later "<objectName>More", the button "<objectName>ShowMore".
+// time, and its width never follows the text. A new text is shown on the labels there are (a label whose part stays
+// keeps its selection). Object names: the first label carries `objectName`, the labels added later
+// "<objectName>More", the button "<objectName>ShowMore".
 class SummaryLongText : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
                     qsizetype previewLength = kPreviewLength, QWidget *parent = nullptr);
 
     QString fullText() const { return _text; }
+    // Shows `text` instead: its first part, or with `keepShown` at least as much of it as was shown.
+    void setText(const QString &text, bool keepShown);
     // How many characters of the text the labels hold now.
     qsizetype shownLength() const { return _shown; }
     ZWrapAnywhereLabel *firstLabel() const { return _first; }
@@ -41,7 +45,8 @@ public:
     static qsizetype partLength(const QString &text, qsizetype from, qsizetype length);
 
 private:
-    ZWrapAnywhereLabel *addPart();
+    // Shows the parts of the text, from the first on, until at least `length` characters show.
+    void showParts(qsizetype length);
 
     QString _text;
     QString _objectName;
@@ -50,6 +55,8 @@ private:
     qsizetype _shown = 0;
     bool _selectable = false;
     QVBoxLayout *_column;
+    // One label per part shown, in order.
+    QList<ZWrapAnywhereLabel *> _parts;
     ZWrapAnywhereLabel *_first = nullptr;
     ZButton *_more = nullptr;
 };

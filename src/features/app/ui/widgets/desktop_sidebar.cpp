@@ -86,21 +86,20 @@ void DesktopSidebar::setSelectedIndex(int index)
 
 void DesktopSidebar::showFoot(bool hasRestaurant)
 {
-    if (_foot && _footShowsSwitcher == hasRestaurant)
-        return;
-    if (_foot) {
-        _footLayout->removeWidget(_foot);
-        _foot->deleteLater();
+    // Each foot is made the first time it shows and kept; the other one is hidden.
+    QWidget *&foot = hasRestaurant ? _switcherFoot : _placeholderFoot;
+    if (!foot) {
+        if (hasRestaurant) {
+            foot = new RestaurantSwitcher(_container, false, this);
+            foot->setObjectName(QStringLiteral("sidebarRestaurantSwitcher"));
+        } else {
+            foot = buildPlaceholderCard();
+        }
+        _footLayout->addWidget(foot);
     }
-    _footShowsSwitcher = hasRestaurant;
-    if (hasRestaurant) {
-        auto *switcher = new RestaurantSwitcher(_container, false, this);
-        switcher->setObjectName(QStringLiteral("sidebarRestaurantSwitcher"));
-        _foot = switcher;
-    } else {
-        _foot = buildPlaceholderCard();
-    }
-    _footLayout->addWidget(_foot);
+    if (QWidget *other = hasRestaurant ? _placeholderFoot : _switcherFoot)
+        other->hide();
+    foot->show();
 }
 
 QWidget *DesktopSidebar::buildPlaceholderCard()

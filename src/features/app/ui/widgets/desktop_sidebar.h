@@ -37,6 +37,6 @@ private:
     QList<SidebarDestination *> _destinations;
     int _selectedIndex = 0;
     QVBoxLayout *_footLayout;
-    QWidget *_foot = nullptr;
-    bool _footShowsSwitcher = false;
+    QWidget *_switcherFoot = nullptr;
+    QWidget *_placeholderFoot = nullptr;
 };

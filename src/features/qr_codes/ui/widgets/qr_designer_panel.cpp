@@ -180,7 +180,27 @@ QWidget *ZQrDesignerPanel::_buildTemplates()
     content->addWidget(templates);
     _savedDesignsLabel = captionLabel(_templatesSection);
     content->addWidget(_savedDesignsLabel);
-    _savedDesignsBox = chipRow(_templatesSection, QStringLiteral("qrDesignerSavedDesignChips"), &_savedDesignsFlow);
+    ZFlowLayout *savedDesigns = nullptr;
+    _savedDesignsBox = chipRow(_templatesSection, QStringLiteral("qrDesignerSavedDesignChips"), &savedDesigns);
+    // One chip per saved design, kept by its id while the design is listed.
+    _savedDesignChips = std::make_unique<ZKeyedRows<ZQrCodeDesignRecord, ZQrDesignerChip, ZFlowLayout>>(
+        savedDesigns, [](const ZQrCodeDesignRecord &record) { return record.id(); },
+        [this](const ZQrCodeDesignRecord &record) {
+            auto *chip = new ZQrDesignerChip(QStringLiteral("qrDesignerSavedDesignChip"), _savedDesignsBox);
+            const QString id = record.id();
+            chip->setProperty("designId", id);
+            _showSavedDesign(chip, record);
+            connect(chip, &ZQrDesignerChip::clicked, this, [this, id] {
+                if (const ZQrCodeDesignRecord *shown = _shownSavedDesign(id))
+                    _change([record = *shown](ZQrDesignerState &s) { s.selectSavedDesign(record); });
+            });
+            connect(chip, &ZQrDesignerChip::deleteClicked, this, [this, id] {
+                if (const ZQrCodeDesignRecord *shown = _shownSavedDesign(id))
+                    Q_EMIT deleteRequested(*shown);
+            });
+            return chip;
+        },
+        [this](ZQrDesignerChip *chip, const ZQrCodeDesignRecord &record) { _showSavedDesign(chip, record); });
     content->addWidget(_savedDesignsBox);
     _noSavedDesigns = new QLabel(_templatesSection);
     _noSavedDesigns->setObjectName(QStringLiteral("qrDesignerNoSavedDesigns"));
@@ -392,7 +412,7 @@ void ZQrDesignerPanel::_onHeadlineEdited()
 
 void ZQrDesignerPanel::setDesignActions(bool available, bool saving, const QSet<QString> &deletingIds)
 {
-    const bool rebuild = available != _actionsAvailable || deletingIds != _deletingIds;
+    const bool changed = available != _actionsAvailable || deletingIds != _deletingIds;
     _actionsAvailable = available;
     _saving = saving;
     _deletingIds = deletingIds;
@@ -400,8 +420,8 @@ void ZQrDesignerPanel::setDesignActions(bool available, bool saving, const QSet<
     _saveButton->setInteractive(available);
     _saveButton->setBusy(saving);
     _applySaveIcon();
-    if (rebuild)
-        _rebuildSavedDesigns();
+    if (changed)
+        _showSavedDesigns();
 }
 
 void ZQrDesignerPanel::_applySaveIcon()
@@ -418,23 +438,26 @@ void ZQrDesignerPanel::_applySavedDesignTexts(ZQrDesignerChip *chip, const ZQrCo
     chip->setDeletable(_actionsAvailable, german ? QStringLiteral("Design löschen") : QStringLiteral("Delete design"));
 }
 
-void ZQrDesignerPanel::_rebuildSavedDesigns()
+void ZQrDesignerPanel::_showSavedDesign(ZQrDesignerChip *chip, const ZQrCodeDesignRecord &record) const
 {
-    qDeleteAll(_savedDesignChips);
-    _savedDesignChips.clear();
+    _applySavedDesignTexts(chip, record);
+    chip->setDeleting(_deletingIds.contains(record.id()));
+}
+
+const ZQrCodeDesignRecord *ZQrDesignerPanel::_shownSavedDesign(const QString &id) const
+{
+    for (const ZQrCodeDesignRecord &record : _shownSavedDesigns) {
+        if (record.id() == id)
+            return &record;
+    }
+    return nullptr;
+}
+
+void ZQrDesignerPanel::_showSavedDesigns()
+{
     _shownSavedDesigns = _state->savedDesigns();
     _savedDesignsShown = true;
-    for (const ZQrCodeDesignRecord &record : _shownSavedDesigns) {
-        auto *chip = new ZQrDesignerChip(QStringLiteral("qrDesignerSavedDesignChip"), _savedDesignsBox);
-        chip->setProperty("designId", record.id());
-        _applySavedDesignTexts(chip, record);
-        chip->setDeleting(_deletingIds.contains(record.id()));
-        connect(chip, &ZQrDesignerChip::clicked, this,
-                [this, record] { _change([record](ZQrDesignerState &s) { s.selectSavedDesign(record); }); });
-        connect(chip, &ZQrDesignerChip::deleteClicked, this, [this, record] { Q_EMIT deleteRequested(record); });
-        _savedDesignsFlow->addWidget(chip);
-        _savedDesignChips.append(chip);
-    }
+    _savedDesignChips->show(_shownSavedDesigns);
     _savedDesignsBox->setVisible(!_shownSavedDesigns.isEmpty());
     _noSavedDesigns->setVisible(_shownSavedDesigns.isEmpty());
 }
@@ -444,7 +467,7 @@ void ZQrDesignerPanel::setSkippedSavedDesigns(int count) { _skippedSavedDesigns-
 void ZQrDesignerPanel::refresh()
 {
     if (!_savedDesignsShown || _state->savedDesigns() != _shownSavedDesigns)
-        _rebuildSavedDesigns();
+        _showSavedDesigns();
     _refreshValues();
 }
 
@@ -455,7 +478,7 @@ void ZQrDesignerPanel::_refreshValues()
     const ZQrStyle &style = design.qrStyle();
     for (ZQrDesignerChip *chip : _templateChips)
         chip->setSelected(!s.selectedSavedDesignId() && chip->property("templateId").toString() == design.templateId());
-    for (ZQrDesignerChip *chip : _savedDesignChips)
+    for (ZQrDesignerChip *chip : _savedDesignChips->widgets())
         chip->setSelected(s.selectedSavedDesignId() == chip->property("designId").toString());
 
     {
@@ -566,8 +589,9 @@ void ZQrDesignerPanel::_applyTexts()
     _textPositionLabel->setText(::tr(qrDesignerTextPosition));
     _applySaveIcon();
     // The saved designs' chips stay (and with them the keyboard focus); only their texts change.
-    for (int i = 0; i < _savedDesignChips.size() && i < _shownSavedDesigns.size(); ++i)
-        _applySavedDesignTexts(_savedDesignChips[i], _shownSavedDesigns[i]);
+    const QList<ZQrDesignerChip *> &chips = _savedDesignChips->widgets();
+    for (qsizetype i = 0; i < chips.size() && i < _shownSavedDesigns.size(); ++i)
+        _applySavedDesignTexts(chips[i], _shownSavedDesigns[i]);
     refresh();
 }
 

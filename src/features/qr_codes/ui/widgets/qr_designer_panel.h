@@ -2,10 +2,13 @@
 
 #include "features/qr_codes/domain/qr_code_design_record.h"
 #include "features/qr_codes/domain/qr_designer_state.h"
+#include "ui/widgets/keyed_rows.h"
 
 #include <QList>
 #include <QSet>
 #include <QWidget>
+
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -60,7 +63,9 @@ private:
     QWidget *_buildText();
     QWidget *_buildCopies();
     void _applyTexts();
-    void _rebuildSavedDesigns();
+    void _showSavedDesigns();
+    void _showSavedDesign(ZQrDesignerChip *chip, const ZQrCodeDesignRecord &record) const;
+    const ZQrCodeDesignRecord *_shownSavedDesign(const QString &id) const;
     void _applySaveIcon();
     void _applySavedDesignTexts(ZQrDesignerChip *chip, const ZQrCodeDesignRecord &record) const;
     void _refreshValues();
@@ -84,8 +89,7 @@ private:
     QList<ZQrDesignerChip *> _templateChips;
     QLabel *_savedDesignsLabel = nullptr;
     QWidget *_savedDesignsBox = nullptr;
-    ZFlowLayout *_savedDesignsFlow = nullptr;
-    QList<ZQrDesignerChip *> _savedDesignChips;
+    std::unique_ptr<ZKeyedRows<ZQrCodeDesignRecord, ZQrDesignerChip, ZFlowLayout>> _savedDesignChips;
     QLabel *_noSavedDesigns = nullptr;
     ZSkippedRowsNotice *_skippedSavedDesigns = nullptr;
     ZButton *_saveButton = nullptr;

@@ -26,7 +26,17 @@ ZQrCodesStrings textOf(ZQrScanWarningCode code)
 } // namespace
 
 ZQrScanWarningsPanel::ZQrScanWarningsPanel(QWidget *parent)
-    : QFrame(parent), _title(new QLabel(this)), _lines(new QVBoxLayout)
+    : QFrame(parent), _title(new QLabel(this)), _lines(new QVBoxLayout),
+      _rows(
+          _lines, [](const ZQrScanWarning &warning) { return QString::number(int(warning.code)); },
+          [this](const ZQrScanWarning &warning) {
+              auto *line = new QLabel(::tr(textOf(warning.code)), this);
+              line->setObjectName(QStringLiteral("qrDesignerScanWarning"));
+              line->setWordWrap(true);
+              line->setTextFormat(Qt::PlainText);
+              return line;
+          },
+          [](QLabel *line, const ZQrScanWarning &warning) { line->setText(::tr(textOf(warning.code))); })
 {
     setObjectName(QStringLiteral("qrDesignerScanWarnings"));
     _title->setObjectName(QStringLiteral("qrDesignerScanWarningsTitle"));
@@ -64,17 +74,8 @@ QStringList ZQrScanWarningsPanel::lines() const
 void ZQrScanWarningsPanel::_applyTexts()
 {
     _title->setText(::tr(ZQrCodesStrings::qrDesignerScanWarnings));
-    while (QLayoutItem *item = _lines->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const ZQrScanWarning &warning : _warnings) {
-        auto *line = new QLabel(::tr(textOf(warning.code)), this);
-        line->setObjectName(QStringLiteral("qrDesignerScanWarning"));
-        line->setWordWrap(true);
-        line->setTextFormat(Qt::PlainText);
-        _lines->addWidget(line);
-    }
+    // The lines of the warnings there are, each in the current language.
+    _rows.show(_warnings);
 }
 
 void ZQrScanWarningsPanel::paintEvent(QPaintEvent *)

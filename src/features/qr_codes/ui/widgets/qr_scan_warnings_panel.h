@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/qr_codes/domain/qr_scan_warning.h"
+#include "ui/widgets/keyed_rows.h"
 
 #include <QFrame>
 #include <QList>
@@ -9,7 +10,8 @@ class QLabel;
 class QVBoxLayout;
 
 // The scan warnings of the designed card: hidden without warnings; else a box tinted and outlined with the
-// theme's error colour (alpha 80), titled "Scan warnings", with one line per warning in the list's order.
+// theme's error colour (alpha 80), titled "Scan warnings", with one line per warning in the list's order (a line is
+// kept while its warning stays).
 class ZQrScanWarningsPanel : public QFrame {
     Q_OBJECT
 public:
@@ -29,4 +31,5 @@ private:
     QList<ZQrScanWarning> _warnings;
     QLabel *_title;
     QVBoxLayout *_lines;
+    ZKeyedRows<ZQrScanWarning, QLabel> _rows;
 };

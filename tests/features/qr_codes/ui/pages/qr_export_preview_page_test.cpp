@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -369,6 +370,7 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]["name"], "Terrace");
     EXPECT_EQ(stored[0]["design"]["templateId"], "dots-bistro");
+    const QPointer<ZQrDesignerChip> terraceChip = chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace");
 
     // A save from the designer and one made elsewhere right behind it end in the order they were made.
     backend.clearRequestLog();
@@ -388,6 +390,8 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
             ->saveDesign(ZQrCodeTemplate::minimalSticker().toDesign().copyWith({.name = QStringLiteral("Export")}));
     EXPECT_TRUE(runTask(std::move(exportSave)).has_value());
     ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("qrDesignerSavedDesignChip"), "Export") != nullptr; }));
+    // The designs saved meanwhile join the chips there are.
+    EXPECT_EQ(chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace"), terraceChip.data());
     ASSERT_TRUE(
         waitUntil([&] { return find<QPushButton>(QStringLiteral("qrDesignerSaveDesignButton"))->isEnabled(); }));
     QStringList order;
