@@ -27,10 +27,10 @@ QString deliveryText(QObject *receiver, QEvent *event)
 ZApplication::ZApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     ZHeap::keepLargeBlocks();
-    // Work sent off the GUI thread (a dashboard's pages read into records) runs on two threads: each thread keeps a
-    // heap arena of its own (given back after large work, see ZHeap), and two read the pages faster than the
-    // backend sends them.
-    QThreadPool::globalInstance()->setMaxThreadCount(qMin(2, QThread::idealThreadCount()));
+    // Work sent off the GUI thread (a dashboard's pages read and folded into tallies) runs on up to four threads: two
+    // were kept busy by the pages of a long period while the backend had answered the next ones. Each thread keeps a
+    // heap arena of its own (given back after large work, see ZHeap); a page leaves only its tallies in it.
+    QThreadPool::globalInstance()->setMaxThreadCount(qMin(4, QThread::idealThreadCount()));
 }
 
 bool ZApplication::notify(QObject *receiver, QEvent *event)

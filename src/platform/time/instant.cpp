@@ -3,7 +3,6 @@
 #include "platform/errors/z_exception.h"
 #include "platform/time/zoned_date_time.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <chrono>
@@ -63,31 +62,100 @@ qint64 ZInstant::wallMicrosecondsOf(QDate date, int hour, int minute, int second
 
 std::optional<ZInstant> ZInstant::tryParse(QStringView text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?(?:([zZ])|([+-])(\d{2})(?::?(\d{2}))?)?)?$)"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    // Read by hand, the text once from left to right: this runs for every row of a long list.
+    // A single line break at the very end is allowed, as a pattern's end anchor allows it.
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    qsizetype at = 0;
+    const auto isDigitAt = [&text](qsizetype i) { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    // `count` ASCII digits as a number, moving past them.
+    const auto readDigits = [&](int count, int &value) {
+        int read = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!isDigitAt(at + i))
+                return false;
+            read = read * 10 + (text[at + i].unicode() - u'0');
+        }
+        at += count;
+        value = read;
+        return true;
+    };
+    // One of `units` (Latin-1 characters), moving past it.
+    const auto readOneOf = [&](const char *units) {
+        if (at >= text.size())
+            return false;
+        for (const char *unit = units; *unit; ++unit) {
+            if (text[at] == QLatin1Char(*unit)) {
+                ++at;
+                return true;
+            }
+        }
+        return false;
+    };
+
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int microsecond = 0;
+    std::optional<bool> utc; // "Z" given: true; an offset: false
+    bool ahead = false;
+    int offsetHours = 0;
+    int offsetMinutes = 0;
+    if (!readDigits(4, year) || !readOneOf("-") || !readDigits(2, month) || !readOneOf("-") || !readDigits(2, day))
         return std::nullopt;
-    const auto number = [&match](int group) { return match.capturedView(group).toInt(); };
-    const QDate date(number(1), number(2), number(3));
-    const int hour = number(4);
-    const int minute = number(5);
-    const int second = number(6);
+    if (at < text.size()) {
+        if (!readOneOf("Tt ") || !readDigits(2, hour) || !readOneOf(":") || !readDigits(2, minute))
+            return std::nullopt;
+        if (readOneOf(":")) {
+            if (!readDigits(2, second))
+                return std::nullopt;
+            if (readOneOf(".,")) {
+                if (!isDigitAt(at))
+                    return std::nullopt;
+                // Digits beyond microseconds are dropped; fewer are filled up with zeros.
+                int kept = 0;
+                for (; isDigitAt(at); ++at) {
+                    if (kept < 6) {
+                        microsecond = microsecond * 10 + (text[at].unicode() - u'0');
+                        ++kept;
+                    }
+                }
+                for (; kept < 6; ++kept)
+                    microsecond *= 10;
+            }
+        }
+        if (readOneOf("zZ")) {
+            utc = true;
+        } else if (at < text.size() && (text[at] == u'+' || text[at] == u'-')) {
+            utc = false;
+            ahead = text[at] == u'+';
+            ++at;
+            if (!readDigits(2, offsetHours))
+                return std::nullopt;
+            if (at < text.size()) {
+                readOneOf(":");
+                if (!readDigits(2, offsetMinutes))
+                    return std::nullopt;
+            }
+        }
+        if (at != text.size())
+            return std::nullopt;
+    }
+    const QDate date(year, month, day);
     if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    const QString fraction = match.captured(7).left(6).leftJustified(6, QLatin1Char('0'));
-    const int microsecond = fraction.toInt();
     const qint64 wall = wallMicrosecondsOf(date, hour, minute, second, microsecond);
 
-    if (!match.capturedView(8).isEmpty())
+    if (utc == true)
         return fromMicrosecondsSinceEpoch(wall, true);
-    if (!match.capturedView(9).isEmpty()) {
-        const int offsetHours = number(10);
-        const int offsetMinutes = number(11);
+    if (utc == false) {
         if (offsetHours > 23 || offsetMinutes > 59)
             return std::nullopt;
         const qint64 offset = (offsetHours * 60 + offsetMinutes) * 60 * microsPerSecond;
-        return fromMicrosecondsSinceEpoch(match.capturedView(9) == u"+" ? wall - offset : wall + offset, true);
+        return fromMicrosecondsSinceEpoch(ahead ? wall - offset : wall + offset, true);
     }
     const qint64 wallSeconds = floorDiv(wall, microsPerSecond);
     const qint64 utcSeconds = ZZonedDateTime::resolveWallClockSeconds(wallSeconds, QTimeZone::systemTimeZone());

@@ -2,6 +2,9 @@
 
 #include "platform/backend/json_members.h"
 
+#include <array>
+#include <string>
+
 namespace {
 
 std::map<FeedbackCategory, FeedbackCategoryAnalysis>
@@ -10,6 +13,20 @@ withEveryCategory(std::map<FeedbackCategory, FeedbackCategoryAnalysis> categorie
     for (FeedbackCategory category : FeedbackCategoryX::all())
         categories.try_emplace(category);
     return categories;
+}
+
+// The categories' ids as the stored object spells its keys, made once: every row of a long list is read here.
+const std::array<std::string, 5> &categoryKeys()
+{
+    static const std::array<std::string, 5> keys = [] {
+        std::array<std::string, 5> made;
+        const QList<FeedbackCategory> categories = FeedbackCategoryX::all();
+        Q_ASSERT(size_t(categories.size()) == made.size());
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = FeedbackCategoryX::id(categories[qsizetype(i)]).toStdString();
+        return made;
+    }();
+    return keys;
 }
 
 } // namespace
@@ -23,14 +40,15 @@ FeedbackAIAnalysis::FeedbackAIAnalysis(QString summary, std::map<FeedbackCategor
 FeedbackAIAnalysis FeedbackAIAnalysis::fromJson(const nlohmann::json &object)
 {
     static const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json &entries =
-        object.contains("categories") && object.at("categories").is_object() ? object.at("categories") : empty;
+    const nlohmann::json *listed = json_members::member(object, "categories");
+    const nlohmann::json &entries = listed && listed->is_object() ? *listed : empty;
     std::map<FeedbackCategory, FeedbackCategoryAnalysis> categories;
-    for (FeedbackCategory category : FeedbackCategoryX::all()) {
-        const auto entry = entries.find(FeedbackCategoryX::id(category).toStdString());
-        categories.emplace(category, entry != entries.end() && entry->is_object()
-                                         ? FeedbackCategoryAnalysis::fromJson(*entry)
-                                         : FeedbackCategoryAnalysis());
+    const QList<FeedbackCategory> all = FeedbackCategoryX::all();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const auto entry = entries.find(categoryKeys()[size_t(i)]);
+        categories.emplace(all[i], entry != entries.end() && entry->is_object()
+                                       ? FeedbackCategoryAnalysis::fromJson(*entry)
+                                       : FeedbackCategoryAnalysis());
     }
     QString summary = json_members::textIfAny(object, "summary").value_or(QString());
     return FeedbackAIAnalysis(std::move(summary), std::move(categories));

@@ -9,15 +9,17 @@ FeedbackCategoryAnalysis::FeedbackCategoryAnalysis(bool mentioned, FeedbackPolar
 
 FeedbackCategoryAnalysis FeedbackCategoryAnalysis::fromJson(const nlohmann::json &object)
 {
-    const bool mentioned =
-        object.contains("mentioned") && object.at("mentioned").is_boolean() && object.at("mentioned").get<bool>();
+    const nlohmann::json *flag = json_members::member(object, "mentioned");
+    const bool mentioned = flag && flag->is_boolean() && flag->get<bool>();
     FeedbackPolarity polarity = FeedbackPolarity::none;
-    if (const std::optional<QString> word = json_members::textIfAny(object, "polarity")) {
-        if (*word == QLatin1String("positive"))
+    // The word as stored, compared without making a text of it first: every row of a long list is read here.
+    if (const nlohmann::json *word = json_members::member(object, "polarity"); word && word->is_string()) {
+        const std::string &spelled = word->get_ref<const std::string &>();
+        if (spelled == "positive")
             polarity = FeedbackPolarity::positive;
-        else if (*word == QLatin1String("negative"))
+        else if (spelled == "negative")
             polarity = FeedbackPolarity::negative;
-        else if (*word == QLatin1String("mixed"))
+        else if (spelled == "mixed")
             polarity = FeedbackPolarity::mixed;
     }
     const double confidence = json_members::numberIfAny(object, "confidence").value_or(0.0);

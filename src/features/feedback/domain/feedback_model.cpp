@@ -1,6 +1,7 @@
 #include "features/feedback/domain/feedback_model.h"
 
 #include "features/feedback/domain/feedback_json.h"
+#include "platform/backend/json_members.h"
 #include "platform/errors/z_exception.h"
 
 #include <cmath>
@@ -12,9 +13,10 @@ constexpr const char *kFeedbackRecord = "FeedbackModel";
 
 qint64 readRating(const nlohmann::json &row)
 {
-    if (!row.contains("rating"))
+    const nlohmann::json *found = json_members::member(row, "rating");
+    if (!found)
         throw ZFormatException(QStringLiteral("FeedbackModel: \"rating\" is missing"));
-    const nlohmann::json &value = row.at("rating");
+    const nlohmann::json &value = *found;
     if (value.is_number_integer() && !value.is_number_unsigned())
         return value.get<qint64>();
     if (value.is_number_unsigned() && value.get<quint64>() <= quint64(std::numeric_limits<qint64>::max()))
@@ -33,9 +35,10 @@ qint64 readRating(const nlohmann::json &row)
 QList<FeedbackCategory> readCategories(const nlohmann::json &row, const char *key)
 {
     QList<FeedbackCategory> categories;
-    if (!row.contains(key) || row.at(key).is_null())
+    const nlohmann::json *found = json_members::member(row, key);
+    if (!found || found->is_null())
         return categories;
-    const nlohmann::json &list = row.at(key);
+    const nlohmann::json &list = *found;
     if (!list.is_array())
         throw ZFormatException(QStringLiteral("FeedbackModel: \"%1\" is not a list").arg(QLatin1String(key)));
     for (const nlohmann::json &element : list) {
@@ -50,9 +53,10 @@ QList<FeedbackCategory> readCategories(const nlohmann::json &row, const char *ke
 
 std::optional<FeedbackAIAnalysis> readAnalysis(const nlohmann::json &row)
 {
-    if (!row.contains("ai_analysis") || !row.at("ai_analysis").is_object())
+    const nlohmann::json *analysis = json_members::member(row, "ai_analysis");
+    if (!analysis || !analysis->is_object())
         return std::nullopt;
-    return FeedbackAIAnalysis::fromJson(row.at("ai_analysis"));
+    return FeedbackAIAnalysis::fromJson(*analysis);
 }
 
 } // namespace
