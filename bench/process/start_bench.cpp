@@ -11,13 +11,15 @@
 //            without --text and --widget, the page must merely show no spinner
 // --token-file  a file with the backend's token answer: the session the credential store hands over at start
 //            (not "--session": the toolkit takes that option for itself)
-// --go       a location to go to once the console has landed on its home page
+// --go       a location to start at: the console is started with the link to it, as an owner starts it from a
+//            link (quenlar://feedback for /feedback)
 // --period   the dashboard period selected from the start ("daily", "weekly", "monthly", "allTime"), as if the
 //            owner had picked it before the dashboard first loaded
 // The backend is the one of the build settings (QUENLAR_BACKEND_URL, QUENLAR_BACKEND_ANON_KEY). Prints
 // "painted_ms=<ms>" and exits 0; exits 1 when start-up failed or the page did not paint within --timeout-ms.
 #include "data/shared_preferences/shared_prefs_data_source.h"
 #include "data/supabase/supabase_data_source.h"
+#include "features/app/domain/app_link_notifier.h"
 #include "features/app/ui/pages/quenlar_app.h"
 #include "features/app/ui/router/router.h"
 #include "features/dashboard/domain/dashboard_period_notifier.h"
@@ -27,6 +29,7 @@
 #include "platform/backend/memory_secret_store.h"
 #include "platform/config/build_settings.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/links/local_app_link_source.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -69,20 +72,8 @@ public:
         _root = qobject_cast<QuenlarApp *>(root);
         if (!_root)
             fail(QStringLiteral("start-up failed: the start-up error screen is shown"));
-        if (_target.go.isEmpty())
-            return;
-        ZRouterEngine *engine = &_root->container().read(routerProvider)->router();
-        if (!engine->hasRoute(_target.go))
+        if (!_target.go.isEmpty() && !_root->container().read(routerProvider)->router().hasRoute(_target.go))
             fail(QStringLiteral("the console has no page at ") + _target.go);
-        const auto goOnceHome = [this, engine] {
-            if (_went || engine->currentLocation() != QStringLiteral("/"))
-                return;
-            _went = true;
-            const QString location = _target.go;
-            QTimer::singleShot(0, engine, [engine, location] { engine->go(location); });
-        };
-        connect(engine, &ZRouterEngine::locationChanged, this, goOnceHome);
-        goOnceHome();
     }
 
     [[noreturn]] void timedOut()
@@ -155,7 +146,6 @@ private:
     QTemporaryDir *_folder;
     QPointer<QuenlarApp> _root;
     bool _painted = false;
-    bool _went = false;
 };
 
 // The dashboard period a run starts with.
@@ -237,6 +227,11 @@ int main(int argc, char **argv)
             watch.fail(QStringLiteral("no dashboard period ") + parser.value(periodOption));
         options.overrides.push_back(dashboardPeriodProvider.overrideWith(
             [chosen = *period] { return std::make_shared<ChosenPeriod>(chosen); }));
+    }
+    if (parser.isSet(goOption)) {
+        const QUrl link(QStringLiteral("quenlar://") + parser.value(goOption).mid(1));
+        options.overrides.push_back(
+            appLinkSourceProvider.overrideWithValue(std::make_shared<ZLocalAppLinkSource>(link, nullptr)));
     }
     const QString prefsPath = folder.filePath(QStringLiteral("preferences.ini"));
     options.makePrefs = [prefsPath] { return std::make_shared<ZSharedPrefsDataSource>(prefsPath); };

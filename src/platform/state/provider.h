@@ -20,7 +20,7 @@ public:
     using Build = std::function<T(ZRef &)>;
 
     ZProvider(QString name, Build build, ZProviderOptions options = {})
-        : ZProviderBase(std::move(name), options.autoDispose), _build(std::move(build))
+        : ZProviderBase(std::move(name), options.autoDispose, options.perUser), _build(std::move(build))
     {}
 
     // A provider that only an override can give a value: reading it otherwise fails with

@@ -3,8 +3,8 @@
 #include "platform/state/retry.h"
 
 // Options of synchronous providers. autoDispose: the state is dropped one turn after the last watcher or
-// listener went. perUser: what the signed-in owner chose (a period, filters, a view mode), built afresh for the
-// next owner (ZProviderContainer::resetPerUserState).
+// listener went. perUser: what belongs to the signed-in owner (a period, filters, a view mode, what was read for
+// them), built afresh for the next owner (ZProviderContainer::resetPerUserState).
 struct ZProviderOptions {
     bool autoDispose = false;
     bool perUser = false;

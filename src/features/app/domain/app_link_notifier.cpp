@@ -24,6 +24,14 @@ const ZProvider<std::function<void(const QString &)>> appLinkNavigatorProvider =
 
 const ZNotifierProvider<AppLinkNotifier> appLinkProvider{QStringLiteral("appLinkProvider")};
 
+namespace {
+
+// Where a followed route goes: a route that carries the code of an authentication callback first waits on the page
+// where the owner chooses whether to sign in with it.
+QString locationOfRoute(const QString &route) { return authCallbackCode(route) ? linkSignInLocation(route) : route; }
+
+} // namespace
+
 AppLinkNotifier::~AppLinkNotifier() { _cancel(); }
 
 std::monostate AppLinkNotifier::build()
@@ -92,6 +100,11 @@ QCoro::Task<void> AppLinkNotifier::_handleInitialLink()
     }
     if (!link)
         co_return;
+    try {
+        _startLocation = locationOfRoute(routeFromIncomingLink(*link));
+    } catch (...) {
+        // Followed below, where a failure is logged.
+    }
     // After the frame that is being drawn now.
     runOnNextTurn(source.get(), [alive, this, url = *link] {
         if (alive)
@@ -115,11 +128,12 @@ void AppLinkNotifier::handleIncomingLink(const QUrl &link)
         // Cancelled by _cancel(), at the latest in the destructor.
         _duplicateTimer = ref().container().scheduler().schedule(kDuplicateWindow, [this] { _lastRoute.reset(); });
         const auto navigate = ref().read(appLinkNavigatorProvider);
-        if (authCallbackCode(route)) {
+        const QString location = locationOfRoute(route);
+        if (location != route) {
             // A confirmation or sign-in link of the code flow may belong to another account than the signed-in
             // one: the owner sees whose it is before it signs in, then goes on to its route.
             logger->d(QStringLiteral("Navigating from app link to the sign-in confirmation for ") + logPath);
-            navigate(linkSignInLocation(route));
+            navigate(location);
             return;
         }
         logger->d(QStringLiteral("Navigating from app link to ") + logPath);

@@ -32,6 +32,10 @@ public:
     // Follows one link (also called by the source's stream). Failures are logged, never thrown.
     void handleIncomingLink(const QUrl &link);
     std::optional<QString> lastRoute() const { return _lastRoute; }
+    // Where the link the program was started with leads, once the source has handed it over (the desktop source
+    // does so while this holder is built); none without such a link. The router starts there, so that no page is
+    // built for a location that the link would replace at once; the link is still followed after the next frame.
+    std::optional<QString> startLocation() const { return _startLocation; }
 
 private:
     void _initialize();
@@ -41,6 +45,7 @@ private:
     std::shared_ptr<ZAppLinkSource> _source;
     QMetaObject::Connection _subscription;
     std::optional<QString> _lastRoute;
+    std::optional<QString> _startLocation;
     ZScheduledTask _duplicateTimer;
 };
 

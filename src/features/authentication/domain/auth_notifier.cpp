@@ -2,6 +2,7 @@
 
 #include "features/authentication/data/authentication_repository.h"
 #include "features/settings/data/settings_repository.h"
+#include "features/settings/data/shared_settings_row.h"
 #include "features/settings/domain/weekly_summary_schedule.h"
 #include "platform/async/completion.h"
 #include "platform/async/fire_and_forget.h"
@@ -151,8 +152,9 @@ QCoro::Task<void> AuthNotifier::_hydrateLanguageFromProfile(QString source)
     try {
         const std::shared_ptr<LocaleNotifier> locale = ref().container().readNotifier(localeNotifierProvider);
         const int expectedGeneration = locale->generation();
-        const std::shared_ptr<ZSettingsRepository> settings = ref().read(settingsRepositoryProvider);
-        const std::optional<UserSettings> row = co_await settings->getUserSettings(userId);
+        // The row as the session's other first readers (the restaurant selection, the settings) get it.
+        const std::shared_ptr<ZSharedSettingsRow> settings = ref().read(sharedSettingsRowProvider);
+        const std::optional<UserSettings> row = co_await settings->read(userId);
         std::optional<QString> language;
         if (row && !row->language.trimmed().isEmpty())
             language = row->language;

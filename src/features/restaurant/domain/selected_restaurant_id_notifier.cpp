@@ -4,6 +4,7 @@
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/restaurant/domain/restaurant_list_notifier.h"
 #include "features/settings/data/settings_repository.h"
+#include "features/settings/data/shared_settings_row.h"
 #include "platform/async/completion.h"
 #include "platform/async/fire_and_forget.h"
 #include "providers/data_providers.h"
@@ -56,7 +57,7 @@ QCoro::Task<std::optional<QString>> SelectedRestaurantIdNotifier::build()
     const int selectionsAtStart = saves->selections;
     ZProviderContainer &container = ref().container();
 
-    QCoro::Task<std::optional<UserSettings>> readRow = settings->getUserSettings(userId);
+    QCoro::Task<std::optional<UserSettings>> readRow = ref().read(sharedSettingsRowProvider)->read(userId);
     const std::optional<UserSettings> row = co_await std::move(readRow);
     const std::optional<QString> stored = row ? row->selectedRestaurantId : std::nullopt;
     // The container outlives this build while the build is alive; the ref says whether it still is.

@@ -57,18 +57,29 @@ QCoro::Task<UserSettings> ZSettingsRepository::updateSettings(const QString &use
         }
     }
     body["updated_at"] = ZInstant::nowUtc().toIso8601String().toStdString();
-    return _updateSettings(_dataSource, _logger, userId, std::move(body));
+    ++_writes->begun;
+    return _updateSettings(_dataSource, _logger, _writes, userId, std::move(body));
 }
 
 QCoro::Task<UserSettings> ZSettingsRepository::_updateSettings(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                               std::shared_ptr<QuenlarLogger> logger, QString userId,
+                                                               std::shared_ptr<QuenlarLogger> logger,
+                                                               std::shared_ptr<Writes> writes, QString userId,
                                                                nlohmann::ordered_json body)
 {
-    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
-    query.upsert(body, QStringLiteral("user_id")).select();
-    QCoro::Task<nlohmann::json> request = query.single();
-    const nlohmann::json row = co_await std::move(request);
-    UserSettings settings = UserSettings::fromJson(row);
+    std::optional<nlohmann::json> row;
+    std::exception_ptr failure;
+    try {
+        ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+        query.upsert(body, QStringLiteral("user_id")).select();
+        QCoro::Task<nlohmann::json> request = query.single();
+        row = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ++writes->ended;
+    if (failure)
+        std::rethrow_exception(failure);
+    UserSettings settings = UserSettings::fromJson(*row);
     logger->d(QStringLiteral("ZSettingsRepository.updateSettings: done userId=") + userId);
     co_return settings;
 }

@@ -35,6 +35,14 @@ public:
     // "updated_at" (now, in UTC), merging into an existing row on user_id. The stored row comes back.
     QCoro::Task<UserSettings> updateSettings(const QString &userId, const nlohmann::ordered_json &fields) const;
 
+    // The writes of the row begun and ended through this repository so far: a reader that keeps an answer knows
+    // from them whether the row may have changed since (ZSharedSettingsRow).
+    struct Writes {
+        int begun = 0;
+        int ended = 0;
+    };
+    Writes writes() const { return *_writes; }
+
     std::optional<QString> getStoredLanguage() const;
     QCoro::Task<void> setLanguage(const QString &localeTag) const;
     ThemeMode getThemeMode() const;
@@ -46,7 +54,8 @@ private:
                                                                      std::shared_ptr<QuenlarLogger> logger,
                                                                      QString userId);
     static QCoro::Task<UserSettings> _updateSettings(std::shared_ptr<ZSupabaseDataSource> dataSource,
-                                                     std::shared_ptr<QuenlarLogger> logger, QString userId,
+                                                     std::shared_ptr<QuenlarLogger> logger,
+                                                     std::shared_ptr<Writes> writes, QString userId,
                                                      nlohmann::ordered_json body);
     static QCoro::Task<void> _writePreference(std::shared_ptr<ZSharedPrefsDataSource> prefs,
                                               std::shared_ptr<QuenlarLogger> logger, QString key, QString value,
@@ -55,4 +64,5 @@ private:
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
     std::shared_ptr<ZSharedPrefsDataSource> _prefs;
     std::shared_ptr<QuenlarLogger> _logger;
+    std::shared_ptr<Writes> _writes = std::make_shared<Writes>();
 };

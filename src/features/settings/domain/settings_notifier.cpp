@@ -3,6 +3,7 @@
 #include "features/authentication/data/authentication_repository.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/settings/data/settings_repository.h"
+#include "features/settings/data/shared_settings_row.h"
 #include "features/settings/domain/settings_mutation_pending_notifier.h"
 #include "features/settings/domain/settings_mutation_superseded_exception.h"
 #include "features/settings/domain/weekly_summary_schedule.h"
@@ -236,7 +237,7 @@ QCoro::Task<UserSettings> SettingsNotifier::build()
         co_return defaultRecord(QString());
     }
 
-    QCoro::Task<std::optional<UserSettings>> read = holder->settings->getUserSettings(*userId);
+    QCoro::Task<std::optional<UserSettings>> read = ref().read(sharedSettingsRowProvider)->read(*userId);
     QCoro::Task<std::optional<UserSettings>> boundedRead =
         withTimeout(std::move(read), holder->bootstrapTimeout(), QStringLiteral("Loading settings timed out"));
     const std::optional<UserSettings> row = co_await std::move(boundedRead);

@@ -85,6 +85,9 @@ TEST_F(AppLinkNotifierTest, theInitialLinkIsFollowedAfterTheNextTurnAndDeduplica
 {
     start(QUrl(QStringLiteral("quenlar://settings")));
     EXPECT_TRUE(routes->isEmpty());
+    // Where the router starts: known at once, before any page is built.
+    EXPECT_EQ(container->readNotifier(appLinkProvider)->startLocation(),
+              std::optional<QString>(QStringLiteral("/settings")));
     // A stream link with the same route arrives before the initial one is handled.
     source->deliver(QStringLiteral("https://portal.example/#/settings"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("Skipping duplicate app link")); }, 60000));

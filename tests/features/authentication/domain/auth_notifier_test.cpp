@@ -143,19 +143,14 @@ TEST_F(AuthNotifierTest, AUserLanguageChangeWinsOverALateProfile)
     runTask(notifier()->signIn(QStringLiteral("late@example.test"), kPassword));
     // The user picks French while the profile is still loading.
     EXPECT_TRUE(runTask(app->container().readNotifier(localeNotifierProvider)->setLocale(QStringLiteral("fr"))));
-    // Every profile read that the sign-in started has ended (one read per hydration).
-    const auto ended = [&] {
+    // Both hydrations that the sign-in started (its own and its signed-in event's) have ended.
+    const auto ended = [&](const char *source) {
         const auto entries = app->logEntries();
-        return std::count_if(entries.begin(), entries.end(), [](const QString &entry) {
-            return entry.contains(QLatin1String("language hydration ended"));
+        return std::any_of(entries.begin(), entries.end(), [source](const QString &entry) {
+            return entry.contains(QLatin1String(source) + QLatin1String(": language hydration ended"));
         });
     };
-    ASSERT_TRUE(waitUntil([&] {
-        const Json log = backend.requestLog(QStringLiteral("/rest/v1/user_settings"));
-        const auto reads =
-            std::count_if(log.begin(), log.end(), [](const Json &entry) { return entry["method"] == "GET"; });
-        return reads > 0 && ended() == reads;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return ended("AuthNotifier.signIn") && ended("AuthNotifier._onAuthStateChanged"); }));
     EXPECT_EQ(shownLocale(), QStringLiteral("fr-FR"));
 }
 

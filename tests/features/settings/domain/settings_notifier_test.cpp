@@ -1,6 +1,7 @@
 #include "features/settings/domain/settings_notifier.h"
 
 #include "data/supabase/supabase_data_source.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "features/settings/domain/settings_mutation_pending_notifier.h"
 #include "features/settings/domain/settings_mutation_superseded_exception.h"
 #include "features/settings/domain/weekly_summary_schedule.h"
@@ -107,6 +108,20 @@ TEST_F(SettingsNotifierTest, TheRowsLanguageWinsAndABlankZoneIsSeeded)
     EXPECT_EQ(stored["weekly_summary_weekday"], "friday");
     EXPECT_EQ(stored["weekly_summary_time_minutes"], 600);
     EXPECT_EQ(settings.timezone, detectLocalTimezoneIdentifier());
+}
+
+// The profile's language, the restaurant selection and the settings each need the row as a session starts: they
+// get it from one read.
+TEST_F(SettingsNotifierTest, ASessionStartReadsTheRowOnceForTheLanguageTheSelectionAndTheSettings)
+{
+    const QString userId = createOwner(QStringLiteral("once@example.test"));
+    insertRow(userId, Json{{"timezone", "Europe/Berlin"}});
+    backend.clearRequestLog();
+    auto &app = signedIn(QStringLiteral("once@example.test"));
+    EXPECT_EQ(runTask(app.container().readFuture(selectedRestaurantIdProvider)), std::nullopt);
+    EXPECT_EQ(value(app).timezone, QStringLiteral("Europe/Berlin"));
+    const Json log = backend.requestLog(QStringLiteral("/rest/v1/user_settings"));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const Json &entry) { return entry["method"] == "GET"; }), 1);
 }
 
 TEST_F(SettingsNotifierTest, OverlappingChangesRunOneAfterAnotherAndOnlyTheirKeysAreTaken)

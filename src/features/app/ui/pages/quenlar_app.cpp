@@ -29,7 +29,7 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
     resize(1280, 800);
 
     // App links are followed from start on, for as long as the window lives.
-    _container.readNotifier(appLinkProvider);
+    const std::shared_ptr<AppLinkNotifier> links = _container.readNotifier(appLinkProvider);
     // The desktop updater checks its feed from start on, on its own schedule.
     _container.read(desktopAutoUpdaterProvider);
     // The locale holder applies the stored or the system language as soon as it exists.
@@ -52,7 +52,8 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ZKeyboardDismissScope(_view, this));
-    _router->start();
+    // A start with a link starts where the link leads: only the page shown is built, not the home page first.
+    _router->start(links->startLocation());
 }
 
 QuenlarApp::~QuenlarApp() { setRestaurantSwitcherFactory({}); }

@@ -44,10 +44,10 @@ ZRouter::ZRouter(std::shared_ptr<QuenlarLogger> logger, QObject *parent)
 
 ZRouter::~ZRouter() { _refreshNotifier->dispose(); }
 
-void ZRouter::start()
+void ZRouter::start(const std::optional<QString> &platformStartRoute)
 {
     if (_router->stack().empty())
-        _router->start();
+        _router->go(initialLocation(platformStartRoute));
 }
 
 QString ZRouter::initialLocation(const std::optional<QString> &platformStartRoute)
@@ -62,8 +62,8 @@ ZRouterEngine *ZRouter::_createRouter()
     ZProviderContainer &container = *appContainer();
     ZRouterConfig config;
     config.routes = buildAppRoutes(container, [this] { return _router; });
-    // The desktop program has no start route of its own: a link it was started with is followed after the first
-    // frame (app links), so the router starts at the sign-in page.
+    // Without a start route (start() names the one of the link the program was started with) the router starts at
+    // the sign-in page.
     config.initialLocation = initialLocation(std::nullopt);
     config.redirect = [this](const ZRouterState &state) { return redirect(state.matchedLocation); };
     config.redirectLimit = kRedirectLimit;

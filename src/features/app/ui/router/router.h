@@ -17,8 +17,8 @@ class ZRouterEngine;
 
 // The application's router: the route table of buildAppRoutes, the redirect rule of redirectForAppState run before
 // every navigation, and a refresh signal that runs it again whenever the signed-in state or the active restaurant
-// changes. It starts at "/login"; at most five redirects follow one another. It reads the process-wide container
-// (appContainer()), which must be set before it is created.
+// changes. It starts at "/login", or at the platform's start route; at most five redirects follow one another. It reads
+// the process-wide container (appContainer()), which must be set before it is created.
 class ZRouter : public QObject {
     Q_OBJECT
 public:
@@ -29,8 +29,8 @@ public:
     ~ZRouter() override;
 
     ZRouterEngine &router() const { return *_router; }
-    // Navigates to the start location unless a navigation happened already.
-    void start();
+    // Navigates to the start location (initialLocation of `platformStartRoute`) unless a navigation happened already.
+    void start(const std::optional<QString> &platformStartRoute = std::nullopt);
 
     // The redirect hook: what the router does instead of showing `matchedLocation` in the current state.
     std::optional<QString> redirect(const QString &matchedLocation) const;

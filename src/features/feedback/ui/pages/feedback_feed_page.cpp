@@ -14,6 +14,7 @@
 #include "features/feedback/ui/widgets/feedback_filter_name_dialog.h"
 #include "features/qr_codes/domain/qr_code_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/app/after_paint.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
 #include "platform/layout/width_watcher.h"
@@ -60,6 +61,7 @@ FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine 
     if (_args.selectedFeedbackId && _args.selectedFeedbackId->isEmpty())
         _args.selectedFeedbackId.reset();
     if (_carry && _carry->pending) {
+        _replacesPage = true;
         _filtersExpanded = _carry->filtersExpanded;
         _scrollToRestore = _carry->scrollValue;
         *_carry = {};
@@ -221,21 +223,31 @@ void FeedbackFeedPage::_showTableNotice()
     _container.read(messageToastProvider)->showError(this, ::tr(ZFeedbackStrings::feedbackFilterTableMissingToast));
 }
 
+void FeedbackFeedPage::_showAppBar()
+{
+    // The narrow layout's app bar, shown while the page is narrow; made when the page first shows narrow.
+    if (_wide || !isVisible()) {
+        if (_appBar)
+            _appBar->hide();
+        return;
+    }
+    if (!_appBar) {
+        auto *refresh = new QToolButton;
+        refresh->setObjectName(QStringLiteral("feedbackAppBarRefresh"));
+        ZLook::bind(refresh, [refresh] {
+            refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::textPrimary(refresh)));
+            refresh->setToolTip(::tr(ZGeneralStrings::refresh));
+        });
+        refresh->setAutoRaise(true);
+        connect(refresh, &QToolButton::clicked, this, &FeedbackFeedPage::triggerRefresh);
+        _appBar = buildBrandedAppBar([] { return ::tr(ZFeedbackStrings::feedbackFeedTitle); }, {.actions = {refresh}});
+        _layout->insertWidget(0, _appBar);
+    }
+    _appBar->show();
+}
+
 void FeedbackFeedPage::_buildViews()
 {
-    // The narrow layout's app bar, shown while the page is narrow.
-    auto *refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("feedbackAppBarRefresh"));
-    ZLook::bind(refresh, [refresh] {
-        refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::textPrimary(refresh)));
-        refresh->setToolTip(::tr(ZGeneralStrings::refresh));
-    });
-    refresh->setAutoRaise(true);
-    connect(refresh, &QToolButton::clicked, this, &FeedbackFeedPage::triggerRefresh);
-    _appBar = buildBrandedAppBar([] { return ::tr(ZFeedbackStrings::feedbackFeedTitle); }, {.actions = {refresh}});
-    _appBar->hide();
-    _layout->addWidget(_appBar);
-
     _scroll = new QScrollArea;
     _scroll->setObjectName(QStringLiteral("feedbackListScroll"));
     _scroll->setWidgetResizable(true);
@@ -390,10 +402,10 @@ void FeedbackFeedPage::_showView(QWidget *view)
 
 bool FeedbackFeedPage::_listShown() const { return _views->current() == _cards; }
 
-FeedbackCard *FeedbackFeedPage::_makeCard(const FeedbackModel &feedback)
+FeedbackCard *FeedbackFeedPage::_makeCard(const FeedbackModel &feedback, QWidget *block)
 {
     auto *card = new FeedbackCard(feedback, _wide && feedback.id() == _selected,
-                                  resolveFeedbackTableLabel(feedback.tableId(), _shownTables));
+                                  resolveFeedbackTableLabel(feedback.tableId(), _shownTables), block);
     connect(card, &FeedbackCard::clicked, this, [this, card] { _open(card->feedback()); });
     _cardsById.insert(feedback.id(), card);
     return card;
@@ -466,23 +478,28 @@ bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list)
                 blockColumn(block)->removeWidget(card);
                 _touchedBlocks.insert(block);
             }
-        } else {
-            card = _makeCard(feedback);
         }
+        // A new card is made in its block: moved there afterwards, it would be styled twice.
         if (shown < _cardOrder.size()) {
             // Before the next card shown, in its block.
             FeedbackCard *next = _cardOrder.at(shown);
-            QVBoxLayout *column = blockColumn(next->parentWidget());
-            if (card->parentWidget() != next->parentWidget())
-                card->setParent(next->parentWidget());
+            QWidget *block = next->parentWidget();
+            if (!card)
+                card = _makeCard(feedback, block);
+            else if (card->parentWidget() != block)
+                card->setParent(block);
+            QVBoxLayout *column = blockColumn(block);
             column->insertWidget(column->indexOf(next), card);
-            _touchedBlocks.insert(next->parentWidget());
+            _touchedBlocks.insert(block);
         } else {
             if (!tail || blockColumn(tail)->count() >= ZFeedbackRepository::pageSize) {
                 tail = newCardBlock(_cards);
                 pages->addWidget(tail);
             }
-            card->setParent(tail);
+            if (!card)
+                card = _makeCard(feedback, tail);
+            else
+                card->setParent(tail);
             blockColumn(tail)->addWidget(card);
         }
         card->show();
@@ -509,17 +526,36 @@ void FeedbackFeedPage::_showPane(const std::optional<QString> &selected)
     _rowFiller->setVisible(_wide && !shown);
     if (!shown)
         return;
-    if (!_pane) {
-        _pane = new FeedbackDetailView(_container, *_router, *selected, FeedbackDetailView::Mode::pane, _paneHolder);
-        _paneHolder->layout()->addWidget(_pane);
-    } else {
+    if (_pane) {
         _pane->showFeedback(*selected);
+        return;
     }
+    // A page that takes over from the one a card was clicked on shows the detail in its first frame, as that one
+    // did. Otherwise the detail is not part of the list's first frame: it is built once the place beside the list
+    // has painted, for the feedback selected then.
+    if (_replacesPage) {
+        _buildPane(*selected);
+        return;
+    }
+    if (_panePending)
+        return;
+    _panePending = true;
+    ZAfterPaint::run(_paneHolder, QStringLiteral("FeedbackFeedPage detail pane"), [this] {
+        _panePending = false;
+        if (!_pane && _paneHolder->isVisibleTo(this) && _selected && _router)
+            _buildPane(*_selected);
+    });
+}
+
+void FeedbackFeedPage::_buildPane(const QString &selected)
+{
+    _pane = new FeedbackDetailView(_container, *_router, selected, FeedbackDetailView::Mode::pane, _paneHolder);
+    _paneHolder->layout()->addWidget(_pane);
 }
 
 void FeedbackFeedPage::_applyWidth()
 {
-    _appBar->setVisible(!_wide);
+    _showAppBar();
     if (_wide) {
         _scroll->setFixedWidth(listWidth);
     } else {
@@ -718,6 +754,7 @@ void FeedbackFeedPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     _followWidth();
+    _showAppBar();
     _showTableNotice();
 }
 

@@ -80,6 +80,7 @@ private:
     void _validateTableFilter();
     void _showTableNotice();
     void _renderHeader();
+    void _showAppBar();
     void _buildViews();
     // Shows the feed's current state in the views built once.
     void _showFeed();
@@ -88,8 +89,9 @@ private:
     bool _listShown() const;
     // Brings the cards to `list` in its order: new ones made, changed ones told, gone ones removed (then true).
     bool _placeCards(const QList<FeedbackModel> &list);
-    FeedbackCard *_makeCard(const FeedbackModel &feedback);
+    FeedbackCard *_makeCard(const FeedbackModel &feedback, QWidget *block);
     void _showPane(const std::optional<QString> &selected);
+    void _buildPane(const QString &selected);
     void _applyWidth();
     // Scrolls the list to `position` once it reaches that far.
     void _scrollBackTo(int position);
@@ -123,6 +125,7 @@ private:
     std::optional<QString> _selected;
     QList<TableModel> _shownTables;
     QVBoxLayout *_layout;
+    // The narrow layout's app bar, none until the page first shows narrow.
     QWidget *_appBar = nullptr;
     FeedbackFilterHeader *_header;
     QScrollArea *_scroll = nullptr;
@@ -142,4 +145,8 @@ private:
     QWidget *_paneHolder = nullptr;
     QWidget *_rowFiller = nullptr;
     FeedbackDetailView *_pane = nullptr;
+    // The pane waits for the list's frame to be out.
+    bool _panePending = false;
+    // The page took over from another feed page (a card selected on a wide window).
+    bool _replacesPage = false;
 };

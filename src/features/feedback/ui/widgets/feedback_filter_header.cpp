@@ -153,6 +153,13 @@ FeedbackFilterHeader::FeedbackFilterHeader(Callbacks callbacks, QWidget *parent)
     toggleRow->addStretch(1);
     inside->addLayout(toggleRow);
 
+    _panelColumn = inside;
+    _column->addWidget(panel);
+}
+
+void FeedbackFilterHeader::_buildExpanded()
+{
+    QWidget *panel = _panelColumn->parentWidget();
     _expanded = new QWidget(panel);
     auto *open = new QVBoxLayout(_expanded);
     open->setContentsMargins(0, 0, 0, 0);
@@ -232,8 +239,7 @@ FeedbackFilterHeader::FeedbackFilterHeader(Callbacks callbacks, QWidget *parent)
                                          &FeedbackFiltersState::polarity, &FeedbackFilterHeader::polarityLabel,
                                          &Callbacks::polarity)));
     _expanded->hide();
-    inside->addWidget(_expanded);
-    _column->addWidget(panel);
+    _panelColumn->addWidget(_expanded);
 }
 
 QString FeedbackFilterHeader::periodLabel(FeedbackPeriodScope period)
@@ -446,6 +452,11 @@ void FeedbackFilterHeader::present(const State &state)
     _column->setContentsMargins(0, state.wide ? 28 : 16, 0, 0);
     _top->setVisible(state.wide);
     _showToggle();
+    // The open panel is made when it first opens; until then there is nothing of it to show.
+    if (state.expanded && !_expanded)
+        _buildExpanded();
+    if (!_expanded)
+        return;
     _showSavedFilters(state);
     _showTables(state);
     for (const ChipRow &row : std::as_const(_rows))

@@ -25,9 +25,9 @@ class ZStateViews;
 // the filter panel. The panel opens and closes with its "Filters" button ("Filters (n)" with n active filters);
 // open, it offers "Save current filter", the saved filters (apply by a click, delete by the chip's close button)
 // and the period, stars, table, category and sentiment chips. The header only shows: every change goes out
-// through the callbacks, and the owner shows the new state with present(). Its controls are made once (the saved
-// filters' and the tables' chips once per preset or table) and present() changes their texts and states, so that a
-// control keeps its focus and a press under way through every state.
+// through the callbacks, and the owner shows the new state with present(). Its controls are made once (those of the
+// open panel when it first opens, the saved filters' and the tables' chips once per preset or table) and present()
+// changes their texts and states, so that a control keeps its focus and a press under way through every state.
 class FeedbackFilterHeader : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +78,8 @@ private:
     template <typename E>
     QWidget *_chipRow(const QList<E> &values, E (FeedbackFiltersState::*current)() const, QString (*label)(E),
                       std::function<void(E)> FeedbackFilterHeader::Callbacks::*choose);
+    // The open panel: saving, the saved filters and the chips.
+    void _buildExpanded();
     void _showToggle();
     void _showSavedFilters(const State &state);
     void _showTables(const State &state);
@@ -88,6 +90,8 @@ private:
     QVBoxLayout *_column = nullptr;
     QWidget *_top = nullptr;
     ZButton *_toggle = nullptr;
+    QVBoxLayout *_panelColumn = nullptr;
+    // None until the panel first opens.
     QWidget *_expanded = nullptr;
     // The saved filters: one of the spinner, the error, the "none" text and the chips, and the notice below.
     QWidget *_savedSpinner = nullptr;

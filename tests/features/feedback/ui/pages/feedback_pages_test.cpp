@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,37 @@ TEST_F(FeedbackPagesTest, TheWideFeedSelectsTheFirstFeedbackAndAClickSelectsAnot
     EXPECT_EQ(feed()->detailPane()->feedbackId(), third);
     EXPECT_EQ(feed()->listScroll()->verticalScrollBar()->value(), 900);
     EXPECT_EQ(engine().currentLocation(), QStringLiteral("/feedback?id=") + third);
+}
+
+// The list's first frame is not held back for the detail beside it: the pane is built once that frame is out, for
+// the feedback selected then.
+TEST_F(FeedbackPagesTest, TheWideFeedPaintsItsCardsBeforeTheDetailPaneIsBuilt)
+{
+    // Whether the detail pane stood when the first card painted.
+    class FirstCardPaint : public QObject {
+    public:
+        explicit FirstCardPaint(std::function<bool()> paneBuilt) : _paneBuilt(std::move(paneBuilt)) {}
+        std::optional<bool> paneAtFirstCard;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !paneAtFirstCard && qobject_cast<FeedbackCard *>(watched))
+                paneAtFirstCard = _paneBuilt();
+            return false;
+        }
+
+    private:
+        std::function<bool()> _paneBuilt;
+    } watch([&] { return feed() && feed()->detailPane() != nullptr; });
+    qApp->installEventFilter(&watch);
+    engine().go(QStringLiteral("/feedback"));
+    const bool painted = waitUntil([&] { return watch.paneAtFirstCard.has_value(); });
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(painted);
+    EXPECT_FALSE(*watch.paneAtFirstCard);
+    ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
+    EXPECT_EQ(feed()->detailPane()->feedbackId(), cards().first()->feedback().id());
 }
 
 // A language switch while the wide detail pane is open gives its texts in the new language on the same widgets: the
