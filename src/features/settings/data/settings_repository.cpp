@@ -7,6 +7,8 @@
 #include "platform/time/instant.h"
 #include "utils/quenlar_logger.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString kTable = QStringLiteral("user_settings");
@@ -66,20 +68,13 @@ QCoro::Task<UserSettings> ZSettingsRepository::_updateSettings(std::shared_ptr<Z
                                                                std::shared_ptr<Writes> writes, QString userId,
                                                                nlohmann::ordered_json body)
 {
-    std::optional<nlohmann::json> row;
-    std::exception_ptr failure;
-    try {
-        ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
-        query.upsert(body, QStringLiteral("user_id")).select();
-        QCoro::Task<nlohmann::json> request = query.single();
-        row = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ++writes->ended;
-    if (failure)
-        std::rethrow_exception(failure);
-    UserSettings settings = UserSettings::fromJson(*row);
+    // Ended however the write ends: answered, failed, or dropped by its caller while in flight.
+    const auto ended = qScopeGuard([&writes] { ++writes->ended; });
+    ZPostgrestQueryBuilder query = dataSource->client().from(kTable);
+    query.upsert(body, QStringLiteral("user_id")).select();
+    QCoro::Task<nlohmann::json> request = query.single();
+    const nlohmann::json row = co_await std::move(request);
+    UserSettings settings = UserSettings::fromJson(row);
     logger->d(QStringLiteral("ZSettingsRepository.updateSettings: done userId=") + userId);
     co_return settings;
 }
