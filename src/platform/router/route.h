@@ -21,4 +21,8 @@ struct ZRoute {
     // The builder picks its page by the host width: the page is rebuilt whenever the width crosses one of the
     // router's breakpoints, while the location stays.
     bool widthDependent = false;
+    // Shows another query of the page's location on the page already built: with it, a location that differs
+    // from the page's only in its query keeps the page (its widgets, scroll positions and focus) and tells it the
+    // new state; without it, every location builds a page of its own.
+    std::function<void(QWidget *page, const ZRouterState &state)> update;
 };

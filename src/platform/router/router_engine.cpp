@@ -211,8 +211,8 @@ ZRouterState ZRouterEngine::leafState(const ZRouteMatcher::Location &location, c
     state.fullPath = leaf.fullPath;
     state.pathParameters = leaf.pathParameters;
     state.queryParameters = location.query;
-    // The query is part of the page's identity: a page is only ever built from one state.
-    state.pageKey = location.location;
+    // The query is part of the page's identity, unless the route's page can show another query in place.
+    state.pageKey = leaf.route && leaf.route->update ? leaf.matchedLocation : location.location;
     return state;
 }
 

@@ -108,8 +108,13 @@ void ZRouterView::sync()
             shell->host->addWidget(widget);
         else
             _stack->addWidget(widget);
-        _pages.push_back(Page{top.id, widget, _band});
+        _pages.push_back(Page{top.id, widget, _band, top.state.fullLocation});
         page = _pages.end() - 1;
+    } else if (page->location != top.state.fullLocation && top.route && top.route->update) {
+        page->location = top.state.fullLocation;
+        ZRouterState state = top.state;
+        state.hostWidth = width();
+        top.route->update(page->widget, state);
     }
     if (shell) {
         shell->host->setCurrentWidget(page->widget);

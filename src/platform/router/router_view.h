@@ -29,6 +29,8 @@ private:
         quint64 id = 0;
         QPointer<QWidget> widget;
         int band = 0;
+        // The location the page shows (a route that updates its page in place follows the query).
+        QString location;
     };
     struct Shell {
         const ZShellRoute *route = nullptr;

@@ -57,9 +57,10 @@ public:
         }
         _order = std::move(order);
         // A row made while the list shows is shown with it now (a layout would show it a turn later), unless its
-        // make hid it.
+        // make hid it; one made before the list shows is shown with the list.
         for (Widget *widget : std::as_const(made)) {
-            if (!widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            if (!widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->parentWidget()
+                && widget->parentWidget()->isVisible())
                 widget->show();
         }
     }

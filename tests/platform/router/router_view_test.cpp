@@ -169,4 +169,41 @@ TEST(RouterViewTest, PageMayNavigateAwayFromItsOwnClick)
     EXPECT_EQ(view.findChild<QPushButton *>(QStringLiteral("signIn")), nullptr);
 }
 
+// A route that shows another query in place keeps its page when only the query changes and tells it each new state;
+// another path, and a route without that, build a page of their own.
+TEST(RouterViewTest, ARouteThatUpdatesInPlaceKeepsItsPageForAnotherQuery)
+{
+    QWidget owner;
+    QStringList updates;
+    ZRouterConfig config;
+    ZRoute feed{QStringLiteral("/feed"), [](const ZRouterState &state) { return namedPage(state.fullLocation); }};
+    feed.update = [&updates](QWidget *page, const ZRouterState &state) {
+        updates << page->objectName() + QStringLiteral(" -> ") + state.fullLocation;
+    };
+    config.routes.emplace_back(std::move(feed));
+    config.routes.emplace_back(
+        ZRoute{QStringLiteral("/plain"), [](const ZRouterState &state) { return namedPage(state.fullLocation); }});
+    auto *engine = new ZRouterEngine(std::move(config), &owner);
+    ZRouterView view(engine, &owner);
+
+    engine->go(QStringLiteral("/feed"));
+    const QPointer<QWidget> first = view.currentPage();
+    ASSERT_TRUE(first);
+    engine->go(QStringLiteral("/feed?id=a"));
+    engine->go(QStringLiteral("/feed?id=b"));
+    EXPECT_EQ(view.currentPage(), first.data());
+    EXPECT_EQ(updates, (QStringList{"/feed -> /feed?id=a", "/feed -> /feed?id=b"}));
+    // The same location again tells the page nothing new.
+    engine->go(QStringLiteral("/feed?id=b"));
+    EXPECT_EQ(updates.size(), 2);
+
+    engine->go(QStringLiteral("/plain?x=1"));
+    const QPointer<QWidget> plain = view.currentPage();
+    engine->go(QStringLiteral("/plain?x=2"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(plain.isNull());
+    EXPECT_EQ(shownName(view), QStringLiteral("/plain?x=2"));
+    EXPECT_EQ(updates.size(), 2);
+}
+
 } // namespace

@@ -45,6 +45,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -171,7 +172,8 @@ TEST_F(DashboardPageTest, ShowsTheStatisticsOfTheRowsAndFollowsThePeriodChips)
     ASSERT_TRUE(waitUntil([&] { return showsStats(weekly); })) << metricValues().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(page()->isWide());
     EXPECT_TRUE(page()->findChild<QWidget *>(QStringLiteral("dashboardTitle"))->isVisibleTo(page()));
-    EXPECT_EQ(page()->findChild<QWidget *>(QStringLiteral("brandedAppBar")), nullptr);
+    const QWidget *bar = page()->findChild<QWidget *>(QStringLiteral("brandedAppBar"));
+    EXPECT_TRUE(!bar || !bar->isVisibleTo(page()));
     EXPECT_EQ(page()->categoryCard()->mode(), DashboardCategoryViewMode::expanded);
     ASSERT_TRUE(waitUntil([&] { return page()->ratingTrend()->state() == RatingTrendSection::State::points; }));
     ASSERT_TRUE(waitUntil([&] { return page()->recentFeedbacks()->feedbacks().size() == 5; }));
@@ -283,10 +285,17 @@ TEST_F(DashboardPageTest, ResizingAndSwitchingTheLayoutSendNoRequest)
     };
     ASSERT_TRUE(waitUntil([&] { return themeRequests() > 0; }));
     const size_t themesBefore = themeRequests();
+    // The narrow layout's app bar is made once and then only shown or hidden.
+    QPointer<QWidget> firstBar;
     for (const int width : {959, 1280, 700, 960, 1100, 420}) {
         resizeTo(width);
         EXPECT_EQ(page()->isWide(), width >= 960) << width;
-        EXPECT_EQ(page()->findChild<QWidget *>(QStringLiteral("brandedAppBar")) != nullptr, width < 960) << width;
+        const QList<QWidget *> bars = page()->findChildren<QWidget *>(QStringLiteral("brandedAppBar"));
+        ASSERT_EQ(bars.size(), 1) << width;
+        if (!firstBar)
+            firstBar = bars.first();
+        EXPECT_EQ(bars.first(), firstBar.data()) << width;
+        EXPECT_EQ(bars.first()->isVisibleTo(page()), width < 960) << width;
         EXPECT_EQ(page()->findChild<QWidget *>(QStringLiteral("dashboardTitle"))->isVisibleTo(page()), width >= 960);
     }
     runTask(repository->getRecentFeedbacks(restaurant));

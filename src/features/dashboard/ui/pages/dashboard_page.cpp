@@ -321,7 +321,7 @@ void DashboardPage::applyLayout()
         return;
     _layoutBuilt = true;
     _wide = wide;
-    rebuildAppBar();
+    showAppBar();
     _title->setVisible(wide);
     static_cast<HeaderRow *>(_header)->arrange();
     _contentColumn->setContentsMargins(0, wide ? 28 : 16, 0, 24);
@@ -412,15 +412,16 @@ void DashboardPage::applyTexts()
         applyMetrics(*_shown);
 }
 
-void DashboardPage::rebuildAppBar()
+void DashboardPage::showAppBar()
 {
-    // The narrow layout's app bar, made anew for the current texts.
-    delete _appBar;
-    _appBar = nullptr;
-    if (_wide)
-        return;
-    _appBar = buildBrandedAppBar([] { return ::tr(ZDashboardStrings::dashboardTitle); });
-    _statsColumn->insertWidget(0, _appBar);
+    // The narrow layout's app bar is made the first time the page is narrow, then shown or hidden; its title and
+    // icons follow a switch by themselves.
+    if (!_appBar && !_wide) {
+        _appBar = buildBrandedAppBar([] { return ::tr(ZDashboardStrings::dashboardTitle); });
+        _statsColumn->insertWidget(0, _appBar);
+    }
+    if (_appBar)
+        _appBar->setVisible(!_wide);
 }
 
 void DashboardPage::applyChips()

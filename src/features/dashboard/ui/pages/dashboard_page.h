@@ -70,7 +70,7 @@ private:
     void showContent(const DashboardStats &stats);
     void showViews(const DashboardStats &stats);
     void applyMetrics(const DashboardStats &stats);
-    void rebuildAppBar();
+    void showAppBar();
     void applyLayout();
     void applyMetricColumns();
     void applyTexts();

@@ -47,6 +47,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -184,6 +185,17 @@ void FeedbackFeedPage::_renderHeader()
     state.skippedSavedFilters = _presets.hasValue() ? _presets.valueOrNull()->skipped : 0;
     state.tables = _tableState.isData() ? _tableState.valueOrNull()->rows : QList<TableModel>();
     _header->present(state);
+}
+
+void FeedbackFeedPage::showLocation(FeedbackFeedLocationArgs args)
+{
+    if (args.selectedFeedbackId && args.selectedFeedbackId->isEmpty())
+        args.selectedFeedbackId.reset();
+    _args = std::move(args);
+    // The filters a link names are applied as on a page built for it.
+    _routeFiltersApplied = false;
+    _applyRouteFilters();
+    _showFeed();
 }
 
 void FeedbackFeedPage::_applyRouteFilters()
@@ -620,7 +632,9 @@ void FeedbackFeedPage::_open(const FeedbackModel &feedback)
     const QString location = feedbackFeedLocation({.selectedFeedbackId = feedback.id()});
     if (location == _router->currentLocation())
         return;
-    if (_carry)
+    // The feed at /feedback shows the selection in place; a feed shown for /feedback/<id> hands over to the page
+    // built for the new location.
+    if (_carry && QUrl(_router->currentLocation()).path() != QUrl(location).path())
         *_carry = {
             .pending = true, .filtersExpanded = _filtersExpanded, .scrollValue = _scroll->verticalScrollBar()->value()};
     _router->go(location);

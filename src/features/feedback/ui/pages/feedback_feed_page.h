@@ -32,8 +32,9 @@ class ZRouterEngine;
 class ZSkippedRowsNotice;
 class ZStateViews;
 
-// What a feed page hands on to the page that replaces it when a card is selected in the wide layout (the new
-// location builds a new page): the open filter panel and the list's scroll position stay as they were.
+// What a wide feed shown for /feedback/<id> hands on to the feed built for /feedback?id=<id> when a card is selected
+// on it (the feed at /feedback shows a selection in place): the open filter panel and the list's scroll position
+// stay as they were.
 struct FeedbackFeedCarry {
     bool pending = false;
     bool filtersExpanded = false;
@@ -43,7 +44,8 @@ struct FeedbackFeedCarry {
 // The feed at /feedback: the filter header and the active restaurant's feedback as cards, newest first. On a wide
 // window (ZWidthWatcher) the list is a 360 px column beside the detail of the selected feedback (the route's id,
 // else the first one) and a click selects /feedback?id=<id>; narrower, the list stands alone under the branded app
-// bar and a click opens /feedback/<id>. Scrolling to within 240 px of the end loads the next page; Refresh and F5
+// bar and a click opens /feedback/<id>. Another location of the feed (a selection, a link's filters) is shown on the
+// page already built (showLocation). Scrolling to within 240 px of the end loads the next page; Refresh and F5
 // load the feed and the saved filters again. Filters named by the route are applied once after the page shows.
 // The page is built once: the loading, error, empty and list views stand one above the other and one is shown; the
 // list keeps a card per feedback id and adds, moves, updates and removes only the cards whose feedback changed, so
@@ -63,6 +65,9 @@ public:
     QScrollArea *listScroll() const { return _listShown() ? _scroll : nullptr; }
     FeedbackDetailView *detailPane() const { return _pane; }
     bool filtersExpanded() const { return _filtersExpanded; }
+    // Shows another location of the feed on this page (a card selected, a link's filters): the cards, the open
+    // filter panel and the list's position stay.
+    void showLocation(FeedbackFeedLocationArgs args);
     // Starts a refresh without waiting for it.
     void triggerRefresh();
 
@@ -147,6 +152,6 @@ private:
     FeedbackDetailView *_pane = nullptr;
     // The pane waits for the list's frame to be out.
     bool _panePending = false;
-    // The page took over from another feed page (a card selected on a wide window).
+    // The page took over from another feed page (a card selected on the wide feed at /feedback/<id>).
     bool _replacesPage = false;
 };

@@ -16,7 +16,7 @@ FeedbackFeedLocationArgs argsOf(const ZRouterState &state) { return parseFeedbac
 
 ZRoute feedbackRoute(ZProviderContainer &container, std::function<ZRouterEngine *()> router)
 {
-    // Selecting a card in the wide layout builds the feed anew for the new location; the old page hands over.
+    // A wide feed shown for /feedback/<id> hands over to the feed built when a card there selects another.
     auto carry = std::make_shared<FeedbackFeedCarry>();
     ZRoute detail{QStringLiteral(":id"), [&container, router, carry](const ZRouterState &state) -> QWidget * {
                       const QString id = state.pathParameters.value(QStringLiteral("id"));
@@ -31,6 +31,11 @@ ZRoute feedbackRoute(ZProviderContainer &container, std::function<ZRouterEngine 
     ZRoute feed{QStringLiteral("feedback"), [&container, router, carry](const ZRouterState &state) -> QWidget * {
                     return new FeedbackFeedPage(container, *router(), argsOf(state), carry);
                 }};
+    // Another selection or link of the feed is shown on the feed already built.
+    feed.update = [](QWidget *page, const ZRouterState &state) {
+        if (auto *shown = qobject_cast<FeedbackFeedPage *>(page))
+            shown->showLocation(argsOf(state));
+    };
     feed.children.push_back(std::move(detail));
     return feed;
 }

@@ -51,6 +51,14 @@ void FeedbackDetailPill::setTextStyle(const char *textStyle, int weight)
     _applyStyle();
 }
 
+void FeedbackDetailPill::setTone(QColor tone, QColor textColor, double fillOpacity)
+{
+    _tone = tone;
+    _textColor = textColor;
+    _fillOpacity = fillOpacity;
+    _applyStyle();
+}
+
 void FeedbackDetailPill::_applyStyle()
 {
     const QColor border = _tone.isValid() ? _tone : ZColors::border(this);

@@ -19,6 +19,8 @@ public:
     // Shows another label (a language switch), cut to the width the pill is given as before.
     void setFullText(const QString &text);
     void setTextStyle(const char *textStyle, int weight);
+    // Gives the pill another tone (none: the theme's border and panel colours), as the constructor takes it.
+    void setTone(QColor tone, QColor textColor, double fillOpacity);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

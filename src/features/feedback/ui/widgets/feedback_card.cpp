@@ -52,8 +52,16 @@ FeedbackCard::FeedbackCard(const FeedbackModel &feedback, bool selected, std::op
     top->addSpacing(10);
     _pillBox = new QWidget(this);
     _pillBox->setObjectName(QStringLiteral("feedbackCardPills"));
-    _pillFlow = new ZFlowLayout(_pillBox, 6, 6);
-    _pillFlow->setContentsMargins(0, 0, 0, 0);
+    auto *pillFlow = new ZFlowLayout(_pillBox, 6, 6);
+    pillFlow->setContentsMargins(0, 0, 0, 0);
+    _pillRows.emplace(
+        pillFlow, [](const Pill &pill) { return FeedbackCategoryX::id(pill.category); },
+        [this](const Pill &pill) {
+            auto *widget = new FeedbackDetailPill(pill.label(), {}, {}, 0.0, true, _pillBox);
+            _showPill(widget, pill);
+            return widget;
+        },
+        &FeedbackCard::_showPill);
     _showPills();
     top->addWidget(_pillBox, 1);
     setTableLabel(std::move(tableLabel));
@@ -87,11 +95,9 @@ void FeedbackCard::setFeedback(const FeedbackModel &feedback)
 {
     if (feedback == _feedback)
         return;
-    const bool pillsDiffer = buildCategoryBadges(feedback) != buildCategoryBadges(_feedback)
-                             || analysisOnlyCategories(feedback) != analysisOnlyCategories(_feedback);
     _feedback = feedback;
     _stars->setRating(feedback.rating());
-    if (pillsDiffer)
+    if (_pillsOf(feedback) != _pills)
         _showPills();
     _showComment();
     _applyLook();
@@ -105,28 +111,41 @@ void FeedbackCard::setSelected(bool selected)
     _applyLook();
 }
 
+QString FeedbackCard::Pill::label() const
+{
+    if (tone)
+        return FeedbackCategoryBadge{category, *tone}.label();
+    return feedbackCategoryLabel(category);
+}
+
+QList<FeedbackCard::Pill> FeedbackCard::_pillsOf(const FeedbackModel &feedback)
+{
+    QList<Pill> pills;
+    for (const FeedbackCategoryBadge &badge : buildCategoryBadges(feedback)) {
+        if (pills.size() == kMaxPills)
+            return pills;
+        pills.append({badge.category, badge.tone});
+    }
+    for (FeedbackCategory category : analysisOnlyCategories(feedback)) {
+        if (pills.size() == kMaxPills)
+            return pills;
+        pills.append({category, std::nullopt});
+    }
+    return pills;
+}
+
+void FeedbackCard::_showPill(FeedbackDetailPill *widget, const Pill &pill)
+{
+    const QColor tone = pill.tone ? FeedbackCategoryBadge{pill.category, *pill.tone}.color() : QColor();
+    widget->setTone(tone, tone, pill.tone ? 0.08 : 0.0);
+    widget->setFullText(pill.label());
+}
+
 void FeedbackCard::_showPills()
 {
-    for (const Pill &pill : std::as_const(_pills))
-        delete pill.widget;
-    _pills.clear();
-    int placed = 0;
-    for (const FeedbackCategoryBadge &badge : buildCategoryBadges(_feedback)) {
-        if (placed == kMaxPills)
-            break;
-        auto *pill = new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, true, _pillBox);
-        _pills.append({pill, [badge] { return badge.label(); }});
-        _pillFlow->addWidget(pill);
-        ++placed;
-    }
-    for (FeedbackCategory category : analysisOnlyCategories(_feedback)) {
-        if (placed == kMaxPills)
-            break;
-        auto *pill = new FeedbackDetailPill(feedbackCategoryLabel(category), {}, {}, 0.0, true, _pillBox);
-        _pills.append({pill, [category] { return feedbackCategoryLabel(category); }});
-        _pillFlow->addWidget(pill);
-        ++placed;
-    }
+    // The pills that stay keep their widgets; only a changed tone or label is shown on them.
+    _pills = _pillsOf(_feedback);
+    _pillRows->show(_pills);
 }
 
 void FeedbackCard::_showComment()
@@ -173,15 +192,16 @@ void FeedbackCard::setTableLabel(std::optional<QString> label)
 QStringList FeedbackCard::pillLabels() const
 {
     QStringList labels;
-    for (const FeedbackDetailPill *pill : findChildren<FeedbackDetailPill *>())
+    for (const FeedbackDetailPill *pill : _pillRows->widgets())
         labels << pill->fullText();
     return labels;
 }
 
 void FeedbackCard::_applyLook()
 {
-    for (const Pill &pill : std::as_const(_pills))
-        pill.widget->setFullText(pill.label());
+    const QList<FeedbackDetailPill *> &pills = _pillRows->widgets();
+    for (qsizetype i = 0; i < pills.size(); ++i)
+        pills[i]->setFullText(_pills[i].label());
     if (hasComment(_feedback))
         _comment->setFullText(
             feedbackCommentPreview(displayText(*_feedback.comment(), ::tr(ZFeedbackStrings::noCommentYet))));

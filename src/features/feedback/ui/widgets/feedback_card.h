@@ -1,11 +1,12 @@
 #pragma once
 
 #include "features/feedback/domain/feedback_model.h"
+#include "features/feedback/ui/feedback_formatting.h"
+#include "ui/widgets/keyed_rows.h"
 
 #include <QFrame>
 #include <QList>
 
-#include <functional>
 #include <optional>
 
 class FeedbackDetailPill;
@@ -49,10 +50,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A pill: a category the guest ticked (in the tone of the choice) or one only the AI analysis mentions.
     struct Pill {
-        FeedbackDetailPill *widget;
-        std::function<QString()> label;
+        FeedbackCategory category;
+        std::optional<FeedbackBadgeTone> tone;
+
+        QString label() const;
+        friend bool operator==(const Pill &, const Pill &) = default;
     };
+    static QList<Pill> _pillsOf(const FeedbackModel &feedback);
+    static void _showPill(FeedbackDetailPill *widget, const Pill &pill);
 
     // What depends on the theme or the language: the card's colours, the pills' and the comment's texts and the age.
     void _applyLook();
@@ -65,7 +72,7 @@ private:
     QList<Pill> _pills;
     FeedbackStarRating *_stars = nullptr;
     QWidget *_pillBox = nullptr;
-    ZFlowLayout *_pillFlow = nullptr;
+    std::optional<ZKeyedRows<Pill, FeedbackDetailPill, ZFlowLayout>> _pillRows;
     QSpacerItem *_commentGap = nullptr;
     ZClampedLabel *_comment = nullptr;
     QHBoxLayout *_top = nullptr;

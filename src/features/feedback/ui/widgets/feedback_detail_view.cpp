@@ -8,6 +8,8 @@
 #include "features/feedback/ui/locale/feedback_strings.h"
 #include "features/feedback/ui/widgets/delayed_loading_indicator.h"
 #include "features/feedback/ui/widgets/detail_pill.h"
+#include "features/feedback/ui/widgets/feedback_detail_parts.h"
+#include "features/feedback/ui/widgets/feedback_signal_tile.h"
 #include "features/feedback/ui/widgets/star_rating.h"
 #include "features/qr_codes/domain/qr_code_notifier.h"
 #include "platform/async/fire_and_forget.h"
@@ -32,6 +34,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,103 +43,17 @@
 
 namespace {
 
-// A text made from a catalogue: made when the widget is built and again after a language switch.
-using Text = std::function<QString()>;
-
-ZWrapAnywhereLabel *detailLabel(const QString &text, const char *style, QWidget *parent, const QString &name = {})
-{
-    auto *label = new ZWrapAnywhereLabel(text, parent);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    ZStyleVariant::setProperty(label, ZStyleVariant::textStyleProperty, style);
-    return label;
-}
-
-// A label whose text comes from `text`, in `tone` ("secondary", ...) when one is given.
-ZWrapAnywhereLabel *detailLabel(Text text, const char *style, QWidget *parent, const QString &name = {},
-                                const char *tone = "")
-{
-    ZWrapAnywhereLabel *label = detailLabel(QString(), style, parent, name);
-    ZLocaleState::bindTexts(label, [label, text = std::move(text)] { label->setFullText(text()); });
-    ZStyleVariant::setProperty(label, ZStyleVariant::toneProperty, tone);
-    return label;
-}
-
-ZWrapAnywhereLabel *boldLabel(Text text, const char *style, QWidget *parent)
-{
-    ZWrapAnywhereLabel *label = detailLabel(std::move(text), style, parent);
-    ZStyleVariant::setProperty(label, ZStyleVariant::emphasisProperty, "bold");
-    return label;
-}
-
-// A box of the `surface` variant ("tile", "plainPanel") with `corners` and `padding` around its content.
-QFrame *box(QWidget *parent, const QString &name, const char *surface, const char *corners, int padding)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    ZStyleVariant::set(frame, surface);
-    ZStyleVariant::setProperty(frame, ZStyleVariant::cornersProperty, corners);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(padding, padding, padding, padding);
-    column->setSpacing(0);
-    return frame;
-}
+using Text = FeedbackDetailText;
 
 // A titled block: the title bold, `gap` pixels (12 by default), the content.
 QFrame *section(QWidget *parent, const QString &name, Text title, QWidget *content, int gap = 12)
 {
-    QFrame *frame = box(parent, name, ZStyleVariant::tile, "medium", 20);
+    QFrame *frame = feedbackDetailBox(parent, name, ZStyleVariant::tile, "medium", 20);
     auto *column = static_cast<QVBoxLayout *>(frame->layout());
-    column->addWidget(boldLabel(std::move(title), "titleMedium", frame));
+    column->addWidget(feedbackDetailBoldLabel(std::move(title), "titleMedium", frame));
     column->addSpacing(gap);
     content->setParent(frame);
     column->addWidget(content);
-    return frame;
-}
-
-QWidget *signalTile(FeedbackCategory category, const FeedbackCategoryAnalysis &analysis, bool pillAtEnd,
-                    QWidget *parent)
-{
-    const FeedbackPolarity polarity = analysis.polarity();
-    const auto color = [polarity](const QWidget *context) {
-        return feedbackPolarityColor(polarity, ZColors::isDark(context));
-    };
-    QFrame *frame = box(parent, QStringLiteral("feedbackCategorySignal"), ZStyleVariant::tile, "small", 14);
-    ZLook::bind(frame,
-                [frame, color] { ZStyleVariant::setAccent(frame, {}, ZColors::withOpacity(color(frame), 0.08)); });
-    frame->setProperty("category", FeedbackCategoryX::id(category));
-    auto *column = static_cast<QVBoxLayout *>(frame->layout());
-    auto *top = new QHBoxLayout;
-    auto *name = boldLabel([category] { return feedbackCategoryLabel(category); }, "bodyMedium", frame);
-    name->setWordWrap(false);
-    top->addWidget(name, pillAtEnd ? 1 : 0);
-    if (!pillAtEnd)
-        top->addSpacing(10);
-    auto *pill = detailLabel([polarity] { return feedbackPolarityLabel(polarity); }, "bodySmall", frame,
-                             QStringLiteral("feedbackCategorySignalPolarity"));
-    pill->setWordWrap(false);
-    ZStyleVariant::set(pill, ZStyleVariant::tonePill);
-    ZLook::bind(pill, [pill, color] {
-        const QColor tone = color(pill);
-        ZStyleVariant::setAccent(pill, tone, ZColors::withOpacity(tone, 0.14));
-    });
-    top->addWidget(pill);
-    if (!pillAtEnd)
-        top->addStretch(1);
-    column->addLayout(top);
-    column->addSpacing(8);
-    const QString percent = QString::number(feedbackConfidencePercent(analysis.confidence()));
-    column->addWidget(detailLabel(
-        [percent] {
-            return trArgs(ZFeedbackStrings::aiConfidence, {{QStringLiteral("percent"), percent}});
-        },
-        "bodySmall", frame, QStringLiteral("feedbackCategorySignalConfidence"), "secondary"));
-    if (analysis.evidence() && !analysis.evidence()->isEmpty()) {
-        column->addSpacing(8);
-        column->addWidget(
-            detailLabel(*analysis.evidence(), "bodyMedium", frame, QStringLiteral("feedbackCategoryEvidence")));
-    }
     return frame;
 }
 
@@ -183,7 +101,8 @@ void FeedbackDetailView::_buildViews()
 {
     const bool pane = _mode == Mode::pane;
     if (pane) {
-        QFrame *card = box(this, QStringLiteral("feedbackDetailLoadingCard"), ZStyleVariant::tile, "medium", 24);
+        QFrame *card =
+            feedbackDetailBox(this, QStringLiteral("feedbackDetailLoadingCard"), ZStyleVariant::tile, "medium", 24);
         _loadingIndicator = new FeedbackDelayedLoadingIndicator(QStringLiteral("feedbackDetailSpinner"), card);
         card->layout()->addWidget(_loadingIndicator);
         _loadingView = card;
@@ -202,8 +121,8 @@ void FeedbackDetailView::_buildViews()
         },
         [] { return QString(); }, [] { return QStringLiteral("Try Again"); },
         [this] { _container.retry(feedbackDetailNotifierProvider(_feedbackId)); }, this);
-    QFrame *card = box(this, QStringLiteral("feedbackDetailMissing"), ZStyleVariant::tile, "medium", 24);
-    card->layout()->addWidget(detailLabel(
+    QFrame *card = feedbackDetailBox(this, QStringLiteral("feedbackDetailMissing"), ZStyleVariant::tile, "medium", 24);
+    card->layout()->addWidget(feedbackDetailLabel(
         [pane] {
             return pane ? ::tr(ZFeedbackStrings::selectFeedbackPlaceholder) : ::tr(ZFeedbackStrings::feedbackNotFound);
         },
@@ -234,7 +153,7 @@ void FeedbackDetailView::requestDelete()
 void FeedbackDetailView::_render()
 {
     // What the view shows: a view that would show the same (a reload of the same feedback, tables that give it the
-    // same label) stays in place, so that a click under way (the delete button) lands where it began.
+    // same label) is left as it is.
     Shown shown;
     if (_state.hasError() && !_state.isLoading()) {
         shown.error = _state.error();
@@ -246,59 +165,61 @@ void FeedbackDetailView::_render()
     }
     if (_shown == shown)
         return;
-    if (_shown && _shown->loaded && shown.loaded && _shown->feedback == shown.feedback && _showTableLabel
-        && (_mode == Mode::pane || (_shown->tableLabel.has_value() && shown.tableLabel.has_value()))) {
-        // Only the table's label changed: its pill says the new one.
-        _shown = shown;
-        _showTableLabel();
-        return;
-    }
     const bool wasLoading = !_shown || (!_shown->loaded && !_shown->error);
     _shown = shown;
     _feedback.reset();
-    if (_state.hasValue() && !_state.isLoading())
-        _feedback = *_state.valueOrNull();
-    else if (_state.hasValue() && _state.isRefreshing())
-        _feedback = *_state.valueOrNull();
 
     QWidget *view = _feedbackView;
-    if (_state.hasError() && !_state.isLoading()) {
-        _errorView->setMessage(ZErrorState::loadMessage(_state.error()));
+    if (shown.error) {
+        _errorView->setMessage(ZErrorState::loadMessage(shown.error));
         view = _errorView;
-    } else if (!_state.hasValue()) {
+    } else if (!shown.loaded) {
         if (!wasLoading && _loadingIndicator)
             _loadingIndicator->restart();
         view = _loadingView;
-    } else if (!_feedback || !*_state.valueOrNull()) {
-        _feedback.reset();
+    } else if (!shown.feedback) {
         view = _missingView;
     } else {
-        _feedback = **_state.valueOrNull();
-        // Another feedback (or the same one changed): the feedback view shows it; the same stays as it is.
-        if (!_content || _contentFeedback != _feedback || _contentHasTable != shown.tableLabel.has_value()) {
-            _showTableLabel = nullptr;
-            if (_content) {
-                _feedbackView->layout()->removeWidget(_content);
-                _content->hide();
-                _content->deleteLater();
-            }
-            _content = _buildFeedback(*_feedback);
+        _feedback = shown.feedback;
+        // The content is built with the texts of the first feedback it shows.
+        if (!_content) {
             _contentFeedback = _feedback;
-            _contentHasTable = shown.tableLabel.has_value();
-            _content->setParent(_feedbackView);
-            _feedbackView->layout()->addWidget(_content);
-        } else if (_showTableLabel) {
-            _showTableLabel();
+            _buildContent();
         }
+        _fillContent(*_feedback);
     }
     _views->setCurrent(view);
     emit feedbackChanged();
 }
 
-QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
+void FeedbackDetailView::Section::setShown(bool shown) const
+{
+    feedbackDetailSetShown(frame, shown);
+    gap->changeSize(0, shown ? gapSize : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+}
+
+FeedbackDetailView::Section FeedbackDetailView::_addSection(const QString &name, Text title, QWidget *content,
+                                                            int after)
+{
+    // The pane puts 20 pixels before each section; the page a fixed space after each card (24 after the analysis).
+    auto *column = static_cast<QVBoxLayout *>(content->parentWidget()->layout());
+    const bool pane = _mode == Mode::pane;
+    Section made{nullptr, new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), pane ? 20 : after};
+    if (pane)
+        column->addItem(made.gap);
+    made.frame = section(content->parentWidget(), name, std::move(title), content);
+    column->addWidget(made.frame);
+    if (!pane)
+        column->addItem(made.gap);
+    made.setShown(true);
+    return made;
+}
+
+void FeedbackDetailView::_buildContent()
 {
     const bool pane = _mode == Mode::pane;
     auto *scroll = new QScrollArea(this);
+    _scroll = scroll;
     scroll->setObjectName(QStringLiteral("feedbackDetailScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -307,21 +228,24 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(pane ? 24 : 0, pane ? 24 : 16, pane ? 24 : 0, 24);
     column->setSpacing(0);
-    const ZInstant createdAt = feedback.createdAt();
-    const auto date = [createdAt] { return feedbackDateTimeText(createdAt); };
-    const std::optional<QString> table = _shown->tableLabel;
-    const QString rating = QString::number(feedback.rating());
-    const auto outOfFive = [rating] {
-        return trArgs(ZFeedbackStrings::ratingOutOfFive, {{QStringLiteral("rating"), rating}});
+    const auto dateText = [pane](const FeedbackModel &feedback) {
+        const QString date = feedbackDateTimeText(feedback.createdAt());
+        return pane ? date : trArgs(ZFeedbackStrings::receivedOnDateTime, {{QStringLiteral("datetime"), date}});
+    };
+    const auto ratingText = [](const FeedbackModel &feedback) {
+        return trArgs(ZFeedbackStrings::ratingOutOfFive,
+                      {{QStringLiteral("rating"), QString::number(feedback.rating())}});
     };
 
     if (pane) {
         auto *top = new QHBoxLayout;
         auto *titles = new QVBoxLayout;
-        titles->addWidget(
-            boldLabel([] { return ::tr(ZFeedbackStrings::feedbackDetailsTitle); }, "headlineSmall", body));
+        titles->addWidget(feedbackDetailBoldLabel([] { return ::tr(ZFeedbackStrings::feedbackDetailsTitle); },
+                                                  "headlineSmall", body));
         titles->addSpacing(8);
-        titles->addWidget(detailLabel(date, "bodySmall", body, QStringLiteral("feedbackDetailDate"), "secondary"));
+        _date = feedbackDetailLabel(QString(), "bodySmall", body, QStringLiteral("feedbackDetailDate"));
+        _bindFeedbackText(_date, dateText);
+        titles->addWidget(_date);
         top->addLayout(titles, 1);
         auto *remove = new QToolButton(body);
         remove->setObjectName(QStringLiteral("feedbackDeleteButton"));
@@ -335,154 +259,230 @@ QWidget *FeedbackDetailView::_buildFeedback(const FeedbackModel &feedback)
         top->addWidget(remove, 0, Qt::AlignTop);
         column->addLayout(top);
         column->addSpacing(20);
-        QFrame *ratingBox = box(body, QStringLiteral("feedbackDetailRating"), ZStyleVariant::tile, "medium", 20);
+        QFrame *ratingBox =
+            feedbackDetailBox(body, QStringLiteral("feedbackDetailRating"), ZStyleVariant::tile, "medium", 20);
         auto *row = new QHBoxLayout;
-        row->addWidget(new FeedbackStarRating(feedback.rating(), 24, ratingBox));
+        _stars = new FeedbackStarRating(0, 24, ratingBox);
+        row->addWidget(_stars);
         row->addSpacing(16);
-        auto *outOf = detailLabel(outOfFive, "titleLarge", ratingBox, QStringLiteral("feedbackDetailRatingText"));
-        ZStyleVariant::setProperty(outOf, ZStyleVariant::emphasisProperty, "bold");
-        row->addWidget(outOf);
+        _ratingText =
+            feedbackDetailLabel(QString(), "titleLarge", ratingBox, QStringLiteral("feedbackDetailRatingText"));
+        _bindFeedbackText(_ratingText, ratingText);
+        ZStyleVariant::setProperty(_ratingText, ZStyleVariant::emphasisProperty, "bold");
+        row->addWidget(_ratingText);
         row->addStretch(1);
         static_cast<QVBoxLayout *>(ratingBox->layout())->addLayout(row);
         column->addWidget(ratingBox);
     } else {
-        column->addWidget(
-            boldLabel([] { return ::tr(ZFeedbackStrings::guestFeedbackHeading); }, "headlineSmall", body));
+        column->addWidget(feedbackDetailBoldLabel([] { return ::tr(ZFeedbackStrings::guestFeedbackHeading); },
+                                                  "headlineSmall", body));
         column->addSpacing(8);
-        column->addWidget(detailLabel(
-            [date] {
-                return trArgs(ZFeedbackStrings::receivedOnDateTime, {{QStringLiteral("datetime"), date()}});
-            },
-            "bodyMedium", body, QStringLiteral("feedbackDetailDate"), "secondary"));
+        _date = feedbackDetailLabel(QString(), "bodyMedium", body, QStringLiteral("feedbackDetailDate"));
+        _bindFeedbackText(_date, dateText);
+        column->addWidget(_date);
         column->addSpacing(20);
         auto *stars = new QWidget(body);
         auto *row = new QHBoxLayout(stars);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new FeedbackStarRating(feedback.rating(), 30, stars));
+        _stars = new FeedbackStarRating(0, 30, stars);
+        row->addWidget(_stars);
         row->addSpacing(16);
-        auto *outOf = detailLabel(outOfFive, "titleLarge", stars, QStringLiteral("feedbackDetailRatingText"));
-        ZStyleVariant::setProperty(outOf, ZStyleVariant::emphasisProperty, "bold");
-        row->addWidget(outOf);
+        _ratingText = feedbackDetailLabel(QString(), "titleLarge", stars, QStringLiteral("feedbackDetailRatingText"));
+        _bindFeedbackText(_ratingText, ratingText);
+        ZStyleVariant::setProperty(_ratingText, ZStyleVariant::emphasisProperty, "bold");
+        row->addWidget(_ratingText);
         row->addStretch(1);
         column->addWidget(section(
             body, QStringLiteral("feedbackDetailRating"), [] { return ::tr(ZFeedbackStrings::ratingLabel); }, stars,
             14));
         column->addSpacing(24);
     }
+    ZStyleVariant::setProperty(_date, ZStyleVariant::toneProperty, "secondary");
 
-    // The pane puts 20 pixels before each section; the page a fixed space after each card (24 after the analysis).
-    const auto addSection = [&](const QString &name, Text title, QWidget *content, int after = 16) {
-        if (pane)
-            column->addSpacing(20);
-        column->addWidget(section(body, name, std::move(title), content));
-        if (!pane)
-            column->addSpacing(after);
-    };
-    if (feedback.comment() && !feedback.comment()->isEmpty())
-        addSection(
-            QStringLiteral("feedbackDetailComment"), [] { return ::tr(ZFeedbackStrings::commentColumnTitle); },
-            detailLabel(
-                [comment = *feedback.comment()] { return displayText(comment, ::tr(ZFeedbackStrings::noCommentYet)); },
-                "bodyLarge", body, QStringLiteral("feedbackDetailCommentText")));
-    if (pane || table) {
-        // Made in place, so that their colours are those of the theme around them.
-        auto *holder = new QWidget(body);
-        auto *row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        QLabel *pill = nullptr;
-        if (pane) {
-            auto *tablePill = new FeedbackDetailPill(QString(), {}, {}, 0.0, false, holder);
-            _showTableLabel = [this, tablePill] {
-                tablePill->setFullText(
-                    displayText(_shown->tableLabel.value_or(QString()), ::tr(ZFeedbackStrings::tableUnavailable)));
-            };
-            ZLocaleState::bindTexts(tablePill, _showTableLabel);
-            pill = tablePill;
-        } else {
-            // The page's own pill: the label large and semibold on the card surface.
-            ZWrapAnywhereLabel *label = detailLabel(QString(), "bodyLarge", holder);
-            _showTableLabel = [this, label] {
-                label->setFullText(displayText(_shown->tableLabel.value_or(QString())));
-            };
-            _showTableLabel();
-            pill = label;
-            ZStyleVariant::set(pill, ZStyleVariant::tablePill);
-        }
-        pill->setObjectName(QStringLiteral("feedbackDetailTable"));
-        row->addWidget(pill);
-        row->addStretch(1);
-        addSection(
-            QStringLiteral("feedbackDetailTableSection"), [] { return ::tr(ZFeedbackStrings::table); }, holder);
+    _commentText = feedbackDetailLabel(QString(), "bodyLarge", body, QStringLiteral("feedbackDetailCommentText"));
+    _bindFeedbackText(_commentText, [](const FeedbackModel &feedback) {
+        return displayText(feedback.comment().value_or(QString()), ::tr(ZFeedbackStrings::noCommentYet));
+    });
+    _commentSection = _addSection(
+        QStringLiteral("feedbackDetailComment"), [] { return ::tr(ZFeedbackStrings::commentColumnTitle); },
+        _commentText);
+
+    // Made in place, so that their colours are those of the theme around them.
+    auto *tableHolder = new QWidget(body);
+    auto *tableRow = new QHBoxLayout(tableHolder);
+    tableRow->setContentsMargins(0, 0, 0, 0);
+    QLabel *tablePill = nullptr;
+    if (pane) {
+        auto *pill = new FeedbackDetailPill(QString(), {}, {}, 0.0, false, tableHolder);
+        _showTableLabel = [this, pill] {
+            pill->setFullText(
+                displayText(_shown->tableLabel.value_or(QString()), ::tr(ZFeedbackStrings::tableUnavailable)));
+        };
+        ZLocaleState::bindTexts(pill, _showTableLabel);
+        tablePill = pill;
+    } else {
+        // The page's own pill: the label large and semibold on the card surface.
+        ZWrapAnywhereLabel *label = feedbackDetailLabel(QString(), "bodyLarge", tableHolder);
+        _showTableLabel = [this, label] { label->setFullText(displayText(_shown->tableLabel.value_or(QString()))); };
+        tablePill = label;
+        ZStyleVariant::set(tablePill, ZStyleVariant::tablePill);
     }
-    const QList<FeedbackCategoryBadge> badges = buildCategoryBadges(feedback);
-    if (!badges.isEmpty()) {
-        auto *holder = new QWidget(body);
-        auto *flow = new ZFlowLayout(holder, pane ? 10 : 8, pane ? 10 : 8);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const FeedbackCategoryBadge &badge : badges) {
-            auto *pill = new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, false, holder);
-            ZLocaleState::bindTexts(pill, [pill, badge] { pill->setFullText(badge.label()); });
+    tablePill->setObjectName(QStringLiteral("feedbackDetailTable"));
+    tableRow->addWidget(tablePill);
+    tableRow->addStretch(1);
+    _tableSection = _addSection(
+        QStringLiteral("feedbackDetailTableSection"), [] { return ::tr(ZFeedbackStrings::table); }, tableHolder);
+
+    auto *badgeHolder = new QWidget(body);
+    auto *flow = new ZFlowLayout(badgeHolder, pane ? 10 : 8, pane ? 10 : 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    _badges.emplace(
+        flow, [](const FeedbackCategoryBadge &badge) { return FeedbackCategoryX::id(badge.category); },
+        [this, badgeHolder, pane](const FeedbackCategoryBadge &badge) {
+            auto *pill = new FeedbackDetailPill(badge.label(), badge.color(), badge.color(), 0.08, false, badgeHolder);
+            ZLocaleState::bindTexts(pill, [this, pill, category = badge.category] {
+                for (const FeedbackCategoryBadge &shown : std::as_const(_shownBadges)) {
+                    if (shown.category == category)
+                        pill->setFullText(shown.label());
+                }
+            });
             // The page's tag pills: medium body text, semibold.
             if (!pane)
                 pill->setTextStyle("bodyMedium", 600);
-            flow->addWidget(pill);
-        }
-        addSection(
-            QStringLiteral("feedbackDetailSelected"), [] { return ::tr(ZFeedbackStrings::guestSelectedCategories); },
-            holder);
-    }
-    const std::optional<FeedbackAIAnalysis> &analysis = feedback.aiAnalysis();
-    const bool analysisHasContent =
-        analysis && (!analysis->summary().isEmpty() || !analysis->mentionedCategories().isEmpty());
-    if (pane || analysisHasContent)
-        addSection(
-            QStringLiteral("feedbackDetailAnalysis"),
-            [pane] {
-                return pane ? ::tr(ZFeedbackStrings::aiAnalysis) : ::tr(ZFeedbackStrings::aiAnalysisSectionTitle);
-            },
-            _buildAnalysis(feedback, body), 24);
+            return pill;
+        },
+        [](FeedbackDetailPill *pill, const FeedbackCategoryBadge &badge) {
+            pill->setTone(badge.color(), badge.color(), 0.08);
+            pill->setFullText(badge.label());
+        });
+    _badgeSection = _addSection(
+        QStringLiteral("feedbackDetailSelected"), [] { return ::tr(ZFeedbackStrings::guestSelectedCategories); },
+        badgeHolder);
+
+    _analysisSection = _addSection(
+        QStringLiteral("feedbackDetailAnalysis"),
+        [pane] { return pane ? ::tr(ZFeedbackStrings::aiAnalysis) : ::tr(ZFeedbackStrings::aiAnalysisSectionTitle); },
+        _buildAnalysis(body), 24);
     column->addStretch(1);
     scroll->setWidget(body);
-    if (!pane)
-        return scroll;
-    QFrame *card = box(this, QStringLiteral("feedbackDetailCard"), ZStyleVariant::plainPanel, "medium", 0);
-    card->layout()->addWidget(scroll);
-    return card;
+    if (pane) {
+        QFrame *card =
+            feedbackDetailBox(this, QStringLiteral("feedbackDetailCard"), ZStyleVariant::plainPanel, "medium", 0);
+        card->layout()->addWidget(scroll);
+        _content = card;
+    } else {
+        _content = scroll;
+    }
+    _content->setParent(_feedbackView);
+    _feedbackView->layout()->addWidget(_content);
 }
 
-QWidget *FeedbackDetailView::_buildAnalysis(const FeedbackModel &feedback, QWidget *parent)
+QWidget *FeedbackDetailView::_buildAnalysis(QWidget *parent)
 {
     const bool pane = _mode == Mode::pane;
     auto *holder = new QWidget(parent);
     auto *column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const std::optional<FeedbackAIAnalysis> &analysis = feedback.aiAnalysis();
-    if (!analysis) {
-        column->addWidget(detailLabel([] { return ::tr(ZFeedbackStrings::noAiInsightsAvailableYet); }, "bodyMedium",
-                                      holder, QStringLiteral("feedbackDetailNoAnalysis"), "secondary"));
-        return holder;
-    }
-    if (!analysis->summary().isEmpty()) {
-        column->addWidget(boldLabel([] { return ::tr(ZFeedbackStrings::aiSummary); }, "titleSmall", holder));
-        column->addSpacing(8);
-        column->addWidget(
-            detailLabel(analysis->summary(), "bodyMedium", holder, QStringLiteral("feedbackDetailSummary")));
-        column->addSpacing(16);
-    }
-    const QList<FeedbackCategory> mentioned = analysis->mentionedCategories();
-    if (mentioned.isEmpty()) {
-        column->addWidget(detailLabel([] { return ::tr(ZFeedbackStrings::noCategorySignalsYet); }, "bodyMedium", holder,
-                                      QStringLiteral("feedbackDetailNoSignals"), "secondary"));
-        return holder;
-    }
-    column->addWidget(boldLabel([] { return ::tr(ZFeedbackStrings::aiDetectedCategories); }, "titleSmall", holder));
-    column->addSpacing(pane ? 10 : 8);
-    for (FeedbackCategory category : mentioned) {
-        column->addWidget(signalTile(category, analysis->analysisFor(category), !pane, holder));
-        column->addSpacing(12);
-    }
+    _noAnalysis = feedbackDetailLabel([] { return ::tr(ZFeedbackStrings::noAiInsightsAvailableYet); }, "bodyMedium",
+                                      holder, QStringLiteral("feedbackDetailNoAnalysis"), "secondary");
+    column->addWidget(_noAnalysis);
+
+    _summaryGroup = new QWidget(holder);
+    auto *summary = new QVBoxLayout(_summaryGroup);
+    summary->setContentsMargins(0, 0, 0, 0);
+    summary->setSpacing(0);
+    summary->addWidget(
+        feedbackDetailBoldLabel([] { return ::tr(ZFeedbackStrings::aiSummary); }, "titleSmall", _summaryGroup));
+    summary->addSpacing(8);
+    _summary = feedbackDetailLabel(QString(), "bodyMedium", _summaryGroup, QStringLiteral("feedbackDetailSummary"));
+    summary->addWidget(_summary);
+    summary->addSpacing(16);
+    column->addWidget(_summaryGroup);
+
+    _noSignals = feedbackDetailLabel([] { return ::tr(ZFeedbackStrings::noCategorySignalsYet); }, "bodyMedium", holder,
+                                     QStringLiteral("feedbackDetailNoSignals"), "secondary");
+    column->addWidget(_noSignals);
+
+    _signalsGroup = new QWidget(holder);
+    auto *signalColumn = new QVBoxLayout(_signalsGroup);
+    signalColumn->setContentsMargins(0, 0, 0, 0);
+    signalColumn->setSpacing(0);
+    signalColumn->addWidget(feedbackDetailBoldLabel([] { return ::tr(ZFeedbackStrings::aiDetectedCategories); },
+                                                    "titleSmall", _signalsGroup));
+    signalColumn->addSpacing(pane ? 10 : 8);
+    // Twelve pixels after each tile.
+    auto *tiles = new QVBoxLayout;
+    tiles->setContentsMargins(0, 0, 0, 12);
+    tiles->setSpacing(12);
+    signalColumn->addLayout(tiles);
+    column->addWidget(_signalsGroup);
+    QWidget *group = _signalsGroup;
+    _signals.emplace(
+        tiles, [](const Signal &signal) { return FeedbackCategoryX::id(signal.category); },
+        [group, pane](const Signal &signal) {
+            return new FeedbackSignalTile(signal.category, signal.analysis, !pane, group);
+        },
+        [](FeedbackSignalTile *tile, const Signal &signal) { tile->setSignal(signal.category, signal.analysis); });
     return holder;
+}
+
+void FeedbackDetailView::_fillContent(const FeedbackModel &feedback)
+{
+    const bool pane = _mode == Mode::pane;
+    // Another feedback is read from its top; the same one read again stays where the owner scrolled it.
+    const bool another = _filledId != feedback.id();
+    _filledId = feedback.id();
+    _contentFeedback = feedback;
+    _stars->setRating(feedback.rating());
+    const bool comment = feedback.comment() && !feedback.comment()->isEmpty();
+    _commentSection.setShown(comment);
+    _tableSection.setShown(pane || _shown->tableLabel.has_value());
+    _showTableLabel();
+    _shownBadges = buildCategoryBadges(feedback);
+    _badges->show(_shownBadges);
+    _badgeSection.setShown(!_shownBadges.isEmpty());
+
+    const std::optional<FeedbackAIAnalysis> &analysis = feedback.aiAnalysis();
+    const QList<FeedbackCategory> mentioned = analysis ? analysis->mentionedCategories() : QList<FeedbackCategory>();
+    const bool hasSummary = analysis && !analysis->summary().isEmpty();
+    _analysisSection.setShown(pane || hasSummary || !mentioned.isEmpty());
+    feedbackDetailSetShown(_noAnalysis, !analysis);
+    feedbackDetailSetShown(_summaryGroup, hasSummary);
+    _summary->setFullText(hasSummary ? analysis->summary() : QString());
+    feedbackDetailSetShown(_noSignals, analysis && mentioned.isEmpty());
+    feedbackDetailSetShown(_signalsGroup, !mentioned.isEmpty());
+    QList<Signal> signalRows;
+    for (FeedbackCategory category : mentioned)
+        signalRows.append({category, analysis->analysisFor(category)});
+    _signals->show(signalRows);
+    _showFeedbackTexts();
+    if (another)
+        _scroll->verticalScrollBar()->setValue(0);
+}
+
+void FeedbackDetailView::_bindFeedbackText(ZWrapAnywhereLabel *label,
+                                           std::function<QString(const FeedbackModel &)> text)
+{
+    auto show = [this, label, text = std::move(text)] {
+        if (_contentFeedback)
+            label->setFullText(text(*_contentFeedback));
+    };
+    _feedbackTexts.append(show);
+    ZLocaleState::bindTexts(label, std::move(show));
+    // Polished again with its text, as a label made with it is (its height for a width is measured in its style).
+    if (!label->property(ZStyleVariant::toneProperty).isValid())
+        ZStyleVariant::setProperty(label, ZStyleVariant::toneProperty, "");
+}
+
+void FeedbackDetailView::_showFeedbackTexts()
+{
+    for (const std::function<void()> &show : std::as_const(_feedbackTexts))
+        show();
+    const QList<FeedbackDetailPill *> &pills = _badges->widgets();
+    for (qsizetype i = 0; i < pills.size(); ++i)
+        pills[i]->setFullText(_shownBadges[i].label());
+    _showTableLabel();
 }
 
 #include "moc_feedback_detail_view.cpp"

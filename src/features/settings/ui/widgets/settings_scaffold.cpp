@@ -78,7 +78,7 @@ SettingsScaffold::SettingsScaffold(ZRouterEngine &router, bool showBackButton, Q
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidget(_scrolled);
     _outer->addWidget(_scroll, 1);
-    _rebuildAppBar();
+    _buildAppBar();
     new ZWidthWatcher(this, [this] { _applyLayout(); });
     _applyLayout();
 }
@@ -133,7 +133,7 @@ void SettingsScaffold::_applyLayout()
         Q_EMIT wideChanged(wide);
 }
 
-void SettingsScaffold::_rebuildAppBar()
+void SettingsScaffold::_buildAppBar()
 {
     ZBrandedAppBarOptions options;
     options.showBackButton = _showBackButton;
@@ -142,19 +142,10 @@ void SettingsScaffold::_rebuildAppBar()
         if (alive)
             goBack();
     };
-    QWidget *bar = buildBrandedAppBar([this, alive = ZOwnerGuard(this)] { return alive ? _title : QString(); },
-                                      std::move(options));
-    bar->setParent(this);
-    if (_appBar) {
-        delete _outer->replaceWidget(_appBar, bar); // the layout item that held the old bar
-        bar->setVisible(_appBar->isVisible() || !_laidOut);
-        delete _appBar;
-    } else {
-        _outer->insertWidget(0, bar);
-    }
-    _appBar = bar;
-    if (_laidOut)
-        _appBar->setVisible(!_wide);
+    _appBar = buildBrandedAppBar([this, alive = ZOwnerGuard(this)] { return alive ? _title : QString(); },
+                                 std::move(options));
+    _appBar->setParent(this);
+    _outer->insertWidget(0, _appBar);
 }
 
 #include "moc_settings_scaffold.cpp"

@@ -45,7 +45,7 @@ protected:
 
 private:
     void _applyLayout();
-    void _rebuildAppBar();
+    void _buildAppBar();
 
     QPointer<ZRouterEngine> _router;
     bool _showBackButton;

@@ -5,6 +5,7 @@
 #include "features/feedback/domain/feedback_filters_notifier.h"
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/domain/feedback_table_label.h"
+#include "features/feedback/ui/feedback_formatting.h"
 #include "features/feedback/ui/pages/feedback_detail_page.h"
 #include "features/feedback/ui/pages/feedback_feed_page.h"
 #include "features/feedback/ui/widgets/delayed_loading_indicator.h"
@@ -28,6 +29,7 @@
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/text_field.h"
+#include "ui/widgets/wrap_anywhere_label.h"
 
 #include "../../../../ui/widgets/themed_test.h"
 #include "features/feedback/ui/pages/feed_page_fixture.h"
@@ -220,6 +222,75 @@ TEST_F(FeedbackPagesTest, TheWideFeedSelectsTheFirstFeedbackAndAClickSelectsAnot
     EXPECT_EQ(feed()->detailPane()->feedbackId(), third);
     EXPECT_EQ(feed()->listScroll()->verticalScrollBar()->value(), 900);
     EXPECT_EQ(engine().currentLocation(), QStringLiteral("/feedback?id=") + third);
+}
+
+// Another feedback chosen in the wide feed is shown on the page and the detail pane as they stand, the detail read
+// from its top: its comment, its category signals and its tags, and none of the previous one's.
+TEST_F(FeedbackPagesTest, AnotherFeedbackIsShownOnTheDetailPanesOwnWidgets)
+{
+    window.resize(1280, 420);
+    view->resize(1280, 420);
+    openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
+    const QPointer<FeedbackFeedPage> page = feed();
+    const QPointer<FeedbackDetailView> pane = feed()->detailPane();
+    const auto hasComment = [](const FeedbackModel &feedback) {
+        return feedback.comment() && !feedback.comment()->isEmpty();
+    };
+    FeedbackCard *other = nullptr;
+    for (FeedbackCard *card : cards()) {
+        if (card->feedback().id() != pane->feedbackId() && hasComment(card->feedback())
+            && card->feedback().comment() != cards().first()->feedback().comment())
+            other = card;
+    }
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(hasComment(cards().first()->feedback()));
+    const FeedbackModel next = other->feedback();
+    QPointer<QScrollArea> scroll;
+    QPointer<ZWrapAnywhereLabel> comment;
+    QPointer<QToolButton> remove;
+    ASSERT_TRUE(waitUntil([&] {
+        scroll = shown<QScrollArea>(QStringLiteral("feedbackDetailScroll"));
+        comment = shown<ZWrapAnywhereLabel>(QStringLiteral("feedbackDetailCommentText"));
+        remove = shown<QToolButton>(QStringLiteral("feedbackDeleteButton"));
+        return scroll && comment && remove && scroll->verticalScrollBar()->maximum() > 90;
+    }));
+    scroll->verticalScrollBar()->setValue(90);
+
+    test_support::click(other, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return pane && pane->feedbackId() == next.id() && comment && comment->fullText() == *next.comment();
+    })) << (comment ? comment->fullText().toStdString() : "the comment label went");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(page && feed() == page) << "the feed was built again";
+    ASSERT_TRUE(pane && scroll && remove) << "the pane was built again";
+    EXPECT_TRUE(scroll->isVisible() && comment->isVisible() && remove->isVisible());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    QStringList signalCategories;
+    for (const QWidget *tile : pane->findChildren<QWidget *>(QStringLiteral("feedbackCategorySignal"))) {
+        if (tile->isVisible())
+            signalCategories << tile->property("category").toString();
+    }
+    QStringList mentioned;
+    if (next.aiAnalysis()) {
+        for (FeedbackCategory category : next.aiAnalysis()->mentionedCategories())
+            mentioned << FeedbackCategoryX::id(category);
+    }
+    signalCategories.sort();
+    mentioned.sort();
+    EXPECT_EQ(signalCategories, mentioned);
+    QStringList pills;
+    for (const FeedbackDetailPill *pill : pane->findChildren<FeedbackDetailPill *>()) {
+        // The table's pill has a name of its own.
+        if (pill->objectName() == QStringLiteral("feedbackDetailPill") && pill->isVisible())
+            pills << pill->fullText();
+    }
+    QStringList badges;
+    for (const FeedbackCategoryBadge &badge : buildCategoryBadges(next))
+        badges << badge.label();
+    pills.sort();
+    badges.sort();
+    EXPECT_EQ(pills, badges);
 }
 
 // The list's first frame is not held back for the detail beside it: the pane is built once that frame is out, for

@@ -1,5 +1,7 @@
 #include "features/feedback/ui/widgets/feedback_card.h"
 
+#include "features/feedback/ui/widgets/detail_pill.h"
+
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
 
@@ -49,6 +51,47 @@ TEST_F(FeedbackCardSwitch, PillsAndAgeFollowALanguageSwitchWhileShown)
         FeedbackCard fresh(feedback, false, QStringLiteral("Table 5"));
         EXPECT_EQ(card->pillLabels(), fresh.pillLabels()) << tag;
     }
+}
+
+// A feedback read again with other choices keeps the pills of the categories it still shows: a pill whose tone
+// changed is told its new tone and label, a new category gets a pill, one no longer chosen loses its own.
+TEST(FeedbackCard, AFeedbackReadAgainKeepsThePillsOfTheCategoriesItStillShows)
+{
+    const auto feedbackWith = [](Json tags, Json negativeTags) {
+        return FeedbackModel::fromJson({{"id", "f"},
+                                        {"restaurant_id", "r"},
+                                        {"rating", 4},
+                                        {"created_at", "2026-05-03T10:00:00Z"},
+                                        {"tags", std::move(tags)},
+                                        {"negative_tags", std::move(negativeTags)}});
+    };
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *card = new FeedbackCard(feedbackWith({"food", "service"}, Json::array()), false, std::nullopt, &window);
+    column->addWidget(card);
+    window.show();
+    const auto pillFor = [&](const QString &label) -> FeedbackDetailPill * {
+        for (FeedbackDetailPill *pill : card->findChildren<FeedbackDetailPill *>()) {
+            if (pill->fullText() == label)
+                return pill;
+        }
+        return nullptr;
+    };
+    QPointer<FeedbackDetailPill> food = pillFor(QStringLiteral("+ Food"));
+    QPointer<FeedbackDetailPill> service = pillFor(QStringLiteral("+ Service"));
+    ASSERT_TRUE(food && service);
+    const QColor positive = food->tone();
+
+    card->setFeedback(feedbackWith({"food"}, {"drinks", "food"}));
+    EXPECT_EQ(card->pillLabels(), (QStringList{"+/- Food", "- Drinks"}));
+    ASSERT_TRUE(food) << "a pill that stays was made again";
+    EXPECT_EQ(food->fullText(), QStringLiteral("+/- Food"));
+    EXPECT_NE(food->tone(), positive);
+    EXPECT_TRUE(service.isNull()) << "a pill of a category no longer chosen stays";
+    FeedbackDetailPill *drinks = pillFor(QStringLiteral("- Drinks"));
+    ASSERT_NE(drinks, nullptr);
+    EXPECT_TRUE(drinks->isVisible());
+    EXPECT_EQ(card->findChildren<FeedbackDetailPill *>().size(), 2);
 }
 
 } // namespace
