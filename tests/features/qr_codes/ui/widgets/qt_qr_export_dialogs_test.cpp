@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -97,7 +98,11 @@ TEST(QtQrExportDialogs, OpenInTheFolderUsedLastElseInPicturesOrDocuments)
         if (step.choose.isEmpty()) {
             dialog->reject();
         } else {
-            dialog->selectFile(step.choose);
+            // Typed into the name box, as an owner types a path: the dialog's selectFile leaves the box as it is
+            // while the box has the focus, which it may get at any moment after the dialog shows.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(step.choose);
             static_cast<QDialog *>(dialog)->accept(); // the dialog's own accept, as its button
         }
         ASSERT_TRUE(test_support::waitUntil([&] { return answer.has_value(); }));
