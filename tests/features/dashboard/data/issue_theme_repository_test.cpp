@@ -186,7 +186,9 @@ TEST_F(IssueThemeTest, RefreshesAnExpiredSessionAndFailsPlainlyWithoutOne)
 
 TEST_F(IssueThemeTest, TheCancelSignalAbortsTheRequest)
 {
-    backend.inject({.path = kFunctionPath, .delayMs = 5000});
+    // The answer comes far later than the bound below: only the cancel ends the call in time, however long a busy
+    // machine takes to get the request to the backend.
+    backend.inject({.path = kFunctionPath, .delayMs = 15000});
     auto cancel = std::make_shared<ZAbortTrigger>();
     QTimer::singleShot(0, [&] {
         // Fires once the request reached the backend.
@@ -194,7 +196,7 @@ TEST_F(IssueThemeTest, TheCancelSignalAbortsTheRequest)
         cancel->trigger();
     });
     try {
-        runTask(repository->fetchTheme(request(), cancel), std::chrono::seconds(4));
+        runTask(repository->fetchTheme(request(), cancel), std::chrono::seconds(12));
         FAIL() << "not cancelled";
     } catch (const IssueThemeException &e) {
         EXPECT_EQ(e.error(), IssueThemeError::transport);
