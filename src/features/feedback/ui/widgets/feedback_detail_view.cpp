@@ -431,8 +431,7 @@ void FeedbackDetailView::_fillContent(const FeedbackModel &feedback)
 {
     const bool pane = _mode == Mode::pane;
     // Another feedback is read from its top; the same one read again stays where the owner scrolled it.
-    const bool another = _filledId != feedback.id();
-    _filledId = feedback.id();
+    const bool another = _contentFeedback && _contentFeedback->id() != feedback.id();
     _contentFeedback = feedback;
     _stars->setRating(feedback.rating());
     const bool comment = feedback.comment() && !feedback.comment()->isEmpty();

@@ -113,11 +113,10 @@ private:
     };
     std::optional<Shown> _shown;
     std::function<void()> _showTableLabel;
-    // The content of the feedback view and the feedback it shows.
+    // The content of the feedback view and the feedback it was last filled with (kept while another state shows,
+    // for its texts to follow a language switch).
     QWidget *_content = nullptr;
     std::optional<FeedbackModel> _contentFeedback;
-    // The id of the feedback the content was last filled with.
-    QString _filledId;
     QList<std::function<void()>> _feedbackTexts;
     QScrollArea *_scroll = nullptr;
     ZWrapAnywhereLabel *_date = nullptr;
