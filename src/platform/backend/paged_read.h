@@ -26,11 +26,12 @@
 //
 // The first page also asks how many rows there are; the pages that count says are left are then asked up to four
 // at a time (the next as soon as an answer is in), each read on a worker thread as it arrives, and folded strictly
-// in their order, so that no more than the page being folded and the four behind it are ever held. A page is as
-// long as its answer says, not as long as it was asked for: an answer that stops short of its page before the rows
-// the count names (a server that cuts its answers by size) is followed by a request for the rest of that page. A
-// short answer at the end, or an empty one, ends the read. A failed page fails the whole read (the pages still in
-// flight are aborted).
+// in their order, so that no more than the page being folded and the eight behind it are ever held: four answers
+// being read while four requests are out keeps the server busy (a window as deep as the requests only stopped
+// asking while the answers before them were read). A page is as long as its answer says, not as long as it was
+// asked for: an answer that stops short of its page before the rows the count names (a server that cuts its
+// answers by size) is followed by a request for the rest of that page. A short answer at the end, or an empty one,
+// ends the read. A failed page fails the whole read (the pages still in flight are aborted).
 class ZPagedRead {
 public:
     static constexpr qint64 kPageSize = 1000;
@@ -82,14 +83,15 @@ private:
 
 // The pages of a read after the first, in order. At most `kPagesInFlight` requests are out at a time, and the
 // next one is asked as soon as an answer is in, while the answers before it are read and folded; at most
-// `kPagesHeld` pages wait behind the one being folded, so that a late page holds up only so much. A page holds the
+// `kPagesHeld` pages (answered, being read or asked) wait behind the one being folded, so that a late page holds up
+// only so much. A page holds the
 // window weakly: one that ends after the read is over touches nothing of it.
 template <typename Decoded>
 class ZPagedRead::PageWindow : public std::enable_shared_from_this<PageWindow<Decoded>> {
 public:
     using Ask = std::function<QCoro::Task<ZHttpResponse>(qint64 offset)>;
     using Read = std::function<QCoro::Task<DecodedPage<Decoded>>(ZHttpResponse)>;
-    static constexpr qsizetype kPagesHeld = kPagesInFlight;
+    static constexpr qsizetype kPagesHeld = 2 * kPagesInFlight;
 
     // `lastPlanned`: the last offset that is asked without waiting for the pages before it; once `stop` fired (the
     // read was cancelled or is over) nothing more is asked.

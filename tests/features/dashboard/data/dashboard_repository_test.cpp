@@ -324,14 +324,14 @@ TEST_F(DashboardRepositoryTest, PagesAfterTheFirstAreAskedTogetherAndFoldedInThe
               onePass(restaurant, DashboardPeriod::allTime));
 }
 
-// A late page holds up no request: the pages after it are asked as the answers beside it come in, up to four
-// pages behind the one the fold waits for.
+// A late page holds up no request: the pages after it are asked as the answers beside it come in, up to eight
+// pages behind the one the fold waits for, so that four requests stay out while four answers wait to be folded.
 TEST_F(DashboardRepositoryTest, ALatePageHoldsUpTheFoldButNotTheRequestsAfterIt)
 {
     const QString restaurant = insertRestaurant(owner, QStringLiteral("Bistro"));
     const ZInstant newest = ZInstant::parse(QStringLiteral("2025-03-01T08:00:00Z"));
     Json rows = Json::array();
-    for (int i = 0; i < 9500; ++i) {
+    for (int i = 0; i < 13500; ++i) {
         rows.push_back(Json{{"restaurant_id", restaurant.toStdString()},
                             {"rating", 1 + i % 5},
                             {"created_at", newest.addMicroseconds(-qint64(i) * 1000).toIso8601String().toStdString()}});
@@ -354,8 +354,9 @@ TEST_F(DashboardRepositoryTest, ALatePageHoldsUpTheFoldButNotTheRequestsAfterIt)
     const auto counting = std::make_shared<CountingHttpClient>(context->transport);
     context->transport = counting;
     QCoro::Task<DashboardStats> reading = repository->getDashboardStats(restaurant, DashboardPeriod::allTime);
-    // The second page waits; the third comes in and asks the sixth, and then four pages wait behind the second.
-    const QList<int> window{0, 1000, 2000, 3000, 4000, 5000};
+    // The second page waits; the third comes in and asks the sixth, and so on until eight pages wait behind the
+    // second.
+    const QList<int> window{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000};
     ASSERT_TRUE(waitUntil([&] { return askedOffsets() == window && counting->counts().waiting == 1; }))
         << "asked " << ::testing::PrintToString(askedOffsets()) << ", waiting " << counting->counts().waiting;
     // The answers that came in ask for no more while the second page holds the fold up.
@@ -364,7 +365,8 @@ TEST_F(DashboardRepositoryTest, ALatePageHoldsUpTheFoldButNotTheRequestsAfterIt)
     EXPECT_EQ(askedOffsets(), window);
     backend.release(late);
     EXPECT_EQ(runTask(std::move(reading)), expected);
-    EXPECT_EQ(askedOffsets(), (QList<int>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000}));
+    EXPECT_EQ(askedOffsets(),
+              (QList<int>{0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000, 13000}));
 }
 
 TEST_F(DashboardRepositoryTest, AFailedPageFailsTheWholeRead)
