@@ -21,17 +21,18 @@
 #include <QFile>
 #include <QTimer>
 
-std::unique_ptr<ServedConsole> ServedConsole::open()
+std::unique_ptr<ServedConsole> ServedConsole::open(Session session)
 {
-    QFile session(qEnvironmentVariable("QUENLAR_BENCH_SESSION"));
+    QFile answer(qEnvironmentVariable("QUENLAR_BENCH_SESSION"));
     const QString baseUrl = ZBuildSettings::backendUrl();
     const QString anonKey = ZBuildSettings::backendAnonKey();
-    if (anonKey.isEmpty() || !session.open(QIODevice::ReadOnly))
+    if (anonKey.isEmpty() || !answer.open(QIODevice::ReadOnly))
         return nullptr;
     std::unique_ptr<ServedConsole> console(new ServedConsole);
     console->_logger = std::make_shared<QuenlarLogger>([](QuenlarLogger::Level, const QStringList &) {});
     auto secrets = std::make_shared<ZMemorySecretStore>();
-    secrets->setValue(ZBackendClient::defaultStorageKey(baseUrl), session.readAll());
+    if (session == Session::owner)
+        secrets->setValue(ZBackendClient::defaultStorageKey(baseUrl), answer.readAll());
     console->_dataSource = std::make_shared<ZSupabaseDataSource>(std::chrono::seconds(12),
                                                                  ZSupabaseDataSourceOptions{baseUrl, anonKey, secrets});
     test_support::runTask(console->_dataSource->initialize(console->_logger));

@@ -26,8 +26,14 @@ class ZSupabaseDataSource;
 // A container made with overrides() reads that backend in the light theme, with preferences of its own.
 class ServedConsole {
 public:
+    // Signed in with the owner's saved answer, or signed out (the pages an e-mail link opens).
+    enum class Session {
+        owner,
+        none
+    };
+
     // Null when the backend is not given.
-    static std::unique_ptr<ServedConsole> open();
+    static std::unique_ptr<ServedConsole> open(Session session = Session::owner);
     ~ServedConsole();
 
     std::vector<ZOverride> overrides() const;
