@@ -18,6 +18,7 @@
 #include "features/ai_insights/domain/ai_insights_notifier.h"
 #include "features/ai_insights/domain/ai_summary_detail_provider.h"
 #include "features/ai_insights/ui/pages/ai_insights_page.h"
+#include "features/ai_insights/ui/pages/ai_insights_routes.h"
 #include "features/ai_insights/ui/pages/summary_detail_page.h"
 #include "features/ai_insights/ui/widgets/summary_detail_view.h"
 #include "features/ai_insights/ui/widgets/summary_list_card.h"
@@ -139,15 +140,9 @@ void summaryStateChange(benchmark::State &state)
         const QString ids[2] = {summaries.at(0).id, summaries.at(1).id};
         ZRouterEngine *engine = nullptr;
         ZRouterConfig config;
-        // The wide window's pages of the insights routes.
-        ZRoute insights{QStringLiteral("/insights"), [&container, &engine](const ZRouterState &) -> QWidget * {
-                            return new AIInsightsPage(container, *engine, std::nullopt, true);
-                        }};
-        insights.children.push_back(
-            ZRoute{QStringLiteral(":id"), [&container, &engine](const ZRouterState &location) -> QWidget * {
-                       return new AIInsightsPage(container, *engine,
-                                                 location.pathParameters.value(QStringLiteral("id")), true);
-                   }});
+        // The console's insights routes, at the root.
+        ZRoute insights = insightsRoute(container, [&engine] { return engine; });
+        insights.path = QStringLiteral("/insights");
         config.routes.emplace_back(std::move(insights));
         ZRouterEngine router(std::move(config));
         engine = &router;

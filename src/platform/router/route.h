@@ -23,6 +23,10 @@ struct ZRoute {
     bool widthDependent = false;
     // Shows another query of the page's location on the page already built: with it, a location that differs
     // from the page's only in its query keeps the page (its widgets, scroll positions and focus) and tells it the
-    // new state; without it, every location builds a page of its own.
-    std::function<void(QWidget *page, const ZRouterState &state)> update;
+    // new state; without it, every location builds a page of its own. It gives false when the page built cannot
+    // show that state (a page of another kind for the same route): the page is then built anew.
+    std::function<bool(QWidget *page, const ZRouterState &state)> update;
+    // With `update`: a location of this route with other path parameters (another id) is shown on the page
+    // already built too.
+    bool updatesPathParameters = false;
 };

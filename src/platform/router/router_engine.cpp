@@ -211,8 +211,12 @@ ZRouterState ZRouterEngine::leafState(const ZRouteMatcher::Location &location, c
     state.fullPath = leaf.fullPath;
     state.pathParameters = leaf.pathParameters;
     state.queryParameters = location.query;
-    // The query is part of the page's identity, unless the route's page can show another query in place.
-    state.pageKey = leaf.route && leaf.route->update ? leaf.matchedLocation : location.location;
+    // The query is part of the page's identity, unless the route's page can show another query in place; the path
+    // parameters are too, unless it can show those in place as well.
+    if (leaf.route && leaf.route->update)
+        state.pageKey = leaf.route->updatesPathParameters ? leaf.fullPath : leaf.matchedLocation;
+    else
+        state.pageKey = location.location;
     return state;
 }
 

@@ -101,6 +101,17 @@ void ZRouterView::sync()
         _pages.erase(page);
         page = _pages.end();
     }
+    if (page != _pages.end() && page->location != top.state.fullLocation && top.route && top.route->update) {
+        ZRouterState state = top.state;
+        state.hostWidth = width();
+        if (top.route->update(page->widget, state)) {
+            page->location = top.state.fullLocation;
+        } else {
+            discard(page->widget);
+            _pages.erase(page);
+            page = _pages.end();
+        }
+    }
     Shell *shell = top.shell ? &shellFor(top) : nullptr;
     if (page == _pages.end()) {
         QWidget *widget = build(top);
@@ -110,11 +121,6 @@ void ZRouterView::sync()
             _stack->addWidget(widget);
         _pages.push_back(Page{top.id, widget, _band, top.state.fullLocation});
         page = _pages.end() - 1;
-    } else if (page->location != top.state.fullLocation && top.route && top.route->update) {
-        page->location = top.state.fullLocation;
-        ZRouterState state = top.state;
-        state.hostWidth = width();
-        top.route->update(page->widget, state);
     }
     if (shell) {
         shell->host->setCurrentWidget(page->widget);

@@ -1088,6 +1088,22 @@ class RoutedInsightsTest : public test_support::RoutedAppTest {
 protected:
     bool demoData() const override { return false; }
 
+    // The owner signed in with a restaurant of their own; its id (empty when it did not load).
+    QString signInWithARestaurant()
+    {
+        const QString owner = backend->createUser(kOwnerEmail, QStringLiteral("secret-pass"));
+        backend->insertRows(QStringLiteral("restaurants"),
+                            Json::array({Json{{"owner_id", owner.toStdString()}, {"name", "Bistro"}}}));
+        runTask(app->signIn(kOwnerEmail, QStringLiteral("secret-pass")));
+        QString restaurant;
+        waitUntil([&] {
+            const auto state = app->container().read(restaurantNotifierProvider);
+            if (state.isData() && state.value())
+                restaurant = state.value()->id();
+            return !restaurant.isEmpty();
+        });
+        return restaurant;
+    }
     // A summary that scrolls in the 800-pixel window: its text and ten problems.
     QString insertLongSummary(const QString &restaurant, const char *start, const char *end)
     {
@@ -1128,23 +1144,58 @@ protected:
     }
 };
 
+// On a wide window the owner opens one summary and then another from the list: the page, its list and the summary
+// view stay, the view shows the other summary from its top, and the first one chosen again is shown there too.
+TEST_F(RoutedInsightsTest, AnotherSummarySelectedIsShownOnThePageAlreadyBuilt)
+{
+    const QString restaurant = signInWithARestaurant();
+    ASSERT_FALSE(restaurant.isEmpty());
+    const QString older = insertLongSummary(restaurant, "2025-12-29", "2026-01-04");
+    const QString newer = insertLongSummary(restaurant, "2026-01-05", "2026-01-11");
+    engine().go(QStringLiteral("/insights/") + older);
+    SummaryDetailView *view = shownView(older);
+    ASSERT_NE(view, nullptr);
+    const QPointer<SummaryDetailView> kept(view);
+    const QPointer<AIInsightsPage> page(window.findChild<AIInsightsPage *>());
+    ASSERT_TRUE(page);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    const auto cardOf = [&](const QString &id) -> SummaryListCard * {
+        for (SummaryListCard *card : window.findChildren<SummaryListCard *>()) {
+            if (card->isVisible() && card->summary().id == id)
+                return card;
+        }
+        return nullptr;
+    };
+    const QPointer<SummaryListCard> newerCard(cardOf(newer));
+    ASSERT_TRUE(newerCard);
+
+    test_support::click(newerCard, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/insights/") + newer; }));
+    view = shownView(newer);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view, kept.data()) << "the summary view was made anew";
+    EXPECT_EQ(window.findChild<AIInsightsPage *>(), page.data()) << "the page was built anew";
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->summaryId(), newer);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    ASSERT_TRUE(newerCard);
+    EXPECT_TRUE(newerCard->isSelected());
+    ASSERT_NE(cardOf(older), nullptr);
+    EXPECT_FALSE(cardOf(older)->isSelected());
+
+    SummaryListCard *olderCard = cardOf(older);
+    ASSERT_NE(olderCard, nullptr);
+    test_support::click(olderCard, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/insights/") + older; }));
+    EXPECT_EQ(shownView(older), kept.data());
+    EXPECT_EQ(window.findChild<AIInsightsPage *>(), page.data());
+}
+
 // The owner reads the older of two summaries halfway down and deletes it: the one shown next opens at its top.
 TEST_F(RoutedInsightsTest, TheSummaryShownAfterADeletionOpensAtItsTop)
 {
-    const QString owner = backend->createUser(kOwnerEmail, QStringLiteral("secret-pass"));
-    ASSERT_EQ(backend
-                  ->insertRows(QStringLiteral("restaurants"),
-                               Json::array({Json{{"owner_id", owner.toStdString()}, {"name", "Bistro"}}}))
-                  .size(),
-              1u);
-    runTask(app->signIn(kOwnerEmail, QStringLiteral("secret-pass")));
-    QString restaurant;
-    ASSERT_TRUE(waitUntil([&] {
-        const auto state = app->container().read(restaurantNotifierProvider);
-        if (state.isData() && state.value())
-            restaurant = state.value()->id();
-        return !restaurant.isEmpty();
-    }));
+    const QString restaurant = signInWithARestaurant();
+    ASSERT_FALSE(restaurant.isEmpty());
     const QString older = insertLongSummary(restaurant, "2025-12-29", "2026-01-04");
     const QString newer = insertLongSummary(restaurant, "2026-01-05", "2026-01-11");
     engine().go(QStringLiteral("/insights"));

@@ -179,6 +179,7 @@ TEST(RouterViewTest, ARouteThatUpdatesInPlaceKeepsItsPageForAnotherQuery)
     ZRoute feed{QStringLiteral("/feed"), [](const ZRouterState &state) { return namedPage(state.fullLocation); }};
     feed.update = [&updates](QWidget *page, const ZRouterState &state) {
         updates << page->objectName() + QStringLiteral(" -> ") + state.fullLocation;
+        return true;
     };
     config.routes.emplace_back(std::move(feed));
     config.routes.emplace_back(
@@ -203,6 +204,47 @@ TEST(RouterViewTest, ARouteThatUpdatesInPlaceKeepsItsPageForAnotherQuery)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(plain.isNull());
     EXPECT_EQ(shownName(view), QStringLiteral("/plain?x=2"));
+    EXPECT_EQ(updates.size(), 2);
+}
+
+// A route whose page shows other path parameters in place keeps it for another id; a page that cannot show the
+// new state (the route built another kind) is built anew.
+TEST(RouterViewTest, ARouteThatUpdatesPathParametersKeepsItsPageForAnotherId)
+{
+    QWidget owner;
+    QStringList updates;
+    ZRouterConfig config;
+    ZRoute item{QStringLiteral(":id"), [](const ZRouterState &state) {
+                    QWidget *page = namedPage(state.fullLocation);
+                    page->setProperty("inPlace", !state.pathParameters.value(QStringLiteral("id")).startsWith('x'));
+                    return page;
+                }};
+    item.updatesPathParameters = true;
+    item.update = [&updates](QWidget *page, const ZRouterState &state) {
+        if (!page->property("inPlace").toBool() || state.pathParameters.value(QStringLiteral("id")).startsWith('x'))
+            return false;
+        updates << page->objectName() + QStringLiteral(" -> ") + state.fullLocation;
+        return true;
+    };
+    ZRoute items{QStringLiteral("/items"), [](const ZRouterState &state) { return namedPage(state.fullLocation); }};
+    items.children.push_back(std::move(item));
+    config.routes.emplace_back(std::move(items));
+    auto *engine = new ZRouterEngine(std::move(config), &owner);
+    ZRouterView view(engine, &owner);
+
+    engine->go(QStringLiteral("/items/a"));
+    const QPointer<QWidget> first = view.currentPage();
+    ASSERT_TRUE(first);
+    engine->go(QStringLiteral("/items/b"));
+    engine->go(QStringLiteral("/items/c?tab=2"));
+    EXPECT_EQ(view.currentPage(), first.data());
+    EXPECT_EQ(updates, (QStringList{"/items/a -> /items/b", "/items/a -> /items/c?tab=2"}));
+
+    // The page cannot show this one: another page stands for it.
+    engine->go(QStringLiteral("/items/x"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(shownName(view), QStringLiteral("/items/x"));
     EXPECT_EQ(updates.size(), 2);
 }
 

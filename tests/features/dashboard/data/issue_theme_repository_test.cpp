@@ -190,11 +190,17 @@ TEST_F(IssueThemeTest, TheCancelSignalAbortsTheRequest)
     // machine takes to get the request to the backend.
     backend.inject({.path = kFunctionPath, .delayMs = 15000});
     auto cancel = std::make_shared<ZAbortTrigger>();
-    QTimer::singleShot(0, [&] {
-        // Fires once the request reached the backend.
-        test_support::waitUntil([&] { return !backend.requestLog(kFunctionPath).empty(); });
+    // Fires once the request reached the backend: looked at on each turn of the call's own loop, not in a loop of
+    // its own inside it (which held the call's answers back while it waited).
+    QTimer reached;
+    reached.setInterval(5);
+    QObject::connect(&reached, &QTimer::timeout, [&] {
+        if (backend.requestLog(kFunctionPath).empty())
+            return;
+        reached.stop();
         cancel->trigger();
     });
+    reached.start();
     try {
         runTask(repository->fetchTheme(request(), cancel), std::chrono::seconds(12));
         FAIL() << "not cancelled";

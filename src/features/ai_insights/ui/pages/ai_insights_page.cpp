@@ -117,11 +117,30 @@ AIInsightsPage::AIInsightsPage(ZProviderContainer &container, ZRouterEngine &rou
     zWatch(this, _container, settingsNotifierProvider, update, later);
     zWatch(this, _container, weeklySummaryTriggerNotifierProvider, update, later);
     zWatch(this, _container, currentWeeklySummaryStatusProvider, update, later);
-    // The lookup loads and stays alive while the route names the id, also when the list holds that summary.
-    if (_summaryId)
-        zWatch(this, _container, aiSummaryDetailNotifierProvider(*_summaryId), update, later);
+    _watchLookup();
     _renderAppBar();
     _showState();
+}
+
+void AIInsightsPage::showSummary(std::optional<QString> summaryId)
+{
+    if (summaryId == _summaryId)
+        return;
+    _summaryId = std::move(summaryId);
+    _watchLookup();
+    _showState();
+}
+
+void AIInsightsPage::_watchLookup()
+{
+    // The lookup loads and stays alive while the route names the id, also when the list holds that summary; the
+    // one of a summary no longer named goes.
+    delete _lookup;
+    _lookup = nullptr;
+    if (_summaryId)
+        _lookup = zWatch(
+            this, _container, aiSummaryDetailNotifierProvider(*_summaryId), [this](const auto &) { _scheduleUpdate(); },
+            ZListenOptions{.fireImmediately = false});
 }
 
 void AIInsightsPage::_renderAppBar()

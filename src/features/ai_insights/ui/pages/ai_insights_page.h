@@ -24,6 +24,7 @@ class ZSkippedRowsNotice;
 class ZStateViews;
 class ZProviderContainer;
 class ZRouterEngine;
+class ZWatch;
 
 // The AI insights page (/insights, and /insights/:id on a wide window): the header with the next-summary banner and
 // the button that analyses the current week, then the summaries of the active restaurant. Wide, the 360-pixel list
@@ -40,11 +41,15 @@ public:
 
     bool isWide() const { return _wide; }
     const std::optional<QString> &summaryId() const { return _summaryId; }
+    // Shows another summary beside the list (the route's id changed on a wide window): the list, its scroll
+    // position and the detail's widgets stay.
+    void showSummary(std::optional<QString> summaryId);
 
 private:
     void _renderAppBar();
     void _buildParts();
     void _scheduleUpdate();
+    void _watchLookup();
     // Shows the state holders as they are now, on the widgets made once.
     void _showState();
     void _showList();
@@ -78,6 +83,8 @@ private:
     QWidget *_paneSummary = nullptr;
     SummaryDetailView *_detailView = nullptr;
     bool _updateScheduled = false;
+    // Holds the lookup of the summary the route names.
+    ZWatch *_lookup = nullptr;
     // The restaurant and settings whose summaries (or failure) are shown; a list that loads for others shows the
     // spinner.
     std::optional<QString> _shownRestaurantId;

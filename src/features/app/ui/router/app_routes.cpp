@@ -1,7 +1,6 @@
 #include "features/app/ui/router/app_routes.h"
 
-#include "features/ai_insights/ui/pages/ai_insights_page.h"
-#include "features/ai_insights/ui/pages/summary_detail_page.h"
+#include "features/ai_insights/ui/pages/ai_insights_routes.h"
 #include "features/app/ui/pages/shell_page.h"
 #include "features/authentication/ui/pages/account_link_routes.h"
 #include "features/authentication/ui/pages/email_verification_page.h"
@@ -50,26 +49,6 @@ void addAccountRoutes(std::vector<ZRouteNode> &routes, ZProviderContainer &conta
     // The pages that e-mail links open: password recovery, e-mail change and account deletion.
     for (auto &route : accountLinkRoutes(container, router))
         routes.emplace_back(std::move(route));
-}
-
-// The AI insights: the list beside the selected summary on a wide window; below that width a summary opens on a
-// page of its own.
-ZRoute insightsRoute(ZProviderContainer &container, const RouterAccess &router)
-{
-    ZRoute summary{QStringLiteral(":id"), [&container, router](const ZRouterState &state) -> QWidget * {
-                       const QString id = state.pathParameters.value(QStringLiteral("id"));
-                       if (ZWidthWatcher::isWideWidth(state.hostWidth))
-                           return new AIInsightsPage(container, *router(), id, true);
-                       return new SummaryDetailPage(container, *router(), id);
-                   }};
-    summary.widthDependent = true;
-    ZRoute insights{QStringLiteral("insights"), [&container, router](const ZRouterState &state) -> QWidget * {
-                        return new AIInsightsPage(container, *router(), std::nullopt,
-                                                  ZWidthWatcher::isWideWidth(state.hostWidth));
-                    }};
-    insights.widthDependent = true;
-    insights.children.push_back(std::move(summary));
-    return insights;
 }
 
 // The tables and their QR cards; the page has a wide and a narrow layout.

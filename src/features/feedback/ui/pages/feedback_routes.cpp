@@ -33,8 +33,10 @@ ZRoute feedbackRoute(ZProviderContainer &container, std::function<ZRouterEngine 
                 }};
     // Another selection or link of the feed is shown on the feed already built.
     feed.update = [](QWidget *page, const ZRouterState &state) {
-        if (auto *shown = qobject_cast<FeedbackFeedPage *>(page))
+        auto *shown = qobject_cast<FeedbackFeedPage *>(page);
+        if (shown)
             shown->showLocation(argsOf(state));
+        return shown != nullptr;
     };
     feed.children.push_back(std::move(detail));
     return feed;
