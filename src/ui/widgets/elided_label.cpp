@@ -19,6 +19,19 @@ void ZElidedLabel::setFullText(const QString &text)
     updateGeometry();
 }
 
+QSize ZElidedLabel::sizeHint() const
+{
+    // The label's own hint with the width of the text it shows swapped for that of the full text, both measured as
+    // the label measures them.
+    QSize hint = QLabel::sizeHint();
+    const QFontMetrics metrics = fontMetrics();
+    const QRect room(0, 0, 2000, 2000);
+    const int flags = int(alignment()) | Qt::TextSingleLine;
+    hint.rwidth() += metrics.boundingRect(room, flags, _fullText).width()
+                     - metrics.boundingRect(room, flags, QLabel::text()).width();
+    return hint;
+}
+
 QSize ZElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
 
 void ZElidedLabel::resizeEvent(QResizeEvent *event)

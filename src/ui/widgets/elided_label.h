@@ -16,6 +16,9 @@ public:
     QString fullText() const { return _fullText; }
     bool isElided() const { return _elided; }
 
+    // The size of the full text, whatever the label shows now: a label that was cut for a narrow width asks for
+    // its whole width again, and a layout that gives it room shows it whole.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

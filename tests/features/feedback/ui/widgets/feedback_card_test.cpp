@@ -1,6 +1,7 @@
 #include "features/feedback/ui/widgets/feedback_card.h"
 
 #include "features/feedback/ui/widgets/detail_pill.h"
+#include "ui/widgets/elided_label.h"
 
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
@@ -92,6 +93,35 @@ TEST(FeedbackCard, AFeedbackReadAgainKeepsThePillsOfTheCategoriesItStillShows)
     ASSERT_NE(drinks, nullptr);
     EXPECT_TRUE(drinks->isVisible());
     EXPECT_EQ(card->findChildren<FeedbackDetailPill *>().size(), 2);
+}
+
+// A card laid out first without room for its table's name (a new card's first layout, a window being made
+// narrow) names the table in full once it has the room: the cut name does not keep its short width.
+TEST(FeedbackCard, ATableNameCutOnceShowsInFullWhenTheCardHasTheRoomAgain)
+{
+    const FeedbackModel feedback = FeedbackModel::fromJson({{"id", "f"},
+                                                            {"restaurant_id", "r"},
+                                                            {"rating", 4},
+                                                            {"created_at", "2026-05-03T10:00:00Z"},
+                                                            {"tags", {"food"}}});
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *card = new FeedbackCard(feedback, false, QStringLiteral("Table 8"), &window);
+    column->addWidget(card);
+    const auto laidOutAt = [&](int width) {
+        window.resize(width, 300);
+        QCoreApplication::sendPostedEvents();
+        column->activate();
+        QCoreApplication::processEvents();
+    };
+    window.show();
+    laidOutAt(120);
+    auto *table = qobject_cast<ZElidedLabel *>(card->tableLabel());
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->isElided()) << "the narrow card had room for the name";
+    laidOutAt(400);
+    EXPECT_FALSE(table->isElided()) << table->text().toStdString() << " at " << table->width() << " px";
+    EXPECT_EQ(table->text(), QStringLiteral("Table 8"));
 }
 
 } // namespace
