@@ -363,7 +363,20 @@ void FeedbackFeedPage::_showFeed()
         _selected = selected;
         const QList<QPointer<FeedbackCard>> before = _cardOrder;
         const bool wasList = _listShown();
-        const bool removed = _placeCards(items);
+        // A list that appears on screen shows in its first frame only the cards that fill the view (each card is
+        // styled and measured as it is made); the others are made once that frame is out. A position to restore
+        // needs the whole list.
+        std::optional<int> fill;
+        if (!wasList && _cardOrder.isEmpty() && _scrollToRestore < 0 && _scroll->isVisible())
+            fill = _scroll->viewport()->height();
+        const bool removed = _placeCards(items, fill);
+        if (_cardOrder.size() == items.size())
+            _cardsPending = false;
+        else if (!std::exchange(_cardsPending, true))
+            ZAfterPaint::run(_cards, QStringLiteral("FeedbackFeedPage cards below the view"), [this] {
+                if (std::exchange(_cardsPending, false))
+                    _showFeed();
+            });
         for (const QPointer<FeedbackCard> &card : std::as_const(_cardOrder)) {
             if (reselect)
                 card->setSelected(_wide && card->feedback().id() == _selected);
@@ -440,7 +453,7 @@ QVBoxLayout *blockColumn(QWidget *block) { return static_cast<QVBoxLayout *>(blo
 
 } // namespace
 
-bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list)
+bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list, std::optional<int> fill)
 {
     bool removed = false;
     _touchedBlocks.clear();
@@ -516,6 +529,11 @@ bool FeedbackFeedPage::_placeCards(const QList<FeedbackModel> &list)
         }
         card->show();
         order.append(card);
+        if (fill) {
+            *fill -= card->sizeHint().height() + blockColumn(card->parentWidget())->spacing();
+            if (*fill <= 0)
+                break;
+        }
     }
     _cardOrder = order;
     // A block left without cards goes with them.
@@ -603,7 +621,8 @@ void FeedbackFeedPage::_dropScrollRestore()
 
 void FeedbackFeedPage::_onScrolled()
 {
-    if (!_listShown())
+    // The end of a list whose cards are not all made yet is not the end of the list.
+    if (!_listShown() || _cardsPending)
         return;
     QScrollBar *bar = _scroll->verticalScrollBar();
     if (_shrunkFrom >= 0) {

@@ -93,7 +93,9 @@ private:
     void _showView(QWidget *view);
     bool _listShown() const;
     // Brings the cards to `list` in its order: new ones made, changed ones told, gone ones removed (then true).
-    bool _placeCards(const QList<FeedbackModel> &list);
+    // With `fill`, new cards at the end are made only until they are that high: the rest of the list is placed
+    // by a later call.
+    bool _placeCards(const QList<FeedbackModel> &list, std::optional<int> fill = std::nullopt);
     FeedbackCard *_makeCard(const FeedbackModel &feedback, QWidget *block);
     void _showPane(const std::optional<QString> &selected);
     void _buildPane(const QString &selected);
@@ -152,6 +154,8 @@ private:
     FeedbackDetailView *_pane = nullptr;
     // The pane waits for the list's frame to be out.
     bool _panePending = false;
+    // A list shown first holds the cards that fill the view; the rest of its cards wait for that frame to be out.
+    bool _cardsPending = false;
     // The page took over from another feed page (a card selected on the wide feed at /feedback/<id>).
     bool _replacesPage = false;
 };

@@ -1,3 +1,4 @@
+#include "data/supabase/supabase_data_source.h"
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/dashboard/domain/dashboard_notifier.h"
 #include "features/feedback/data/feedback_repository.h"
@@ -30,6 +31,7 @@
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/wrap_anywhere_label.h"
+#include "utils/deadline_http_client.h"
 
 #include "../../../../ui/widgets/themed_test.h"
 #include "features/feedback/ui/pages/feed_page_fixture.h"
@@ -71,11 +73,16 @@ protected:
         FeedPageTest::SetUp();
         signInAsDemoOwner();
     }
-    // Opens the feed and waits for its first cards.
+    // Opens the feed and waits for its list: a card for every feedback read (those below the view follow the
+    // first frame).
     void openFeed(const QString &location = QStringLiteral("/feedback"))
     {
         engine().go(location);
-        ASSERT_TRUE(waitUntil([&] { return feed() && !cards().isEmpty(); })) << location.toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            const ZAsyncValue<FeedbackFeed> state = listState();
+            return feed() && !cards().isEmpty() && state.hasValue()
+                   && cards().size() == state.valueOrNull()->items.size();
+        })) << location.toStdString();
     }
     FeedbackFilterChip *chip(const QString &label) const
     {
@@ -322,6 +329,55 @@ TEST_F(FeedbackPagesTest, TheWideFeedPaintsItsCardsBeforeTheDetailPaneIsBuilt)
     EXPECT_FALSE(*watch.paneAtFirstCard);
     ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->hasFeedback(); }));
     EXPECT_EQ(feed()->detailPane()->feedbackId(), cards().first()->feedback().id());
+}
+
+// The list's first frame holds the cards that fill the view, the rest of the page follows once that frame is out.
+// The end of the cards made for the first frame is not the end of the list: no further page is asked for it.
+TEST_F(FeedbackPagesTest, TheFirstFrameOfTheListHoldsTheCardsThatFillTheViewAndTheRestFollowIt)
+{
+    window.resize(1280, 420);
+    view->resize(1280, 420);
+    // The cards made and how far they reach below the top of the list's view, when the first card painted.
+    class FirstCardPaint : public QObject {
+    public:
+        explicit FirstCardPaint(std::function<FeedbackFeedPage *()> page) : _page(std::move(page)) {}
+        std::optional<qsizetype> made;
+        int reach = 0;
+        int viewHeight = 0;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::Paint || made || !qobject_cast<FeedbackCard *>(watched) || !_page())
+                return false;
+            const QList<FeedbackCard *> cards = _page()->findChildren<FeedbackCard *>();
+            made = cards.size();
+            QWidget *viewport = _page()->listScroll()->viewport();
+            viewHeight = viewport->height();
+            for (FeedbackCard *card : cards)
+                reach = std::max(reach, card->mapTo(viewport, QPoint(0, card->height())).y());
+            return false;
+        }
+
+    private:
+        std::function<FeedbackFeedPage *()> _page;
+    } watch([&] { return feed(); });
+    backend->clearRequestLog();
+    qApp->installEventFilter(&watch);
+    engine().go(QStringLiteral("/feedback"));
+    const bool painted = waitUntil([&] { return watch.made.has_value(); });
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(painted);
+    EXPECT_LT(*watch.made, 20) << "every card of the page was made for the first frame";
+    EXPECT_GE(watch.reach, watch.viewHeight) << "the first frame's cards leave the view partly empty";
+
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 20; }));
+    const std::shared_ptr<ZDeadlineHttpClient> transport =
+        app->container().read(supabaseDataSourceProvider)->httpClient();
+    ASSERT_TRUE(waitUntil([&] { return transport->inFlightCount() == 0; }));
+    EXPECT_EQ(backend->requestLog(feedPage).size(), 1u) << "a further page was asked before the list was whole";
+    EXPECT_EQ(cards().size(), 20);
+    EXPECT_EQ(feed()->listScroll()->verticalScrollBar()->value(), 0);
 }
 
 // A language switch while the wide detail pane is open gives its texts in the new language on the same widgets: the
