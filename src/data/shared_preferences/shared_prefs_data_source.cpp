@@ -62,6 +62,10 @@ bool ZSharedPrefsDataSource::_write(const QString &key, const QVariant &value)
         throw ZStateError(QStringLiteral("ZSharedPrefsDataSource used before initialize."));
     if (!_prefs->isWritable())
         return false;
+    // Each write rewrites the store's file and flushes it to disk, on the caller's thread: a value the store holds
+    // already (a start setting the language it read) is not written again.
+    if (_prefs->status() == QSettings::NoError && _prefs->contains(key) && _prefs->value(key) == value)
+        return true;
     _prefs->setValue(key, value);
     _prefs->sync();
     return _prefs->status() == QSettings::NoError;

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using test_support::runTask;
 
 namespace {
@@ -39,6 +41,30 @@ TEST(ZSharedPrefsDataSource, WritesAreReadBackAtOnceAndSurviveAReload)
     EXPECT_EQ(reloaded.getString(QStringLiteral("app_language")), QStringLiteral("de-DE"));
     EXPECT_EQ(reloaded.getInt(QStringLiteral("dismissedDashboardUpdateBuild_windows")), 42);
     EXPECT_EQ(reloaded.getInt(QStringLiteral("app_language")), std::nullopt);
+}
+
+// The file is written anew (a new file put in place) for a changed value only.
+TEST(ZSharedPrefsDataSource, AValueStoredAlreadyLeavesTheFileAsItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    const auto fileId = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const auto logger = silentLogger();
+    ZSharedPrefsDataSource prefs(path);
+    runTask(prefs.initialize(logger));
+    ASSERT_TRUE(runTask(prefs.setString(QStringLiteral("app_language"), QStringLiteral("de-DE"))));
+    const ino_t written = fileId();
+    ASSERT_NE(written, ino_t(0));
+    EXPECT_TRUE(runTask(prefs.setString(QStringLiteral("app_language"), QStringLiteral("de-DE"))));
+    EXPECT_EQ(fileId(), written) << "the same value was written again";
+    EXPECT_TRUE(runTask(prefs.setString(QStringLiteral("app_language"), QStringLiteral("fr-FR"))));
+    EXPECT_NE(fileId(), written);
+    ZSharedPrefsDataSource reloaded(path);
+    runTask(reloaded.initialize(logger));
+    EXPECT_EQ(reloaded.getString(QStringLiteral("app_language")), QStringLiteral("fr-FR"));
 }
 
 TEST(ZSharedPrefsDataSource, ARefusedWriteReportsFalse)
