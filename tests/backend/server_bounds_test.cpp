@@ -69,12 +69,12 @@ TEST(ServerBounds, SignInsPastTheirBoundAreAnsweredAtOnceWith503)
     ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
     ASSERT_FALSE(server.createUser("owner@x.test", "secret-pass-1").isEmpty());
     const BackendSession owner = server.signIn("owner@x.test", "secret-pass-1");
-    // The first sign-ins to start hold their workers for a while; the rest of 300 must not queue without bound.
+    // Every sign-in holds its worker until the test lets them go, however slow the machine: the lane's workers and
+    // queue fill, and the rest of 300 must not queue without bound.
     test_support::RouteInjection slow;
     slow.path = "/auth/v1/token";
-    slow.delayMs = 6000;
-    slow.times = 4;
-    server.inject(slow);
+    slow.held = true;
+    const int held = server.inject(slow);
     constexpr int kSignIns = 300;
     std::atomic<int> answered{0};
     std::atomic<int> busy{0};
@@ -104,6 +104,7 @@ TEST(ServerBounds, SignInsPastTheirBoundAreAnsweredAtOnceWith503)
     EXPECT_EQ(server.request("GET", "/health").status, 200);
     EXPECT_EQ(server.rest("GET", "/rest/v1/restaurants?select=id", nullptr, owner.accessToken).status, 200);
     EXPECT_LT(answered.load(), kSignIns);
+    server.release(held);
     for (std::thread &thread : threads) {
         thread.join();
     }
