@@ -29,4 +29,7 @@ struct ZRoute {
     // With `update`: a location of this route with other path parameters (another id) is shown on the page
     // already built too.
     bool updatesPathParameters = false;
+    // With `update`: the page shown for the location left, of another route (a child route that draws this
+    // route's page on a wide window), is kept for this route's location when `update` takes it.
+    bool takesOverShownPage = false;
 };

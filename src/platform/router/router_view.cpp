@@ -4,10 +4,12 @@
 #include "platform/router/pushed_page.h"
 #include "platform/router/router_error_page.h"
 
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 ZRouterView::ZRouterView(ZRouterEngine *engine, QWidget *parent)
     : QWidget(parent), _engine(engine), _stack(new QStackedWidget(this))
@@ -71,15 +73,24 @@ void ZRouterView::sync()
     const auto inStack = [&entries](quint64 id) {
         return std::any_of(entries.begin(), entries.end(), [id](const ZRouterStackEntry &e) { return e.id == id; });
     };
-    // Pages that left the stack go first, then frames that frame nothing any more.
+    // Pages that left the stack go first, then frames that frame nothing any more. The page shown until now waits
+    // until the new top has a page: a route may take it over.
+    std::optional<Page> left;
     for (auto it = _pages.begin(); it != _pages.end();) {
         if (inStack(it->id) && it->widget) {
             ++it;
         } else {
-            discard(it->widget);
+            if (it->id == _shownId && it->widget)
+                left = *it;
+            else
+                discard(it->widget);
             it = _pages.erase(it);
         }
     }
+    const auto discardLeft = qScopeGuard([&left, this] {
+        if (left)
+            discard(left->widget);
+    });
     for (auto it = _shells.begin(); it != _shells.end();) {
         const ZShellRoute *route = it->route;
         const bool used = std::any_of(entries.begin(), entries.end(),
@@ -113,6 +124,17 @@ void ZRouterView::sync()
         }
     }
     Shell *shell = top.shell ? &shellFor(top) : nullptr;
+    if (page == _pages.end() && left && left->widget && top.route && top.route->update && top.route->takesOverShownPage
+        && left->band == _band
+        && left->widget->parentWidget() == (shell ? static_cast<QWidget *>(shell->host) : _stack)) {
+        ZRouterState state = top.state;
+        state.hostWidth = width();
+        if (top.route->update(left->widget, state)) {
+            _pages.push_back(Page{top.id, left->widget, _band, top.state.fullLocation});
+            page = _pages.end() - 1;
+            left.reset();
+        }
+    }
     if (page == _pages.end()) {
         QWidget *widget = build(top);
         if (shell)
@@ -128,6 +150,7 @@ void ZRouterView::sync()
     } else {
         _stack->setCurrentWidget(page->widget);
     }
+    _shownId = page->id;
 }
 
 ZRouterView::Shell &ZRouterView::shellFor(const ZRouterStackEntry &entry)

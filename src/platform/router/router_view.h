@@ -48,6 +48,8 @@ private:
     QPointer<ZRouterEngine> _engine;
     QStackedWidget *_stack;
     std::vector<Page> _pages;
+    // The page shown since the last change of the stack.
+    quint64 _shownId = 0;
     std::vector<Shell> _shells;
     int _band = 0;
 };

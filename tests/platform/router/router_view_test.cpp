@@ -248,4 +248,57 @@ TEST(RouterViewTest, ARouteThatUpdatesPathParametersKeepsItsPageForAnotherId)
     EXPECT_EQ(updates.size(), 2);
 }
 
+// A route that takes over the page shown keeps the page of its child route when its own location follows (a wide
+// list drawn for /items/<id> that selects another item at /items?id=<id>); a page of another kind, or one its update
+// does not take, is not kept.
+TEST(RouterViewTest, ARouteThatTakesOverTheShownPageKeepsItForItsOwnLocation)
+{
+    QWidget owner;
+    QStringList updates;
+    ZRouterConfig config;
+    ZRoute item{QStringLiteral(":id"), [](const ZRouterState &state) {
+                    QWidget *page = namedPage(state.fullLocation);
+                    page->setProperty("list", state.pathParameters.value(QStringLiteral("id")) != QStringLiteral("x"));
+                    return page;
+                }};
+    ZRoute items{QStringLiteral("/items"), [](const ZRouterState &state) { return namedPage(state.fullLocation); }};
+    items.update = [&updates](QWidget *page, const ZRouterState &state) {
+        if (!page->property("list").toBool())
+            return false;
+        updates << page->objectName() + QStringLiteral(" -> ") + state.fullLocation;
+        return true;
+    };
+    items.takesOverShownPage = true;
+    items.children.push_back(std::move(item));
+    ZRoute other{QStringLiteral("/other"), [](const ZRouterState &state) { return namedPage(state.fullLocation); }};
+    config.routes.emplace_back(std::move(items));
+    config.routes.emplace_back(std::move(other));
+    auto *engine = new ZRouterEngine(std::move(config), &owner);
+    ZRouterView view(engine, &owner);
+
+    engine->go(QStringLiteral("/items/a"));
+    const QPointer<QWidget> first = view.currentPage();
+    ASSERT_TRUE(first);
+    engine->go(QStringLiteral("/items?id=b"));
+    engine->go(QStringLiteral("/items?id=c"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first.isNull()) << "the page was built anew";
+    EXPECT_EQ(view.currentPage(), first.data());
+    EXPECT_EQ(updates, (QStringList{"/items/a -> /items?id=b", "/items/a -> /items?id=c"}));
+
+    // Another route's page is never handed on.
+    engine->go(QStringLiteral("/other"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(shownName(view), QStringLiteral("/other"));
+    // A page its update does not take stands down for a new one.
+    engine->go(QStringLiteral("/items/x"));
+    const QPointer<QWidget> detail = view.currentPage();
+    engine->go(QStringLiteral("/items?id=d"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(detail.isNull());
+    EXPECT_EQ(shownName(view), QStringLiteral("/items?id=d"));
+    EXPECT_EQ(updates.size(), 2);
+}
+
 } // namespace

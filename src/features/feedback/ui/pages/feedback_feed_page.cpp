@@ -55,18 +55,12 @@
 #include <utility>
 
 FeedbackFeedPage::FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine &router, FeedbackFeedLocationArgs args,
-                                   std::shared_ptr<FeedbackFeedCarry> carry, QWidget *parent)
-    : QWidget(parent), _container(container), _router(&router), _args(std::move(args)), _carry(std::move(carry)),
-      _layout(new QVBoxLayout(this)), _header(nullptr)
+                                   QWidget *parent)
+    : QWidget(parent), _container(container), _router(&router), _args(std::move(args)), _layout(new QVBoxLayout(this)),
+      _header(nullptr)
 {
     if (_args.selectedFeedbackId && _args.selectedFeedbackId->isEmpty())
         _args.selectedFeedbackId.reset();
-    if (_carry && _carry->pending) {
-        _replacesPage = true;
-        _filtersExpanded = _carry->filtersExpanded;
-        _scrollToRestore = _carry->scrollValue;
-        *_carry = {};
-    }
     _restaurant = container.read(restaurantNotifierProvider);
     _shownRestaurantId = _activeRestaurantId();
     setObjectName(QStringLiteral("feedbackFeedPage"));
@@ -312,8 +306,6 @@ void FeedbackFeedPage::_buildViews()
     connect(bar, &QScrollBar::rangeChanged, this, &FeedbackFeedPage::_onScrolled);
     // The owner's own move at the end of the list (the list may already be there) asks for the next page too.
     connect(bar, &QScrollBar::actionTriggered, this, &FeedbackFeedPage::_onScrolled);
-    if (_scrollToRestore > 0)
-        _scrollBackTo(_scrollToRestore);
 
     auto *row = new QWidget;
     auto *rowLayout = new QHBoxLayout(row);
@@ -560,13 +552,8 @@ void FeedbackFeedPage::_showPane(const std::optional<QString> &selected)
         _pane->showFeedback(*selected);
         return;
     }
-    // A page that takes over from the one a card was clicked on shows the detail in its first frame, as that one
-    // did. Otherwise the detail is not part of the list's first frame: it is built once the place beside the list
-    // has painted, for the feedback selected then.
-    if (_replacesPage) {
-        _buildPane(*selected);
-        return;
-    }
+    // The detail is not part of the list's first frame: it is built once the place beside the list has painted, for
+    // the feedback selected then.
     if (_panePending)
         return;
     _panePending = true;
@@ -651,11 +638,7 @@ void FeedbackFeedPage::_open(const FeedbackModel &feedback)
     const QString location = feedbackFeedLocation({.selectedFeedbackId = feedback.id()});
     if (location == _router->currentLocation())
         return;
-    // The feed at /feedback shows the selection in place; a feed shown for /feedback/<id> hands over to the page
-    // built for the new location.
-    if (_carry && QUrl(_router->currentLocation()).path() != QUrl(location).path())
-        *_carry = {
-            .pending = true, .filtersExpanded = _filtersExpanded, .scrollValue = _scroll->verticalScrollBar()->value()};
+    // The selection is shown on this page, also when it was built for /feedback/<id>.
     _router->go(location);
 }
 

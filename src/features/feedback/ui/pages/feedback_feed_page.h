@@ -32,24 +32,16 @@ class ZRouterEngine;
 class ZSkippedRowsNotice;
 class ZStateViews;
 
-// What a wide feed shown for /feedback/<id> hands on to the feed built for /feedback?id=<id> when a card is selected
-// on it (the feed at /feedback shows a selection in place): the open filter panel and the list's scroll position
-// stay as they were.
-struct FeedbackFeedCarry {
-    bool pending = false;
-    bool filtersExpanded = false;
-    int scrollValue = 0;
-};
-
 // The feed at /feedback: the filter header and the active restaurant's feedback as cards, newest first. On a wide
 // window (ZWidthWatcher) the list is a 360 px column beside the detail of the selected feedback (the route's id,
 // else the first one) and a click selects /feedback?id=<id>; narrower, the list stands alone under the branded app
 // bar and a click opens /feedback/<id>. Another location of the feed (a selection, a link's filters) is shown on the
-// page already built (showLocation). Scrolling to within 240 px of the end loads the next page; Refresh and F5
-// load the feed and the saved filters again. Filters named by the route are applied once after the page shows.
-// The page is built once: the loading, error, empty and list views stand one above the other and one is shown; the
-// list keeps a card per feedback id and adds, moves, updates and removes only the cards whose feedback changed, so
-// that the scroll position, the focus and a press under way stay where they are through every new state.
+// page already built (showLocation), also when the page was built for /feedback/<id> on a wide window. Scrolling to
+// within 240 px of the end loads the next page; Refresh and F5 load the feed and the saved filters again. Filters named
+// by the route are applied once after the page shows. The page is built once: the loading, error, empty and list views
+// stand one above the other and one is shown; the list keeps a card per feedback id and adds, moves, updates and
+// removes only the cards whose feedback changed, so that the scroll position, the focus and a press under way stay
+// where they are through every new state.
 class FeedbackFeedPage : public QWidget {
     Q_OBJECT
 public:
@@ -57,7 +49,7 @@ public:
     static constexpr int loadMoreDistance = 240;
 
     FeedbackFeedPage(ZProviderContainer &container, ZRouterEngine &router, FeedbackFeedLocationArgs args,
-                     std::shared_ptr<FeedbackFeedCarry> carry = {}, QWidget *parent = nullptr);
+                     QWidget *parent = nullptr);
 
     bool isWide() const { return _wide; }
     FeedbackFilterHeader *header() const { return _header; }
@@ -117,7 +109,6 @@ private:
     bool _routeFiltersApplied = false;
     // A table filter was cleared while the page was not on screen.
     bool _tableNoticePending = false;
-    std::shared_ptr<FeedbackFeedCarry> _carry;
     // Where the list is scrolled to once it is long enough (-1: nowhere), and what waits for its range.
     int _scrollToRestore = -1;
     QList<QMetaObject::Connection> _restoreConnections;
@@ -156,6 +147,4 @@ private:
     bool _panePending = false;
     // A list shown first holds the cards that fill the view; the rest of its cards wait for that frame to be out.
     bool _cardsPending = false;
-    // The page took over from another feed page (a card selected on the wide feed at /feedback/<id>).
-    bool _replacesPage = false;
 };

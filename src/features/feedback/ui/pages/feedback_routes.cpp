@@ -16,28 +16,28 @@ FeedbackFeedLocationArgs argsOf(const ZRouterState &state) { return parseFeedbac
 
 ZRoute feedbackRoute(ZProviderContainer &container, std::function<ZRouterEngine *()> router)
 {
-    // A wide feed shown for /feedback/<id> hands over to the feed built when a card there selects another.
-    auto carry = std::make_shared<FeedbackFeedCarry>();
-    ZRoute detail{QStringLiteral(":id"), [&container, router, carry](const ZRouterState &state) -> QWidget * {
+    ZRoute detail{QStringLiteral(":id"), [&container, router](const ZRouterState &state) -> QWidget * {
                       const QString id = state.pathParameters.value(QStringLiteral("id"));
                       if (ZWidthWatcher::isWideWidth(state.hostWidth)) {
                           FeedbackFeedLocationArgs args;
                           args.selectedFeedbackId = id;
-                          return new FeedbackFeedPage(container, *router(), args, carry);
+                          return new FeedbackFeedPage(container, *router(), args);
                       }
                       return new FeedbackDetailPage(container, *router(), id);
                   }};
     detail.widthDependent = true;
-    ZRoute feed{QStringLiteral("feedback"), [&container, router, carry](const ZRouterState &state) -> QWidget * {
-                    return new FeedbackFeedPage(container, *router(), argsOf(state), carry);
+    ZRoute feed{QStringLiteral("feedback"), [&container, router](const ZRouterState &state) -> QWidget * {
+                    return new FeedbackFeedPage(container, *router(), argsOf(state));
                 }};
-    // Another selection or link of the feed is shown on the feed already built.
+    // Another selection or link of the feed is shown on the feed already built, also on the wide feed drawn for
+    // /feedback/<id> when a card there selects another.
     feed.update = [](QWidget *page, const ZRouterState &state) {
         auto *shown = qobject_cast<FeedbackFeedPage *>(page);
         if (shown)
             shown->showLocation(argsOf(state));
         return shown != nullptr;
     };
+    feed.takesOverShownPage = true;
     feed.children.push_back(std::move(detail));
     return feed;
 }

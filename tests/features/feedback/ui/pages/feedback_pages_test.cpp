@@ -7,6 +7,7 @@
 #include "features/feedback/domain/feedback_notifier.h"
 #include "features/feedback/domain/feedback_table_label.h"
 #include "features/feedback/ui/feedback_formatting.h"
+#include "features/feedback/ui/feedback_navigation.h"
 #include "features/feedback/ui/pages/feedback_detail_page.h"
 #include "features/feedback/ui/pages/feedback_feed_page.h"
 #include "features/feedback/ui/widgets/delayed_loading_indicator.h"
@@ -302,6 +303,40 @@ TEST_F(FeedbackPagesTest, AnotherFeedbackIsShownOnTheDetailPanesOwnWidgets)
 
 // The list's first frame is not held back for the detail beside it: the pane is built once that frame is out, for
 // the feedback selected then.
+// A wide feed opened for one feedback (/feedback/<id>: a link, or a window made wide on the detail page) shows
+// another one selected on it on the page and the pane already built: the open filter panel and the list's position
+// stay as they were.
+TEST_F(FeedbackPagesTest, AWideFeedOpenedForOneFeedbackShowsAnotherOnThePageAlreadyBuilt)
+{
+    window.resize(1280, 420);
+    view->resize(1280, 420);
+    const QString id = firstPageIds().first();
+    openFeed(QStringLiteral("/feedback/") + id);
+    ASSERT_TRUE(waitUntil([&] { return feed()->detailPane() && feed()->detailPane()->feedbackId() == id; }));
+    const QPointer<FeedbackFeedPage> page = feed();
+    const QPointer<FeedbackDetailView> pane = page->detailPane();
+    clickButton(QStringLiteral("feedbackFiltersToggle"));
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("5")) != nullptr; }));
+    QScrollBar *bar = listBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 300; }));
+    bar->setValue(300);
+    FeedbackCard *other = cards().at(3);
+    const QString otherId = other->feedback().id();
+    ASSERT_NE(otherId, id);
+
+    test_support::click(other, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return engine().currentLocation() == feedbackFeedLocation({.selectedFeedbackId = otherId}) && pane
+               && pane->feedbackId() == otherId;
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(page && feed() == page) << "the feed was built again";
+    EXPECT_EQ(page->detailPane(), pane.data()) << "the pane was built again";
+    EXPECT_EQ(bar->value(), 300);
+    EXPECT_NE(chip(QStringLiteral("5")), nullptr) << "the filter panel closed";
+    EXPECT_TRUE(other->isSelected());
+}
+
 TEST_F(FeedbackPagesTest, TheWideFeedPaintsItsCardsBeforeTheDetailPaneIsBuilt)
 {
     // Whether the detail pane stood when the first card painted.
