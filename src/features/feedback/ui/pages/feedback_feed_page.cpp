@@ -356,18 +356,23 @@ void FeedbackFeedPage::_showFeed()
         const QList<QPointer<FeedbackCard>> before = _cardOrder;
         const bool wasList = _listShown();
         // A list that appears on screen shows in its first frame only the cards that fill the view (each card is
-        // styled and measured as it is made); the others are made once that frame is out. A position to restore
-        // needs the whole list.
+        // styled and measured as it is made), and as far below it as the end of the list asks for more; the
+        // others are made once that frame is out. A position to restore needs the whole list.
         std::optional<int> fill;
         if (!wasList && _cardOrder.isEmpty() && _scrollToRestore < 0 && _scroll->isVisible())
-            fill = _scroll->viewport()->height();
+            fill = _scroll->viewport()->height() + loadMoreDistance;
         const bool removed = _placeCards(items, fill);
         if (_cardOrder.size() == items.size())
             _cardsPending = false;
         else if (!std::exchange(_cardsPending, true))
             ZAfterPaint::run(_cards, QStringLiteral("FeedbackFeedPage cards below the view"), [this] {
-                if (std::exchange(_cardsPending, false))
-                    _showFeed();
+                if (!std::exchange(_cardsPending, false))
+                    return;
+                _showFeed();
+                // The range follows the cards made now at once: until the layouts come to it, it would end at the
+                // first frame's cards.
+                _relayoutList(
+                    _cards->findChildren<QWidget *>(QStringLiteral("feedbackListPage"), Qt::FindDirectChildrenOnly));
             });
         for (const QPointer<FeedbackCard> &card : std::as_const(_cardOrder)) {
             if (reselect)
@@ -386,17 +391,8 @@ void FeedbackFeedPage::_showFeed()
         // restore): the list's range follows with the layouts that come next, measuring the new cards once.
         const bool appended = !removed && wasList && _cardOrder.size() > before.size()
                               && std::equal(before.begin(), before.end(), _cardOrder.begin());
-        if (removed || !wasList || (_cardOrder != before && !appended)) {
-            // The layouts would hear of the cards one turn after the other, from the cards up: the list's range
-            // follows here at once, so that what reads it (the end of the list, a position to restore) sees the
-            // cards shown.
-            for (QWidget *block : std::as_const(_touchedBlocks))
-                block->updateGeometry();
-            _cards->updateGeometry();
-            _views->updateGeometry();
-            QEvent relayout(QEvent::LayoutRequest);
-            QCoreApplication::sendEvent(_scroll, &relayout);
-        }
+        if (removed || !wasList || (_cardOrder != before && !appended))
+            _relayoutList(_touchedBlocks.values());
     } else {
         _selected.reset();
         _showView(failed ? static_cast<QWidget *>(_errorView)
@@ -408,6 +404,18 @@ void FeedbackFeedPage::_showFeed()
             });
     }
     _applyWidth();
+}
+
+void FeedbackFeedPage::_relayoutList(const QList<QWidget *> &changedBlocks)
+{
+    // The layouts would hear of the cards one turn after the other, from the cards up: the list's range follows
+    // here at once, so that what reads it (the end of the list, a position to restore) sees the cards shown.
+    for (QWidget *block : changedBlocks)
+        block->updateGeometry();
+    _cards->updateGeometry();
+    _views->updateGeometry();
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(_scroll, &relayout);
 }
 
 void FeedbackFeedPage::_showView(QWidget *view)

@@ -81,6 +81,8 @@ private:
     void _buildViews();
     // Shows the feed's current state in the views built once.
     void _showFeed();
+    // Brings the list's range to the cards shown now, `changedBlocks` measured anew.
+    void _relayoutList(const QList<QWidget *> &changedBlocks);
     // Shows `view`, one of the list's views (the loading view starts its delay anew).
     void _showView(QWidget *view);
     bool _listShown() const;
