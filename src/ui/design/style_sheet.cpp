@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -330,7 +332,7 @@ QString ZStyleSheet::build(const ZTheme &t)
 
     auto c = [](const QColor &color) { return colorText(color); };
     auto n = [](int value) { return QString::number(value); };
-    const std::vector<std::pair<const char *, QString>> tokens{
+    const std::vector<std::pair<std::string_view, QString>> tokens{
         {"textStyles", textStyles},
         {"mode", t.isDark() ? QStringLiteral("dark") : QStringLiteral("light")},
         {"text", c(text)},
@@ -424,9 +426,27 @@ QString ZStyleSheet::build(const ZTheme &t)
         {"appBarFg", c(t.appBar.foreground)},
     };
 
-    QString sheet = QString::fromUtf8(kTemplate);
-    for (const auto &[name, value] : tokens)
-        sheet.replace(QLatin1Char('@') + QLatin1String(name) + QLatin1Char('@'), value);
-    Q_ASSERT(!sheet.contains(QLatin1Char('@')));
+    // One pass over the template: replacing each token in turn scanned the whole sheet a hundred times on every
+    // theme built, the first one on the way to the first paint.
+    const std::string_view source(kTemplate);
+    QString sheet;
+    sheet.reserve(qsizetype(source.size()) + 4096);
+    std::size_t done = 0;
+    while (done < source.size()) {
+        const std::size_t open = source.find('@', done);
+        const std::size_t close = open == std::string_view::npos ? open : source.find('@', open + 1);
+        if (close == std::string_view::npos) {
+            sheet += QLatin1String(source.substr(done));
+            break;
+        }
+        sheet += QLatin1String(source.substr(done, open - done));
+        const std::string_view name = source.substr(open + 1, close - open - 1);
+        const auto token =
+            std::find_if(tokens.begin(), tokens.end(), [name](const auto &entry) { return entry.first == name; });
+        Q_ASSERT(token != tokens.end());
+        if (token != tokens.end())
+            sheet += token->second;
+        done = close + 1;
+    }
     return sheet;
 }
