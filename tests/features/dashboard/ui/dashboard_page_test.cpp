@@ -710,6 +710,52 @@ protected:
     std::shared_ptr<bool> held = std::make_shared<bool>(false);
 };
 
+// A page built while the statistics load shows its spinner first and makes its content (header, cards,
+// sections) only after that frame, while they still load; a page built over statistics already read shows them
+// from its first frame.
+TEST_F(DashboardPageFlowTest, TheContentIsMadeOnceTheSpinnerIsOutOrAtOnceForStatisticsAlreadyRead)
+{
+    const DashboardStats weekly = statsOfRows(activeRestaurant()->id(), DashboardPeriod::weekly, 7);
+    ASSERT_TRUE(waitUntil([&] { return showsStats(weekly); }));
+    const auto figures = [](DashboardPage *shown) {
+        QStringList values;
+        for (OverviewCard *card : shown->overviewCards())
+            values.append(card->valueText());
+        return values;
+    };
+    const QStringList expected{QString::number(weekly.totalFeedbacks), formatDecimal(weekly.averageRating, 1)};
+
+    *held = true;
+    app->container().invalidate(dashboardNotifierProvider);
+    ASSERT_TRUE(waitUntil([&] { return app->container().read(dashboardNotifierProvider).isLoading(); }));
+    QWidget loadingHost;
+    loadingHost.resize(1280, 800);
+    auto *loading = new DashboardPage(app->container(), engine(), &loadingHost);
+    EXPECT_FALSE(loading->hasContent());
+    EXPECT_EQ(loading->findChild<BiggestIssueCard *>(), nullptr);
+    EXPECT_EQ(loading->findChild<QWidget *>(QStringLiteral("dashboardHeader")), nullptr);
+    loadingHost.show();
+    ASSERT_TRUE(waitUntil([&] { return loading->hasContent(); }));
+    EXPECT_TRUE(loading->findChild<QWidget *>(QStringLiteral("dashboardStatsSpinner"))->isVisibleTo(loading));
+    EXPECT_EQ(loading->findChildren<OverviewCard *>().size(), 2);
+    EXPECT_FALSE(loading->findChild<QWidget *>(QStringLiteral("dashboardContent"))->isVisibleTo(loading));
+
+    *held = false;
+    app->container().invalidate(dashboardNotifierProvider);
+    EXPECT_TRUE(waitUntil([&] {
+        return loading->findChild<QWidget *>(QStringLiteral("dashboardContent"))->isVisibleTo(loading)
+               && figures(loading) == expected;
+    }));
+    EXPECT_FALSE(loading->findChild<QLabel *>(QStringLiteral("dashboardTitle"))->text().isEmpty());
+
+    ASSERT_TRUE(app->container().read(dashboardNotifierProvider).isData());
+    QWidget readHost;
+    readHost.resize(1280, 800);
+    auto *read = new DashboardPage(app->container(), engine(), &readHost);
+    EXPECT_TRUE(read->findChild<QWidget *>(QStringLiteral("dashboardContent"))->isVisibleTo(read));
+    EXPECT_EQ(figures(read), expected);
+}
+
 // Whenever the spinner or the error view takes the content's place, the issue card lets its theme go: the request
 // still running is cancelled and nothing more is asked for the restaurant shown before.
 TEST_F(DashboardPageFlowTest, TheIssueCardStopsItsThemeWhenTheContentLeaves)

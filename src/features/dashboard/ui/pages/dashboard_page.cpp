@@ -12,6 +12,7 @@
 #include "features/dashboard/ui/widgets/recent_feedbacks_section.h"
 #include "features/restaurant/domain/restaurant_list_notifier.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/app/after_paint.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
 #include "platform/layout/width_watcher.h"
@@ -221,7 +222,11 @@ DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &route
     for (QWidget *page : {_restaurantSpinner, _restaurantErrorPage, _blank, _statsPage})
         _pages->addWidget(page);
 
-    buildContent();
+    // The content (header, cards, sections) stands behind the spinners until the first statistics arrive: it is
+    // made while they load, once the frame with their spinner is out (their request has gone by then), or when they
+    // are shown, whichever comes first.
+    ZAfterPaint::run(_statsSpinner->findChild<ZSpinner *>(), QStringLiteral("DashboardPage content"),
+                     [this] { ensureContent(); });
     // The desktop's stand-ins for pulling the page down.
     auto *shortcut = new QShortcut(QKeySequence::Refresh, this);
     connect(shortcut, &QShortcut::activated, this, [this] { startRefresh(); });
@@ -242,6 +247,54 @@ DashboardPage::DashboardPage(ZProviderContainer &container, ZRouterEngine &route
             _categories->setData(*_shown, mode);
     });
     applyLayout();
+}
+
+QList<QPushButton *> DashboardPage::periodChips()
+{
+    ensureContent();
+    return _chips;
+}
+
+QList<OverviewCard *> DashboardPage::overviewCards()
+{
+    ensureContent();
+    return _metrics;
+}
+
+BiggestIssueCard *DashboardPage::biggestIssueCard()
+{
+    ensureContent();
+    return _issue;
+}
+
+RatingTrendSection *DashboardPage::ratingTrend()
+{
+    ensureContent();
+    return _trend;
+}
+
+CategoryOverviewCard *DashboardPage::categoryCard()
+{
+    ensureContent();
+    return _categories;
+}
+
+RecentFeedbacksSection *DashboardPage::recentFeedbacks()
+{
+    ensureContent();
+    return _recent;
+}
+
+void DashboardPage::ensureContent()
+{
+    if (_header)
+        return;
+    buildContent();
+    applyTexts();
+    _layoutBuilt = false;
+    applyLayout();
+    // Styled now, not when the statistics first show it.
+    _content->ensurePolished();
 }
 
 void DashboardPage::buildContent()
@@ -319,9 +372,12 @@ void DashboardPage::applyLayout()
     const bool wide = ZWidthWatcher::isWide(this);
     if (wide == _wide && _layoutBuilt)
         return;
-    _layoutBuilt = true;
     _wide = wide;
     showAppBar();
+    // Without its content the page arranges it when it is made.
+    if (!_header)
+        return;
+    _layoutBuilt = true;
     _title->setVisible(wide);
     static_cast<HeaderRow *>(_header)->arrange();
     _contentColumn->setContentsMargins(0, wide ? 28 : 16, 0, 24);
@@ -400,6 +456,8 @@ void DashboardPage::applyMetricColumns()
 
 void DashboardPage::applyTexts()
 {
+    if (!_header)
+        return;
     _title->setText(::tr(ZDashboardStrings::dashboardOverviewTitle));
     _refresh->setText(::tr(ZGeneralStrings::refresh));
     _refresh->setIcon(ZIcons::icon(QStringLiteral("refresh"), ZColors::primary(this)));
@@ -511,7 +569,8 @@ void DashboardPage::leaveContent()
 {
     // Nothing of the content stays behind the spinner or error view: the issue card lets its theme request go.
     _shown.reset();
-    _issue->clear();
+    if (_issue)
+        _issue->clear();
 }
 
 void DashboardPage::startRefresh()
@@ -543,6 +602,7 @@ QCoro::Task<void> DashboardPage::refreshDashboard(bool tellFailure)
 
 void DashboardPage::showContent(const DashboardStats &stats)
 {
+    ensureContent();
     _shown = stats;
     _statsStack->setCurrentWidget(_scroll);
     showViews(stats);

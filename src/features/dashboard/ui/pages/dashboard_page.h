@@ -45,12 +45,15 @@ public:
     DashboardPage(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent = nullptr);
 
     bool isWide() const { return _wide; }
-    QList<QPushButton *> periodChips() const { return _chips; }
-    QList<OverviewCard *> overviewCards() const { return _metrics; }
-    BiggestIssueCard *biggestIssueCard() const { return _issue; }
-    RatingTrendSection *ratingTrend() const { return _trend; }
-    CategoryOverviewCard *categoryCard() const { return _categories; }
-    RecentFeedbacksSection *recentFeedbacks() const { return _recent; }
+    // The parts of the content, made on first need: they stand behind the spinners until the first statistics.
+    QList<QPushButton *> periodChips();
+    QList<OverviewCard *> overviewCards();
+    BiggestIssueCard *biggestIssueCard();
+    RatingTrendSection *ratingTrend();
+    CategoryOverviewCard *categoryCard();
+    RecentFeedbacksSection *recentFeedbacks();
+    // Whether the content has been made.
+    bool hasContent() const { return _header != nullptr; }
 
     static constexpr int kTwoMetricColumnsFrom = 340;
 
@@ -75,6 +78,8 @@ private:
     void applyMetricColumns();
     void applyTexts();
     void applyChips();
+    // Makes the content once, with its texts and arrangement.
+    void ensureContent();
     void buildContent();
 
     ZProviderContainer &_container;
@@ -107,15 +112,15 @@ private:
     QWidget *_content;
     QVBoxLayout *_contentColumn;
 
-    QLabel *_title;
+    QLabel *_title = nullptr;
     QList<QPushButton *> _chips;
-    ZButton *_refresh;
-    QWidget *_header;
-    QWidget *_banner;
+    ZButton *_refresh = nullptr;
+    QWidget *_header = nullptr;
+    QWidget *_banner = nullptr;
     ZSkippedRowsNotice *_skippedNotice = nullptr;
     QList<OverviewCard *> _metrics;
-    BiggestIssueCard *_issue;
-    RatingTrendSection *_trend;
-    CategoryOverviewCard *_categories;
-    RecentFeedbacksSection *_recent;
+    BiggestIssueCard *_issue = nullptr;
+    RatingTrendSection *_trend = nullptr;
+    CategoryOverviewCard *_categories = nullptr;
+    RecentFeedbacksSection *_recent = nullptr;
 };
