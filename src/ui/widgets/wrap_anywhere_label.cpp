@@ -13,6 +13,53 @@ namespace {
 constexpr int kAverageCharactersPerLine = 80;
 constexpr QChar kBreakPoint(0x200B);
 
+// A word of a text (from one line-break opportunity to the next) and the width of its trimmed text in a font.
+struct MeasuredWord {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qreal width = 0;
+};
+
+// The words of `text` with their widths in `font`. A label breaks its text again for every width a layout asks
+// about and at each resize, so the texts measured last are kept: shaping each word apart was most of the work of
+// laying out a page of comments. Bounded by the words kept; then the store starts anew.
+const QList<MeasuredWord> &measuredWords(const QString &text, const QFont &font)
+{
+    struct Measured {
+        QFont font;
+        QList<MeasuredWord> words;
+    };
+    constexpr qsizetype kWordsKept = 50'000;
+    thread_local QHash<QString, QList<Measured>> kept;
+    thread_local qsizetype wordsKept = 0;
+    if (const auto known = kept.constFind(text); known != kept.constEnd()) {
+        for (const Measured &measured : *known) {
+            if (measured.font == font)
+                return measured.words;
+        }
+    }
+    Measured measured{font, {}};
+    const QFontMetricsF metrics(font);
+    QTextBoundaryFinder words(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = words.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        const QStringView word = QStringView(text).mid(start, end - start);
+        measured.words.append({start, end, metrics.horizontalAdvance(word.trimmed().toString())});
+        start = end;
+    }
+    if (wordsKept + measured.words.size() > kWordsKept) {
+        kept.clear();
+        wordsKept = 0;
+    }
+    wordsKept += measured.words.size();
+    QList<Measured> &forText = kept[text];
+    forText.append(std::move(measured));
+    return forText.last().words;
+}
+
 } // namespace
 
 ZWrapAnywhereLabel::ZWrapAnywhereLabel(const QString &text, QWidget *parent) : QLabel(parent)
@@ -35,16 +82,11 @@ QString ZWrapAnywhereLabel::breakable(const QString &text, const QFont &font, in
 {
     if (width <= 0 || text.isEmpty())
         return text;
-    const QFontMetricsF metrics(font);
+    const QList<MeasuredWord> &words = measuredWords(text, font);
     QString shown;
-    QTextBoundaryFinder words(QTextBoundaryFinder::Line, text);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = words.toNextBoundary();
-        if (end <= start)
-            end = text.size();
-        const QStringView word = QStringView(text).mid(start, end - start);
-        if (metrics.horizontalAdvance(word.trimmed().toString()) <= width) {
+    for (const MeasuredWord &measured : words) {
+        const QStringView word = QStringView(text).mid(measured.start, measured.end - measured.start);
+        if (measured.width <= width) {
             shown += word;
         } else {
             if (shown.isEmpty())
@@ -59,7 +101,6 @@ QString ZWrapAnywhereLabel::breakable(const QString &text, const QFont &font, in
                 from = to;
             }
         }
-        start = end;
     }
     return shown;
 }

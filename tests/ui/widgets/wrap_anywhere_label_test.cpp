@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
@@ -58,6 +61,26 @@ TEST(WrapAnywhereLabel, BreaksOnlyTheWordsThatDoNotFitAndKeepsGraphemesWhole)
     EXPECT_EQ(marks.count(kBreakPoint), 29);
     EXPECT_TRUE(marks.startsWith(accented + kBreakPoint + accented));
     EXPECT_EQ(ZWrapAnywhereLabel::breakable(text, font, 0), text);
+}
+
+// The words' widths are kept per text and font: the same text broken for a larger font, or at another width, is
+// broken for that font and width.
+TEST(WrapAnywhereLabel, ATextIsBrokenForTheFontAndWidthOfEachCall)
+{
+    widget_test::design();
+    const QFont font = ZWrapAnywhereLabel().font();
+    QFont larger = font;
+    larger.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() * 3 : 42);
+    const QString text = QStringLiteral("Tiramisu was wonderful");
+    const int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("wonderful")))) + 1;
+    EXPECT_EQ(ZWrapAnywhereLabel::breakable(text, font, width), text);
+    const QString broken = ZWrapAnywhereLabel::breakable(text, larger, width);
+    EXPECT_TRUE(broken.contains(kBreakPoint));
+    QString without = broken;
+    without.remove(kBreakPoint);
+    EXPECT_EQ(without, text);
+    EXPECT_EQ(ZWrapAnywhereLabel::breakable(text, font, width), text);
+    EXPECT_TRUE(ZWrapAnywhereLabel::breakable(text, font, width / 3).contains(kBreakPoint));
 }
 
 // However long its word, the label asks for a few characters of width at least and gets as tall as its lines.
