@@ -604,8 +604,9 @@ void DashboardPage::showContent(const DashboardStats &stats)
 {
     ensureContent();
     _shown = stats;
-    _statsStack->setCurrentWidget(_scroll);
+    // Filled before it is shown: rows made in a shown page lay out the whole window once for each of them.
     showViews(stats);
+    _statsStack->setCurrentWidget(_scroll);
     // The sections read again for every statistics state shown, never for a resize, theme or locale change.
     _trend->load(*_restaurantId, stats.period);
     _recent->load(*_restaurantId);
