@@ -84,8 +84,7 @@ private:
 // The pages of a read after the first, in order. At most `kPagesInFlight` requests are out at a time, and the
 // next one is asked as soon as an answer is in, while the answers before it are read and folded; at most
 // `kPagesHeld` pages (answered, being read or asked) wait behind the one being folded, so that a late page holds up
-// only so much. A page holds the
-// window weakly: one that ends after the read is over touches nothing of it.
+// only so much. A page holds the window weakly: one that ends after the read is over touches nothing of it.
 template <typename Decoded>
 class ZPagedRead::PageWindow : public std::enable_shared_from_this<PageWindow<Decoded>> {
 public:
