@@ -62,7 +62,7 @@ const QList<MeasuredWord> &measuredWords(const QString &text, const QFont &font)
 
 } // namespace
 
-ZWrapAnywhereLabel::ZWrapAnywhereLabel(const QString &text, QWidget *parent) : QLabel(parent)
+ZWrapAnywhereLabel::ZWrapAnywhereLabel(const QString &text, QWidget *parent) : ZWrappedLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -116,7 +116,7 @@ int ZWrapAnywhereLabel::textWidth(int width) const
 int ZWrapAnywhereLabel::heightForWidth(int width) const
 {
     if (QLabel::text() != _shown)
-        return QLabel::heightForWidth(width);
+        return ZWrappedLabel::heightForWidth(width);
     if (_heightsFont != font()) {
         _heights.clear();
         _heightsFont = font();
@@ -129,11 +129,13 @@ int ZWrapAnywhereLabel::heightForWidth(int width) const
     int height = 0;
     if (shown == text()) {
         // The text shown is the one for this width: the label measures it itself.
-        height = QLabel::heightForWidth(width);
+        height = ZWrappedLabel::heightForWidth(width);
     } else {
         const QMargins margins = contentsMargins();
-        const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, available, QWIDGETSIZE_MAX),
-                                                        int(alignment()) | Qt::TextWordWrap, shown);
+        const int flags = int(alignment()) | Qt::TextWordWrap;
+        const QRect bounds = ZShapedText::handles(shown, flags)
+                                 ? _narrower.boundingRect(font(), available, QWIDGETSIZE_MAX, flags, shown)
+                                 : fontMetrics().boundingRect(QRect(0, 0, available, QWIDGETSIZE_MAX), flags, shown);
         height = bounds.height() + margins.top() + margins.bottom() + 2 * margin();
     }
     _heights.insert(width, height);
@@ -142,7 +144,7 @@ int ZWrapAnywhereLabel::heightForWidth(int width) const
 
 QSize ZWrapAnywhereLabel::minimumSizeHint() const
 {
-    const QSize hint = QLabel::minimumSizeHint();
+    const QSize hint = ZWrappedLabel::minimumSizeHint();
     const QMargins margins = contentsMargins();
     const int least = minimumTextWidth(fontMetrics()) + margins.left() + margins.right() + 2 * margin();
     return {std::min(hint.width(), least), hint.height()};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/widgets/shaped_text.h"
+#include "ui/widgets/wrapped_label.h"
+
 #include <QFont>
 #include <QHash>
 #include <QLabel>
@@ -10,7 +13,7 @@
 // sequence or a letter with its marks stays in one piece). Its minimum width never follows the text, so no word
 // widens a page. fullText() keeps the text as given; the text shown carries zero-width break points inside the
 // words that do not fit.
-class ZWrapAnywhereLabel : public QLabel {
+class ZWrapAnywhereLabel : public ZWrappedLabel {
     Q_OBJECT
 public:
     explicit ZWrapAnywhereLabel(const QString &text = {}, QWidget *parent = nullptr);
@@ -44,4 +47,6 @@ private:
     QString _shown;
     mutable QHash<int, int> _heights;
     mutable QFont _heightsFont;
+    // The text broken for a width narrower than the one shown.
+    mutable ZShapedText _narrower;
 };
