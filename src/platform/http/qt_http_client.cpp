@@ -367,11 +367,19 @@ std::exception_ptr ZQtHttpClient::failureForReplyError(QNetworkReply::NetworkErr
     }
 }
 
-ZQtHttpClient::ZQtHttpClient()
-    : _manager(new QNetworkAccessManager, [](QNetworkAccessManager *manager) { manager->deleteLater(); })
+ZQtHttpClient::ZQtHttpClient() = default;
+
+// Made with the first request: a client made at start-up and asked nothing before the first page is shown (the
+// sign-in page) leaves the network module asleep until then.
+const std::shared_ptr<QNetworkAccessManager> &ZQtHttpClient::manager()
 {
-    _manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    _manager->setCookieJar(nullptr);
+    if (!_manager) {
+        _manager = std::shared_ptr<QNetworkAccessManager>(
+            new QNetworkAccessManager, [](QNetworkAccessManager *manager) { manager->deleteLater(); });
+        _manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        _manager->setCookieJar(nullptr);
+    }
+    return _manager;
 }
 
 ZQtHttpClient::~ZQtHttpClient() { close(); }
@@ -383,7 +391,7 @@ QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> ZQtHttpClient::send(ZHttpReq
     if (!isHttpOrHttpsUrl(request.url))
         throw ClientException(QStringLiteral("Unsupported URL '%1'").arg(failureUrlText(request.url)), request.url);
 
-    auto exchange = std::make_shared<Exchange>(_manager, std::move(request));
+    auto exchange = std::make_shared<Exchange>(manager(), std::move(request));
     std::erase_if(_exchanges, [](const auto &weak) { return weak.expired(); });
     _exchanges.push_back(exchange);
     exchange->start();
@@ -402,7 +410,8 @@ void ZQtHttpClient::close()
             exchange->fail(
                 std::make_exception_ptr(ClientException(QStringLiteral("HTTP client is closed"), exchange->url())));
     }
-    _manager->clearConnectionCache();
+    if (_manager)
+        _manager->clearConnectionCache();
 }
 
 int ZQtHttpClient::activeRequestCount() const

@@ -38,6 +38,8 @@ public:
     class Exchange;
 
 private:
+    const std::shared_ptr<QNetworkAccessManager> &manager();
+
     // Shared with every exchange, so the manager outlives the replies it created.
     std::shared_ptr<QNetworkAccessManager> _manager;
     std::vector<std::weak_ptr<Exchange>> _exchanges;
