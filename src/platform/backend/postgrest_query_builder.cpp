@@ -8,6 +8,9 @@
 
 #include <QRegularExpression>
 
+#include <exception>
+#include <vector>
+
 namespace {
 
 const QByteArray objectMediaType = QByteArrayLiteral("application/vnd.pgrst.object+json");
@@ -99,6 +102,115 @@ QCoro::Task<std::optional<nlohmann::json>> maybeSingleWrite(std::shared_ptr<ZBac
     }
     co_return row;
 }
+
+// Hands each element of a top-level list to `onRow` as a value of its own, as soon as it is read, and drops it
+// after; a body that is no list is only read through. The parser's events build nothing but the element being
+// read (a parse with a callback for every event spent a fifth of reading a page in the callback alone).
+class RowReader {
+public:
+    using Json = nlohmann::json;
+
+    explicit RowReader(const std::function<void(const Json &row)> &onRow) : _onRow(onRow) {}
+
+    bool null() { return value(nullptr); }
+    bool boolean(bool v) { return value(v); }
+    bool number_integer(Json::number_integer_t v) { return value(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t &) { return value(v); }
+    bool string(Json::string_t &v) { return value(std::move(v)); }
+    bool binary(Json::binary_t &v) { return value(std::move(v)); }
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool key(Json::string_t &name)
+    {
+        if (building())
+            _member = &(*_open.back())[std::move(name)];
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
+
+    bool isList() const { return _list; }
+    qint64 rows() const { return _rows; }
+    const std::exception_ptr &failure() const { return _failure; }
+
+private:
+    // Inside an element of the list (below the list itself).
+    bool building() const { return _list && _depth > 1; }
+
+    template <typename Value>
+    bool value(Value &&v)
+    {
+        if (!_list || _depth == 0)
+            return true;
+        if (_depth == 1) {
+            const Json element(std::forward<Value>(v));
+            row(element);
+        } else {
+            place(Json(std::forward<Value>(v)));
+        }
+        return true;
+    }
+
+    bool open(Json::value_t type)
+    {
+        if (_depth == 0) {
+            _list = type == Json::value_t::array;
+        } else if (_list && _depth == 1) {
+            _element = Json(type);
+            _open.assign(1, &_element);
+        } else if (_list) {
+            _open.push_back(place(Json(type)));
+        }
+        ++_depth;
+        return true;
+    }
+
+    bool close()
+    {
+        --_depth;
+        if (_list && _depth > 0) {
+            _open.pop_back();
+            if (_depth == 1)
+                row(_element);
+        }
+        return true;
+    }
+
+    // Puts `v` into the container being read (under the last key, in an object) and gives where it went.
+    Json *place(Json v)
+    {
+        Json &container = *_open.back();
+        if (container.is_array()) {
+            container.push_back(std::move(v));
+            return &container.back();
+        }
+        *_member = std::move(v);
+        return _member;
+    }
+
+    void row(const Json &element)
+    {
+        ++_rows;
+        if (_failure)
+            return;
+        try {
+            _onRow(element);
+        } catch (...) {
+            _failure = std::current_exception();
+        }
+    }
+
+    const std::function<void(const Json &row)> &_onRow;
+    bool _list = false;
+    int _depth = 0;
+    qint64 _rows = 0;
+    Json _element;
+    std::vector<Json *> _open;
+    Json *_member = nullptr;
+    std::exception_ptr _failure;
+};
 
 } // namespace
 
@@ -325,33 +437,14 @@ std::optional<qint64> ZPostgrestQueryBuilder::readRows(const ZHttpResponse &resp
 {
     if (response.body.trimmed().isEmpty())
         return std::nullopt;
-    using Event = nlohmann::json::parse_event_t;
-    bool list = false;
-    qint64 rows = 0;
-    std::exception_ptr failure;
-    const auto element = [&](int depth, Event event, nlohmann::json &parsed) {
-        if (depth == 0 && event == Event::array_start)
-            list = true;
-        if (!list || depth != 1 || (event != Event::object_end && event != Event::array_end && event != Event::value))
-            return true;
-        ++rows;
-        if (!failure) {
-            try {
-                onRow(parsed);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-        return false;
-    };
-    const nlohmann::json rest = nlohmann::json::parse(response.body.cbegin(), response.body.cend(), element, false);
-    if (rest.is_discarded())
+    RowReader reader(onRow);
+    if (!nlohmann::json::sax_parse(response.body.cbegin(), response.body.cend(), &reader))
         throw notJson(response);
-    if (!rest.is_array())
+    if (!reader.isList())
         return std::nullopt;
-    if (failure)
-        std::rethrow_exception(failure);
-    return rows;
+    if (reader.failure())
+        std::rethrow_exception(reader.failure());
+    return reader.rows();
 }
 
 ZPostgrestQueryBuilder &ZPostgrestQueryBuilder::addFilter(const QString &column, QByteArray value)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using test_support::runTask;
 using Cardinality = ZPostgrestQueryBuilder::Cardinality;
 
@@ -366,6 +368,29 @@ TEST(PostgrestRows, AreTheElementsOfTheListInOrder)
         if (c.rows) {
             EXPECT_EQ(qint64(ZPostgrestQueryBuilder::readResponse(response, false).data.size()), *c.rows);
         }
+    }
+}
+
+// Each row handed out is the element that parsing the whole answer gives, whatever it holds and however deep.
+TEST(PostgrestRows, AreWhatTheWholeAnswerHolds)
+{
+    const char *bodies[] = {
+        R"([{"id":"a","rating":5,"score":-2.5e3,"big":18446744073709551615,"neg":-9223372036854775808,)"
+        R"("ok":true,"no":false,"none":null,"tags":["x","y"],"ai":{"c":[{"q":["a",{"b":[[],{}]}]}],"e":{}}}])",
+        R"([[1,[2,[3,[4,{"k":[5]}]]]],{},[],"",0,{"dup":1,"dup":2},{"ü":"Grüße 👍🏽\n\u00e9"}])",
+        R"([{"a":{"b":{"c":{"d":{"e":[{"f":1}]}}}}},{"a":[{"b":[{"c":null}]}]}])",
+    };
+    for (const char *body : bodies) {
+        SCOPED_TRACE(body);
+        ZHttpResponse response;
+        response.head.statusCode = 200;
+        response.body = body;
+        std::vector<nlohmann::json> seen;
+        const auto rows =
+            ZPostgrestQueryBuilder::readRows(response, [&](const nlohmann::json &row) { seen.push_back(row); });
+        const nlohmann::json whole = nlohmann::json::parse(body);
+        EXPECT_EQ(rows, qint64(whole.size()));
+        EXPECT_EQ(nlohmann::json(seen), whole);
     }
 }
 
