@@ -29,7 +29,8 @@ bool ZWrappedLabel::measuresItself() const
     const bool document =
         textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable);
     const bool mnemonic = buddy() && text().contains(u'&');
-    return plain && !document && !mnemonic;
+    // Length variants and justified lines are the metrics' own.
+    return plain && !document && !mnemonic && ZShapedText::handles(text(), int(alignment()));
 }
 
 QSize ZWrappedLabel::sizeForWidth(int width) const

@@ -82,6 +82,11 @@ TEST(WrappedLabel, MeasuresAsTheToolkitLabel)
          }},
         {"rich text", QStringLiteral("<b>Bold</b> and <i>italic</i> words that wrap"), [](QLabel &) {}},
         {"selectable", paragraph, [](QLabel &l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+        // A text of length variants (as a guest's comment may hold): the first that fits is measured.
+        {"length variants",
+         QStringLiteral("Supercalifragilisticexpialidocious ") + paragraph + QChar(0x9c) + QStringLiteral("Short"),
+         [](QLabel &) {}},
+        {"justified", paragraph, [](QLabel &l) { l.setAlignment(Qt::AlignJustify); }},
     };
     for (const LabelCase &c : cases) {
         ZWrappedLabel label;
