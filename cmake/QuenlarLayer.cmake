@@ -41,13 +41,17 @@ function(quenlar_track_sources target sources)
   endif()
 endfunction()
 
-# quenlar_layer(<target> DIRS <path>... [EXCLUDE <path>...] [LINKS <target>...])
+# quenlar_layer(<target> [MODULE] DIRS <path>... [EXCLUDE <path>...] [LINKS <target>...])
 # One static library per layer or feature part. Its sources are every .cpp/.h below the folders of DIRS (a path
 # that names a file stem, such as features/settings/domain/user_settings, takes that stem's .h and .cpp), less those
 # below EXCLUDE. LINKS are the libraries it may use: scripts/check-layers reads these calls (one per line) and refuses
 # an include of a file of a library that LINKS does not reach, so each call stays on a single line.
+# A MODULE is a library that the program loads while it runs, not at its start: it is built into the modules'
+# folder (QUENLAR_MODULE_OUTPUT_DIR), shows only the symbols its sources export, and is installed with the program.
+# A layer that names a module among its LINKS is not linked with it: it may include the module's headers (its
+# interface, which holds no code of the module), and the module is built with it.
 function(quenlar_layer target)
-  cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;LINKS" ${ARGN})
+  cmake_parse_arguments(L "MODULE" "" "DIRS;EXCLUDE;LINKS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS L_DIRS)
     if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
@@ -74,11 +78,29 @@ function(quenlar_layer target)
     endif()
   endforeach()
   set(sources ${kept})
-  add_library(${target} STATIC ${sources})
+  if(L_MODULE)
+    add_library(${target} MODULE ${sources})
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${QUENLAR_MODULE_OUTPUT_DIR}"
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    install(TARGETS ${target} LIBRARY DESTINATION "${QUENLAR_MODULE_INSTALL_DIR}")
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
   quenlar_track_sources(${target} "${sources}")
   quenlar_unity_by_folder(${target} "${CMAKE_CURRENT_SOURCE_DIR}" 2 ${sources})
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/generated")
-  target_link_libraries(${target} PUBLIC ${L_LINKS})
+  set(links)
+  foreach(link IN LISTS L_LINKS)
+    if(TARGET ${link})
+      get_target_property(link_type ${link} TYPE)
+      if(link_type STREQUAL "MODULE_LIBRARY")
+        add_dependencies(${target} ${link})
+        continue()
+      endif()
+    endif()
+    list(APPEND links ${link})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${links})
   set_property(GLOBAL APPEND PROPERTY QUENLAR_LAYER_SOURCES ${sources})
   set_property(GLOBAL APPEND PROPERTY QUENLAR_LAYER_TARGETS ${target})
 endfunction()

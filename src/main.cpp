@@ -1,4 +1,5 @@
 #include "features/app/domain/app_link_notifier.h"
+#include "platform/app/after_first_paint.h"
 #include "platform/app/application.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/config/build_settings.h"
@@ -34,10 +35,13 @@ int main(int argc, char **argv)
                          "handed over and opens in this window\n",
                          qPrintable(channelName));
     }
+    // Listening loads the network module, which the first window does not need: it starts once that has painted.
     ZSingleInstanceChannel channel(channelName);
-    if (!channel.listen())
-        std::fprintf(stderr, "quenlar: links from other starts are not received: %s\n",
-                     qPrintable(channel.errorString()));
+    ZAfterFirstPaint::instance().defer(QStringLiteral("links: listen"), [&channel] {
+        if (!channel.listen())
+            std::fprintf(stderr, "quenlar: links from other starts are not received: %s\n",
+                         qPrintable(channel.errorString()));
+    });
     // A link handed over by another start is shown in this window: bring it to the front.
     QObject::connect(&channel, &ZSingleInstanceChannel::messageReceived, &app, [] {
         for (QWidget *window : QApplication::topLevelWidgets()) {

@@ -1,7 +1,10 @@
 #include "utils/connection.h"
 
+#include "platform/errors/z_exception.h"
+#include "platform/modules/network_module.h"
 #include "utils/quenlar_logger.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -11,6 +14,8 @@ QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 } // namespace
 
 ZConnection::ZConnection(QObject *parent) : QObject(parent) {}
+
+ZConnection::~ZConnection() = default;
 
 QCoro::Task<void> ZConnection::initialize(QuenlarLogger &logger)
 {
@@ -29,36 +34,39 @@ void ZConnection::watch()
         return;
     _watching = true;
     QuenlarLogger &logger = *_logger;
-    QNetworkInformation *checker = nullptr;
-    if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend())
-        checker = QNetworkInformation::instance();
+    try {
+        _checker = ZNetworkModule::api().watchReachability([self = QPointer<ZConnection>(this)](ZReachability now) {
+            if (self)
+                self->onStatusChange(now);
+        });
+    } catch (const ZException &failure) {
+        logger.w(QStringLiteral("ZConnection.initialize: ") + failure.message());
+    }
 
-    if (!checker) {
+    if (!_checker) {
         _isConnected = true;
         logger.w(QStringLiteral("ZConnection.initialize: no reachability backend, isConnected=true (unknown)"));
     } else {
-        const auto reachability = checker->reachability();
-        if (reachability == QNetworkInformation::Reachability::Unknown)
+        const ZReachability reachability = _checker->reachability();
+        if (reachability == ZReachability::unknown)
             logger.w(QStringLiteral("ZConnection.initialize: reachability unknown (backend=%1)")
-                         .arg(checker->backendName()));
+                         .arg(_checker->backendName()));
         _isConnected = isConnectedStatus(reachability);
-        connect(checker, &QNetworkInformation::reachabilityChanged, this, &ZConnection::onStatusChange);
     }
     logger.i(QStringLiteral("ZConnection.initialize: isConnected=") + boolText(_isConnected));
     logger.d(QStringLiteral("ZConnection.initialize: done"));
 }
 
-void ZConnection::onStatusChange(QNetworkInformation::Reachability reachability)
+void ZConnection::onStatusChange(ZReachability reachability)
 {
     _isConnected = isConnectedStatus(reachability);
     if (_logger)
         _logger->i(QStringLiteral("ZConnection.onStatusChange: isConnected=") + boolText(_isConnected));
 }
 
-bool ZConnection::isConnectedStatus(QNetworkInformation::Reachability reachability)
+bool ZConnection::isConnectedStatus(ZReachability reachability)
 {
-    return reachability == QNetworkInformation::Reachability::Online
-           || reachability == QNetworkInformation::Reachability::Unknown;
+    return reachability == ZReachability::online || reachability == ZReachability::unknown;
 }
 
 #include "moc_connection.cpp"

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QNetworkInformation>
+#include "platform/network/network_api.h"
+
 #include <QObject>
 
 #include <chrono>
+#include <memory>
 
 #include <QCoroTask>
 
@@ -20,6 +22,7 @@ public:
     static constexpr std::chrono::milliseconds kWatchDelay{1000};
 
     explicit ZConnection(QObject *parent = nullptr);
+    ~ZConnection() override;
 
     // Reads the current reachability and follows its changes for the rest of the monitor's life, from kWatchDelay
     // on (`watching` then; until then it counts as connected). `logger` must outlive the monitor.
@@ -29,15 +32,16 @@ public:
     bool isConnected() const { return _isConnected; }
 
     // Applies a status reported by the checker.
-    void onStatusChange(QNetworkInformation::Reachability reachability);
+    void onStatusChange(ZReachability reachability);
 
     // Online counts as connected; an unknown status too (no reliable answer is not an outage).
-    static bool isConnectedStatus(QNetworkInformation::Reachability reachability);
+    static bool isConnectedStatus(ZReachability reachability);
 
 private:
     void watch();
 
     QuenlarLogger *_logger = nullptr;
+    std::unique_ptr<ZReachabilityWatch> _checker; // the network module's
     bool _isConnected = true;
     bool _watching = false;
 };

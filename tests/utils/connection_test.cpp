@@ -24,13 +24,12 @@ TEST(ZConnection, StartsWhateverTheMachineOffersAndFollowsChanges)
     EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(expected));
 
     struct Step {
-        QNetworkInformation::Reachability reachability;
+        ZReachability reachability;
         bool connected;
     };
     const Step steps[] = {
-        {QNetworkInformation::Reachability::Disconnected, false}, {QNetworkInformation::Reachability::Online, true},
-        {QNetworkInformation::Reachability::Site, false},         {QNetworkInformation::Reachability::Local, false},
-        {QNetworkInformation::Reachability::Unknown, true},
+        {ZReachability::disconnected, false}, {ZReachability::online, true},  {ZReachability::site, false},
+        {ZReachability::local, false},        {ZReachability::unknown, true},
     };
     for (const Step &step : steps) {
         log.clear();

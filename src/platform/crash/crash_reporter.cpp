@@ -3,13 +3,11 @@
 #include "platform/async/owner_guard.h"
 #include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
+#include "platform/modules/network_module.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUuid>
 
 #include <QtDebug>
@@ -214,43 +212,55 @@ void ZCrashReporter::_sendNext()
     }
     QueuedEvent next = std::move(_queue.front());
     _queue.pop_front();
-    if (!_network)
-        _network = new QNetworkAccessManager(this);
+    if (!_network) {
+        try {
+            _network = ZNetworkModule::api().makeManager();
+        } catch (const ZException &failure) {
+            _diagnose(ZCrashDiagnosticLevel::error, QStringLiteral("no upload: %1").arg(failure.message()));
+            _queue.clear();
+            Q_EMIT drained();
+            return;
+        }
+    }
 
-    QNetworkRequest request(next.dsn.envelopeUrl());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-sentry-envelope"));
-    request.setHeader(QNetworkRequest::UserAgentHeader, _clientName());
-    request.setRawHeader("X-Sentry-Auth", next.dsn.authHeader(_clientName()).toUtf8());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(static_cast<int>(_options.requestTimeout.count()));
-
-    QNetworkReply *reply = _network->post(request, _envelope(next));
-    _inFlight = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { _onFinished(reply); });
+    ZNetworkRequest request;
+    request.method = QByteArrayLiteral("POST");
+    request.url = next.dsn.envelopeUrl();
+    request.headers = {
+        {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-sentry-envelope")},
+        {QByteArrayLiteral("User-Agent"), _clientName().toUtf8()},
+        {QByteArrayLiteral("X-Sentry-Auth"), next.dsn.authHeader(_clientName()).toUtf8()},
+    };
+    request.body = _envelope(next);
+    request.transferTimeout = _options.requestTimeout;
+    ZNetworkReply::Events events;
+    events.finished = [this] { _onFinished(); };
+    _inFlight = _network->send(request, std::move(events));
 }
 
-void ZCrashReporter::_onFinished(QNetworkReply *reply)
+void ZCrashReporter::_onFinished()
 {
-    reply->deleteLater();
-    if (_inFlight == reply)
-        _inFlight = nullptr;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    _applyRateLimits(reply);
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+    // Destroyed once read: the reply itself goes from the event loop.
+    const std::unique_ptr<ZNetworkReply> reply = std::move(_inFlight);
+    if (!reply)
+        return;
+    const int status = reply->statusCode().value_or(0);
+    _applyRateLimits(*reply);
+    if (reply->failure() != ZNetworkFailure::none || status < 200 || status >= 300)
         _diagnose(ZCrashDiagnosticLevel::warning,
                   QStringLiteral("upload failed (status %1, %2)").arg(status).arg(reply->errorString()));
     _sendNext();
 }
 
-void ZCrashReporter::_applyRateLimits(QNetworkReply *reply)
+void ZCrashReporter::_applyRateLimits(const ZNetworkReply &reply)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply.statusCode().value_or(0);
     std::optional<qint64> seconds;
-    if (reply->hasRawHeader("X-Sentry-Rate-Limits"))
-        seconds = errorRateLimitSeconds(reply->rawHeader("X-Sentry-Rate-Limits"));
+    if (reply.hasRawHeader("X-Sentry-Rate-Limits"))
+        seconds = errorRateLimitSeconds(reply.rawHeader("X-Sentry-Rate-Limits"));
     if (!seconds && status == 429) {
         bool ok = false;
-        const qint64 retryAfter = reply->rawHeader("Retry-After").trimmed().toLongLong(&ok);
+        const qint64 retryAfter = reply.rawHeader("Retry-After").trimmed().toLongLong(&ok);
         seconds = ok && retryAfter >= 0 ? retryAfter : kDefaultRateLimitSeconds;
     }
     if (seconds && *seconds > 0) {

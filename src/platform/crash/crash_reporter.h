@@ -2,6 +2,7 @@
 
 #include "platform/crash/crash_dsn.h"
 #include "platform/crash/crash_event.h"
+#include "platform/network/network_api.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -17,9 +18,6 @@
 #include <exception>
 #include <functional>
 #include <optional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // Verbosity of the crash-report client's own diagnostic lines (not of the events it sends).
 enum class ZCrashDiagnosticLevel {
@@ -100,8 +98,8 @@ private:
 
     void _scheduleSend();
     void _sendNext();
-    void _onFinished(QNetworkReply *reply);
-    void _applyRateLimits(QNetworkReply *reply);
+    void _onFinished();
+    void _applyRateLimits(const ZNetworkReply &reply);
     QByteArray _envelope(const QueuedEvent &event) const;
     QString _clientName() const;
     void _diagnose(ZCrashDiagnosticLevel level, const QString &text) const;
@@ -109,8 +107,8 @@ private:
     ZCrashReporterOptions _options;
     std::optional<ZCrashDsn> _dsn;
     std::deque<QueuedEvent> _queue;
-    QNetworkAccessManager *_network = nullptr;
-    QPointer<QNetworkReply> _inFlight;
+    std::unique_ptr<ZNetworkManager> _network; // made with the first upload
+    std::unique_ptr<ZNetworkReply> _inFlight;
     bool _sendScheduled = false;
     QDeadlineTimer _rateLimitedUntil;
 };

@@ -2,12 +2,9 @@
 
 #include "platform/errors/http_exceptions.h"
 #include "platform/http/abort_trigger.h"
+#include "platform/modules/network_module.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 
 #include <coroutine>
 
@@ -26,13 +23,6 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Qt reports some HTTP statuses as reply errors as well; with a status line present they are plain responses.
-bool isHttpStatusError(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return (code >= 201 && code <= 299) || (code >= 301 && code <= 399) || (code >= 401 && code <= 499);
-}
-
 } // namespace
 
 // One request with the redirects it follows: the current reply, the head once it is known, and the reader that
@@ -40,7 +30,7 @@ bool isHttpStatusError(QNetworkReply::NetworkError error)
 // event loop, never from inside a caller's abort() or close().
 class ZQtHttpClient::Exchange : public std::enable_shared_from_this<Exchange> {
 public:
-    Exchange(std::shared_ptr<QNetworkAccessManager> manager, ZHttpRequest request)
+    Exchange(std::shared_ptr<ZNetworkManager> manager, ZHttpRequest request)
         : _manager(std::move(manager)), _request(std::move(request)), _url(_request.url)
     {
         _credentialed = _request.hasHeader("Authorization") || _request.hasHeader("apikey");
@@ -107,49 +97,27 @@ public:
 private:
     void sendCurrent()
     {
-        QNetworkRequest request(_url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        for (const auto &[name, value] : _request.headers)
-            request.setRawHeader(name, value);
-
-        const QByteArray method = _request.method.toUpper();
-        const QByteArray &body = _request.body;
-        QNetworkReply *reply = nullptr;
-        if (method == "GET" && body.isEmpty())
-            reply = _manager->get(request);
-        else if (method == "HEAD")
-            reply = _manager->head(request);
-        else if (method == "POST")
-            reply = _manager->post(request, body);
-        else if (method == "PUT")
-            reply = _manager->put(request, body);
-        else if (method == "DELETE" && body.isEmpty())
-            reply = _manager->deleteResource(request);
-        else
-            reply = _manager->sendCustomRequest(request, method, body);
-
-        _reply = reply;
-        _replyFinished = false;
+        ZNetworkRequest request;
+        request.method = _request.method;
+        request.url = _url;
+        request.headers = _request.headers;
+        request.body = _request.body;
         const auto weak = weak_from_this();
-        _replyConnections = {
-            QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                             [weak, reply] {
-                                 if (auto self = weak.lock(); self && self->_reply == reply)
-                                     self->onHeadersArrived();
-                             }),
-            QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                             [weak, reply] {
-                                 if (auto self = weak.lock(); self && self->_reply == reply)
-                                     self->wake();
-                             }),
-            QObject::connect(reply, &QNetworkReply::finished, reply,
-                             [weak, reply] {
-                                 if (auto self = weak.lock(); self && self->_reply == reply)
-                                     self->onFinished();
-                             }),
+        ZNetworkReply::Events events;
+        events.headersArrived = [weak] {
+            if (auto self = weak.lock())
+                self->onHeadersArrived();
         };
+        events.readyRead = [weak] {
+            if (auto self = weak.lock())
+                self->wake();
+        };
+        events.finished = [weak] {
+            if (auto self = weak.lock())
+                self->onFinished();
+        };
+        _replyFinished = false;
+        _reply = _manager->send(request, std::move(events));
     }
 
     // Returns true when the reply was replaced by the request to the redirect target.
@@ -157,10 +125,10 @@ private:
     {
         if (_head || !_reply)
             return false;
-        const QVariant statusAttribute = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!statusAttribute.isValid())
+        const std::optional<int> statusCode = _reply->statusCode();
+        if (!statusCode)
             return false;
-        const int status = statusAttribute.toInt();
+        const int status = *statusCode;
         const QByteArray location = _reply->rawHeader("Location");
         if (isRedirectStatus(status) && !location.isEmpty()) {
             const QUrl target = _url.resolved(QUrl::fromEncoded(location));
@@ -176,8 +144,8 @@ private:
 
         ZHttpResponseHead head;
         head.statusCode = status;
-        head.reasonPhrase = _reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-        for (const auto &[name, value] : _reply->rawHeaderPairs())
+        head.reasonPhrase = _reply->reasonPhrase();
+        for (const auto &[name, value] : _reply->rawHeaders())
             head.headers.append({name.toLower(), value});
         bool ok = false;
         const qint64 length = head.header("content-length").trimmed().toLongLong(&ok);
@@ -195,10 +163,8 @@ private:
         if (isOver() || !_reply)
             return;
         const auto self = shared_from_this();
-        const QNetworkReply::NetworkError error = _reply->error();
-        const bool hasStatus = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        if (error != QNetworkReply::NoError && !(hasStatus && isHttpStatusError(error))) {
-            fail(failureForReplyError(error, _reply->errorString(), _url));
+        if (const ZNetworkFailure failure = _reply->failure(); failure != ZNetworkFailure::none) {
+            fail(failureForReplyError(failure, _reply->errorString(), _url));
             return;
         }
         if (!_head) {
@@ -240,18 +206,8 @@ private:
         sendCurrent();
     }
 
-    void dropReply()
-    {
-        for (const auto &connection : _replyConnections)
-            QObject::disconnect(connection);
-        _replyConnections.clear();
-        if (QNetworkReply *reply = _reply.data()) {
-            _reply = nullptr;
-            if (reply->isRunning())
-                reply->abort();
-            reply->deleteLater();
-        }
-    }
+    // The reply goes with its events: a transfer still running is aborted without a word to this exchange.
+    void dropReply() { _reply.reset(); }
 
     void wake()
     {
@@ -271,13 +227,12 @@ private:
             Qt::QueuedConnection);
     }
 
-    std::shared_ptr<QNetworkAccessManager> _manager;
+    std::shared_ptr<ZNetworkManager> _manager;
     ZHttpRequest _request;
     QUrl _url;
     bool _credentialed = false;
     int _redirectsFollowed = 0;
-    QPointer<QNetworkReply> _reply;
-    std::vector<QMetaObject::Connection> _replyConnections;
+    std::unique_ptr<ZNetworkReply> _reply;
     QMetaObject::Connection _triggerConnection;
     bool _replyFinished = false;
     std::optional<ZHttpResponseHead> _head;
@@ -344,41 +299,38 @@ QCoro::Task<std::unique_ptr<ZHttpStreamedResponse>> awaitResponse(std::shared_pt
 
 } // namespace
 
-std::exception_ptr ZQtHttpClient::failureForReplyError(QNetworkReply::NetworkError error, const QString &errorString,
+std::exception_ptr ZQtHttpClient::failureForReplyError(ZNetworkFailure failure, const QString &errorString,
                                                        const QUrl &url)
 {
-    switch (error) {
-    case QNetworkReply::HostNotFoundError:
+    switch (failure) {
+    case ZNetworkFailure::hostNotFound:
         return std::make_exception_ptr(
             ClientSocketException(QStringLiteral("Failed host lookup: '%1'").arg(url.host()), url));
-    case QNetworkReply::ConnectionRefusedError:
+    case ZNetworkFailure::connectionRefused:
         return std::make_exception_ptr(ClientSocketException(QStringLiteral("Connection refused"), url));
-    case QNetworkReply::RemoteHostClosedError:
+    case ZNetworkFailure::remoteHostClosed:
         return std::make_exception_ptr(ClientSocketException(QStringLiteral("Connection reset by peer"), url));
-    case QNetworkReply::TimeoutError:
+    case ZNetworkFailure::timeout:
         return std::make_exception_ptr(ClientSocketException(QStringLiteral("Connection timed out"), url));
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::NetworkSessionFailedError:
+    case ZNetworkFailure::networkUnreachable:
         return std::make_exception_ptr(ClientSocketException(QStringLiteral("Network is unreachable"), url));
-    case QNetworkReply::OperationCanceledError:
+    case ZNetworkFailure::canceled:
         return std::make_exception_ptr(RequestAbortedException(url));
-    default:
-        return std::make_exception_ptr(ClientException(errorString, url));
+    case ZNetworkFailure::none:
+    case ZNetworkFailure::other:
+        break;
     }
+    return std::make_exception_ptr(ClientException(errorString, url));
 }
 
 ZQtHttpClient::ZQtHttpClient() = default;
 
 // Made with the first request: a client made at start-up and asked nothing before the first page is shown (the
-// sign-in page) leaves the network module asleep until then.
-const std::shared_ptr<QNetworkAccessManager> &ZQtHttpClient::manager()
+// sign-in page) leaves the network module unloaded until then.
+const std::shared_ptr<ZNetworkManager> &ZQtHttpClient::manager()
 {
-    if (!_manager) {
-        _manager = std::shared_ptr<QNetworkAccessManager>(
-            new QNetworkAccessManager, [](QNetworkAccessManager *manager) { manager->deleteLater(); });
-        _manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        _manager->setCookieJar(nullptr);
-    }
+    if (!_manager)
+        _manager = ZNetworkModule::api().makeManager();
     return _manager;
 }
 

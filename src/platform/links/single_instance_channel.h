@@ -1,20 +1,20 @@
 #pragma once
 
+#include "platform/network/network_api.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
-
-class QLocalServer;
-class QLocalSocket;
+#include <memory>
 
 // Lets a second start of the program hand its message (a link) to the instance that already runs, then exit.
 // The first instance listens on a local socket in the user's private runtime folder; both ends check that the
 // process at the other end runs as the same user, and a peer of another user is given nothing and heard not at
 // all. Each connection delivers one message of at most kMaxMessageBytes, ended by a line feed or by closing the
-// connection. Longer messages are dropped.
+// connection. Longer messages are dropped. The socket is the network module's (platform/modules/network_module.h),
+// loaded by the first send or listen.
 class ZSingleInstanceChannel : public QObject {
     Q_OBJECT
 public:
@@ -23,12 +23,7 @@ public:
     static constexpr std::chrono::milliseconds kConnectionLimit{5000};
 
     // What became of a message handed to the running instance.
-    enum class Delivery {
-        taken, // the running instance of this user took it
-        noInstance, // nobody listens
-        otherUser, // a process of another user listens on the name: it was given nothing
-        notSent // too long, or the connection failed on the way
-    };
+    using Delivery = ZLinkDelivery;
 
     explicit ZSingleInstanceChannel(QString serverName, QObject *parent = nullptr);
     ~ZSingleInstanceChannel() override;
@@ -39,7 +34,7 @@ public:
     static QString defaultServerName();
 
     // Hands `message` to the instance listening on `serverName`, unless the listener runs as another user. Blocks
-    // for at most `timeout`; call it before the event loop.
+    // for at most `timeout`; call it before the event loop. Without the network module nothing is sent (notSent).
     static Delivery sendToRunningInstance(const QString &serverName, const QByteArray &message,
                                           std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
@@ -54,12 +49,7 @@ Q_SIGNALS:
     void messageReceived(const QByteArray &message);
 
 private:
-    void _acceptConnections();
-    void _read(QLocalSocket *socket);
-    void _finish(QLocalSocket *socket);
-
     QString _serverName;
-    QLocalServer *_server = nullptr;
-    QHash<QLocalSocket *, QByteArray> _buffers;
+    std::unique_ptr<ZLinkListener> _listener;
     QString _error;
 };

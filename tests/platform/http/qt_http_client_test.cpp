@@ -1,6 +1,7 @@
 #include "platform/errors/http_exceptions.h"
 #include "platform/http/abort_trigger.h"
 #include "platform/http/qt_http_client.h"
+#include "platform/network/network_failure.h"
 
 #include "support/loopback_http_server.h"
 #include "support/raw_http_responder.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <QNetworkReply>
 
 using namespace std::chrono_literals;
 using test_support::failureOf;
@@ -125,6 +128,7 @@ struct ReplyErrorCase {
     bool socketFailure;
 };
 
+// A reply's error as the network module reports it, then as the client fails with it.
 TEST(QtHttpClientFailures, ReplyErrorsMapToTheTextsTheErrorRulesRecognise)
 {
     const ReplyErrorCase cases[] = {
@@ -136,10 +140,13 @@ TEST(QtHttpClientFailures, ReplyErrorsMapToTheTextsTheErrorRulesRecognise)
         {QNetworkReply::NetworkSessionFailedError, "network is unreachable", true},
         {QNetworkReply::OperationCanceledError, "request aborted by `aborttrigger`", false},
         {QNetworkReply::SslHandshakeFailedError, "ssl handshake failed", false},
+        // An error status without its status line is a transport failure as well.
+        {QNetworkReply::ContentNotFoundError, "ssl handshake failed", false},
     };
     const QUrl url(QStringLiteral("https://user:pw@api.example.com/rest/v1/items?select=*"));
     for (const auto &c : cases) {
-        const auto error = ZQtHttpClient::failureForReplyError(c.error, QStringLiteral("SSL handshake failed"), url);
+        const ZNetworkFailure failure = networkFailureOf(c.error, false);
+        const auto error = ZQtHttpClient::failureForReplyError(failure, QStringLiteral("SSL handshake failed"), url);
         const QString text = lowerText(error);
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.phrase))) << text.toStdString();
         EXPECT_EQ(isSocketFailure(error), c.socketFailure) << text.toStdString();
@@ -148,7 +155,13 @@ TEST(QtHttpClientFailures, ReplyErrorsMapToTheTextsTheErrorRulesRecognise)
         EXPECT_FALSE(text.contains("pw")) << "credentials never appear in failure texts";
     }
     EXPECT_TRUE(isFailureOf<RequestAbortedException>(
-        ZQtHttpClient::failureForReplyError(QNetworkReply::OperationCanceledError, {}, url)));
+        ZQtHttpClient::failureForReplyError(networkFailureOf(QNetworkReply::OperationCanceledError, false), {}, url)));
+    // With its status line, an error status is a response, not a failure; a transport error stays one.
+    EXPECT_EQ(networkFailureOf(QNetworkReply::ContentNotFoundError, true), ZNetworkFailure::none);
+    EXPECT_EQ(networkFailureOf(QNetworkReply::AuthenticationRequiredError, true), ZNetworkFailure::none);
+    EXPECT_EQ(networkFailureOf(QNetworkReply::ServiceUnavailableError, true), ZNetworkFailure::none);
+    EXPECT_EQ(networkFailureOf(QNetworkReply::RemoteHostClosedError, true), ZNetworkFailure::remoteHostClosed);
+    EXPECT_EQ(networkFailureOf(QNetworkReply::NoError, false), ZNetworkFailure::none);
 }
 
 struct RedirectCase {
