@@ -35,7 +35,7 @@ int main(int argc, char **argv)
                          "handed over and opens in this window\n",
                          qPrintable(channelName));
     }
-    // Listening loads the network module, which the first window does not need: it starts once that has painted.
+    // Listening loads the transport module, which the first window does not need: it starts once that has painted.
     ZSingleInstanceChannel channel(channelName);
     ZAfterFirstPaint::instance().defer(QStringLiteral("links: listen"), [&channel] {
         if (!channel.listen())

@@ -1,7 +1,7 @@
 #include "utils/connection.h"
 
 #include "platform/errors/z_exception.h"
-#include "platform/modules/network_module.h"
+#include "platform/modules/transport_module.h"
 #include "utils/quenlar_logger.h"
 
 #include <QPointer>
@@ -35,7 +35,7 @@ void ZConnection::watch()
     _watching = true;
     QuenlarLogger &logger = *_logger;
     try {
-        _checker = ZNetworkModule::api().watchReachability([self = QPointer<ZConnection>(this)](ZReachability now) {
+        _checker = ZTransportModule::api().watchReachability([self = QPointer<ZConnection>(this)](ZReachability now) {
             if (self)
                 self->onStatusChange(now);
         });

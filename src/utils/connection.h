@@ -41,7 +41,7 @@ private:
     void watch();
 
     QuenlarLogger *_logger = nullptr;
-    std::unique_ptr<ZReachabilityWatch> _checker; // the network module's
+    std::unique_ptr<ZReachabilityWatch> _checker; // the transport module's
     bool _isConnected = true;
     bool _watching = false;
 };

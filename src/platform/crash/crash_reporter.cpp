@@ -3,7 +3,7 @@
 #include "platform/async/owner_guard.h"
 #include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
-#include "platform/modules/network_module.h"
+#include "platform/modules/transport_module.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
@@ -214,7 +214,7 @@ void ZCrashReporter::_sendNext()
     _queue.pop_front();
     if (!_network) {
         try {
-            _network = ZNetworkModule::api().makeManager();
+            _network = ZTransportModule::api().makeManager();
         } catch (const ZException &failure) {
             _diagnose(ZCrashDiagnosticLevel::error, QStringLiteral("no upload: %1").arg(failure.message()));
             _queue.clear();

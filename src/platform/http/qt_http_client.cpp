@@ -2,7 +2,7 @@
 
 #include "platform/errors/http_exceptions.h"
 #include "platform/http/abort_trigger.h"
-#include "platform/modules/network_module.h"
+#include "platform/modules/transport_module.h"
 
 #include <QCoreApplication>
 
@@ -326,11 +326,11 @@ std::exception_ptr ZQtHttpClient::failureForReplyError(ZNetworkFailure failure, 
 ZQtHttpClient::ZQtHttpClient() = default;
 
 // Made with the first request: a client made at start-up and asked nothing before the first page is shown (the
-// sign-in page) leaves the network module unloaded until then.
+// sign-in page) leaves the transport module unloaded until then.
 const std::shared_ptr<ZNetworkManager> &ZQtHttpClient::manager()
 {
     if (!_manager)
-        _manager = ZNetworkModule::api().makeManager();
+        _manager = ZTransportModule::api().makeManager();
     return _manager;
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-// The platform's HTTP client, on the network module's manager (QNetworkAccessManager). One manager per client keeps
+// The platform's HTTP client, on the transport module's manager (QNetworkAccessManager). One manager per client keeps
 // connections alive between requests. The head is delivered as soon as the status line and headers arrived; the body is
 // read chunk by chunk as it arrives. Redirects are followed here (not by Qt), so the request's redirect policy holds:
 // at most `maxRedirects`, never to another scheme than http/https, never from https down to http, and only within the

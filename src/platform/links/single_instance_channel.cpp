@@ -1,7 +1,7 @@
 #include "platform/links/single_instance_channel.h"
 
 #include "platform/errors/z_exception.h"
-#include "platform/modules/network_module.h"
+#include "platform/modules/transport_module.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -66,7 +66,7 @@ ZSingleInstanceChannel::Delivery ZSingleInstanceChannel::sendToRunningInstance(c
                                                                                std::chrono::milliseconds timeout)
 {
     try {
-        return ZNetworkModule::api().sendLink(serverName, message, kMaxMessageBytes, timeout);
+        return ZTransportModule::api().sendLink(serverName, message, kMaxMessageBytes, timeout);
     } catch (const ZException &) {
         return Delivery::notSent;
     }
@@ -81,7 +81,7 @@ bool ZSingleInstanceChannel::listen()
         return false;
     }
     try {
-        ZNetworkApi::Listening listening = ZNetworkModule::api().listenForLinks(
+        ZNetworkApi::Listening listening = ZTransportModule::api().listenForLinks(
             _serverName, kMaxMessageBytes, kConnectionLimit,
             [this](const QByteArray &message) { Q_EMIT messageReceived(message); });
         _listener = std::move(listening.listener);

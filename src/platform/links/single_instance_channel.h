@@ -13,7 +13,7 @@
 // The first instance listens on a local socket in the user's private runtime folder; both ends check that the
 // process at the other end runs as the same user, and a peer of another user is given nothing and heard not at
 // all. Each connection delivers one message of at most kMaxMessageBytes, ended by a line feed or by closing the
-// connection. Longer messages are dropped. The socket is the network module's (platform/modules/network_module.h),
+// connection. Longer messages are dropped. The socket is the transport module's (platform/modules/transport_module.h),
 // loaded by the first send or listen.
 class ZSingleInstanceChannel : public QObject {
     Q_OBJECT
@@ -34,7 +34,7 @@ public:
     static QString defaultServerName();
 
     // Hands `message` to the instance listening on `serverName`, unless the listener runs as another user. Blocks
-    // for at most `timeout`; call it before the event loop. Without the network module nothing is sent (notSent).
+    // for at most `timeout`; call it before the event loop. Without the transport module nothing is sent (notSent).
     static Delivery sendToRunningInstance(const QString &serverName, const QByteArray &message,
                                           std::chrono::milliseconds timeout = std::chrono::seconds(2));
 

@@ -12,8 +12,8 @@
 #include <optional>
 
 // What the program asks of Qt Network. Qt Network and the libraries it brings (Kerberos, the proxy resolver,
-// brotli) live in a module of their own (quenlar_network), which the program loads with its first use
-// (platform/modules/network_module.h): a start whose first page asks the network nothing, the sign-in page, does not
+// brotli) live in a module of their own (quenlar_transport), which the program loads with its first use
+// (platform/modules/transport_module.h): a start whose first page asks the network nothing, the sign-in page, does not
 // map and relocate them before that page is painted.
 //
 // Only Qt Core types cross between the two; nothing throws across; the objects are made and used on the thread of
@@ -21,8 +21,8 @@
 // module that answers another version is refused.
 inline constexpr int kNetworkApiVersion = 1;
 // The module's two entry points (extern "C"): the version it was built with, then its interface.
-inline constexpr const char *kNetworkApiVersionSymbol = "quenlar_network_api_version";
-inline constexpr const char *kNetworkApiSymbol = "quenlar_network_api";
+inline constexpr const char *kNetworkApiVersionSymbol = "quenlar_transport_api_version";
+inline constexpr const char *kNetworkApiSymbol = "quenlar_transport_api";
 
 // A reply's transport failure, as the HTTP clients' error rules tell them apart.
 enum class ZNetworkFailure {

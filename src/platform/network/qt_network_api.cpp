@@ -51,6 +51,6 @@ std::unique_ptr<ZReachabilityWatch> QtNetworkApi::watchReachability(std::functio
     return ZQtReachabilityWatch::make(std::move(changed));
 }
 
-extern "C" Q_DECL_EXPORT int quenlar_network_api_version() { return kNetworkApiVersion; }
+extern "C" Q_DECL_EXPORT int quenlar_transport_api_version() { return kNetworkApiVersion; }
 
-extern "C" Q_DECL_EXPORT const ZNetworkApi *quenlar_network_api() { return &QtNetworkApi::instance(); }
+extern "C" Q_DECL_EXPORT const ZNetworkApi *quenlar_transport_api() { return &QtNetworkApi::instance(); }

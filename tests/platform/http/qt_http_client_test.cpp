@@ -128,7 +128,7 @@ struct ReplyErrorCase {
     bool socketFailure;
 };
 
-// A reply's error as the network module reports it, then as the client fails with it.
+// A reply's error as the transport module reports it, then as the client fails with it.
 TEST(QtHttpClientFailures, ReplyErrorsMapToTheTextsTheErrorRulesRecognise)
 {
     const ReplyErrorCase cases[] = {

@@ -1,4 +1,4 @@
-#include "platform/modules/network_module.h"
+#include "platform/modules/transport_module.h"
 
 #include "platform/errors/z_exception.h"
 
@@ -15,20 +15,20 @@ struct Loaded {
 
 Loaded load()
 {
-    const QString file = ZNetworkModule::path();
+    const QString file = ZTransportModule::path();
     // Kept loaded: replies and listeners made by the module live until the process ends.
     QLibrary library(file);
     library.setLoadHints(QLibrary::PreventUnloadHint);
     if (!library.load())
-        return {nullptr, QStringLiteral("The network module could not be loaded: %1").arg(library.errorString())};
+        return {nullptr, QStringLiteral("The transport module could not be loaded: %1").arg(library.errorString())};
     using Version = int (*)();
     using Api = const ZNetworkApi *(*)();
     const auto version = reinterpret_cast<Version>(library.resolve(kNetworkApiVersionSymbol));
     const auto api = reinterpret_cast<Api>(library.resolve(kNetworkApiSymbol));
     if (!version || !api)
-        return {nullptr, QStringLiteral("The network module %1 has no entry point").arg(file)};
+        return {nullptr, QStringLiteral("The transport module %1 has no entry point").arg(file)};
     if (const int found = version(); found != kNetworkApiVersion)
-        return {nullptr, QStringLiteral("The network module %1 speaks version %2 of its interface, this program %3")
+        return {nullptr, QStringLiteral("The transport module %1 speaks version %2 of its interface, this program %3")
                              .arg(file)
                              .arg(found)
                              .arg(kNetworkApiVersion)};
@@ -37,7 +37,7 @@ Loaded load()
 
 } // namespace
 
-const ZNetworkApi &ZNetworkModule::api()
+const ZNetworkApi &ZTransportModule::api()
 {
     static const Loaded loaded = load();
     if (!loaded.api)
@@ -45,8 +45,8 @@ const ZNetworkApi &ZNetworkModule::api()
     return *loaded.api;
 }
 
-QString ZNetworkModule::path()
+QString ZTransportModule::path()
 {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                           + QStringLiteral(QUENLAR_MODULE_DIR "/" QUENLAR_NETWORK_MODULE_FILE));
+                           + QStringLiteral(QUENLAR_MODULE_DIR "/" QUENLAR_TRANSPORT_MODULE_FILE));
 }

@@ -2,7 +2,7 @@
 // module, which the first request loads.
 #include "platform/errors/http_exceptions.h"
 #include "platform/http/qt_http_client.h"
-#include "platform/modules/network_module.h"
+#include "platform/modules/transport_module.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -39,7 +39,7 @@ int closedPort()
     return ntohs(address.sin_port);
 }
 
-TEST(ZNetworkModule, QtNetworkIsLoadedWithTheFirstRequestAndNotBefore)
+TEST(ZTransportModule, QtNetworkIsLoadedWithTheFirstRequestAndNotBefore)
 {
     ASSERT_FALSE(isMapped(QStringLiteral("libQt6Network"))) << "the program itself needs Qt Network";
     ZQtHttpClient client;
@@ -73,7 +73,7 @@ TEST(ZNetworkModule, QtNetworkIsLoadedWithTheFirstRequestAndNotBefore)
         ADD_FAILURE() << errorText(std::current_exception()).toStdString();
     }
     EXPECT_TRUE(isMapped(QStringLiteral("libQt6Network")));
-    EXPECT_TRUE(isMapped(ZNetworkModule::path())) << ZNetworkModule::path().toStdString();
+    EXPECT_TRUE(isMapped(ZTransportModule::path())) << ZTransportModule::path().toStdString();
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 
 #include <QString>
 
-// The network module (quenlar_network), loaded with the first call for it and kept until the process ends. It lies
+// The transport module (quenlar_transport), loaded with the first call for it and kept until the process ends. It lies
 // in the folder kept for the program's modules (the libraries' folder's quenlar/, relative to the program's own
 // folder, the same in the build tree as where the program is installed). Call it once the application object
 // exists.
-class ZNetworkModule {
+class ZTransportModule {
 public:
     // The module's interface. Throws ZStateError, with the reason, when the module cannot be loaded or was built
     // with another version of the interface; every later call throws the same.
