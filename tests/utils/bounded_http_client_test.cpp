@@ -350,7 +350,16 @@ TEST_F(BoundedHttpClientTest, CloseFailsRequestsDuringAttemptsAndPausesAndLaterO
     pausing.safety = ZHttpRequestSafety::idempotent;
     auto first = client->send(hanging);
     auto second = client->send(pausing);
-    QTimer::singleShot(100ms, [this] { client->close(); });
+    // Closed once the retried request has had its first attempt (its answer then starts the pause) while the other
+    // one still waits for its head.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (server.requestsTo("/busy").empty())
+            return;
+        closer.stop();
+        QTimer::singleShot(50ms, [this] { client->close(); });
+    });
+    closer.start(5ms);
     QElapsedTimer clock;
     clock.start();
     for (auto *task : {&first, &second}) {
