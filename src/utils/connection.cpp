@@ -4,7 +4,6 @@
 #include "platform/modules/transport_module.h"
 #include "utils/quenlar_logger.h"
 
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -35,10 +34,8 @@ void ZConnection::watch()
     _watching = true;
     QuenlarLogger &logger = *_logger;
     try {
-        _checker = ZTransportModule::api().watchReachability([self = QPointer<ZConnection>(this)](ZReachability now) {
-            if (self)
-                self->onStatusChange(now);
-        });
+        // The watch goes with this monitor, and calls nothing once it has gone.
+        _checker = ZTransportModule::api().watchReachability([this](ZReachability now) { onStatusChange(now); });
     } catch (const ZException &failure) {
         logger.w(QStringLiteral("ZConnection.initialize: ") + failure.message());
     }

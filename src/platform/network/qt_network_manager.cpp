@@ -16,22 +16,17 @@ class QtNetworkReply : public ZNetworkReply {
 public:
     QtNetworkReply(QNetworkReply *reply, Events events) : _reply(reply)
     {
+        // An event the caller left empty is not called.
+        const auto forward = [reply](auto signal, std::function<void()> call) {
+            return QObject::connect(reply, signal, reply, [call = std::move(call)] {
+                if (call)
+                    call();
+            });
+        };
         _connections = {
-            QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                             [call = std::move(events.headersArrived)] {
-                                 if (call)
-                                     call();
-                             }),
-            QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                             [call = std::move(events.readyRead)] {
-                                 if (call)
-                                     call();
-                             }),
-            QObject::connect(reply, &QNetworkReply::finished, reply,
-                             [call = std::move(events.finished)] {
-                                 if (call)
-                                     call();
-                             }),
+            forward(&QNetworkReply::metaDataChanged, std::move(events.headersArrived)),
+            forward(&QNetworkReply::readyRead, std::move(events.readyRead)),
+            forward(&QNetworkReply::finished, std::move(events.finished)),
         };
     }
 
