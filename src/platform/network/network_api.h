@@ -19,7 +19,7 @@
 // Only Qt Core types cross between the two; nothing throws across; the objects are made and used on the thread of
 // the event loop. The program and the module are built together: the module answers kNetworkApiVersion, and a
 // module that answers another version is refused.
-inline constexpr int kNetworkApiVersion = 1;
+inline constexpr int kNetworkApiVersion = 2;
 // The module's two entry points (extern "C"): the version it was built with, then its interface.
 inline constexpr const char *kNetworkApiVersionSymbol = "quenlar_transport_api_version";
 inline constexpr const char *kNetworkApiSymbol = "quenlar_transport_api";
@@ -86,9 +86,6 @@ public:
     virtual QList<QPair<QByteArray, QByteArray>> rawHeaders() const = 0;
     virtual qint64 bytesAvailable() const = 0;
     virtual QByteArray readAll() = 0;
-    virtual bool isRunning() const = 0;
-    // Ends the transfer: the reply finishes with `canceled`.
-    virtual void abort() = 0;
     // Once finished: the transport failure, `none` when the reply carries an HTTP status.
     virtual ZNetworkFailure failure() const = 0;
     virtual QString errorString() const = 0;

@@ -69,12 +69,6 @@ public:
     }
     qint64 bytesAvailable() const override { return _reply ? _reply->bytesAvailable() : 0; }
     QByteArray readAll() override { return _reply ? _reply->readAll() : QByteArray(); }
-    bool isRunning() const override { return _reply && _reply->isRunning(); }
-    void abort() override
-    {
-        if (_reply)
-            _reply->abort();
-    }
     ZNetworkFailure failure() const override
     {
         if (!_reply)
@@ -90,10 +84,7 @@ private:
 
 } // namespace
 
-ZQtNetworkManager::ZQtNetworkManager() : _manager(new QNetworkAccessManager)
-{
-    _manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+ZQtNetworkManager::ZQtNetworkManager() : _manager(new QNetworkAccessManager) {}
 
 // Replies still on their way belong to the manager: it goes once the event loop has handed them their last events,
 // or at once when there is no event loop any more (a manager of a static object, at the process's end).
