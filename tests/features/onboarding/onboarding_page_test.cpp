@@ -52,8 +52,7 @@ protected:
         ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
         ownerId = backend.createUser(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword));
         ASSERT_FALSE(ownerId.isEmpty());
-        app = std::make_unique<test_support::AppContainer>(
-            backend, test_support::AppContainer::Options{.requestTimeout = std::chrono::seconds(2)});
+        app = std::make_unique<test_support::AppContainer>(backend);
         test_support::runTask(app->signIn(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword)));
         window.resize(1280, 800);
         router = plainRouter(&window);
@@ -336,9 +335,15 @@ TEST_F(OnboardingPageTest, AFailedWriteKeepsTheInputSaysWhatWentWrongAndARetryMa
         app.reset();
         backend.reset();
         ownerId = backend.createUser(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword));
-        app = std::make_unique<test_support::AppContainer>(
-            backend, test_support::AppContainer::Options{.requestTimeout = std::chrono::seconds(2)});
+        // Signed in with the usual deadline (the password check may be slow on a busy machine), then started again
+        // over the same session with a short one, so that the timed-out cases need not wait long.
+        app = std::make_unique<test_support::AppContainer>(backend);
         test_support::runTask(app->signIn(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword)));
+        const std::shared_ptr<ZMemorySecretStore> store = app->secretStorePointer();
+        app.reset();
+        app = std::make_unique<test_support::AppContainer>(
+            backend,
+            test_support::AppContainer::Options{.requestTimeout = std::chrono::seconds(2), .secretStore = store});
         router->go(QStringLiteral("/onboarding"));
         open();
         walkToFinish(QStringLiteral("Trattoria"), QStringLiteral("4"));
