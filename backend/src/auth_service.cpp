@@ -6,6 +6,7 @@
 #include "email_address.h"
 #include "json_input.h"
 #include "jwt.h"
+#include "pending_tokens.h"
 #include "redirect_allow_list.h"
 #include "text_util.h"
 #include "time_util.h"
@@ -23,6 +24,7 @@ struct AuthFailure {
     std::string code;
     std::string message;
     Json extra = Json::object();
+    std::int64_t retryAfterSeconds = 0; // above 0: sent as Retry-After
 };
 
 std::string param(const AuthRequest &request, const std::string &name)
@@ -69,8 +71,18 @@ std::string appendQuery(const std::string &url, const std::string &query)
     return base + (base.find('?') == std::string::npos ? "?" : "&") + query + fragment;
 }
 
+// The tokens of an e-mail change asked for through the user endpoint: one mailed to the new address, one to the
+// current; the change applies when both have been followed.
+constexpr const char *kEmailChangeToNew = "email_change";
+constexpr const char *kEmailChangeFromCurrent = "email_change_current";
+// What a followed link of an e-mail change answers while the other is still to be followed.
+constexpr const char *kOtherLinkPending =
+    "Confirmation link accepted. Please proceed to confirm link sent to the other email";
+
 // An address longer than this cannot be delivered to (RFC 5321's path limit).
 constexpr std::size_t kMaxEmailLength = 254;
+// The window over which failed password sign-ins are counted.
+constexpr std::int64_t kSignInWindowMicros = 300 * kMicrosPerSecond;
 // User metadata goes into every access token, which must fit in one request header.
 constexpr std::size_t kMaxUserMetadataBytes = 4096;
 
@@ -80,13 +92,6 @@ std::optional<std::string> weakPasswordMessage(const std::string &password)
         return "Password should be at least 6 characters.";
     }
     return std::nullopt;
-}
-
-void optionalTime(Json &out, const char *key, const SqlValue &value)
-{
-    if (const auto *micros = std::get_if<std::int64_t>(&value)) {
-        out[key] = formatTimestamp(*micros);
-    }
 }
 
 class AuthService {
@@ -178,6 +183,9 @@ private:
         }
         HttpReply reply = HttpReply::json(failure.status, body);
         reply.headers["x-sb-error-code"] = failure.code;
+        if (failure.retryAfterSeconds > 0) {
+            reply.headers["Retry-After"] = std::to_string(failure.retryAfterSeconds);
+        }
         if (_newErrors) {
             reply.headers["X-Supabase-Api-Version"] = "2024-01-01";
         }
@@ -210,6 +218,64 @@ private:
         return std::get<std::string>(rows[0][0]);
     }
 
+    // A user as the service shows it; the times are microseconds, 0 where the event has not happened.
+    struct UserRecord {
+        std::string id;
+        std::string email;
+        std::int64_t confirmedAt = 0;
+        std::int64_t confirmationSentAt = 0;
+        std::int64_t recoverySentAt = 0;
+        std::int64_t emailChangeSentAt = 0;
+        std::string newEmail;
+        std::int64_t lastSignInAt = 0;
+        Json metadata = Json::object();
+        std::int64_t createdAt = 0;
+        std::int64_t updatedAt = 0;
+    };
+
+    static Json userJsonOf(const UserRecord &record)
+    {
+        const auto optionalTime = [](Json &out, const char *key, std::int64_t micros) {
+            if (micros != 0) {
+                out[key] = formatTimestamp(micros);
+            }
+        };
+        Json user;
+        user["id"] = record.id;
+        user["aud"] = "authenticated";
+        user["role"] = "authenticated";
+        user["email"] = record.email;
+        optionalTime(user, "email_confirmed_at", record.confirmedAt);
+        user["phone"] = "";
+        optionalTime(user, "confirmed_at", record.confirmedAt);
+        optionalTime(user, "confirmation_sent_at", record.confirmationSentAt);
+        optionalTime(user, "recovery_sent_at", record.recoverySentAt);
+        if (!record.newEmail.empty()) {
+            user["new_email"] = record.newEmail;
+        }
+        optionalTime(user, "email_change_sent_at", record.emailChangeSentAt);
+        optionalTime(user, "last_sign_in_at", record.lastSignInAt);
+        user["app_metadata"] = Json{{"provider", "email"}, {"providers", Json::array({"email"})}};
+        user["user_metadata"] = record.metadata;
+        Json identity;
+        identity["identity_id"] = record.id;
+        identity["id"] = record.id;
+        identity["user_id"] = record.id;
+        identity["identity_data"] = Json{{"email", record.email},
+                                         {"email_verified", record.confirmedAt != 0},
+                                         {"phone_verified", false},
+                                         {"sub", record.id}};
+        identity["provider"] = "email";
+        identity["email"] = record.email;
+        identity["created_at"] = formatTimestamp(record.createdAt);
+        identity["updated_at"] = formatTimestamp(record.updatedAt);
+        user["identities"] = Json::array({identity});
+        user["created_at"] = formatTimestamp(record.createdAt);
+        user["updated_at"] = formatTimestamp(record.updatedAt);
+        user["is_anonymous"] = false;
+        return user;
+    }
+
     Json userJson(const std::string &userId)
     {
         const auto rows = _db.query("SELECT id, email, email_confirmed_at, confirmation_sent_at, recovery_sent_at, "
@@ -220,41 +286,28 @@ private:
             throw AuthFailure{404, "user_not_found", "User not found"};
         }
         const auto &r = rows[0];
-        Json user;
-        user["id"] = std::get<std::string>(r[0]);
-        user["aud"] = "authenticated";
-        user["role"] = "authenticated";
-        user["email"] = std::get<std::string>(r[1]);
-        optionalTime(user, "email_confirmed_at", r[2]);
-        user["phone"] = "";
-        optionalTime(user, "confirmed_at", r[2]);
-        optionalTime(user, "confirmation_sent_at", r[3]);
-        optionalTime(user, "recovery_sent_at", r[4]);
+        const auto micros = [](const SqlValue &value) {
+            const auto *time = std::get_if<std::int64_t>(&value);
+            return time ? *time : std::int64_t{0};
+        };
+        UserRecord record;
+        record.id = std::get<std::string>(r[0]);
+        record.email = std::get<std::string>(r[1]);
+        record.confirmedAt = micros(r[2]);
+        record.confirmationSentAt = micros(r[3]);
+        record.recoverySentAt = micros(r[4]);
+        record.emailChangeSentAt = micros(r[5]);
         if (const auto *n = std::get_if<std::string>(&r[6])) {
-            user["new_email"] = *n;
+            record.newEmail = *n;
         }
-        optionalTime(user, "email_change_sent_at", r[5]);
-        optionalTime(user, "last_sign_in_at", r[7]);
-        user["app_metadata"] = Json{{"provider", "email"}, {"providers", Json::array({"email"})}};
+        record.lastSignInAt = micros(r[7]);
         const JsonInput metadata = parseJsonInput(std::get<std::string>(r[8]));
-        user["user_metadata"] = metadata.value && metadata.value->is_object() ? *metadata.value : Json::object();
-        Json identity;
-        identity["identity_id"] = std::get<std::string>(r[0]);
-        identity["id"] = std::get<std::string>(r[0]);
-        identity["user_id"] = std::get<std::string>(r[0]);
-        identity["identity_data"] = Json{{"email", std::get<std::string>(r[1])},
-                                         {"email_verified", !std::holds_alternative<std::nullptr_t>(r[2])},
-                                         {"phone_verified", false},
-                                         {"sub", std::get<std::string>(r[0])}};
-        identity["provider"] = "email";
-        identity["email"] = std::get<std::string>(r[1]);
-        identity["created_at"] = formatTimestamp(std::get<std::int64_t>(r[9]));
-        identity["updated_at"] = formatTimestamp(std::get<std::int64_t>(r[10]));
-        user["identities"] = Json::array({identity});
-        user["created_at"] = formatTimestamp(std::get<std::int64_t>(r[9]));
-        user["updated_at"] = formatTimestamp(std::get<std::int64_t>(r[10]));
-        user["is_anonymous"] = false;
-        return user;
+        if (metadata.value && metadata.value->is_object()) {
+            record.metadata = *metadata.value;
+        }
+        record.createdAt = micros(r[9]);
+        record.updatedAt = micros(r[10]);
+        return userJsonOf(record);
     }
 
     std::string newRefreshToken(const std::string &sessionId)
@@ -378,9 +431,10 @@ private:
         return Pkce{challenge, method};
     }
 
-    // Stores a link token for the user and mails it; the link carries the token hash.
+    // Stores a link token for the user and mails it; the link carries the token hash. The user's earlier links of the
+    // kind stop working unless `keepEarlier`.
     void mailLink(const std::string &userId, const std::string &kind, const std::string &redirect,
-                  const std::optional<Pkce> &pkce, const std::string &payload = {})
+                  const std::optional<Pkce> &pkce, const std::string &payload = {}, bool keepEarlier = false)
     {
         const std::string token = crypto::randomToken(24);
         const std::string hash = crypto::sha256Hex(token);
@@ -392,8 +446,10 @@ private:
                     "(?, ?, ?, ?, ?)",
                     {flowId, userId, pkce->challenge, pkce->method, now});
         }
-        _db.run("UPDATE one_time_tokens SET used_at = ? WHERE user_id = ? AND kind = ? AND used_at IS NULL",
-                {now, userId, kind});
+        if (!keepEarlier) {
+            _db.run("UPDATE one_time_tokens SET used_at = ? WHERE user_id = ? AND kind = ? AND used_at IS NULL",
+                    {now, userId, kind});
+        }
         _db.run(
             "INSERT INTO one_time_tokens (token_hash, user_id, kind, payload, flow_state_id, created_at, expires_at) "
             "VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -410,15 +466,21 @@ private:
             link = appendQuery(redirect, "token_hash=" + percentEncode(prefixedHash) + "&type=recovery");
             _db.run("UPDATE users SET recovery_sent_at = ? WHERE id = ?", {now, userId});
         } else {
-            subject = kind == "signup" ? "Confirm your signup" : "Confirm your new e-mail address";
-            link = _context.baseUrl + "/auth/v1/verify?token=" + percentEncode(prefixedToken) + "&type=" + kind
-                   + "&redirect_to=" + percentEncode(redirect);
+            // Both links of an e-mail change are of the link type email_change: the one to the current address and
+            // the one to the new.
+            const bool emailChange = kind == kEmailChangeToNew || kind == kEmailChangeFromCurrent;
+            subject = kind == "signup"            ? "Confirm your signup"
+                      : kind == kEmailChangeToNew ? "Confirm your new e-mail address"
+                                                  : "Confirm the change of your e-mail address";
+            link = _context.baseUrl + "/auth/v1/verify?token=" + percentEncode(prefixedToken) + "&type="
+                   + (emailChange ? std::string(kEmailChangeToNew) : kind) + "&redirect_to=" + percentEncode(redirect);
             if (kind == "signup") {
                 _db.run("UPDATE users SET confirmation_sent_at = ? WHERE id = ?", {now, userId});
             }
         }
-        const std::string to = kind == "email_change" ? payload : email;
-        _context.sendMail(kind, to, subject, link, prefixedToken, prefixedHash, userId);
+        const std::string to = kind == kEmailChangeToNew ? payload : email;
+        _context.sendMail(kind == kEmailChangeFromCurrent ? kEmailChangeToNew : kind, to, subject, link, prefixedToken,
+                          prefixedHash, userId);
     }
 
     struct SpentToken {
@@ -455,13 +517,18 @@ private:
         return spent;
     }
 
-    void applyVerified(const SpentToken &spent)
+    // Applies what a spent link confirms. False when the link was one of the two of an e-mail change and the other
+    // is still to be followed: nothing changes yet and nobody is signed in.
+    bool applyVerified(const SpentToken &spent)
     {
         const std::int64_t now = _context.nowMicros();
         if (spent.kind == "signup") {
             _db.run(
                 "UPDATE users SET email_confirmed_at = COALESCE(email_confirmed_at, ?), updated_at = ? WHERE id = ?",
                 {now, now, spent.userId});
+            // The address is confirmed: the other confirmation links mailed for it are spent with this one.
+            _db.run("UPDATE one_time_tokens SET used_at = ? WHERE user_id = ? AND kind = 'signup' AND used_at IS NULL",
+                    {now, spent.userId});
         } else if (spent.kind == "recovery") {
             // A recovery link confirms the address too; a password set by a sign-up that was never confirmed came
             // from whoever typed the address, not necessarily from its owner, so it is not kept.
@@ -469,13 +536,33 @@ private:
                     "encrypted_password END, email_confirmed_at = COALESCE(email_confirmed_at, ?), updated_at = ? "
                     "WHERE id = ?",
                     {now, now, spent.userId});
-        } else if (spent.kind == "email_change" && !spent.payload.empty()) {
+            voidPendingTokens(_db, spent.userId, now, spent.flowStateId);
+        } else if (spent.kind == kEmailChangeToNew || spent.kind == kEmailChangeFromCurrent) {
+            if (!otherEmailChangeLinkFollowed(spent)) {
+                return false;
+            }
             if (userIdByEmail(spent.payload)) {
                 throw AuthFailure{422, "email_exists", "A user with this email address has already been registered"};
             }
             _db.run("UPDATE users SET email = ?, new_email = NULL, updated_at = ? WHERE id = ?",
                     {emailForLookup(spent.payload), now, spent.userId});
+            voidPendingTokens(_db, spent.userId, now, spent.flowStateId);
         }
+        return true;
+    }
+
+    // Whether the other link of the change that `spent` belongs to has been followed. The two are mailed together
+    // and every event that spends one unfollowed spends the other as well (a new change, a new password...), so
+    // while `spent` was still good, the latest token of the other kind is its partner, and a used partner is one
+    // that was followed.
+    bool otherEmailChangeLinkFollowed(const SpentToken &spent)
+    {
+        const char *other = spent.kind == kEmailChangeToNew ? kEmailChangeFromCurrent : kEmailChangeToNew;
+        const auto rows = _db.query("SELECT used_at, payload FROM one_time_tokens WHERE user_id = ? AND kind = ? "
+                                    "ORDER BY created_at DESC, rowid DESC LIMIT 1",
+                                    {spent.userId, std::string(other)});
+        return !rows.empty() && !std::holds_alternative<std::nullptr_t>(rows[0][0])
+               && std::holds_alternative<std::string>(rows[0][1]) && std::get<std::string>(rows[0][1]) == spent.payload;
     }
 
     // A link whose flow began with a code challenge is redeemed only with the matching code verifier: whoever
@@ -511,7 +598,7 @@ private:
             return {"signup"};
         }
         if (type == "email_change") {
-            return {"email_change"};
+            return {kEmailChangeToNew, kEmailChangeFromCurrent};
         }
         return {};
     }
@@ -549,22 +636,25 @@ private:
             const bool confirmed = !std::holds_alternative<std::nullptr_t>(
                 _db.query("SELECT email_confirmed_at FROM users WHERE id = ?", {*existing})[0][0]);
             if (confirmed) {
-                // Hide which addresses exist: answer with a made-up user that has no identities.
-                Json fake = userJson(*existing);
-                fake["id"] = crypto::uuidV4();
-                fake["identities"] = Json::array();
-                fake["user_metadata"] = metadata;
-                fake.erase("email_confirmed_at");
-                fake.erase("confirmed_at");
-                fake.erase("last_sign_in_at");
+                // Hide which addresses exist: answer with a user made up of the address asked and new values, as a
+                // new address is answered, but without identities (as the hosted service marks it).
                 transaction.commit();
+                const std::int64_t now = _context.nowMicros();
+                UserRecord made;
+                made.id = crypto::uuidV4();
+                made.email = email;
+                made.confirmationSentAt = now;
+                made.metadata = metadata;
+                made.createdAt = now;
+                made.updatedAt = now;
+                Json fake = userJsonOf(made);
+                fake["identities"] = Json::array();
                 return HttpReply::json(200, fake);
             }
-            // Not confirmed yet: this sign-up's password and data replace the pending ones, and the links mailed
-            // before stop working, so that confirming can only activate the password of the latest sign-up.
-            _db.run("UPDATE users SET encrypted_password = ?, user_metadata = ?, updated_at = ? WHERE id = ?",
-                    {passwordHash, metadata.dump(), _context.nowMicros(), *existing});
-            mailLink(*existing, "signup", redirect, pkce);
+            // Not confirmed yet: whoever signs up again may not be whoever signed up first, so nothing of the
+            // pending account changes (its password, its data, the link already mailed); its confirmation is mailed
+            // once more.
+            mailLink(*existing, "signup", redirect, pkce, {}, true);
             Json user = userJson(*existing);
             transaction.commit();
             return HttpReply::json(200, user);
@@ -576,9 +666,37 @@ private:
         return HttpReply::json(200, user);
     }
 
+    // Failed sign-ins are counted per address and per client; past either limit the sign-in is refused before its
+    // password is checked, so that guessing costs the server nothing and other owners' sign-ins do not wait for it.
     HttpReply passwordGrant()
     {
         const std::string email = emailForLookup(textMember(_body, "email"));
+        const SignInThrottle::Limits limits{_context.config.signInFailuresPerAddress,
+                                            _context.config.signInFailuresPerClient, kSignInWindowMicros};
+        // Addresses that long cannot be delivered to; their counts share a key of the longest length.
+        const SignInThrottle::Decision decision = _context.signInThrottle.admit(
+            email.substr(0, kMaxEmailLength + 1), _request.client, _context.nowMicros(), limits);
+        if (!decision.admitted) {
+            throw AuthFailure{429, "over_request_rate_limit", "Request rate limit reached", Json::object(),
+                              decision.retryAfterSeconds};
+        }
+        try {
+            HttpReply reply = passwordSignIn(email);
+            _context.signInThrottle.forgive(*decision.admitted);
+            return reply;
+        } catch (const AuthFailure &failure) {
+            if (failure.code != "invalid_credentials") {
+                _context.signInThrottle.forgive(*decision.admitted);
+            }
+            throw;
+        } catch (...) {
+            _context.signInThrottle.forgive(*decision.admitted);
+            throw;
+        }
+    }
+
+    HttpReply passwordSignIn(const std::string &email)
+    {
         const std::string password = textMember(_body, "password");
         const auto rows =
             _db.query("SELECT id, encrypted_password, email_confirmed_at FROM users WHERE email = ?", {email});
@@ -683,7 +801,10 @@ private:
         } else if (scope == "others") {
             _db.run("DELETE FROM sessions WHERE user_id = ? AND id <> ?", {caller.userId, caller.sessionId});
         } else {
+            Transaction transaction(_db);
             _db.run("DELETE FROM sessions WHERE user_id = ?", {caller.userId});
+            voidPendingTokens(_db, caller.userId, _context.nowMicros());
+            transaction.commit();
         }
         return HttpReply::empty(204);
     }
@@ -751,7 +872,10 @@ private:
         if (!spent) {
             throw AuthFailure{403, "otp_expired", "Email link is invalid or has expired"};
         }
-        applyVerified(*spent);
+        if (!applyVerified(*spent)) {
+            transaction.commit();
+            return HttpReply::json(200, Json{{"msg", kOtherLinkPending}, {"code", 200}});
+        }
         if (!spent->flowStateId.empty()) {
             _db.run("DELETE FROM flow_states WHERE id = ?", {spent->flowStateId});
         }
@@ -775,13 +899,16 @@ private:
                                           "&error_description=Email+link+is+invalid+or+has+expired";
             return reply;
         }
+        bool complete = false;
         try {
-            applyVerified(*spent);
+            complete = applyVerified(*spent);
         } catch (const AuthFailure &failure) {
             reply.headers["Location"] = redirect + "#error=access_denied&error_code=" + failure.code;
             return reply;
         }
-        if (!spent->flowStateId.empty()) {
+        if (!complete) {
+            reply.headers["Location"] = redirect + "#message=" + percentEncode(kOtherLinkPending);
+        } else if (!spent->flowStateId.empty()) {
             const std::string code = crypto::uuidV4();
             _db.run("UPDATE flow_states SET auth_code = ?, created_at = ? WHERE id = ?",
                     {code, _context.nowMicros(), spent->flowStateId});
@@ -824,8 +951,9 @@ private:
             _db.run("UPDATE users SET encrypted_password = ?, updated_at = ? WHERE id = ?",
                     {*newPasswordHash, now, caller.userId});
             // A new password ends every other session: whoever knew the old one (or held one of its refresh tokens)
-            // is signed out.
+            // is signed out, and no link mailed before it opens anything.
             _db.run("DELETE FROM sessions WHERE user_id = ? AND id <> ?", {caller.userId, caller.sessionId});
+            voidPendingTokens(_db, caller.userId, now);
         }
         if (_body.contains("data") && _body["data"].is_object()) {
             const auto stored = _db.query("SELECT user_metadata FROM users WHERE id = ?", {caller.userId});
@@ -850,7 +978,11 @@ private:
             const auto pkce = readPkce();
             _db.run("UPDATE users SET new_email = ?, email_change_sent_at = ? WHERE id = ?",
                     {email, now, caller.userId});
-            mailLink(caller.userId, "email_change", redirectFor(_context, _request), pkce, email);
+            // A session alone (perhaps a stolen one) does not move the account: the current mailbox confirms the
+            // change as well as the new one.
+            const std::string redirect = redirectFor(_context, _request);
+            mailLink(caller.userId, kEmailChangeFromCurrent, redirect, pkce, email);
+            mailLink(caller.userId, kEmailChangeToNew, redirect, pkce, email);
         }
         Json user = userJson(caller.userId);
         transaction.commit();

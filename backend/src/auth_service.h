@@ -16,6 +16,7 @@ struct AuthRequest {
     std::vector<std::pair<std::string, std::string>> params;
     std::map<std::string, std::string> headers; // lower-case names
     std::string body;
+    std::string client; // the peer's IP address
 };
 
 // Serves /auth/v1: sign-up, sign-in, refresh, PKCE exchange, logout, recovery, verification, resend, user.

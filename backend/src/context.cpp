@@ -23,6 +23,8 @@ void RuntimeConfig::restoreDefaults()
     purgePaused = defaults.purgePaused.load();
     statementTimeoutMs = defaults.statementTimeoutMs.load();
     answerBytes = defaults.answerBytes.load();
+    signInFailuresPerAddress = defaults.signInFailuresPerAddress.load();
+    signInFailuresPerClient = defaults.signInFailuresPerClient.load();
 }
 
 Json CrashEventRecord::toJson() const
@@ -134,6 +136,7 @@ void BackendContext::resetDatabase()
     crashEvents.clear();
     _crashEventBytes = 0;
     config.restoreDefaults();
+    signInThrottle.clear();
     clockOffsetMicros = 0;
     _lastTimestamp = 0;
     _mailsSent = 0;

@@ -4,6 +4,7 @@
 #include "page_anchors.h"
 #include "restaurant_purge.h"
 #include "settings.h"
+#include "sign_in_throttle.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,9 @@ struct RuntimeConfig {
     // The bytes of a table read's answer after which its page ends: a page of 1,000 large rows would be hundreds of
     // megabytes, held until the caller has read it. A shorter page says in its Content-Range which rows it holds.
     std::atomic<std::int64_t> answerBytes{32 * 1024 * 1024};
+    // Failed password sign-ins allowed within five minutes, for one address and from one client.
+    std::atomic<std::int64_t> signInFailuresPerAddress{30};
+    std::atomic<std::int64_t> signInFailuresPerClient{100};
 
     void restoreDefaults();
 };
@@ -71,6 +75,7 @@ public:
     RuntimeConfig config;
     // Removes the rows of deleted restaurants behind the deletion (started and stopped by the server).
     RestaurantPurge purge{*this};
+    SignInThrottle signInThrottle;
     std::atomic<std::int64_t> clockOffsetMicros{0};
     std::string baseUrl; // http://127.0.0.1:<port>
     // Read by the test controls (which run alone); written only through sendMail and recordCrashEvents.
@@ -92,7 +97,7 @@ public:
     // checked instead of a stored one so that a sign-in without a stored password costs the same time.
     const std::string &decoyPasswordHash();
 
-    // Drops every table and recreates the schema; clears outbox, crash events and runtime settings.
+    // Drops every table and recreates the schema; clears outbox, crash events, sign-in counts and runtime settings.
     void resetDatabase();
     void openDatabase();
 

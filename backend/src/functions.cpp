@@ -6,6 +6,7 @@
 #include "email_address.h"
 #include "feedback_rules.h"
 #include "json_input.h"
+#include "pending_tokens.h"
 #include "restaurant_purge.h"
 #include "statement_deadline.h"
 #include "summaries.h"
@@ -222,8 +223,11 @@ private:
         if (!_db.query("SELECT 1 FROM users WHERE email = ? AND id <> ?", {spent.payload, spent.userId}).empty()) {
             throw functionError(409, "email_in_use");
         }
+        const std::int64_t now = _context.nowMicros();
         _db.run("UPDATE users SET email = ?, new_email = NULL, updated_at = ? WHERE id = ?",
-                {spent.payload, _context.nowMicros(), spent.userId});
+                {spent.payload, now, spent.userId});
+        // The links mailed to the old address before the change open nothing any more.
+        voidPendingTokens(_db, spent.userId, now);
         transaction.commit();
         return HttpReply::json(200, Json{{"success", true}, {"email", spent.payload}});
     }

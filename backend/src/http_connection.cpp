@@ -345,6 +345,9 @@ void HttpConnection::dispatch()
     _deadline.cancel();
     _server.connectionSlots().serving(_slot);
     _request.body = std::move(_parser->release().body());
+    ErrorCode unknownPeer;
+    const net::ip::tcp::endpoint peer = _socket.remote_endpoint(unknownPeer);
+    _request.clientAddress = unknownPeer ? std::string() : peer.address().to_string();
     const bool keepAlive = _request.keepAlive() && _served + 1 < _server.limits().requestsPerConnection;
     const auto request = std::make_shared<HttpRequest>(std::move(_request));
     _request = HttpRequest();

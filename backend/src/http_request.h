@@ -14,6 +14,7 @@ struct HttpRequest {
     int minorVersion = 1; // HTTP/1.x
     std::vector<std::pair<std::string, std::string>> headers; // names as sent, in their order
     std::string body;
+    std::string clientAddress; // the peer's IP address
 
     // The first value of a header (the name in any case), or "".
     std::string header(const std::string &name) const;

@@ -360,6 +360,7 @@ HttpReply Server::route(const HttpRequest &request)
         auth.params = paramList(request);
         auth.headers = headers;
         auth.body = request.body;
+        auth.client = request.clientAddress;
         const bool open = request.method == "GET"
                           && (auth.path == "/verify" || auth.path == "/callback" || auth.path == "/authorize"
                               || auth.path == "/health");

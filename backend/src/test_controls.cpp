@@ -215,6 +215,10 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
         config.purgePaused = input.value("purge_paused", config.purgePaused.load());
         config.statementTimeoutMs = input.value("statement_timeout_ms", config.statementTimeoutMs.load());
         config.answerBytes = input.value("answer_bytes", config.answerBytes.load());
+        config.signInFailuresPerAddress =
+            input.value("sign_in_failures_per_address", config.signInFailuresPerAddress.load());
+        config.signInFailuresPerClient =
+            input.value("sign_in_failures_per_client", config.signInFailuresPerClient.load());
         return HttpReply::json(200, Json{{"confirmation_required", config.confirmationRequired.load()},
                                          {"access_token_lifetime", config.accessTokenLifetime.load()},
                                          {"session_lifetime", config.sessionLifetime.load()},
@@ -222,7 +226,9 @@ HttpReply serveTestControl(BackendContext &context, ControlState &controls, cons
                                          {"link_lifetime", config.linkLifetime.load()},
                                          {"purge_paused", config.purgePaused.load()},
                                          {"statement_timeout_ms", config.statementTimeoutMs.load()},
-                                         {"answer_bytes", config.answerBytes.load()}});
+                                         {"answer_bytes", config.answerBytes.load()},
+                                         {"sign_in_failures_per_address", config.signInFailuresPerAddress.load()},
+                                         {"sign_in_failures_per_client", config.signInFailuresPerClient.load()}});
     }
     if (path == "/__test/clock") {
         if (method == "POST") {

@@ -46,7 +46,15 @@ constexpr const char *kOwnerPassword = "bench-password-1";
 // One server in this process on a fresh database, with one owner, a restaurant and a few hundred feedbacks.
 class LoadedBackend {
 public:
-    LoadedBackend() : port(_served.port()), anonKey(_served.context().settings.anonKey) { seed(); }
+    LoadedBackend() : port(_served.port()), anonKey(_served.context().settings.anonKey)
+    {
+        // The sign-in figures measure the password hashing under load, from one client and for one address: the
+        // limits of failed sign-ins (which would answer them 429 without hashing) are lifted, as the test controls
+        // can.
+        _served.context().config.signInFailuresPerAddress = 1'000'000'000;
+        _served.context().config.signInFailuresPerClient = 1'000'000'000;
+        seed();
+    }
 
     std::unique_ptr<httplib::Client> client() const { return _served.client(); }
 

@@ -25,6 +25,18 @@ QString authMessage(const std::exception_ptr &error)
     }
 }
 
+// The service refused the request for coming too often (429, or a code such as over_request_rate_limit).
+bool authRateLimited(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthException &e) {
+        return e.statusCode() == 429 || e.code().startsWith(QLatin1String("over_"));
+    } catch (...) {
+        return false;
+    }
+}
+
 // Built outside the coroutine: GCC 12 rejects a braced list holding QStringLiteral inside a coroutine body.
 QMap<QString, QString> contextTags(const QString &context) { return {{QStringLiteral("app_error_context"), context}}; }
 
@@ -79,6 +91,8 @@ QString ZAppError::message(const std::exception_ptr &error, const QString &fallb
             if (isAuthRetryableFetchFailure(error)
                 && (text.contains(QLatin1String("timeoutexception")) || text.contains(QLatin1String("timed out"))))
                 return kTooLong;
+            if (authRateLimited(error))
+                return QStringLiteral("Too many attempts. Please wait a few minutes and try again.");
             if (text.contains(QLatin1String("invalid login credentials")))
                 return QStringLiteral("Your email or password is incorrect.");
             if (text.contains(QLatin1String("email not confirmed")))

@@ -69,6 +69,8 @@ TEST(ServerBounds, SignInsPastTheirBoundAreAnsweredAtOnceWith503)
     ASSERT_TRUE(server.isRunning()) << server.errorText().toStdString();
     ASSERT_FALSE(server.createUser("owner@x.test", "secret-pass-1").isEmpty());
     const BackendSession owner = server.signIn("owner@x.test", "secret-pass-1");
+    // The bound on the sign-in workers is what is shown, not the limit of failed sign-ins that guessing meets first.
+    server.setConfig(Json{{"sign_in_failures_per_address", 1000}, {"sign_in_failures_per_client", 1000}});
     // Every sign-in holds its worker until the test lets them go, however slow the machine: the lane's workers and
     // queue fill, and the rest of 300 must not queue without bound.
     test_support::RouteInjection slow;

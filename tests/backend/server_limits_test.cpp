@@ -217,6 +217,8 @@ TEST_F(ServerUnderLoad, ParallelSignInsReadsAndWritesAllAnswerCorrectly)
 {
     const BackendSession owner = newOwner("busy@example.test");
     const QString restaurant = createRestaurant(owner, "Busy");
+    // 96 wrong passwords for one address: past the limit of failed sign-ins, which is not what is shown here.
+    server().setConfig(Json{{"sign_in_failures_per_address", 1000}, {"sign_in_failures_per_client", 1000}});
     const std::string token = owner.accessToken.toStdString();
     const std::string anon = server().anonKey().toStdString();
     constexpr int kThreads = 12;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -124,11 +125,21 @@ QString LocalBackend::crashDsn() const { return QString("http://%1@127.0.0.1:%2/
 BackendResponse LocalBackend::request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body,
                                       const QList<QPair<QByteArray, QByteArray>> &headers) const
 {
+    return requestFrom({}, method, pathAndQuery, body, headers);
+}
+
+BackendResponse LocalBackend::requestFrom(const QString &sourceAddress, const QByteArray &method,
+                                          const QString &pathAndQuery, const QByteArray &body,
+                                          const QList<QPair<QByteArray, QByteArray>> &headers) const
+{
     BackendResponse response;
     if (_port == 0) {
         return response;
     }
     QTcpSocket socket;
+    if (!sourceAddress.isEmpty() && !socket.bind(QHostAddress(sourceAddress))) {
+        return response;
+    }
     socket.connectToHost(QStringLiteral("127.0.0.1"), _port);
     QDeadlineTimer deadline(kRequestTimeoutMs);
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {

@@ -114,6 +114,10 @@ public:
     // Sends one request to pathAndQuery (already percent-encoded) with exactly the given headers.
     BackendResponse request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
                             const QList<QPair<QByteArray, QByteArray>> &headers = {}) const;
+    // The same from another loopback address (e.g. "127.0.0.2"): a client of its own, as the server tells clients.
+    BackendResponse requestFrom(const QString &sourceAddress, const QByteArray &method, const QString &pathAndQuery,
+                                const QByteArray &body = {},
+                                const QList<QPair<QByteArray, QByteArray>> &headers = {}) const;
     // With apikey = anon key, Authorization = Bearer <bearer or anon key>, JSON content type (when a body
     // is given) and the extra headers. A null `body` sends none.
     BackendResponse rest(const QByteArray &method, const QString &pathAndQuery, const Json &body = nullptr,

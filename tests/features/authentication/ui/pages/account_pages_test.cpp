@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 ZRouterEngine *emptyRouter(QObject *owner)
@@ -55,7 +57,23 @@ void type(QWidget *page, const char *field, const QString &text)
 
 class LoginPageTest : public testing::Test {
 protected:
+    // The login page in a shown window, on a container of the backend.
+    LoginPage *showPage()
+    {
+        app.emplace(backend);
+        window.resize(1280, 800);
+        router = emptyRouter(&window);
+        router->go(QStringLiteral("/login"));
+        auto *page = new LoginPage(app->container(), *router, &window);
+        page->resize(window.size());
+        window.show();
+        return page;
+    }
+
     test_support::LocalBackend backend;
+    std::optional<test_support::AppContainer> app;
+    QWidget window;
+    ZRouterEngine *router = nullptr;
 };
 
 TEST_F(LoginPageTest, SignsInWithTheTrimmedAddressAndRefusesBadInput)
@@ -64,14 +82,7 @@ TEST_F(LoginPageTest, SignsInWithTheTrimmedAddressAndRefusesBadInput)
     ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass")).isEmpty());
     ASSERT_FALSE(
         backend.createUser(QStringLiteral("new@example.test"), QStringLiteral("secret-pass"), {}, false).isEmpty());
-    test_support::AppContainer app(backend);
-    QWidget window;
-    window.resize(1280, 800);
-    ZRouterEngine *router = emptyRouter(&window);
-    router->go(QStringLiteral("/login"));
-    auto *page = new LoginPage(app.container(), *router, &window);
-    page->resize(window.size());
-    window.show();
+    LoginPage *page = showPage();
     auto *submit = page->findChild<QPushButton *>(QStringLiteral("loginSubmitButton"));
     auto *email = page->findChild<ZTextField *>(QStringLiteral("loginEmailField"));
     auto *password = page->findChild<ZTextField *>(QStringLiteral("loginPasswordField"));
@@ -115,8 +126,32 @@ TEST_F(LoginPageTest, SignsInWithTheTrimmedAddressAndRefusesBadInput)
     type(page, "loginPasswordField", QStringLiteral("secret-pass"));
     QTest::keyClick(password->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(test_support::waitUntil([&] { return router->currentLocation() == "/"; }));
-    EXPECT_EQ(app.container().read(authNotifierProvider), ZAuthState::authenticated);
+    EXPECT_EQ(app->container().read(authNotifierProvider), ZAuthState::authenticated);
     EXPECT_EQ(router->stack().size(), 1u);
+}
+
+// Past the backend's limit of failed sign-ins for an address, the page tells the owner to wait instead of calling
+// the password wrong.
+TEST_F(LoginPageTest, TellsOfTooManyAttemptsWhenTheBackendThrottlesSignIns)
+{
+    ASSERT_TRUE(backend.isRunning()) << backend.errorText().toStdString();
+    ASSERT_FALSE(backend.createUser(QStringLiteral("owner@example.test"), QStringLiteral("secret-pass")).isEmpty());
+    backend.setConfig(test_support::Json{{"sign_in_failures_per_address", 1}});
+    LoginPage *page = showPage();
+    auto *submit = page->findChild<QPushButton *>(QStringLiteral("loginSubmitButton"));
+    for (const char *message :
+         {"Your email or password is incorrect.", "Too many attempts. Please wait a few minutes and try again."}) {
+        type(page, "loginEmailField", QStringLiteral("owner@example.test"));
+        type(page, "loginPasswordField", QStringLiteral("wrong-pass"));
+        test_support::click(submit, Qt::LeftButton);
+        ASSERT_TRUE(test_support::waitUntil([&] { return !toastText(page).isEmpty(); }));
+        EXPECT_EQ(toastText(page).toStdString(), message);
+        EXPECT_EQ(router->currentLocation(), "/login");
+        ZMessageToast::current(page)->deleteLater();
+        ASSERT_TRUE(test_support::waitUntil([&] { return ZMessageToast::current(page) == nullptr; }));
+        ASSERT_TRUE(test_support::waitUntil([&] { return submit->isEnabled(); }));
+    }
+    EXPECT_EQ(backend.requestLog(QStringLiteral("/auth/v1/token")).size(), 2u);
 }
 
 TEST(EmailVerificationPageTest, ShowsTheAddressAsPlainTextAndRefusesToResendWithoutOne)
