@@ -38,7 +38,10 @@ Json CrashEventRecord::toJson() const
     return out;
 }
 
-BackendContext::BackendContext(Settings s) : settings(std::move(s)) {}
+BackendContext::BackendContext(Settings s) : settings(std::move(s))
+{
+    config.confirmationRequired = settings.confirmations;
+}
 
 std::int64_t BackendContext::nowMicros() const
 {
@@ -134,6 +137,7 @@ void BackendContext::resetDatabase()
     crashEvents.clear();
     _crashEventBytes = 0;
     config.restoreDefaults();
+    config.confirmationRequired = settings.confirmations;
     clockOffsetMicros = 0;
     _lastTimestamp = 0;
     _mailsSent = 0;
