@@ -40,7 +40,10 @@ Json CrashEventRecord::toJson() const
     return out;
 }
 
-BackendContext::BackendContext(Settings s) : settings(std::move(s)) {}
+BackendContext::BackendContext(Settings s) : settings(std::move(s))
+{
+    config.confirmationRequired = settings.confirmations;
+}
 
 std::int64_t BackendContext::nowMicros() const
 {
@@ -137,6 +140,7 @@ void BackendContext::resetDatabase()
     _crashEventBytes = 0;
     config.restoreDefaults();
     signInThrottle.clear();
+    config.confirmationRequired = settings.confirmations;
     clockOffsetMicros = 0;
     _lastTimestamp = 0;
     _mailsSent = 0;

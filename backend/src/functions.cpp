@@ -2,11 +2,13 @@
 
 #include "access.h"
 #include "api_error.h"
+#include "complaint_themes.h"
 #include "crypto.h"
 #include "email_address.h"
 #include "feedback_rules.h"
 #include "json_input.h"
 #include "pending_tokens.h"
+#include "owner_texts.h"
 #include "restaurant_purge.h"
 #include "statement_deadline.h"
 #include "summaries.h"
@@ -30,35 +32,6 @@ namespace {
 std::string text(const Json &body, const char *key)
 {
     return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
-}
-
-// Counts each word of four letters or more in a quote once, leaving out the commonest words of the languages guests
-// write in.
-void countWords(const std::string &quote, std::map<std::string, int> &counts)
-{
-    static const std::set<std::string> kStopWords = {
-        "the",   "and",   "was",   "were",   "with",  "that",  "this",  "for",  "but",  "not",   "too",   "very",
-        "our",   "had",   "have",  "they",   "their", "there", "from",  "what", "when", "again", "just",  "really",
-        "über",  "eine",  "einen", "einem",  "der",   "die",   "das",   "und",  "war",  "waren", "nicht", "sehr",
-        "mit",   "aber",  "auch",  "noch",   "viel",  "zu",    "les",   "des",  "une",  "est",   "était", "pour",
-        "pas",   "trop",  "très",  "avec",   "mais",  "los",   "las",   "una",  "muy",  "pero",  "para",  "con",
-        "della", "delle", "molto", "troppo", "anche", "sono",  "erano", "nach", "wir"};
-    std::set<std::string> inQuote;
-    std::string word;
-    const auto flush = [&]() {
-        if (word.size() >= 4 && !kStopWords.count(word) && inQuote.insert(word).second) {
-            ++counts[word];
-        }
-        word.clear();
-    };
-    for (unsigned char c : lowerText(quote)) {
-        if (std::isalpha(c) || c >= 0x80) {
-            word += static_cast<char>(c);
-        } else {
-            flush();
-        }
-    }
-    flush();
 }
 
 class Functions {
@@ -300,9 +273,12 @@ private:
         if (!kPeriods.count(period) || !isCategory(category)) {
             throw functionError(400, "invalid_request");
         }
+        // The theme is written in the owner's language: a theme cached in another one is not the answer.
+        const OwnerLanguage language = restaurantOwnerLanguage(_db, restaurantId);
+        const std::string cacheKey = ownerTexts(language).code + std::string("|") + fingerprint;
         const auto cached = _db.query("SELECT headline, description FROM issue_theme_cache WHERE restaurant_id = ? AND "
                                       "period = ? AND category = ? AND fingerprint = ?",
-                                      {restaurantId, period, category, fingerprint});
+                                      {restaurantId, period, category, cacheKey});
         if (!cached.empty()) {
             return HttpReply::json(200, Json{{"headline", std::get<std::string>(cached[0][0])},
                                              {"description", std::get<std::string>(cached[0][1])},
@@ -315,10 +291,8 @@ private:
         // figures and words of the answer are kept, never the rows.
         std::int64_t evidence = 0;
         double ratingSum = 0;
-        std::string firstQuote;
-        std::size_t quotes = 0;
-        std::set<std::string> seen; // digests of the quotes counted, in lower case
-        std::map<std::string, int> counts;
+        std::set<std::string> seen; // digests of the distinct quotes, in lower case
+        ComplaintThemes themes(category);
         {
             const StatementDeadline deadline(_db, statementTimeout());
             Statement statement(_db.handle(), std::string("SELECT ") + feedbackColumnsSql()
@@ -339,42 +313,25 @@ private:
                 ++evidence;
                 ratingSum += static_cast<double>(feedback.rating);
                 const std::string quote = evidenceQuote(feedback, category);
-                if (quote.empty() || !seen.insert(crypto::sha256(lowerText(quote))).second) {
-                    continue;
+                if (!quote.empty()) {
+                    seen.insert(crypto::sha256(lowerText(quote)));
+                    themes.add(quote);
                 }
-                if (quotes++ == 0) {
-                    firstQuote = quote;
-                }
-                countWords(quote, counts);
             }
         }
-        if (quotes < 2) {
-            return HttpReply::json(
-                422, Json{{"error", "insufficient_evidence"}, {"evidenceCount", static_cast<std::int64_t>(quotes)}});
+        // Two different quotes at the least: one text, however often sent, names no theme.
+        if (seen.size() < 2) {
+            return HttpReply::json(422, Json{{"error", "insufficient_evidence"},
+                                             {"evidenceCount", static_cast<std::int64_t>(seen.size())}});
         }
-        std::string keyword;
-        int best = 0;
-        for (const auto &[word, count] : counts) {
-            if (count > best) {
-                best = count;
-                keyword = word;
-            }
-        }
-        std::string categoryLabel = category;
-        categoryLabel[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(categoryLabel[0])));
-        const std::string headline = keyword.empty() || best < 2
-                                         ? categoryLabel + " complaints from " + std::to_string(evidence) + " guests"
-                                         : categoryLabel + ": guests keep mentioning \"" + keyword + "\"";
-        char average[16];
-        std::snprintf(average, sizeof average, "%.1f", ratingSum / static_cast<double>(evidence));
-        const std::string description = std::to_string(evidence) + " guests raised " + category
-                                        + " issues in this period (average rating " + average + "). For example: \""
-                                        + firstQuote + "\"";
+        const double average = ratingSum / static_cast<double>(evidence);
+        const std::string headline = themes.headline(language, evidence);
+        const std::string description = themes.description(language, evidence, average);
         Transaction transaction(_db);
         requireOwned(restaurantId);
         _db.run("INSERT OR REPLACE INTO issue_theme_cache (restaurant_id, period, category, fingerprint, headline, "
                 "description, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {restaurantId, period, category, fingerprint, headline, description, _context.nowMicros()});
+                {restaurantId, period, category, cacheKey, headline, description, _context.nowMicros()});
         transaction.commit();
         return HttpReply::json(200, Json{{"headline", headline}, {"description", description}, {"cached", false}});
     }
@@ -399,6 +356,7 @@ private:
             }
         }
         const TimeZone zone = TimeZone::load(zoneName);
+        const OwnerLanguage language = restaurantOwnerLanguage(_db, restaurantId);
         const std::int64_t now = _context.nowMicros();
         const SummaryWindow current = currentSummaryWeek(now, weekday, minutes, zone);
         const SummaryWindow previous = previousSummaryWeek(current, zone);
@@ -416,7 +374,7 @@ private:
             // A finished week is written once: a summary the owner deleted is not written again.
             finishedWritten = weekWritten(_db, restaurantId, previous.startDate);
             if (!finishedWritten) {
-                finished = draftSummary(_db, restaurantId, previous, &deadline);
+                finished = draftSummary(_db, restaurantId, previous, language, &deadline);
             }
             // The week in progress: written again whenever new feedback arrived.
             count = countFeedback(_db, restaurantId, upToNow.start, upToNow.end);
@@ -425,7 +383,7 @@ private:
                           "period_type = 'current_weekly' AND period_start = ? ORDER BY created_at DESC LIMIT 1",
                           {restaurantId, current.startDate});
             if (count > 0 && (existing.empty() || existing[0][0] != SqlValue(count))) {
-                inProgress = draftSummary(_db, restaurantId, upToNow, &deadline);
+                inProgress = draftSummary(_db, restaurantId, upToNow, language, &deadline);
             }
         }
         Transaction transaction(_db);

@@ -19,12 +19,12 @@ namespace {
 
 void printUsage()
 {
-    std::fprintf(
-        stderr,
-        "usage: quenlar-backend [--port N] [--db PATH] [--data-dir DIR] [--storage DIR] [--settings PATH]\n"
-        "                       [--site-url URL] [--seed demo|bench:N] [--demo-password TEXT]\n"
-        "                       [--reset] [--test-controls] [--password-iterations N] [--allow-redirect URL]...\n"
-        "                       [--read-timeout-ms N] [--max-connections N]\n");
+    std::fprintf(stderr,
+                 "usage: quenlar-backend [--port N] [--db PATH] [--data-dir DIR] [--storage DIR] [--settings PATH]\n"
+                 "                       [--site-url URL] [--seed demo|bench:N] [--demo-password TEXT]\n"
+                 "                       [--reset] [--confirmations] [--test-controls] [--password-iterations N] "
+                 "[--allow-redirect URL]...\n"
+                 "                       [--read-timeout-ms N] [--max-connections N]\n");
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "summaries.h"
 #include "time_util.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace backend {
@@ -63,48 +65,86 @@ private:
     std::uint64_t _state;
 };
 
+enum class Tone {
+    positive,
+    negative,
+    mixed
+};
+
 struct Phrase {
     const char *category;
-    bool positive;
+    Tone tone;
     const char *text;
 };
 
-// Short guest remarks per category and tone, in several languages.
+// Short guest remarks per category and tone, in the languages the demo restaurants' guests write.
 const std::vector<Phrase> &phrases()
 {
+    using enum Tone;
     static const std::vector<Phrase> list = {
-        {"food", true, "The pasta was perfectly al dente and full of flavour."},
-        {"food", true, "Das Schnitzel war knusprig und frisch."},
-        {"food", true, "Les desserts étaient délicieux."},
-        {"food", true, "La pizza estaba riquísima."},
-        {"food", false, "My soup arrived cold and the bread was stale."},
-        {"food", false, "Das Essen war leider versalzen."},
-        {"food", false, "Le plat était tiède et sans goût."},
-        {"food", false, "La carne era troppo cotta."},
-        {"drinks", true, "Great cocktails, the bartender knows his craft."},
-        {"drinks", true, "Sehr gute Weinauswahl."},
-        {"drinks", true, "Il caffè era ottimo."},
-        {"drinks", false, "The beer was flat and warm."},
-        {"drinks", false, "Die Getränke kamen erst nach zwanzig Minuten."},
-        {"drinks", false, "Le vin était bouchonné."},
-        {"service", true, "Our waiter was friendly and attentive."},
-        {"service", true, "Die Bedienung war super freundlich."},
-        {"service", true, "El servicio fue rápido y amable."},
-        {"service", false, "We waited forty minutes for our main course."},
-        {"service", false, "Slow service, we had to ask twice for the bill."},
-        {"service", false, "Die Kellnerin war unfreundlich und langsam."},
-        {"service", false, "Le service était très lent."},
-        {"service", false, "Abbiamo aspettato troppo per il conto."},
-        {"atmosphere", true, "Lovely cosy atmosphere and nice music."},
-        {"atmosphere", true, "Sehr gemütlich, schöne Terrasse."},
-        {"atmosphere", true, "Ambiance chaleureuse."},
-        {"atmosphere", false, "Far too loud, we could not talk."},
-        {"atmosphere", false, "Es war laut und zugig am Fenster."},
-        {"value", true, "Fair prices for the quality."},
-        {"value", true, "Preis-Leistung stimmt absolut."},
-        {"value", false, "Way too expensive for such small portions."},
-        {"value", false, "Demasiado caro para lo que es."},
-        {"value", false, "Zu teuer für die kleinen Portionen."},
+        {"food", positive, "The pasta was perfectly al dente and full of flavour."},
+        {"food", positive, "Das Schnitzel war knusprig und frisch."},
+        {"food", positive, "Les desserts étaient délicieux."},
+        {"food", positive, "La pizza estaba riquísima."},
+        {"food", positive, "Il risotto ai funghi era squisito."},
+        {"food", positive, "Fresh fish, beautifully cooked."},
+        {"food", positive, "Die Muscheln waren hervorragend."},
+        {"food", negative, "My soup arrived cold and the bread was stale."},
+        {"food", negative, "Das Essen war leider versalzen."},
+        {"food", negative, "Le plat était tiède et sans goût."},
+        {"food", negative, "La carne era troppo cotta."},
+        {"food", negative, "The risotto was bland and lukewarm."},
+        {"food", negative, "Die Pasta kam kalt an den Tisch."},
+        {"food", negative, "El pescado estaba seco y frío."},
+        {"food", mixed, "Tasty pizza, but the crust was a little burnt."},
+        {"food", mixed, "Gute Pasta, aber die Pommes waren kalt."},
+        {"drinks", positive, "Great cocktails, the bartender knows his craft."},
+        {"drinks", positive, "Sehr gute Weinauswahl."},
+        {"drinks", positive, "Il caffè era ottimo."},
+        {"drinks", positive, "Excellent house wine."},
+        {"drinks", positive, "La limonada casera estaba buenísima."},
+        {"drinks", negative, "The beer was flat and warm."},
+        {"drinks", negative, "Die Getränke kamen erst nach zwanzig Minuten."},
+        {"drinks", negative, "Le vin était bouchonné."},
+        {"drinks", negative, "We waited ages for our drinks."},
+        {"drinks", negative, "Il vino sapeva di tappo."},
+        {"drinks", negative, "Das Bier war warm."},
+        {"drinks", mixed, "Nice wine list, though the white wine came warm."},
+        {"service", positive, "Our waiter was friendly and attentive."},
+        {"service", positive, "Die Bedienung war super freundlich."},
+        {"service", positive, "El servicio fue rápido y amable."},
+        {"service", positive, "Il cameriere era gentilissimo."},
+        {"service", positive, "Le personnel était aux petits soins."},
+        {"service", negative, "We waited forty minutes for our main course."},
+        {"service", negative, "Slow service, we had to ask twice for the bill."},
+        {"service", negative, "Die Kellnerin war unfreundlich und langsam."},
+        {"service", negative, "Le service était très lent."},
+        {"service", negative, "Abbiamo aspettato troppo per il conto."},
+        {"service", negative, "Wir mussten ewig auf die Rechnung warten."},
+        {"service", negative, "Esperamos media hora para pagar la cuenta."},
+        {"service", negative, "The waiter forgot part of our order."},
+        {"service", mixed, "Friendly staff, but the bill took ages."},
+        {"atmosphere", positive, "Lovely cosy atmosphere and nice music."},
+        {"atmosphere", positive, "Sehr gemütlich, schöne Terrasse."},
+        {"atmosphere", positive, "Ambiance chaleureuse."},
+        {"atmosphere", positive, "Beautiful view of the harbour."},
+        {"atmosphere", positive, "Locale accogliente e curato."},
+        {"atmosphere", negative, "Far too loud, we could not talk."},
+        {"atmosphere", negative, "Es war laut und zugig am Fenster."},
+        {"atmosphere", negative, "Trop bruyant, on ne s'entendait pas."},
+        {"atmosphere", negative, "Faceva freddo vicino alla porta."},
+        {"atmosphere", negative, "Cramped tables, no room to move."},
+        {"atmosphere", mixed, "Nice terrace, but very noisy at the weekend."},
+        {"value", positive, "Fair prices for the quality."},
+        {"value", positive, "Preis-Leistung stimmt absolut."},
+        {"value", positive, "Buena relación calidad-precio."},
+        {"value", positive, "Prezzi onesti per la zona."},
+        {"value", negative, "Way too expensive for such small portions."},
+        {"value", negative, "Demasiado caro para lo que es."},
+        {"value", negative, "Zu teuer für die kleinen Portionen."},
+        {"value", negative, "Prezzi troppo alti per porzioni così piccole."},
+        {"value", negative, "Un peu cher pour des portions si petites."},
+        {"value", mixed, "Worth it, though a bit pricey."},
     };
     return list;
 }
@@ -118,73 +158,104 @@ std::int64_t pickRating(DemoRandom &random)
     return kRatings[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(kRatings.size())))];
 }
 
+// The tone of a guest's remark that goes with the rating: a delighted guest only praises, a guest who rated 4 may add
+// a small complaint after praise, a guest who rated 3 says either, and an unhappy guest complains (perhaps after a
+// complaint, with one good word).
+Tone pickTone(DemoRandom &random, std::int64_t rating, int remark)
+{
+    const double roll = random.unit();
+    switch (rating) {
+    case 5:
+        return Tone::positive;
+    case 4:
+        return remark == 0 || roll < 0.7 ? Tone::positive : (roll < 0.85 ? Tone::mixed : Tone::negative);
+    case 3:
+        return roll < 0.35 ? Tone::positive : (roll < 0.7 ? Tone::negative : Tone::mixed);
+    default:
+        return remark == 0 || roll < 0.8 ? Tone::negative : Tone::positive;
+    }
+}
+
+const char *polarityName(Tone tone)
+{
+    return tone == Tone::positive ? "positive" : (tone == Tone::negative ? "negative" : "mixed");
+}
+
+// The analysis's summary of what the guest said: "Praises the food; criticises the service."
+std::string analysisSummary(const std::vector<const Phrase *> &said)
+{
+    std::string summary;
+    for (const Phrase *phrase : said) {
+        const std::string category = std::string(phrase->category) == "value" ? "value for money" : phrase->category;
+        const char *verb = phrase->tone == Tone::positive   ? "praises the "
+                           : phrase->tone == Tone::negative ? "criticises the "
+                                                            : "has mixed views on the ";
+        summary += (summary.empty() ? "" : "; ") + std::string(verb) + category;
+    }
+    summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
+    return summary + ".";
+}
+
+// One guest's feedback that tells one story: the rating, what the guest wrote, the categories ticked and the
+// analysis agree. A guest who writes ticks now and then what the comment speaks of, the way it does; one who writes
+// nothing ticks a category now and then the way the rating goes.
 void insertFeedback(BackendContext &context, DemoRandom &random, const std::string &restaurantId,
                     const std::vector<std::string> &tables, std::int64_t createdAt)
 {
     const std::int64_t rating = pickRating(random);
-    const bool happy = rating >= 4;
-    Json tags = Json::array();
-    Json negativeTags = Json::array();
-    std::vector<const Phrase *> used;
-    const int topics = static_cast<int>(random.below(3)); // 0, 1 or 2 remarks
-    for (int i = 0; i < topics; ++i) {
-        const bool positive = rating == 3 ? random.chance(0.5) : (happy ? random.chance(0.85) : random.chance(0.15));
-        std::vector<const Phrase *> candidates;
+    std::vector<const Phrase *> said;
+    const int remarks = static_cast<int>(random.below(3)); // 0, 1 or 2 remarks
+    std::vector<const Phrase *> candidates;
+    for (int i = 0; i < remarks; ++i) {
+        const Tone tone = pickTone(random, rating, i);
+        candidates.clear();
         for (const Phrase &phrase : phrases()) {
-            if (phrase.positive == positive) {
-                bool taken = false;
-                for (const Phrase *u : used) {
-                    taken = taken || std::string(u->category) == phrase.category;
-                }
-                if (!taken) {
-                    candidates.push_back(&phrase);
-                }
+            const bool taken = std::any_of(said.begin(), said.end(), [&](const Phrase *p) {
+                return std::string_view(p->category) == phrase.category;
+            });
+            if (phrase.tone == tone && !taken) {
+                candidates.push_back(&phrase);
             }
         }
-        if (!candidates.empty()) {
-            used.push_back(
-                candidates[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(candidates.size())))]);
-        }
+        said.push_back(
+            candidates[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(candidates.size())))]);
     }
     std::string comment;
-    for (const Phrase *phrase : used) {
-        if (!comment.empty()) {
-            comment += ' ';
-        }
-        comment += phrase->text;
+    for (const Phrase *phrase : said) {
+        comment += (comment.empty() ? "" : " ") + std::string(phrase->text);
     }
-    // Guests tick categories now and then, more often than they write.
+    Json tags = Json::array();
+    Json negativeTags = Json::array();
     for (const char *category : kCategoryIds) {
-        if (random.chance(0.12)) {
-            (happy ? tags : negativeTags).push_back(category);
+        const auto remark = std::find_if(said.begin(), said.end(),
+                                         [&](const Phrase *p) { return std::string_view(p->category) == category; });
+        if (remark != said.end()) {
+            if ((*remark)->tone != Tone::mixed && random.chance(0.5)) {
+                ((*remark)->tone == Tone::positive ? tags : negativeTags).push_back(category);
+            }
+        } else if (said.empty() && rating != 3 && random.chance(0.15)) {
+            (rating >= 4 ? tags : negativeTags).push_back(category);
         }
     }
     Json analysis = nullptr;
-    if (!comment.empty() && random.chance(0.9)) {
+    if (!said.empty() && random.chance(0.9)) {
         Json categories = Json::object();
         for (const char *category : kCategoryIds) {
-            const Phrase *mention = nullptr;
-            for (const Phrase *phrase : used) {
-                if (std::string(phrase->category) == category) {
-                    mention = phrase;
-                }
-            }
+            const auto remark = std::find_if(
+                said.begin(), said.end(), [&](const Phrase *p) { return std::string_view(p->category) == category; });
             Json entry;
-            entry["mentioned"] = mention != nullptr;
-            if (mention) {
-                const bool mixed = random.chance(0.1);
-                entry["polarity"] = mixed ? "mixed" : (mention->positive ? "positive" : "negative");
-                entry["confidence"] = static_cast<double>(55 + random.below(45)) / 100.0;
-                entry["evidence"] = mention->text;
+            entry["mentioned"] = remark != said.end();
+            if (remark != said.end()) {
+                entry["polarity"] = polarityName((*remark)->tone);
+                entry["confidence"] = static_cast<double>(70 + random.below(29)) / 100.0;
+                entry["evidence"] = (*remark)->text;
             } else {
                 entry["polarity"] = "none";
                 entry["confidence"] = 0.0;
             }
             categories[category] = entry;
         }
-        analysis =
-            Json{{"summary", used.size() == 1 ? std::string(used[0]->text) : "The guest commented on several aspects."},
-                 {"categories", categories}};
+        analysis = Json{{"summary", analysisSummary(said)}, {"categories", categories}};
     }
     const bool withTable = !tables.empty() && random.chance(0.8);
     context.db->run(

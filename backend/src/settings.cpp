@@ -144,6 +144,8 @@ bool parseArguments(const std::vector<std::string> &args, Settings &settings, st
             if (!nextCount(settings.maxConnections, 8)) {
                 return false;
             }
+        } else if (arg == "--confirmations") {
+            settings.confirmations = true;
         } else if (arg == "--reset") {
             settings.reset = true;
         } else if (arg == "--test-controls") {

@@ -27,6 +27,9 @@ struct Settings {
     bool seedDemo = false;
     // --seed bench:N: the demo owner with one restaurant of N feedbacks, for the benchmarks (0: not asked for).
     int benchFeedbacks = 0;
+    // --confirmations: a new account waits for the link of its confirmation e-mail; without it, it is confirmed at
+    // once.
+    bool confirmations = false;
     bool reset = false;
     bool testControls = false;
     int passwordIterations = 120000;

@@ -1,5 +1,6 @@
 #include "summaries.h"
 
+#include "complaint_themes.h"
 #include "feedback_rules.h"
 #include "text_util.h"
 #include "time_util.h"
@@ -37,30 +38,7 @@ SummaryWindow windowFrom(std::int64_t startDay, std::int64_t minutes, const Time
     return window;
 }
 
-std::string label(const std::string &category)
-{
-    if (category == "food") {
-        return "Food";
-    }
-    if (category == "drinks") {
-        return "Drinks";
-    }
-    if (category == "service") {
-        return "Service";
-    }
-    if (category == "atmosphere") {
-        return "Atmosphere";
-    }
-    return "Value for money";
-}
-
-std::string lowerLabel(const std::string &category)
-{
-    std::string text = label(category);
-    text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
-}
-
+// The quote cut to a length that fits a highlight, at a character boundary.
 std::string shortQuote(const std::string &text)
 {
     if (text.size() <= 90) {
@@ -71,20 +49,6 @@ std::string shortQuote(const std::string &text)
         --cut;
     }
     return text.substr(0, cut) + "…";
-}
-
-// One digit after the point, rounded as the console writes figures: a value halfway between two results takes the
-// higher one, also when its binary form lies a hair below the half (3.65 is stored as 3.6499999...).
-std::string oneDecimal(double value)
-{
-    if (!std::isfinite(value)) {
-        value = 0.0;
-    }
-    const double scaled = value * 10.0;
-    const double tenths = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, std::abs(scaled)));
-    const auto whole = static_cast<long long>(tenths);
-    const long long magnitude = whole < 0 ? -whole : whole;
-    return std::string(whole < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
 }
 
 } // namespace
@@ -154,18 +118,18 @@ std::int64_t countFeedback(Database &db, const std::string &restaurantId, std::i
 }
 
 std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restaurantId, const SummaryWindow &window,
-                                         const StatementDeadline *deadline)
+                                         OwnerLanguage language, const StatementDeadline *deadline)
 {
     struct CategoryTally {
         std::string category;
         int mentions = 0;
         int positive = 0;
         int negative = 0;
-        std::string quote;
+        ComplaintThemes themes;
     };
     std::vector<CategoryTally> tallies;
     for (const char *category : kCategories) {
-        tallies.push_back(CategoryTally{category});
+        tallies.push_back(CategoryTally{category, 0, 0, 0, ComplaintThemes(category)});
     }
     std::int64_t count = 0;
     double ratingSum = 0;
@@ -198,8 +162,9 @@ std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restau
             }
             if (hasNegativeIssueSignal(row, tally.category)) {
                 ++tally.negative;
-                if (tally.quote.empty()) {
-                    tally.quote = evidenceQuote(row, tally.category);
+                const std::string quote = evidenceQuote(row, tally.category);
+                if (!quote.empty()) {
+                    tally.themes.add(quote);
                 }
             }
         }
@@ -212,6 +177,7 @@ std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restau
     std::stable_sort(tallies.begin(), tallies.end(),
                      [](const CategoryTally &a, const CategoryTally &b) { return a.mentions > b.mentions; });
 
+    const OwnerTexts &texts = ownerTexts(language);
     SummaryDraft draft;
     draft.average = average;
     draft.count = count;
@@ -221,16 +187,27 @@ std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restau
                                                            : (tally.positive >= 2 * tally.negative   ? "positive"
                                                               : tally.negative >= 2 * tally.positive ? "negative"
                                                                                                      : "mixed");
-        draft.topics.push_back(Json{{"label", label(tally.category)},
+        draft.topics.push_back(Json{{"label", categoryName(language, tally.category)},
                                     {"category", tally.category},
                                     {"polarity", polarity},
                                     {"mention_count", tally.mentions}});
         const double share = static_cast<double>(tally.negative) / static_cast<double>(count);
         if (tally.negative >= 2) {
-            std::string summary =
-                std::to_string(tally.negative) + " guests were unhappy with the " + lowerLabel(tally.category);
-            if (!tally.quote.empty()) {
-                summary += ": \"" + shortQuote(tally.quote) + "\"";
+            const std::string theme = tally.themes.sharedTheme(language);
+            const std::string quote = tally.themes.quotes() > 0 ? tally.themes.example() : std::string();
+            std::string summary;
+            if (!theme.empty() || quote.empty()) {
+                summary = filledText(texts.problemWithTheme,
+                                     {{"Cat", categoryName(language, tally.category)},
+                                      {"theme", theme.empty() ? categoryNameInText(language, tally.category) : theme},
+                                      {"n", std::to_string(tally.negative)},
+                                      {"complaints", countedNoun(language, texts.complaints, tally.negative)}});
+            } else {
+                summary = filledText(texts.problemWithQuote,
+                                     {{"Cat", categoryName(language, tally.category)},
+                                      {"n", std::to_string(tally.negative)},
+                                      {"complaints", countedNoun(language, texts.complaints, tally.negative)},
+                                      {"quote", texts.openQuote + shortQuote(quote) + texts.closeQuote}});
             }
             draft.highlights.push_back(Json{{"summary", summary},
                                             {"type", "problem"},
@@ -239,28 +216,32 @@ std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restau
                                                                          : "low"},
                                             {"category", tally.category}});
         } else if (tally.positive >= 3) {
-            draft.highlights.push_back(Json{{"summary", "Guests praise the " + lowerLabel(tally.category)
-                                                            + "; make more of it in your menu and service."},
-                                            {"type", "opportunity"},
-                                            {"severity", "low"},
-                                            {"category", tally.category}});
+            draft.highlights.push_back(
+                Json{{"summary", filledText(texts.strength, {{"Cat", categoryName(language, tally.category)},
+                                                             {"cat", categoryNameInText(language, tally.category)}})},
+                     {"type", "opportunity"},
+                     {"severity", "low"},
+                     {"category", tally.category}});
         }
     }
-    const std::string averageText = oneDecimal(average);
-    draft.text = std::to_string(count) + (count == 1 ? " guest" : " guests")
-                 + " left feedback in this period, with an average rating of " + averageText + ".";
+    draft.text = filledText(texts.summaryOpening, {{"n", std::to_string(count)},
+                                                   {"guests", countedNoun(language, texts.guests, count)},
+                                                   {"avg", decimalText(language, average)}});
     if (!tallies.empty()) {
-        draft.text += " Most discussed: " + lowerLabel(tallies[0].category);
-        if (tallies.size() > 1) {
-            draft.text += " and " + lowerLabel(tallies[1].category);
+        std::vector<std::string> discussed;
+        for (std::size_t i = 0; i < tallies.size() && i < 2; ++i) {
+            discussed.push_back(categoryNameInText(language, tallies[i].category));
         }
-        draft.text += ".";
+        draft.text += " " + filledText(texts.mostDiscussed, {{"list", joinedList(language, discussed)}});
     }
     const auto worst =
         std::max_element(tallies.begin(), tallies.end(),
                          [](const CategoryTally &a, const CategoryTally &b) { return a.negative < b.negative; });
     if (worst != tallies.end() && worst->negative > 0) {
-        draft.text += " The most frequent complaint concerned the " + lowerLabel(worst->category) + ".";
+        const std::string theme = worst->themes.sharedTheme(language);
+        draft.text += " "
+                      + filledText(texts.mostComplained, {{"cat", categoryNameInText(language, worst->category)},
+                                                          {"theme", theme.empty() ? "" : " (" + theme + ")"}});
     }
     return draft;
 }
@@ -291,7 +272,8 @@ bool weekWritten(Database &db, const std::string &restaurantId, const std::strin
 std::optional<std::string> writeSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
                                         const SummaryWindow &window, std::int64_t createdAt, const std::string &id)
 {
-    const std::optional<SummaryDraft> draft = draftSummary(db, restaurantId, window);
+    const std::optional<SummaryDraft> draft =
+        draftSummary(db, restaurantId, window, restaurantOwnerLanguage(db, restaurantId));
     if (!draft) {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "owner_texts.h"
 #include "statement_deadline.h"
 #include "time_zone.h"
 
@@ -47,10 +48,11 @@ struct SummaryDraft {
     std::int64_t count = 0;
 };
 
-// The summary of the restaurant's feedback in the window, or none when the window has none. The rows are read and
-// folded one at a time; past `deadline` (when given) it throws the statement timeout.
+// The summary of the restaurant's feedback in the window, or none when the window has none, its texts in the
+// language given. The rows are read and folded one at a time; past `deadline` (when given) it throws the statement
+// timeout.
 std::optional<SummaryDraft> draftSummary(Database &db, const std::string &restaurantId, const SummaryWindow &window,
-                                         const StatementDeadline *deadline = nullptr);
+                                         OwnerLanguage language, const StatementDeadline *deadline = nullptr);
 // Stores a summary row. A finished week ("weekly") is remembered as written, so that it is written once: a summary
 // the owner deleted stays deleted.
 void insertSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
@@ -58,7 +60,7 @@ void insertSummary(Database &db, const std::string &restaurantId, const std::str
                    const std::string &id);
 // Whether the restaurant's finished week starting on `startDate` was written before (it may have been deleted since).
 bool weekWritten(Database &db, const std::string &restaurantId, const std::string &startDate);
-// Writes a summary row of the period; returns its id, or none when the period has no feedback.
+// Writes a summary row of the period in the owner's language; returns its id, or none when the period has no feedback.
 std::optional<std::string> writeSummary(Database &db, const std::string &restaurantId, const std::string &periodType,
                                         const SummaryWindow &window, std::int64_t createdAt, const std::string &id);
 
