@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 // Each language names a concept with one term on every page. A glossary lists, per language, the term chosen for a
@@ -410,6 +412,59 @@ const Glossary *const glossaries[] = {
     &russian, &spanish, &swedish};
 
 // ---------------------------------------------------------------------------------------------------------------
+// The terms settled for the QR codes, card designer, onboarding, restaurant and general texts: one block per
+// language.
+// ---------------------------------------------------------------------------------------------------------------
+
+const Glossary danishCards{"da_DK",
+                           {
+                               {"download", "hent", {"download*"}},
+                           }};
+
+const Glossary frenchCards{"fr_FR",
+                           {
+                               {"save as an image", "enregistrer en tant qu'image", {"en image"}},
+                           }};
+
+const Glossary polishCards{"pl_PL",
+                           {
+                               {"guided steps", "kroki z przewodnikiem", {"prowadzon*"}},
+                           }};
+
+const Glossary portuguesePortugalCards{"pt_PT",
+                                       {
+                                           {"colour ink (#111827)", "Antracite", {"Tinta"}},
+                                       }};
+
+const Glossary portugueseBrazilCards{"pt_BR",
+                                     {
+                                         {"colour ink (#111827)", "Grafite", {"Tinta"}},
+                                     }};
+
+const Glossary spanishCards{"es_ES",
+                            {
+                                {"adding several tables at once", "añadir varias a la vez", {"carga masiva"}},
+                                {"colour ink (#111827)", "Antracita", {"Tinta"}},
+                            }};
+
+const Glossary swedishCards{"sv_SE",
+                            {
+                                {"adding several tables at once", "lägg till flera", {"massuppladdning*"}},
+                                {"colour ink (#111827)", "Antracit", {"Bläck"}},
+                            }};
+
+const Glossary *const cardGlossaries[] = {&danishCards,           &frenchCards,  &polishCards, &portuguesePortugalCards,
+                                          &portugueseBrazilCards, &spanishCards, &swedishCards};
+
+// Every table of every block.
+std::vector<const Glossary *> everyGlossary()
+{
+    std::vector<const Glossary *> all(std::begin(glossaries), std::end(glossaries));
+    all.insert(all.end(), std::begin(cardGlossaries), std::end(cardGlossaries));
+    return all;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 
 QRegularExpression alternativePattern(const QString &alternative)
 {
@@ -479,7 +534,7 @@ std::vector<std::pair<QString, QString>> catalogueTexts(const char *tag)
 
 TEST(Glossary, EveryLanguageUsesItsOneTermForEachConcept)
 {
-    for (const Glossary *glossary : glossaries) {
+    for (const Glossary *glossary : everyGlossary()) {
         SCOPED_TRACE(glossary->tag);
         const std::vector<std::pair<QString, QString>> texts = catalogueTexts(glossary->tag);
         ASSERT_FALSE(texts.empty()) << glossary->tag << " has no texts";
@@ -495,7 +550,7 @@ TEST(Glossary, EveryLanguageUsesItsOneTermForEachConcept)
 // alternatives of its own concept.
 TEST(Glossary, EveryTableIsWellFormed)
 {
-    for (const Glossary *glossary : glossaries) {
+    for (const Glossary *glossary : everyGlossary()) {
         for (const Concept &entry : glossary->concepts) {
             const QString term = QString::fromUtf8(entry.term);
             for (const char *alternative : entry.alternatives) {
@@ -574,6 +629,52 @@ TEST(Typography, FrenchSpacesItsPunctuationAndGermanQuotesItsOwnWay)
             const QRegularExpressionMatch match = pattern->match(text);
             EXPECT_FALSE(match.hasMatch()) << tag << " " << where.toStdString() << " \"" << text.toStdString()
                                            << "\" at " << match.capturedStart();
+        }
+    }
+}
+
+// The catalogues whose ellipses, dashes and units have been read a second time; the others join the list when
+// theirs have been.
+const char *const typesetCatalogues[] = {"ZQrCodesStrings", "ZOnboardingStrings", "ZRestaurantStrings",
+                                         "ZGeneralStrings", "ZUpdateStrings"};
+
+// An ellipsis is one character, a number keeps its unit on its line (a no-break space between them), and the
+// languages that set a spaced en dash between two clauses set no em dash there.
+TEST(Typography, EllipsesDashesAndUnitsAreSetAsEachLanguageSetsThem)
+{
+    struct Rule {
+        const char *fault;
+        // The languages the rule holds for; none: every language but English.
+        QStringList tags;
+        QRegularExpression pattern;
+    };
+    const Rule rules[] = {
+        {"three full stops for an ellipsis", {}, QRegularExpression(QStringLiteral("\\.\\.\\."))},
+        {"a plain space before a unit",
+         {},
+         QRegularExpression(QStringLiteral("[\\d}] (mm|pt|pkt|%|мм|пт)(?!\\w)"),
+                            QRegularExpression::UseUnicodePropertiesOption)},
+        {"an em dash between clauses",
+         {"cs_CZ", "da_DK", "nl_NL", "de_DE", "pl_PL", "sv_SE"},
+         QRegularExpression(QStringLiteral(" \\x{2014} "))},
+    };
+    for (const ZAppLocale &locale : ZLocalization::supportedLocales()) {
+        if (locale.languageCode() == u"en")
+            continue;
+        const QString tag = locale.catalogueTag();
+        for (const auto &[where, text] : catalogueTexts(tag.toLatin1().constData())) {
+            const bool typeset =
+                std::any_of(std::begin(typesetCatalogues), std::end(typesetCatalogues),
+                            [&](const char *name) { return where.startsWith(QString::fromLatin1(name) + u'['); });
+            if (!typeset)
+                continue;
+            for (const Rule &rule : rules) {
+                if (!rule.tags.isEmpty() && !rule.tags.contains(tag))
+                    continue;
+                EXPECT_FALSE(rule.pattern.match(text).hasMatch())
+                    << tag.toStdString() << " " << rule.fault << " in " << where.toStdString() << " \""
+                    << text.toStdString() << '"';
+            }
         }
     }
 }

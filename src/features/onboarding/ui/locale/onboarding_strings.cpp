@@ -40,7 +40,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
             "Richten Sie Ihren Feedback-Ablauf in drei geführten Schritten ein.",
             "Ρυθμίστε τη ροή σχολίων σας σε τρία καθοδηγούμενα βήματα.",
             "Configura il tuo flusso di feedback in tre passaggi guidati.",
-            "Skonfiguruj proces zbierania opinii w trzech prowadzonych krokach.",
+            "Skonfiguruj proces zbierania opinii w trzech krokach z przewodnikiem.",
             "Prepare a recolha de opiniões em três passos guiados.",
             "Prepare a coleta de avaliações em três etapas guiadas.",
             "Настройте сбор отзывов за три простых шага.",
@@ -228,13 +228,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
                                "Ange restaurangens namn"};
     case restaurantDetailsTip:
         return ZLocalizedTexts{
-            "Tip: zvolte krátký a snadno zapamatovatelný název — zobrazuje se v přehledu i v nastavení stolů.",
-            "Tip: hold navnet kort og genkendeligt — det vises i dit dashboard og i opsætningen af borde.",
-            "Tip: houd de naam kort en herkenbaar — hij verschijnt in je dashboard en bij het instellen van tafels.",
+            "Tip: zvolte krátký a snadno zapamatovatelný název – zobrazuje se v přehledu i v nastavení stolů.",
+            "Tip: hold navnet kort og genkendeligt – det vises i dit dashboard og i opsætningen af borde.",
+            "Tip: houd de naam kort en herkenbaar – hij verschijnt in je dashboard en bij het instellen van tafels.",
             "Tip: keep the name short and recognisable — it appears in your dashboard and table setup.",
             "Tip: keep the name short and recognizable — it appears in your dashboard and table setup.",
             "Astuce\u202f: choisissez un nom court et facile à reconnaître — il apparaît dans votre tableau de bord et la configuration des tables.",
-            "Tipp: Halten Sie den Namen kurz und einprägsam — er erscheint in Ihrem Dashboard und bei der "
+            "Tipp: Halten Sie den Namen kurz und einprägsam – er erscheint in Ihrem Dashboard und bei der "
             "Tischeinrichtung.",
             "Συμβουλή: κρατήστε το όνομα σύντομο και αναγνωρίσιμο — εμφανίζεται στον πίνακα ελέγχου και στη ρύθμιση "
             "τραπεζιών.",
@@ -329,7 +329,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZOnboardingStrings key)
         return ZLocalizedTexts{
             "Nastavení se teď nepodařilo dokončit. Zkuste to prosím znovu.",
             "Vi kunne ikke afslutte opsætningen lige nu. Prøv igen.",
-            "We konden de instelling nu niet afronden. Probeer het opnieuw.",
+            "We konden het instellen nu niet afronden. Probeer het opnieuw.",
             "We could not finish setup right now. Please try again.",
             "We could not finish setup right now. Please try again.",
             "Nous n'avons pas pu terminer la configuration pour le moment. Veuillez réessayer.",

@@ -95,8 +95,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Adicione uma mesa ou use a criação em massa para gerar cartões QR para imprimir.",
             "Adicione uma mesa ou use a criação em massa para gerar cartões QR para impressão.",
             "Добавьте стол или воспользуйтесь массовым добавлением, чтобы создать QR-карточки для печати.",
-            "Añade una mesa o usa la carga masiva para generar tarjetas QR imprimibles.",
-            "Lägg till ett bord eller använd massuppladdning för att skapa utskrivbara QR-kort."};
+            "Añade una mesa o varias a la vez para generar tarjetas QR imprimibles.",
+            "Lägg till ett bord, eller flera på en gång, för att skapa utskrivbara QR-kort."};
     case yourTablesHeader:
         return ZLocalizedTexts{
             "Vaše stoly",
@@ -117,7 +117,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
     case yourTablesSubtitle:
         return ZLocalizedTexts{
             "Spravujte a organizujte QR kódy pro každý stůl v podniku.",
-            "Administrer og organiser QR-koder til hvert fysisk bord i stedet.",
+            "Administrer og organiser QR-koder til hvert fysisk bord i restauranten.",
             "Beheer en organiseer QR-codes voor elke fysieke tafel in de zaak.",
             "Manage and organise QR codes for every physical table in the venue.",
             "Manage and organize QR codes for every physical table in the venue.",
@@ -185,7 +185,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
     case downloadAllQRCodes:
         return ZLocalizedTexts{
             "Stáhnout všechny QR kódy",
-            "Download alle QR-koder",
+            "Hent alle QR-koder",
             "Alle QR-codes downloaden",
             "Download all QR codes",
             "Download all QR codes",
@@ -293,7 +293,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Created {day}/{month}/{year}",
             "Créée le {day}/{month}/{year}",
             "Erstellt am {day}.{month}.{year}",
-            "Δημιουργήθηκε {day}/{month}/{year}",
+            "Δημιουργήθηκε στις {day}/{month}/{year}",
             "Creato il {day}/{month}/{year}",
             "Utworzono {day}.{month}.{year}",
             "Criada a {day}/{month}/{year}",
@@ -427,7 +427,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "bijv. Tafel 1",
             "e.g. Table 1",
             "e.g. Table 1",
-            "ex. Table 1",
+            "p. ex. Table 1",
             "z. B. Tisch 1",
             "π.χ. Τραπέζι 1",
             "es. Tavolo 1",
@@ -565,7 +565,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Delete {label}? This cannot be undone.",
             "Supprimer {label}\u202f? Cette action est irréversible.",
             "{label} löschen? Das kann nicht rückgängig gemacht werden.",
-            "Διαγραφή του {label}; Η ενέργεια δεν αναιρείται.",
+            "Διαγραφή του τραπεζιού «{label}»; Η ενέργεια δεν αναιρείται.",
             "Eliminare {label}? L'operazione non può essere annullata.",
             "Usunąć {label}? Tej operacji nie można cofnąć.",
             "Eliminar {label}? Esta ação não pode ser anulada.",
@@ -648,7 +648,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "bijv. 10",
             "e.g. 10",
             "e.g. 10",
-            "ex. 10",
+            "p. ex. 10",
             "z. B. 10",
             "π.χ. 10",
             "es. 10",
@@ -660,21 +660,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "t.ex. 10"};
     case bulkCreatesTableRange:
         return ZLocalizedTexts{
-            "Vytvoří Stůl {start} až Stůl {end}.",
-            "Opretter Bord {start} til Bord {end}.",
-            "Maakt Tafel {start} tot en met Tafel {end} aan.",
+            "Vytvoří se Stůl {start} až Stůl {end}.",
+            "Der oprettes Bord {start} til Bord {end}.",
+            "Er worden Tafel {start} tot en met Tafel {end} aangemaakt.",
             "Creates Table {start} to Table {end}.",
             "Creates Table {start} to Table {end}.",
-            "Crée Table {start} à Table {end}.",
-            "Erstellt Tisch {start} bis Tisch {end}.",
-            "Δημιουργεί Τραπέζι {start} έως Τραπέζι {end}.",
-            "Crea i tavoli da Tavolo {start} a Tavolo {end}.",
+            "Seront créées\u202f: Table {start} à Table {end}.",
+            "Erstellt werden Tisch {start} bis Tisch {end}.",
+            "Θα δημιουργηθούν: Τραπέζι {start} έως Τραπέζι {end}.",
+            "Verranno creati i tavoli da Tavolo {start} a Tavolo {end}.",
             "Zostaną utworzone: Stolik {start} – Stolik {end}.",
-            "Cria da Mesa {start} à Mesa {end}.",
-            "Cria da Mesa {start} à Mesa {end}.",
+            "Serão criadas as mesas da Mesa {start} à Mesa {end}.",
+            "Serão criadas as mesas da Mesa {start} à Mesa {end}.",
             "Будут созданы: Стол {start} — Стол {end}.",
-            "Crea de Mesa {start} a Mesa {end}.",
-            "Skapar Bord {start} till Bord {end}."};
+            "Se crearán de la Mesa {start} a la Mesa {end}.",
+            "Bord {start} till Bord {end} skapas."};
     case enterNumberBetween1And100:
         return ZLocalizedTexts{
             "Zadejte číslo od 1 do 100.",
@@ -695,20 +695,20 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
     case createdTablesCountToast:
         return ZLocalizedTexts{
             "Vytvořen {count} stůl.|Vytvořeny {count} stoly.|Vytvořeno {count} stolů.",
-            "Oprettede {count} bord.|Oprettede {count} borde.",
+            "{count} bord er oprettet.|{count} borde er oprettet.",
             "{count} tafel aangemaakt.|{count} tafels aangemaakt.",
             "Created {count} tables.",
             "Created {count} tables.",
             "{count} table créée.|{count} tables créées.",
             "{count} Tisch erstellt.|{count} Tische erstellt.",
             "Δημιουργήθηκε {count} τραπέζι.|Δημιουργήθηκαν {count} τραπέζια.",
-            "Creato {count} tavolo.|Creati {count} tavoli.",
+            "{count} tavolo creato.|{count} tavoli creati.",
             "Utworzono {count} stolik.|Utworzono {count} stoliki.|Utworzono {count} stolików.",
             "Foi criada {count} mesa.|Foram criadas {count} mesas.",
             "{count} mesa criada.|{count} mesas criadas.",
             "Создан {count} стол.|Создано {count} стола.|Создано {count} столов.",
             "Se ha creado {count} mesa.|Se han creado {count} mesas.",
-            "Skapade {count} bord.|Skapade {count} bord."};
+            "{count} bord har skapats.|{count} bord har skapats."};
     case bulkCreateTablesFailedToast:
         return ZLocalizedTexts{
             "Stoly se teď nepodařilo vytvořit. Zkuste to prosím znovu.",
@@ -767,7 +767,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Opslaan als afbeelding",
             "Save as image",
             "Save as image",
-            "Enregistrer en image",
+            "Enregistrer en tant qu'image",
             "Als Bild speichern",
             "Αποθήκευση ως εικόνα",
             "Salva come immagine",
@@ -881,14 +881,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Skriv ut"};
     case preparingExport:
         return ZLocalizedTexts{
-            "Připravuji export...",
-            "Forbereder eksport...",
-            "Export voorbereiden...",
+            "Příprava exportu…",
+            "Forbereder eksport…",
+            "Export wordt voorbereid…",
             "Preparing export...",
             "Preparing export...",
-            "Préparation de l'export...",
-            "Export wird vorbereitet...",
-            "Προετοιμασία εξαγωγής...",
+            "Préparation de l'export…",
+            "Export wird vorbereitet…",
+            "Προετοιμασία εξαγωγής…",
             "Preparazione dell'esportazione…",
             "Przygotowywanie eksportu…",
             "A preparar a exportação…",
@@ -966,17 +966,17 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Inget kan skrivas i {name}, så inget sparades. Välj en annan mapp."};
     case qrExportQrTooSmallToast:
         return ZLocalizedTexts{
-            "Texty karty nechávají QR kódu méně než 20 mm, to je na skenování příliš málo. Zkraťte texty nebo kartu zvětšete.",
-            "Kortets tekster giver QR-koden mindre end 20 mm, hvilket er for lidt til scanning. Forkort teksterne, eller gør kortet større.",
-            "De teksten op de kaart laten de QR-code minder dan 20 mm over, te klein om te scannen. Kort de teksten in of maak de kaart groter.",
+            "Texty karty nechávají QR kódu méně než 20\u00a0mm, to je na skenování příliš málo. Zkraťte texty nebo kartu zvětšete.",
+            "Kortets tekster giver QR-koden mindre end 20\u00a0mm, hvilket er for lidt til scanning. Forkort teksterne, eller gør kortet større.",
+            "De teksten op de kaart laten de QR-code minder dan 20\u00a0mm over, te klein om te scannen. Kort de teksten in of maak de kaart groter.",
             "The card's texts leave its QR code less than 20 mm, too small to scan. Shorten the texts or make the card larger.",
             "The card's texts leave its QR code less than 20 mm, too small to scan. Shorten the texts or make the card larger.",
-            "Les textes de la carte laissent moins de 20 mm au code QR, trop peu pour le scanner. Raccourcissez les textes ou agrandissez la carte.",
-            "Die Texte der Karte lassen dem QR-Code weniger als 20 mm, zu wenig zum Scannen. Kürzen Sie die Texte oder vergrößern Sie die Karte.",
-            "Τα κείμενα της κάρτας αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση. Συντομεύστε τα κείμενα ή μεγαλώστε την κάρτα.",
+            "Les textes de la carte laissent moins de 20\u00a0mm au code QR, trop peu pour le scanner. Raccourcissez les textes ou agrandissez la carte.",
+            "Die Texte der Karte lassen dem QR-Code weniger als 20\u00a0mm, zu wenig zum Scannen. Kürzen Sie die Texte oder vergrößern Sie die Karte.",
+            "Τα κείμενα της κάρτας αφήνουν στον κωδικό QR λιγότερο από 20\u00a0mm, πολύ μικρό για σάρωση. Συντομεύστε τα κείμενα ή μεγαλώστε την κάρτα.",
             "Con questi testi il codice\u00a0QR della card scende sotto i 20\u00a0mm, troppo piccolo per la scansione. Accorcia i testi o ingrandisci la card.",
             "Przy tych tekstach kod\u00a0QR na karcie ma mniej niż 20\u00a0mm – za mało, by go zeskanować. Skróć teksty lub powiększ kartę.",
-            "Os textos do cartão deixam ao código\u00a0QR menos de 20\u00a0mm, pouco demais para ser lido. Encurte os textos ou aumente o cartão.",
+            "Os textos do cartão deixam ao código\u00a0QR menos de 20\u00a0mm, demasiado pequeno para ser lido. Encurte os textos ou aumente o cartão.",
             "Os textos do cartão deixam para o código\u00a0QR menos de 20\u00a0mm, pequeno demais para ser escaneado. Encurte os textos ou aumente o cartão.",
             "Тексты карточки оставляют QR-коду меньше 20\u00a0мм — слишком мало для сканирования. Сократите тексты или увеличьте карточку.",
             "Los textos de la tarjeta dejan al código\u00a0QR menos de 20\u00a0mm, demasiado pequeño para escanearlo. Acorta los textos o agranda la tarjeta.",
@@ -984,7 +984,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
     case qrExportLogoFailedToast:
         return ZLocalizedTexts{
             "Logo restaurace se nepodařilo načíst, proto nebyly vytvořeny žádné karty. Zkontrolujte logo nebo to zkuste znovu.",
-            "Restaurantens logo kunne ikke hentes, så der blev ikke lavet nogen kort. Tjek logoet, eller prøv igen.",
+            "Restaurantens logo kunne ikke indlæses, så der blev ikke lavet nogen kort. Tjek logoet, eller prøv igen.",
             "Het logo van het restaurant kon niet worden geladen, dus er zijn geen kaarten gemaakt. Controleer het logo of probeer het opnieuw.",
             "The restaurant logo could not be loaded, so no cards were made. Check the logo or try again.",
             "The restaurant logo could not be loaded, so no cards were made. Check the logo or try again.",
@@ -1059,7 +1059,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Dégradé doux",
             "Sanfter Verlauf",
             "Απαλή διαβάθμιση",
-            "Sfumato brand",
+            "Sfumatura brand",
             "Firmowy gradient",
             "Gradiente da marca",
             "Degradê da marca",
@@ -1425,7 +1425,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Ram"};
     case exportBorderToggle:
         return ZLocalizedTexts{
-            "Zobrazit okraj",
+            "Zobrazit ohraničení",
             "Vis kant",
             "Rand tonen",
             "Show border",
@@ -1437,7 +1437,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Pokaż obramowanie",
             "Mostrar contorno",
             "Mostrar borda",
-            "Показывать рамку",
+            "Показывать обводку",
             "Mostrar borde",
             "Visa kant"};
     case qrDesignerFrameWidth:
@@ -1476,14 +1476,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Höjd"};
     case qrDesignerMillimeterValue:
         return ZLocalizedTexts{
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
             "{value} mm",
             "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
-            "{value} mm",
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
+            "{value}\u00a0mm",
             "{value}\u00a0mm",
             "{value}\u00a0mm",
             "{value}\u00a0mm",
@@ -1517,12 +1517,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Portrait",
             "Portrait",
             "Hochformat",
-            "Κατακόρυφο",
+            "Κατακόρυφη",
             "Verticale",
             "Pionowo",
             "Vertical",
             "Retrato",
-            "Книжная",
+            "Книжный",
             "Vertical",
             "Stående"};
     case qrDesignerLandscape:
@@ -1534,12 +1534,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Landscape",
             "Paysage",
             "Querformat",
-            "Οριζόντιο",
+            "Οριζόντια",
             "Orizzontale",
             "Poziomo",
             "Horizontal",
             "Paisagem",
-            "Альбомная",
+            "Альбомный",
             "Horizontal",
             "Liggande"};
     case qrDesignerBackground:
@@ -1578,14 +1578,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "QR-kod"};
     case exportSizeLabel:
         return ZLocalizedTexts{
-            "Velikost: {size} mm",
-            "Størrelse: {size} mm",
-            "Grootte: {size} mm",
+            "Velikost: {size}\u00a0mm",
+            "Størrelse: {size}\u00a0mm",
+            "Grootte: {size}\u00a0mm",
             "Size: {size} mm",
             "Size: {size} mm",
-            "Taille\u202f: {size} mm",
-            "Größe: {size} mm",
-            "Μέγεθος: {size} mm",
+            "Taille\u202f: {size}\u00a0mm",
+            "Größe: {size}\u00a0mm",
+            "Μέγεθος: {size}\u00a0mm",
             "Dimensione: {size}\u00a0mm",
             "Rozmiar: {size}\u00a0mm",
             "Tamanho: {size}\u00a0mm",
@@ -1595,14 +1595,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Storlek: {size}\u00a0mm"};
     case exportSizeValue:
         return ZLocalizedTexts{
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
             "{size} mm",
             "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} mm",
-            "{size} mm",
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
+            "{size}\u00a0mm",
             "{size}\u00a0mm",
             "{size}\u00a0mm",
             "{size}\u00a0mm",
@@ -1765,13 +1765,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Logotypens storlek"};
     case qrDesignerPercentValue:
         return ZLocalizedTexts{
-            "{value} %",
-            "{value} %",
+            "{value}\u00a0%",
+            "{value}\u00a0%",
             "{value}%",
             "{value}%",
             "{value}%",
             "{value}\u202f%",
-            "{value} %",
+            "{value}\u00a0%",
             "{value}%",
             "{value}%",
             "{value}%",
@@ -1833,14 +1833,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Teckenstorlek"};
     case qrDesignerPointValue:
         return ZLocalizedTexts{
-            "{value} b",
+            "{value}\u00a0b.",
+            "{value}\u00a0pt",
+            "{value}\u00a0pt",
             "{value} pt",
             "{value} pt",
-            "{value} pt",
-            "{value} pt",
-            "{value} pt",
-            "{value} pt",
-            "{value} pt",
+            "{value}\u00a0pt",
+            "{value}\u00a0pt",
+            "{value}\u00a0pt",
             "{value}\u00a0pt",
             "{value}\u00a0pkt",
             "{value}\u00a0pt",
@@ -1927,7 +1927,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Oben",
             "Πάνω",
             "Sopra",
-            "Góra",
+            "U góry",
             "Em cima",
             "Em cima",
             "Сверху",
@@ -1944,7 +1944,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Unten",
             "Κάτω",
             "Sotto",
-            "Dół",
+            "Na dole",
             "Em baixo",
             "Embaixo",
             "Снизу",
@@ -1961,9 +1961,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Links",
             "Αριστερά",
             "Sinistra",
-            "Lewo",
-            "Esquerda",
-            "Esquerda",
+            "Z lewej",
+            "À esquerda",
+            "À esquerda",
             "Слева",
             "Izquierda",
             "Vänster"};
@@ -1978,9 +1978,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Rechts",
             "Δεξιά",
             "Destra",
-            "Prawo",
-            "Direita",
-            "Direita",
+            "Z prawej",
+            "À direita",
+            "À direita",
             "Справа",
             "Derecha",
             "Höger"};
@@ -2054,13 +2054,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Skanningsvarningar"};
     case qrDesignerLogoWarning:
         return ZLocalizedTexts{
-            "Logo je větší než doporučených 20 %.",
-            "Logoet er større end de anbefalede 20 %.",
+            "Logo je větší než doporučených 20\u00a0%.",
+            "Logoet er større end de anbefalede 20\u00a0%.",
             "Het logo is groter dan de aanbevolen 20%.",
             "Logo is larger than the recommended 20%.",
             "Logo is larger than the recommended 20%.",
             "Le logo dépasse les 20\u202f% recommandés.",
-            "Das Logo ist größer als die empfohlenen 20 %.",
+            "Das Logo ist größer als die empfohlenen 20\u00a0%.",
             "Το λογότυπο είναι μεγαλύτερο από το συνιστώμενο 20%.",
             "Il logo supera il 20% consigliato.",
             "Logo jest większe niż zalecane 20%.",
@@ -2088,17 +2088,17 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "QR-kontrasten kan vara för låg för säker skanning."};
     case qrDesignerQrTooSmallWarning:
         return ZLocalizedTexts{
-            "Texty nechávají QR kódu méně než 20 mm, na skenování je příliš malý.",
-            "Teksterne giver QR-koden mindre end 20 mm, den er for lille til scanning.",
-            "De teksten laten de QR-code minder dan 20 mm over, te klein om te scannen.",
+            "Texty nechávají QR kódu méně než 20\u00a0mm, na skenování je příliš malý.",
+            "Teksterne giver QR-koden mindre end 20\u00a0mm, den er for lille til scanning.",
+            "De teksten laten de QR-code minder dan 20\u00a0mm over, te klein om te scannen.",
             "The texts leave the QR code less than 20 mm, too small to scan.",
             "The texts leave the QR code less than 20 mm, too small to scan.",
-            "Les textes laissent moins de 20 mm au code QR, trop petit pour être scanné.",
-            "Die Texte lassen dem QR-Code weniger als 20 mm, zu klein zum Scannen.",
-            "Τα κείμενα αφήνουν στον κωδικό QR λιγότερο από 20 mm, πολύ μικρό για σάρωση.",
+            "Les textes laissent moins de 20\u00a0mm au code QR, trop petit pour être scanné.",
+            "Die Texte lassen dem QR-Code weniger als 20\u00a0mm, zu klein zum Scannen.",
+            "Τα κείμενα αφήνουν στον κωδικό QR λιγότερο από 20\u00a0mm, πολύ μικρό για σάρωση.",
             "Con questi testi il codice\u00a0QR scende sotto i 20\u00a0mm, troppo piccolo per la scansione.",
             "Przy tych tekstach kod\u00a0QR ma mniej niż 20\u00a0mm – jest za mały, by go zeskanować.",
-            "Os textos deixam ao código\u00a0QR menos de 20\u00a0mm, pequeno demais para ser lido.",
+            "Os textos deixam ao código\u00a0QR menos de 20\u00a0mm, demasiado pequeno para ser lido.",
             "Os textos deixam para o código\u00a0QR menos de 20\u00a0mm, pequeno demais para ser escaneado.",
             "Тексты оставляют QR-коду меньше 20\u00a0мм — он слишком мал для сканирования.",
             "Los textos dejan al código\u00a0QR menos de 20\u00a0mm, demasiado pequeño para escanearlo.",
@@ -2132,11 +2132,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Ανθρακί",
             "Inchiostro",
             "Atramentowy",
-            "Tinta",
-            "Tinta",
+            "Antracite",
+            "Grafite",
             "Чернильный",
-            "Tinta",
-            "Bläck"};
+            "Antracita",
+            "Antracit"};
     case qrDesignerColorBrand:
         return ZLocalizedTexts{
             "Firemní modrá",
@@ -2249,13 +2249,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Ivoire",
             "Elfenbein",
             "Ιβουάρ",
-            "Segnatavolo",
-            "Stojak na stolik",
-            "Expositor de mesa",
-            "Display de mesa",
-            "Настольная табличка",
-            "Tarjeta de mesa",
-            "Bordsskylt"};
+            "Avorio",
+            "Kość słoniowa",
+            "Marfim",
+            "Marfim",
+            "Слоновая кость",
+            "Marfil",
+            "Elfenben"};
     case qrExportReplaceFilesTitle:
         return ZLocalizedTexts{
             "Nahradit soubory?",
@@ -2309,7 +2309,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Helskärm"};
     case qrDesignerExitFullscreen:
         return ZLocalizedTexts{
-            "Ukončit celou obrazovku",
+            "Ukončit režim celé obrazovky",
             "Afslut fuld skærm",
             "Volledig scherm sluiten",
             "Exit fullscreen",
@@ -2360,7 +2360,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Zooma in"};
     case qrDesignerZoomReset:
         return ZLocalizedTexts{
-            "Obnovit přiblížení",
+            "Obnovit výchozí přiblížení",
             "Nulstil zoom",
             "Zoom herstellen",
             "Reset zoom",

@@ -77,11 +77,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
             "Cette action est irréversible.",
             "Alle Tische, QR-Codes, das Feedback und die KI-Analysen dieses Restaurants werden gelöscht. Das kann nicht rückgängig gemacht werden.",
             "Όλα τα τραπέζια, οι κωδικοί QR, τα σχόλια και οι αναλύσεις AI αυτού του εστιατορίου θα διαγραφούν. Η "
-            "ενέργεια αυτή δεν μπορεί να αναιρεθεί.",
+            "ενέργεια δεν αναιρείται.",
             "Tutti i tavoli, i codici\u00a0QR, i feedback e le analisi IA di questo ristorante verranno rimossi. L'operazione non può essere annullata.",
             "Wszystkie stoliki, kody\u00a0QR, opinie i analizy AI tej restauracji zostaną usunięte. Tej operacji nie można cofnąć.",
             "Todas as mesas, códigos\u00a0QR, opiniões e análises de IA deste restaurante serão removidos. Esta ação não pode ser anulada.",
-            "Todas as mesas, códigos\u00a0QR, avaliações e insights de IA deste restaurante serão removidos. Essa ação não pode ser desfeita.",
+            "Todas as mesas, códigos\u00a0QR, avaliações e insights de IA deste restaurante serão removidos. Esta ação não pode ser desfeita.",
             "Все столы, QR-коды, отзывы и ИИ-аналитика этого ресторана будут удалены. Это действие нельзя "
             "отменить.",
             "Se eliminarán todas las mesas, códigos\u00a0QR, opiniones y análisis con IA de este restaurante. Esta acción no se puede deshacer.",

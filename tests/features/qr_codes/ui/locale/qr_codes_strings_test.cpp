@@ -41,3 +41,21 @@ TEST(QrCodesStrings, TextsThatReadAsTheEnglishAreTheLanguagesOwn)
     EXPECT_EQ(QString::fromUtf8(zCatalogueTexts(downloadQR)->text(1)), QStringLiteral("Hent QR"));
     EXPECT_EQ(QString::fromUtf8(zCatalogueTexts(qrDesignerColorBrand)->text(1)), QStringLiteral("Profilblå"));
 }
+
+// A swatch of the card designer is named as a colour. The off-white one bears the English name of the template it
+// comes from ("Table tent"); the other languages name the colour, not the stand that template prints.
+TEST(QrCodesStrings, TheOffWhiteSwatchIsNamedAsAColourNotAsTheTableTent)
+{
+    using enum ZQrCodesStrings;
+    const std::optional<ZLocalizedTexts> colour = zCatalogueTexts(qrDesignerColorTableTent);
+    const std::optional<ZLocalizedTexts> stand = zCatalogueTexts(qrDesignerTemplateElegantTableTent);
+    ASSERT_TRUE(colour.has_value() && stand.has_value());
+    for (int locale = 0; locale < int(ZLocalizedTexts::localeCount); ++locale) {
+        const QString tag = QString::fromLatin1(ZLocalizedTexts::catalogueTags[std::size_t(locale)]);
+        if (tag.startsWith(QLatin1String("en_")))
+            continue;
+        const QString name = QString::fromUtf8(colour->text(std::size_t(locale)));
+        EXPECT_FALSE(QString::fromUtf8(stand->text(std::size_t(locale))).contains(name, Qt::CaseInsensitive))
+            << tag.toStdString() << " \"" << name.toStdString() << '"';
+    }
+}
