@@ -1065,7 +1065,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Utseende"};
     case themeModeSystem:
         return ZLocalizedTexts{
-            "Podle systému",
+            "Systémový",
             "System",
             "Systeem",
             "System",
