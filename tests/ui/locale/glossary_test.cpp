@@ -456,11 +456,62 @@ const Glossary swedishCards{"sv_SE",
 const Glossary *const cardGlossaries[] = {&danishCards,           &frenchCards,  &polishCards, &portuguesePortugalCards,
                                           &portugueseBrazilCards, &spanishCards, &swedishCards};
 
+// ---------------------------------------------------------------------------------------------------------------
+// The terms settled for the sign-in, settings, feedback, dashboard and insights pages: one block per language.
+// ---------------------------------------------------------------------------------------------------------------
+
+const Glossary czechPages{"cs_CZ",
+                          {
+                              {"praise", "pochvala", {"chvála"}},
+                              {"recurring issue", "problém", {"potíž*"}},
+                          }};
+
+const Glossary danishPages{"da_DK",
+                           {
+                               {"praise", "ros", {"anerkendelse*"}},
+                               {"insights", "AI-indsigt", {"AI-indsigter"}},
+                               {"terms and conditions", "vilkår", {"handelsbetingelse*"}},
+                           }};
+
+const Glossary dutchPages{
+    "nl_NL",
+    {
+        {"password reset", "opnieuw instellen", {"wachtwoord te herstellen", "wachtwoord herstellen"}},
+        {"legal notice", "colofon", {"juridische kennisgeving"}},
+    }};
+
+// A guest's feedback is a "σχόλιο"; the text the guest wrote in it is its "κείμενο", never "σχόλιο" too.
+const Glossary greekPages{"el_GR",
+                          {
+                              {"praise", "έπαινοι", {"επαίνοι"}},
+                              {"the guest's written text", "κείμενο", {"στο σχόλιο", "χωρίς σχόλιο"}},
+                          }};
+
+const Glossary italianPages{"it_IT",
+                            {
+                                {"sentiment", "sentiment", {"sentimento", "sentimenti"}},
+                            }};
+
+const Glossary polishPages{
+    "pl_PL",
+    {
+        {"weekly summary", "podsumowanie tygodniowe", {"cotygodniowe podsumowanie", "cotygodniowego podsumowania"}},
+    }};
+
+const Glossary swedishPages{"sv_SE",
+                            {
+                                {"all time", "hela perioden", {"all tid"}},
+                            }};
+
+const Glossary *const pageGlossaries[] = {&czechPages,   &danishPages, &dutchPages,  &greekPages,
+                                          &italianPages, &polishPages, &swedishPages};
+
 // Every table of every block.
 std::vector<const Glossary *> everyGlossary()
 {
     std::vector<const Glossary *> all(std::begin(glossaries), std::end(glossaries));
     all.insert(all.end(), std::begin(cardGlossaries), std::end(cardGlossaries));
+    all.insert(all.end(), std::begin(pageGlossaries), std::end(pageGlossaries));
     return all;
 }
 
@@ -675,8 +726,31 @@ TEST(Typography, EllipsesDashesAndUnitsAreSetAsEachLanguageSetsThem)
                     << tag.toStdString() << " " << rule.fault << " in " << where.toStdString() << " \""
                     << text.toStdString() << '"';
             }
-        }
-    }
-}
 
-} // namespace
+            // ---------------------------------------------------------------------------------------------------------------
+            // Running text outside English writes no decimal point (the figures filled into a text keep theirs), and
+            // the texts of the sign-in, settings, feedback, dashboard and insights pages end what goes on with the one
+            // character "…", never with three full stops.
+            TEST(Typography, RunningTextWritesNoDecimalPointAndEllipsesAsOneCharacter)
+            {
+                static const QRegularExpression decimalPoint(QStringLiteral("\\d\\.\\d"));
+                static const QStringList pagesWithOneEllipsis = {
+                    QStringLiteral("ZAuthenticationStrings["), QStringLiteral("ZSettingsStrings["),
+                    QStringLiteral("ZFeedbackStrings["),       QStringLiteral("ZDashboardStrings["),
+                    QStringLiteral("ZCategoryDetailStrings["), QStringLiteral("ZInsightsStrings[")};
+                for (const ZAppLocale &locale : ZLocalization::supportedLocales()) {
+                    const QByteArray tag = locale.catalogueTag().toUtf8();
+                    const bool english = locale.languageCode() == u"en";
+                    for (const auto &[where, text] : catalogueTexts(tag.constData())) {
+                        EXPECT_FALSE(!english && decimalPoint.match(withoutPlaceholders(text)).hasMatch())
+                            << tag.constData() << " " << where.toStdString() << " \"" << text.toStdString() << '"';
+                        const bool onePage =
+                            std::any_of(pagesWithOneEllipsis.cbegin(), pagesWithOneEllipsis.cend(),
+                                        [&where](const QString &name) { return where.startsWith(name); });
+                        EXPECT_FALSE(onePage && text.contains(QStringLiteral("...")))
+                            << tag.constData() << " " << where.toStdString() << " \"" << text.toStdString() << '"';
+                    }
+                }
+            }
+
+        } // namespace

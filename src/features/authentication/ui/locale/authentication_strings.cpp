@@ -539,13 +539,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
     case termsAndConditions:
         return ZLocalizedTexts{
             "obchodními podmínkami",
-            "handelsbetingelserne",
+            "vilkårene",
             "algemene voorwaarden",
             "terms and conditions",
             "terms and conditions",
             "conditions générales",
             "Allgemeinen Geschäftsbedingungen",
-            "όρους και προϋποθέσεις",
+            "όρους και τις προϋποθέσεις",
             "termini e condizioni",
             "regulamin",
             "termos e condições",
@@ -704,7 +704,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Voltar ao início de sessão",
             "Voltar para o login",
             "Вернуться ко входу",
-            "Volver a iniciar sesión",
+            "Volver al inicio de sesión",
             "Tillbaka till inloggningen"};
     case resetPasswordFormSubtitle:
         return ZLocalizedTexts{
@@ -867,7 +867,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "You can continue to your Quenlar workspace.",
             "You can continue to your Quenlar workspace.",
             "Vous pouvez continuer vers votre espace Quenlar.",
-            "Sie können jetzt mit Ihrem Quenlar-Arbeitsbereich weitermachen.",
+            "Sie können jetzt zu Ihrem Quenlar-Arbeitsbereich wechseln.",
             "Μπορείτε να συνεχίσετε στον χώρο εργασίας σας στο Quenlar.",
             "Puoi continuare nel tuo spazio di lavoro Quenlar.",
             "Możesz przejść do swojej przestrzeni Quenlar.",
@@ -992,7 +992,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Ten link jest nieprawidłowy, wygasł lub został już użyty. Poproś o nowy, aby ustawić hasło.",
             "Esta ligação é inválida, expirou ou já foi utilizada. Peça uma nova para escolher uma palavra-passe.",
             "Este link é inválido, expirou ou já foi usado. Solicite um novo link para escolher uma senha.",
-            "Эта ссылка недействительна, устарела или уже была использована. Запросите новую, чтобы задать пароль.",
+            "Эта ссылка недействительна, срок её действия истёк или она уже была использована. Запросите новую, чтобы задать пароль.",
             "Este enlace no es válido, ha caducado o ya se ha usado. Solicita uno nuevo para elegir una contraseña.",
             "Länken är ogiltig, har gått ut eller har redan använts. Begär en ny länk för att välja ett lösenord."};
     case emailVerificationCheckTitle:
@@ -1380,7 +1380,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Sie sind als {current} angemeldet. Wenn Sie fortfahren, wird {current} auf dieser Konsole abgemeldet.",
             "Έχετε συνδεθεί ως {current}. Αν συνεχίσετε, ο λογαριασμός {current} θα αποσυνδεθεί από αυτή την κονσόλα.",
             "Hai effettuato l'accesso come {current}. Se continui, {current} verrà disconnesso da questa console.",
-            "Jesteś zalogowany jako {current}. Jeśli kontynuujesz, konto {current} zostanie wylogowane z tej konsoli.",
+            "Zalogowano jako {current}. Jeśli kontynuujesz, konto {current} zostanie wylogowane z tej konsoli.",
             "Tem sessão iniciada como {current}. Se continuar, a sessão de {current} será terminada nesta consola.",
             "Você está conectado como {current}. Se continuar, {current} será desconectado deste console.",
             "Вы вошли как {current}. Если вы продолжите, аккаунт {current} выйдет из этой консоли.",
@@ -1434,7 +1434,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZAuthenticationStrings key)
             "Ten link jest nieprawidłowy, wygasł lub został już użyty.",
             "Esta ligação é inválida, expirou ou já foi utilizada.",
             "Este link é inválido, expirou ou já foi usado.",
-            "Эта ссылка недействительна, устарела или уже использована.",
+            "Эта ссылка недействительна, срок её действия истёк или она уже использована.",
             "Este enlace no es válido, ha caducado o ya se ha usado.",
             "Länken är ogiltig, har gått ut eller har redan använts."};
     case deleteAccountForEmail:

@@ -67,15 +67,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Direct",
             "Direct",
             "Direct",
-            "Direct",
+            "Directe",
             "Direkt",
             "Άμεση",
-            "Diretto",
-            "Bezpośrednie",
-            "Direto",
-            "Direto",
-            "Прямые",
-            "Directo",
+            "Diretta",
+            "Bezpośredni",
+            "Direta",
+            "Direta",
+            "Прямой",
+            "Directa",
             "Direkt"};
     case expandedCategoryViewLabel:
         return ZLocalizedTexts{
@@ -84,15 +84,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Uitgebreid",
             "Expanded",
             "Expanded",
-            "Étendu",
+            "Étendue",
             "Erweitert",
             "Διευρυμένη",
-            "Esteso",
-            "Rozszerzone",
-            "Alargado",
-            "Expandido",
-            "Расширенные",
-            "Ampliado",
+            "Estesa",
+            "Rozszerzony",
+            "Alargada",
+            "Expandida",
+            "Расширенный",
+            "Ampliada",
             "Utökad"};
     case guestTagOverviewEmpty:
         return ZLocalizedTexts{
@@ -314,10 +314,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Todo o período",
             "За всё время",
             "Todo el periodo",
-            "All tid"};
+            "Hela perioden"};
     case totalFeedbackMetric:
         return ZLocalizedTexts{
-            "Celkem zpětné vazby",
+            "Zpětná vazba celkem",
             "Feedback i alt",
             "Totale feedback",
             "Total Feedback",
@@ -368,21 +368,21 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZDashboardStrings key)
             "Snittbetyg"};
     case outOfFiveStars:
         return ZLocalizedTexts{
-            "Z 5.0 hvězdiček",
-            "Ud af 5.0 stjerner",
-            "Van de 5.0 sterren",
+            "Z 5 hvězdiček",
+            "Ud af 5 stjerner",
+            "Van de 5 sterren",
             "Out of 5.0 stars",
             "Out of 5.0 stars",
-            "Sur 5.0 étoiles",
-            "Von 5.0 Sternen",
-            "Από 5.0 αστέρια",
-            "Su 5.0 stelle",
-            "W skali 5.0 gwiazdek",
-            "Em 5.0 estrelas",
-            "De 5.0 estrelas",
-            "Из 5.0 звёзд",
-            "De 5.0 estrellas",
-            "Av 5.0 stjärnor"};
+            "Sur 5 étoiles",
+            "Von 5 Sternen",
+            "Στα 5 αστέρια",
+            "Su 5 stelle",
+            "Na 5 gwiazdek",
+            "Em 5 estrelas",
+            "De 5 estrelas",
+            "Из 5 звёзд",
+            "De 5 estrellas",
+            "Av 5 stjärnor"};
     case recentFeedbackSnippets:
         return ZLocalizedTexts{
             "Nejnovější zpětná vazba",

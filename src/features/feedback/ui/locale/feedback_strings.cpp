@@ -90,15 +90,15 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Подробности отзыва",       "Detalles de la opinión", "Omdömesdetaljer"};
     case commentColumnTitle:
         return ZLocalizedTexts{"Komentář",    "Kommentar",  "Opmerking",   "Comment",    "Comment",
-                               "Commentaire", "Kommentar",  "Σχόλιο",      "Commento",   "Komentarz",
+                               "Commentaire", "Kommentar",  "Κείμενο",     "Commento",   "Komentarz",
                                "Comentário",  "Comentário", "Комментарий", "Comentario", "Kommentar"};
     case aiAnalysisSectionTitle:
         return ZLocalizedTexts{"AI analýza",    "AI-analyse",    "AI-analyse", "AI Analysis",    "AI Analysis",
                                "Analyse IA",    "KI-Analyse",    "Ανάλυση AI", "Analisi IA",     "Analiza AI",
                                "Análise de IA", "Análise de IA", "Анализ ИИ",  "Análisis de IA", "AI-analys"};
     case filterAll:
-        return ZLocalizedTexts{"Vše",   "Alle",      "Alle",  "All",   "All", "Tous",  "Alle", "Όλα",
-                               "Tutti", "Wszystkie", "Todos", "Todos", "Все", "Todos", "Alla"};
+        return ZLocalizedTexts{"Všechny", "Alle",      "Alle",  "All",   "All", "Toutes", "Alle", "Όλα",
+                               "Tutte",   "Wszystkie", "Todas", "Todas", "Все", "Todas",  "Alla"};
     case feedbackFeedTitle:
         return zCatalogueTexts(feedbackTitle);
     case feedbackFeedDesktopHeadline:
@@ -124,17 +124,17 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
             "Aún no hay opiniones. Las nuevas respuestas de los clientes aparecerán aquí automáticamente.",
             "Inga omdömen ännu. Nya svar från gäster visas här automatiskt."};
     case guestFeedbackHeading:
-        return ZLocalizedTexts{"Zpětná vazba hosta", "Gæstefeedback",       "Feedback van gast",
+        return ZLocalizedTexts{"Zpětná vazba hosta", "Gæstefeedback",       "Feedback van de gast",
                                "Guest feedback",     "Guest feedback",      "Avis du client",
                                "Gästefeedback",      "Σχόλιο πελάτη",       "Feedback dell'ospite",
                                "Opinia gościa",      "Opinião do cliente",  "Avaliação do cliente",
                                "Отзыв гостя",        "Opinión del cliente", "Gästens omdöme"};
     case receivedOnDateTime:
-        return ZLocalizedTexts{"Přijato {datetime}",   "Modtaget {datetime}", "Ontvangen {datetime}",
-                               "Received {datetime}",  "Received {datetime}", "Reçu le {datetime}",
-                               "Erhalten {datetime}",  "Ελήφθη {datetime}",   "Ricevuto {datetime}",
-                               "Otrzymano {datetime}", "Recebido {datetime}", "Recebido {datetime}",
-                               "Получено {datetime}",  "Recibido {datetime}", "Mottaget {datetime}"};
+        return ZLocalizedTexts{"Přijato {datetime}",     "Modtaget den {datetime}", "Ontvangen op {datetime}",
+                               "Received {datetime}",    "Received {datetime}",     "Reçu le {datetime}",
+                               "Erhalten am {datetime}", "Ελήφθη {datetime}",       "Ricevuto il {datetime}",
+                               "Otrzymano {datetime}",   "Recebida em {datetime}",  "Recebida em {datetime}",
+                               "Получено {datetime}",    "Recibida el {datetime}",  "Mottaget {datetime}"};
     case feedbackNotFound:
         return ZLocalizedTexts{"Zpětná vazba nenalezena", "Feedback blev ikke fundet", "Feedback niet gevonden",
                                "Feedback not found",      "Feedback not found",        "Avis introuvable",
@@ -150,17 +150,17 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "{rating} / 5", "{rating} / 5", "{rating} / 5", "{rating} / 5", "{rating} / 5",
                                "{rating} / 5", "{rating} / 5", "{rating} / 5", "{rating} / 5", "{rating} / 5"};
     case guestSelectedCategories:
-        return ZLocalizedTexts{"Vybráno hostem",       "Valgt af gæsten",        "Gekozen door gast",
-                               "Selected by guest",    "Selected by guest",      "Choisi par le client",
-                               "Vom Gast ausgewählt",  "Επιλογή πελάτη",         "Scelto dall'ospite",
-                               "Wybrane przez gościa", "Escolhido pelo cliente", "Escolhido pelo cliente",
-                               "Выбрано гостем",       "Elegido por el cliente", "Valt av gästen"};
+        return ZLocalizedTexts{"Vybráno hostem",       "Valgt af gæsten",         "Gekozen door de gast",
+                               "Selected by guest",    "Selected by guest",       "Choisies par le client",
+                               "Vom Gast ausgewählt",  "Επιλογή πελάτη",          "Scelte dall'ospite",
+                               "Wybrane przez gościa", "Escolhidas pelo cliente", "Escolhidas pelo cliente",
+                               "Выбрано гостем",       "Elegidas por el cliente", "Valda av gästen"};
     case aiDetectedCategories:
-        return ZLocalizedTexts{"Zjištěno v komentáři",  "Fundet i kommentaren",       "Gevonden in opmerking",
-                               "Detected in comment",   "Detected in comment",        "Détecté dans le commentaire",
-                               "Im Kommentar erkannt",  "Εντοπίστηκε στο σχόλιο",     "Rilevato nel commento",
-                               "Wykryto w komentarzu",  "Detetado no comentário",     "Detectado no comentário",
-                               "Найдено в комментарии", "Detectado en el comentario", "Hittat i kommentaren"};
+        return ZLocalizedTexts{"Zjištěno v komentáři",  "Fundet i kommentaren",        "Gevonden in de opmerking",
+                               "Detected in comment",   "Detected in comment",         "Détectées dans le commentaire",
+                               "Im Kommentar erkannt",  "Εντοπίστηκαν στο κείμενο",    "Rilevate nel commento",
+                               "Wykryto w komentarzu",  "Detetadas no comentário",     "Detectadas no comentário",
+                               "Найдено в комментарии", "Detectadas en el comentario", "Hittade i kommentaren"};
     case aiSummary:
         return ZLocalizedTexts{"Shrnutí AI",   "AI-resumé",       "AI-samenvatting",    "AI summary",
                                "AI summary",   "Résumé IA",       "KI-Zusammenfassung", "Σύνοψη AI",
@@ -175,7 +175,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
             "Уверенность: {percent}\u00a0%", "Confianza: {percent}\u00a0%", "Tillförlitlighet: {percent}\u00a0%"};
     case noAiInsightsAvailableYet:
         return ZLocalizedTexts{"Zatím nejsou k dispozici žádné AI analýzy.",
-                               "Ingen AI-indsigter endnu.",
+                               "Ingen AI-indsigt endnu.",
                                "Nog geen AI-inzichten beschikbaar.",
                                "No AI insights available yet.",
                                "No AI insights available yet.",
@@ -208,14 +208,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
     case polarityPositive:
         return ZLocalizedTexts{"Pozitivní", "Positiv",  "Positief",      "Positive", "Positive",
                                "Positif",   "Positiv",  "Θετικό",        "Positivo", "Pozytywny",
-                               "Positivo",  "Positivo", "Положительный", "Positivo", "Positiv"};
+                               "Positivo",  "Positivo", "Положительная", "Positivo", "Positivt"};
     case polarityNegative:
         return ZLocalizedTexts{"Negativní", "Negativ",  "Negatief",      "Negative", "Negative",
                                "Négatif",   "Negativ",  "Αρνητικό",      "Negativo", "Negatywny",
-                               "Negativo",  "Negativo", "Отрицательный", "Negativo", "Negativ"};
+                               "Negativo",  "Negativo", "Отрицательная", "Negativo", "Negativt"};
     case polarityMixed:
         return ZLocalizedTexts{"Smíšené", "Blandet",  "Gemengd", "Mixed", "Mixed",     "Mitigé", "Gemischt", "Μικτό",
-                               "Misto",   "Mieszany", "Misto",   "Misto", "Смешанный", "Mixto",  "Blandat"};
+                               "Misto",   "Mieszany", "Misto",   "Misto", "Смешанная", "Mixto",  "Blandat"};
     case polarityNone:
         return ZLocalizedTexts{"Nezmíněno",      "Ikke nævnt",     "Niet genoemd",   "Not mentioned",  "Not mentioned",
                                "Non mentionné",  "Nicht erwähnt",  "Δεν αναφέρεται", "Non menzionato", "Nie wspomniano",
@@ -242,7 +242,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Цена/качество",  "Calidad-precio", "Prisvärdhet"};
     case noCommentYet:
         return ZLocalizedTexts{"Bez komentáře",   "Ingen kommentar",   "Geen opmerking", "No Comment",
-                               "No Comment",      "Aucun commentaire", "Kein Kommentar", "Χωρίς σχόλιο",
+                               "No Comment",      "Aucun commentaire", "Kein Kommentar", "Χωρίς κείμενο",
                                "Nessun commento", "Brak komentarza",   "Sem comentário", "Sem comentário",
                                "Без комментария", "Sin comentario",    "Ingen kommentar"};
     case deleteFeedbackTooltip:
@@ -265,7 +265,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
             "This permanently removes this guest feedback. You cannot undo this.",
             "Cet avis client sera définitivement supprimé. Cette action est irréversible.",
             "Dadurch wird dieses Gästefeedback dauerhaft gelöscht. Das kann nicht rückgängig gemacht werden.",
-            "Το σχόλιο του πελάτη θα διαγραφεί οριστικά. Η ενέργεια δεν αναιρείται.",
+            "Το σχόλιο του πελάτη, με τη βαθμολογία και το κείμενό του, θα διαγραφεί οριστικά. Η ενέργεια δεν "
+            "αναιρείται.",
             "Questo feedback dell'ospite verrà rimosso definitivamente. L'operazione non può essere annullata.",
             "Ta opinia gościa zostanie trwale usunięta. Tej operacji nie można cofnąć.",
             "Esta opinião do cliente será removida permanentemente. Não é possível anular.",
@@ -296,10 +297,10 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Opinia usunięta",      "Opinião eliminada",    "Avaliação excluída",
                                "Отзыв удалён",         "Opinión eliminada",    "Omdömet har tagits bort"};
     case periodFilterAllTime:
-        return ZLocalizedTexts{
-            "Celé období",      "Hele perioden",     "Hele periode",    "All time",         "All time",
-            "Toute la période", "Gesamter Zeitraum", "Όλο το διάστημα", "Tutto il periodo", "Cały okres",
-            "Todo o período",   "Todo o período",    "За всё время",    "Todo el periodo",  "All tid"};
+        return ZLocalizedTexts{"Celé období",      "Hele perioden",    "Hele periode",      "All time",
+                               "All time",         "Toute la période", "Gesamter Zeitraum", "Όλο το διάστημα",
+                               "Tutto il periodo", "Cały okres",       "Todo o período",    "Todo o período",
+                               "За всё время",     "Todo el periodo",  "Hela perioden"};
     case filterSectionPeriod:
         return ZLocalizedTexts{"Období",  "Periode", "Periode", "Period",  "Period", "Période", "Zeitraum", "Περίοδος",
                                "Periodo", "Okres",   "Período", "Período", "Период", "Periodo", "Period"};
@@ -452,12 +453,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Categoria", "Categoria", "Категория", "Categoría", "Kategori"};
     case filterSectionSentiment:
         return ZLocalizedTexts{"Vyznění",    "Holdning",   "Sentiment",   "Sentiment",   "Sentiment",
-                               "Sentiment",  "Stimmung",   "Συναίσθημα",  "Sentimento",  "Wydźwięk",
+                               "Sentiment",  "Stimmung",   "Συναίσθημα",  "Sentiment",   "Wydźwięk",
                                "Sentimento", "Sentimento", "Тональность", "Sentimiento", "Sentiment"};
     case polarityFilterAll:
         return ZLocalizedTexts{"Jakékoli vyznění",  "Alle holdninger",        "Elk sentiment",
                                "All sentiment",     "All sentiment",          "Tous les sentiments",
-                               "Jede Stimmung",     "Όλα τα συναισθήματα",    "Qualsiasi sentimento",
+                               "Jede Stimmung",     "Όλα τα συναισθήματα",    "Qualsiasi sentiment",
                                "Każdy wydźwięk",    "Todos os sentimentos",   "Todos os sentimentos",
                                "Любая тональность", "Todos los sentimientos", "Alla sentiment"};
     case polarityFilterPositiveOnly:

@@ -204,9 +204,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Volver a analizar la semana actual",
                                "Analysera aktuell vecka igen"};
     case generatingSummaryNow:
-        return ZLocalizedTexts{"Analyzuji...",       "Analyserer...", "Bezig met analyseren...",
-                               "Analysing...",       "Analyzing...",  "Analyse en cours...",
-                               "Wird analysiert...", "Ανάλυση...",    "Analisi in corso…",
+        return ZLocalizedTexts{"Probíhá analýza…",       "Analyserer…", "Bezig met analyseren…",
+                               "Analysing…",       "Analyzing...",  "Analyse en cours…",
+                               "Wird analysiert…", "Ανάλυση…",    "Analisi in corso…",
                                "Analizowanie…",    "A analisar…", "Analisando…",
                                "Идёт анализ…",          "Analizando…", "Analyserar…"};
     case currentAnalysisPeriod:
@@ -258,7 +258,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "In der aktuellen Woche gibt es noch nicht genug Feedback.",
                                "Δεν υπάρχουν ακόμη αρκετά σχόλια για την τρέχουσα εβδομάδα.",
                                "Non ci sono ancora abbastanza feedback nella settimana corrente.",
-                               "W bieżącym tygodniu nie ma jeszcze wystarczająco opinii.",
+                               "W bieżącym tygodniu nie ma jeszcze wystarczającej liczby opinii.",
                                "Ainda não há opiniões suficientes na semana atual.",
                                "Ainda não há avaliações suficientes na semana atual.",
                                "За текущую неделю пока недостаточно отзывов.",
@@ -323,7 +323,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Det gick inte att läsa in AI-insikter"};
     case avgRatingSuffix:
         return ZLocalizedTexts{"průměr {rating}",    "{rating} i snit", "{rating} gem.",  "{rating} avg",
-                               "{rating} avg",       "{rating} moy.",   "{rating} Ø",     "{rating} μ.ό.",
+                               "{rating} avg",       "{rating} moy.",   "Ø {rating}",     "{rating} μ.ό.",
                                "{rating} media",     "{rating} śr.",    "{rating} média", "{rating} média",
                                "{rating} в среднем", "{rating} media",  "{rating} snitt"};
     case feedbackCountLabel:
@@ -372,7 +372,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Select a weekly summary to see the details.",
                                "Select a weekly summary to see the details.",
                                "Sélectionnez un résumé hebdomadaire pour voir les détails.",
-                               "Wählen Sie eine Wochenzusammenfassung, um die Details zu sehen.",
+                               "Wählen Sie eine Wochenzusammenfassung aus, um die Details zu sehen.",
                                "Επιλέξτε μια εβδομαδιαία σύνοψη για να δείτε τις λεπτομέρειες.",
                                "Seleziona un riepilogo settimanale per vedere i dettagli.",
                                "Wybierz podsumowanie tygodniowe, aby zobaczyć szczegóły.",
@@ -383,7 +383,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Välj en veckosammanfattning för att se detaljerna."};
     case summaryDetailsTitle:
         return ZLocalizedTexts{
-            "Podrobnosti shrnutí",    "Opsummeringsdetaljer",   "Details van samenvatting",    "Summary details",
+            "Podrobnosti shrnutí",    "Opsummeringsdetaljer",   "Details van de samenvatting",    "Summary details",
             "Summary details",        "Détails du résumé",      "Details der Zusammenfassung", "Λεπτομέρειες σύνοψης",
             "Dettagli del riepilogo", "Szczegóły podsumowania", "Detalhes do resumo",          "Detalhes do resumo",
             "Подробности сводки",     "Detalles del resumen",   "Detaljer om sammanfattningen"};
@@ -392,7 +392,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Problèmes", "Probleme",  "Προβλήματα", "Problemi",  "Problemy",
                                "Problemas", "Problemas", "Проблемы",   "Problemas", "Problem"};
     case problemsSubtitle:
-        return ZLocalizedTexts{"Opakující se potíže nalezené ve zpětné vazbě hostů.",
+        return ZLocalizedTexts{"Opakující se problémy nalezené ve zpětné vazbě hostů.",
                                "Tilbagevendende problemer fundet i gæsternes feedback.",
                                "Terugkerende problemen in de feedback van gasten.",
                                "Recurring issues found in guest feedback.",
@@ -408,11 +408,11 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
                                "Problemas recurrentes en las opiniones de los clientes.",
                                "Återkommande problem i gästernas omdömen."};
     case recognitionsTitle:
-        return ZLocalizedTexts{"Pochvaly",     "Anerkendelser", "Complimenten", "Recognitions",    "Recognitions",
-                               "Points forts", "Lob",           "Επαίνοι",      "Elogi",  "Pochwały",
+        return ZLocalizedTexts{"Pochvaly",     "Ros", "Complimenten", "Recognitions",    "Recognitions",
+                               "Points forts", "Lob",           "Έπαινοι",      "Elogi",  "Pochwały",
                                "Elogios",      "Elogios",       "Похвала",      "Elogios", "Beröm"};
     case recognitionsSubtitle:
-        return ZLocalizedTexts{"Opakující se chvála nalezená ve zpětné vazbě hostů.",
+        return ZLocalizedTexts{"Opakující se pochvaly nalezené ve zpětné vazbě hostů.",
                                "Tilbagevendende ros fundet i gæsternes feedback.",
                                "Terugkerende complimenten in de feedback van gasten.",
                                "Recurring praise found in guest feedback.",
@@ -468,22 +468,22 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZInsightsStrings key)
             "Omnämnanden: {count} · {polarity}"};
     case topicPolarityPositive:
         return ZLocalizedTexts{
-            "převážně pozitivní",      "overvejende positiv", "overwegend positief",       "mostly positive",
-            "mostly positive",         "plutôt positif",      "überwiegend positiv",       "κυρίως θετικά",
+            "převážně pozitivní",      "overvejende positive", "overwegend positief",       "mostly positive",
+            "mostly positive",         "plutôt positives",      "überwiegend positiv",       "κυρίως θετικές",
             "perlopiù positive",       "głównie pozytywne",   "sobretudo positivas", "principalmente positivas",
             "в основном положительные", "mayormente positivas", "mestadels positiva"};
     case topicPolarityNegative:
-        return ZLocalizedTexts{"převážně negativní",      "overvejende negativ",       "overwegend negatief",
-                               "mostly negative",         "mostly negative",           "plutôt négatif",
-                               "überwiegend negativ",     "κυρίως αρνητικά",           "perlopiù negative",
+        return ZLocalizedTexts{"převážně negativní",      "overvejende negative",       "overwegend negatief",
+                               "mostly negative",         "mostly negative",           "plutôt négatives",
+                               "überwiegend negativ",     "κυρίως αρνητικές",           "perlopiù negative",
                                "głównie negatywne",       "sobretudo negativas", "principalmente negativas",
                                "в основном отрицательные", "mayormente negativas",       "mestadels negativa"};
     case topicPolarityMixed:
-        return ZLocalizedTexts{"smíšené", "blandet",  "gemengd", "mixed", "mixed",    "mitigé", "gemischt", "μικτά",
+        return ZLocalizedTexts{"smíšené", "blandede",  "gemengd", "mixed", "mixed",    "mitigées", "gemischt", "μικτές",
                                "miste",   "mieszane", "mistas",   "mistas", "смешанные", "mixtas",  "blandade"};
     case topicPolarityNeutral:
-        return ZLocalizedTexts{"neutrální", "neutral", "neutraal",   "neutral", "neutral",
-                               "neutre",    "neutral", "ουδέτερα",   "neutre",  "neutralne",
+        return ZLocalizedTexts{"neutrální", "neutrale", "neutraal",   "neutral", "neutral",
+                               "neutres",    "neutral", "ουδέτερες",   "neutre",  "neutralne",
                                "neutras",    "neutras",  "нейтральные", "neutras", "neutrala"};
     case severityHigh:
         return ZLocalizedTexts{"Vysoká", "Høj",    "Hoog", "High", "High",    "Élevée", "Hoch", "Υψηλή",

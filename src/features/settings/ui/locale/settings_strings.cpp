@@ -121,7 +121,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Votre adresse e-mail actuelle est confirmée. Saisissez votre nouvelle adresse\u202f; nous y enverrons le dernier lien de confirmation.",
             "Ihre aktuelle E-Mail-Adresse ist bestätigt. Geben Sie Ihre neue Adresse ein; wir senden den letzten Bestätigungslink dorthin.",
             "Η τρέχουσα διεύθυνση email σας επιβεβαιώθηκε. Εισαγάγετε τη νέα σας διεύθυνση· θα στείλουμε εκεί τον τελικό σύνδεσμο επιβεβαίωσης.",
-            "Il tuo indirizzo email attuale è confermato. Inserisci il nuovo indirizzo; vi invieremo il link di conferma finale.",
+            "Il tuo indirizzo email attuale è confermato. Inserisci il nuovo indirizzo; ti invieremo lì il link di conferma finale.",
             "Twój obecny adres e-mail został potwierdzony. Wpisz nowy adres; wyślemy na niego ostatni link potwierdzający.",
             "O seu endereço de email atual está confirmado. Introduza o novo endereço; enviaremos para lá a ligação de confirmação final.",
             "Seu endereço de e-mail atual foi confirmado. Digite o novo endereço; enviaremos o link de confirmação final para ele.",
@@ -215,14 +215,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Är du säker på att du vill ta bort ditt konto? Åtgärden kan inte ångras."};
     case verifyAccountDeletion:
         return ZLocalizedTexts{
-            "Mažeme váš účet...",
-            "Sletter din konto...",
-            "Je account wordt verwijderd...",
+            "Mažeme váš účet…",
+            "Sletter din konto…",
+            "Je account wordt verwijderd…",
+            "Deleting your account…",
             "Deleting your account...",
-            "Deleting your account...",
-            "Suppression de votre compte...",
-            "Ihr Konto wird gelöscht...",
-            "Διαγραφή του λογαριασμού σας...",
+            "Suppression de votre compte…",
+            "Ihr Konto wird gelöscht…",
+            "Διαγραφή του λογαριασμού σας…",
             "Eliminazione dell'account in corso…",
             "Usuwanie konta…",
             "A eliminar a sua conta…",
@@ -465,7 +465,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Podsumowania e-mail, alerty krytyczne i progi",
             "Resumos por email, alertas críticos e limites",
             "Resumos por e-mail, alertas críticos e limites",
-            "Сводки по электронной почте, важные оповещения и пороги",
+            "Сводки по электронной почте, критические оповещения и пороги",
             "Resúmenes por correo, alertas críticas y umbrales",
             "Sammanfattningar via e-post, kritiska varningar och tröskelvärden"};
     case preferencesTitle:
@@ -539,8 +539,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
     case helpLegalTitle:
         return ZLocalizedTexts{
             "Nápověda a právní informace",
-            "Hjælp og juridisk",
-            "Hulp en juridisch",
+            "Hjælp og juridiske oplysninger",
+            "Hulp en juridische informatie",
             "Help & legal",
             "Help & legal",
             "Aide et mentions légales",
@@ -557,8 +557,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
         return ZLocalizedTexts{
             "Ochrana soukromí, podmínky, právní upozornění, časté dotazy, kontakt, informace o aplikaci a licence",
             "Privatliv, vilkår, juridisk meddelelse, FAQ, kontakt, appinfo og licenser",
-            "Privacy, voorwaarden, juridische kennisgeving, FAQ, contact, app-info en licenties",
-            "Privacy, terms, legal notice, FAQ, contact, app info and licenses",
+            "Privacy, voorwaarden, colofon, FAQ, contact, app-info en licenties",
+            "Privacy, terms, legal notice, FAQ, contact, app info and licences",
             "Privacy, terms, legal notice, FAQ, contact, app info and licenses",
             "Confidentialité, conditions, mentions légales, FAQ, contact, informations sur l'application et licences",
             "Datenschutz, AGB, Impressum, FAQ, Kontakt, App-Info und Lizenzen",
@@ -603,7 +603,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Termos e condições",
             "Условия использования",
             "Términos y condiciones",
-            "Villkor"};
+            "Användarvillkor"};
     case imprint:
         return ZLocalizedTexts{
             "Právní upozornění",
@@ -691,14 +691,14 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Version: {version}+{build}"};
     case versionLoading:
         return ZLocalizedTexts{
-            "Načítání verze...",
-            "Indlæser version...",
-            "Versie laden...",
+            "Načítání verze…",
+            "Indlæser version…",
+            "Versie wordt geladen…",
+            "Loading version…",
             "Loading version...",
-            "Loading version...",
-            "Chargement de la version...",
-            "Version wird geladen...",
-            "Φόρτωση έκδοσης...",
+            "Chargement de la version…",
+            "Version wird geladen…",
+            "Φόρτωση έκδοσης…",
             "Caricamento versione…",
             "Wczytywanie wersji…",
             "A carregar a versão…",
@@ -768,7 +768,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Wochenzusammenfassung per E-Mail",
             "Εβδομαδιαία σύνοψη μέσω email",
             "Riepilogo settimanale via email",
-            "Cotygodniowe podsumowanie e-mailem",
+            "Podsumowanie tygodniowe e-mailem",
             "Resumo semanal por email",
             "Resumo semanal por e-mail",
             "Еженедельная сводка по почте",
@@ -819,7 +819,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Wählen Sie Wochentag und Uhrzeit für Ihre Wochenzusammenfassung.",
             "Επιλέξτε ημέρα και ώρα για την εβδομαδιαία σύνοψή σας.",
             "Scegli il giorno e l'ora del tuo riepilogo settimanale.",
-            "Wybierz dzień tygodnia i godzinę cotygodniowego podsumowania.",
+            "Wybierz dzień tygodnia i godzinę podsumowania tygodniowego.",
             "Escolha o dia da semana e a hora do seu resumo semanal.",
             "Escolha o dia da semana e o horário do seu resumo semanal.",
             "Выберите день недели и время еженедельной сводки.",
@@ -857,12 +857,12 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Email em caso de opinião crítica",
             "E-mail em caso de avaliação crítica",
             "Письмо при критическом отзыве",
-            "Correo ante opiniones críticas",
+            "Aviso por correo de opiniones críticas",
             "E-post vid kritiska omdömen"};
     case criticalAlertsSubtitle:
         return ZLocalizedTexts{
             "Dostávejte okamžitá upozornění na naléhavou zpětnou vazbu hostů.",
-            "Få straks besked om vigtig feedback fra gæster.",
+            "Få straks besked om akut feedback fra gæster.",
             "Krijg direct een melding bij dringende gastfeedback.",
             "Get notified immediately about urgent guest feedback.",
             "Get notified immediately about urgent guest feedback.",
@@ -1065,7 +1065,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Utseende"};
     case themeModeSystem:
         return ZLocalizedTexts{
-            "Systém",
+            "Systémový",
             "System",
             "Systeem",
             "System",
@@ -1254,7 +1254,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
         return ZLocalizedTexts{
             "Pošleme bezpečný odkaz pro obnovení hesla na {email}. Pomocí odkazu si zvolíte nové heslo.",
             "Vi sender et sikkert link til nulstilling af adgangskoden til {email}. Følg linket for at vælge en ny adgangskode.",
-            "We sturen een veilige link om je wachtwoord te herstellen naar {email}. Volg die link om een nieuw wachtwoord te kiezen.",
+            "We sturen een veilige link om je wachtwoord opnieuw in te stellen naar {email}. Volg die link om een nieuw wachtwoord te kiezen.",
             "We will send a secure password reset link to {email}. Follow that link to choose a new password.",
             "We will send a secure password reset link to {email}. Follow that link to choose a new password.",
             "Nous allons envoyer un lien sécurisé de réinitialisation du mot de passe à {email}. Suivez ce lien pour choisir un nouveau mot de passe.",
@@ -1288,7 +1288,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
         return ZLocalizedTexts{
             "E-mail pro obnovení hesla byl odeslán. Zkontrolujte svou schránku.",
             "E-mail til nulstilling af adgangskode er sendt. Tjek din indbakke.",
-            "E-mail om je wachtwoord te herstellen is verzonden. Controleer je inbox.",
+            "E-mail om je wachtwoord opnieuw in te stellen is verzonden. Controleer je inbox.",
             "Password reset email sent. Please check your inbox.",
             "Password reset email sent. Please check your inbox.",
             "E-mail de réinitialisation du mot de passe envoyé. Veuillez consulter votre boîte de réception.",
@@ -1305,7 +1305,7 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
         return ZLocalizedTexts{
             "E-mail pro obnovení hesla se teď nepodařilo odeslat.",
             "Vi kunne ikke sende e-mailen til nulstilling af adgangskoden lige nu.",
-            "We konden de e-mail om je wachtwoord te herstellen nu niet versturen.",
+            "We konden de e-mail om je wachtwoord opnieuw in te stellen nu niet versturen.",
             "We could not send the password reset email right now.",
             "We could not send the password reset email right now.",
             "Nous n'avons pas pu envoyer l'e-mail de réinitialisation du mot de passe pour le moment.",
