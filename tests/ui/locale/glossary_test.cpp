@@ -684,10 +684,11 @@ TEST(Typography, FrenchSpacesItsPunctuationAndGermanQuotesItsOwnWay)
     }
 }
 
-// The catalogues whose ellipses, dashes and units have been read a second time; the others join the list when
-// theirs have been.
-const char *const typesetCatalogues[] = {"ZQrCodesStrings", "ZOnboardingStrings", "ZRestaurantStrings",
-                                         "ZGeneralStrings", "ZUpdateStrings"};
+// The catalogues whose ellipses, dashes and units have been read a second time.
+const char *const typesetCatalogues[] = {"ZQrCodesStrings",        "ZOnboardingStrings", "ZRestaurantStrings",
+                                         "ZGeneralStrings",        "ZUpdateStrings",     "ZAuthenticationStrings",
+                                         "ZSettingsStrings",       "ZFeedbackStrings",   "ZDashboardStrings",
+                                         "ZCategoryDetailStrings", "ZInsightsStrings"};
 
 // An ellipsis is one character, a number keeps its unit on its line (a no-break space between them), and the
 // languages that set a spaced en dash between two clauses set no em dash there.
@@ -726,31 +727,22 @@ TEST(Typography, EllipsesDashesAndUnitsAreSetAsEachLanguageSetsThem)
                     << tag.toStdString() << " " << rule.fault << " in " << where.toStdString() << " \""
                     << text.toStdString() << '"';
             }
+        }
+    }
+}
 
-            // ---------------------------------------------------------------------------------------------------------------
-            // Running text outside English writes no decimal point (the figures filled into a text keep theirs), and
-            // the texts of the sign-in, settings, feedback, dashboard and insights pages end what goes on with the one
-            // character "…", never with three full stops.
-            TEST(Typography, RunningTextWritesNoDecimalPointAndEllipsesAsOneCharacter)
-            {
-                static const QRegularExpression decimalPoint(QStringLiteral("\\d\\.\\d"));
-                static const QStringList pagesWithOneEllipsis = {
-                    QStringLiteral("ZAuthenticationStrings["), QStringLiteral("ZSettingsStrings["),
-                    QStringLiteral("ZFeedbackStrings["),       QStringLiteral("ZDashboardStrings["),
-                    QStringLiteral("ZCategoryDetailStrings["), QStringLiteral("ZInsightsStrings[")};
-                for (const ZAppLocale &locale : ZLocalization::supportedLocales()) {
-                    const QByteArray tag = locale.catalogueTag().toUtf8();
-                    const bool english = locale.languageCode() == u"en";
-                    for (const auto &[where, text] : catalogueTexts(tag.constData())) {
-                        EXPECT_FALSE(!english && decimalPoint.match(withoutPlaceholders(text)).hasMatch())
-                            << tag.constData() << " " << where.toStdString() << " \"" << text.toStdString() << '"';
-                        const bool onePage =
-                            std::any_of(pagesWithOneEllipsis.cbegin(), pagesWithOneEllipsis.cend(),
-                                        [&where](const QString &name) { return where.startsWith(name); });
-                        EXPECT_FALSE(onePage && text.contains(QStringLiteral("...")))
-                            << tag.constData() << " " << where.toStdString() << " \"" << text.toStdString() << '"';
-                    }
-                }
-            }
+// Running text outside English writes no decimal point (the figures filled into a text keep theirs).
+TEST(Typography, RunningTextWritesNoDecimalPoint)
+{
+    static const QRegularExpression decimalPoint(QStringLiteral("\\d\\.\\d"));
+    for (const ZAppLocale &locale : ZLocalization::supportedLocales()) {
+        if (locale.languageCode() == u"en")
+            continue;
+        const QByteArray tag = locale.catalogueTag().toUtf8();
+        for (const auto &[where, text] : catalogueTexts(tag.constData()))
+            EXPECT_FALSE(decimalPoint.match(withoutPlaceholders(text)).hasMatch())
+                << tag.constData() << " " << where.toStdString() << " \"" << text.toStdString() << '"';
+    }
+}
 
-        } // namespace
+} // namespace

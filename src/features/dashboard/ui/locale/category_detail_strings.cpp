@@ -11,13 +11,13 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZCategoryDetailStrings key)
     switch (key) {
     case directDetail:
         return ZLocalizedTexts{
-            "{positive}, {negative} ({share} % přímých výběrů)",
-            "{positive}, {negative} ({share} % af de direkte valg)",
+            "{positive}, {negative} ({share}\u00a0% přímých výběrů)",
+            "{positive}, {negative} ({share}\u00a0% af de direkte valg)",
             "{positive}, {negative} ({share}% van de directe keuzes)",
             "{positive}, {negative} ({share}% of direct selections)",
             "{positive}, {negative} ({share}% of direct selections)",
             "{positive}, {negative} ({share}\u202f% des sélections directes)",
-            "{positive}, {negative} ({share} % der direkten Auswahl)",
+            "{positive}, {negative} ({share}\u00a0% der direkten Auswahl)",
             "{positive}, {negative} ({share}% των άμεσων επιλογών)",
             "{positive}, {negative} ({share}% delle selezioni dirette)",
             "{positive}, {negative} ({share}% bezpośrednich wyborów)",

@@ -168,9 +168,9 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZFeedbackStrings key)
                                "Сводка ИИ",    "Resumen de IA",   "AI-sammanfattning"};
     case aiConfidence:
         return ZLocalizedTexts{
-            "Jistota: {percent} %",          "Sikkerhed: {percent} %",      "Zekerheid: {percent}%",
+            "Jistota: {percent}\u00a0%",     "Sikkerhed: {percent}\u00a0%", "Zekerheid: {percent}%",
             "Confidence: {percent}%",        "Confidence: {percent}%",      "Confiance\u202f: {percent}\u202f%",
-            "Konfidenz: {percent} %",        "Βεβαιότητα: {percent}%",      "Attendibilità: {percent}%",
+            "Konfidenz: {percent}\u00a0%",   "Βεβαιότητα: {percent}%",      "Attendibilità: {percent}%",
             "Pewność: {percent}%",           "Confiança: {percent}%",       "Confiança: {percent}%",
             "Уверенность: {percent}\u00a0%", "Confianza: {percent}\u00a0%", "Tillförlitlighet: {percent}\u00a0%"};
     case noAiInsightsAvailableYet:
