@@ -1962,8 +1962,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Αριστερά",
             "Sinistra",
             "Z lewej",
-            "À esquerda",
-            "À esquerda",
+            "Esquerda",
+            "Esquerda",
             "Слева",
             "Izquierda",
             "Vänster"};
@@ -1979,8 +1979,8 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Δεξιά",
             "Destra",
             "Z prawej",
-            "À direita",
-            "À direita",
+            "Direita",
+            "Direita",
             "Справа",
             "Derecha",
             "Höger"};
