@@ -117,22 +117,21 @@ TEST(ReadmeLink, ThePrintedLinksOpenInTheRunningConsoleWithTheReadmesCommands)
     const QString confirmation = printedLink(logPath, QStringLiteral("signup"));
     ASSERT_TRUE(confirmation.startsWith(backend.baseUrl() + QStringLiteral("/auth/v1/verify?")))
         << confirmation.toStdString();
-    const QString opened = follow(verifyCommand, confirmation);
-    EXPECT_TRUE(opened.startsWith(portal + QStringLiteral("/verify-email?"))) << opened.toStdString();
-    const QString route = routeFromIncomingLink(QUrl(opened));
+    const QString route = routeFromIncomingLink(QUrl(follow(verifyCommand, confirmation)));
+    EXPECT_TRUE(route.startsWith(QLatin1String("/verify-email?"))) << route.toStdString();
     EXPECT_TRUE(authCallbackCode(route).has_value()) << route.toStdString();
     // Following the link confirmed the account.
     const auto session = backend.signIn(QStringLiteral("new-owner@example.test"), QStringLiteral("secret-pass-1"));
     ASSERT_FALSE(session.accessToken.isEmpty());
 
-    // A link to the portal opens as it is.
+    // A link to the portal opens its page.
     const auto deletion = backend.rest("POST", QStringLiteral("/functions/v1/account-request-account-deletion"),
                                        Json::object(), session.accessToken);
     ASSERT_EQ(deletion.status, 200) << deletion.body.toStdString();
     const QString deletionLink = printedLink(logPath, QStringLiteral("account_deletion"));
     ASSERT_TRUE(deletionLink.startsWith(portal)) << deletionLink.toStdString();
-    EXPECT_EQ(follow(otherCommand, deletionLink), QString::fromUtf8(QUrl(deletionLink).toEncoded()));
-    EXPECT_TRUE(routeFromIncomingLink(QUrl(deletionLink)).startsWith(QLatin1String("/verify-delete-account?")));
+    const QString deletionRoute = routeFromIncomingLink(QUrl(follow(otherCommand, deletionLink)));
+    EXPECT_EQ(deletionRoute, QStringLiteral("/verify-delete-account?") + QUrl(deletionLink).query(QUrl::FullyEncoded));
 }
 
 } // namespace
