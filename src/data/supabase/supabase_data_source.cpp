@@ -1,6 +1,7 @@
 #include "data/supabase/supabase_data_source.h"
 
 #include "platform/backend/backend_client.h"
+#include "platform/backend/file_secret_store.h"
 #include "platform/backend/keychain_secret_store.h"
 #include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
@@ -46,6 +47,9 @@ QCoro::Task<void> ZSupabaseDataSource::_initialize(std::shared_ptr<State> state,
     clientOptions.transport = httpClient;
     clientOptions.secretStore =
         options.secretStore ? options.secretStore : std::make_shared<ZKeychainSecretStore>(QStringLiteral("Quenlar"));
+    clientOptions.verifierFallbackStore = options.verifierFallbackStore
+                                              ? options.verifierFallbackStore
+                                              : std::make_shared<ZFileSecretStore>(ZFileSecretStore::defaultFolder());
     // The backend client logs method, path, status and failure types only; never tokens or bodies.
     clientOptions.logger = [logger](ZBackendLogLevel level, const QString &message) {
         switch (level) {

@@ -26,6 +26,9 @@ struct ZSupabaseDataSourceOptions {
     QString baseUrl; // empty: ZBuildSettings::backendUrl()
     QString anonKey; // empty: ZBuildSettings::backendAnonKey()
     std::shared_ptr<ZSecretStore> secretStore; // null: the credential store
+    // Where the PKCE verifier goes when the credential store does not answer; null: the console's own secrets
+    // folder (ZFileSecretStore::defaultFolder()).
+    std::shared_ptr<ZSecretStore> verifierFallbackStore;
 };
 
 // The one handle on the hosted backend. `initialize` sets up the process-wide backend client with a

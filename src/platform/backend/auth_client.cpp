@@ -177,7 +177,7 @@ QCoro::Task<void> ZAuthClient::initialize()
             noteStoreFailure(QStringLiteral("read"), stored.errorText);
         } else if (stored.status == ZSecretStoreStatus::ok) {
             const auto json = nlohmann::json::parse(stored.value.cbegin(), stored.value.cend(), nullptr, false);
-            restored = ZAuthSession::fromJson(json, _context->nowSeconds());
+            restored = ZAuthSession::fromStoredJson(json);
             if (!restored) {
                 _context->log(ZBackendLogLevel::warning,
                               QStringLiteral("The stored backend session is unreadable and was removed"));
@@ -314,16 +314,23 @@ QCoro::Task<ZAuthResponse> ZAuthClient::redeemTokenHash(ZOtpType type, QString t
     ordered_json body = {{"type", otpTypeName(type).toStdString()}, {"token_hash", tokenHash.toStdString()}};
     // A link of a flow that began with a code challenge is redeemed with its verifier, so the link alone opens
     // no session.
+    bool withVerifier = false;
     if (tokenHash.startsWith(QLatin1String("pkce_"))) {
         const QByteArray verifier = co_await takeCodeVerifier();
         if (!alive)
             throwClosed();
-        if (!verifier.isEmpty())
+        withVerifier = !verifier.isEmpty();
+        if (withVerifier)
             body["code_verifier"] = verifier.toStdString();
     }
     const auto json = co_await authRequest(_context, "POST", QStringLiteral("/verify"), std::move(body), {});
     if (!alive)
         throwClosed();
+    if (withVerifier) {
+        co_await forgetCodeVerifier();
+        if (!alive)
+            throwClosed();
+    }
     co_return parseAuthResponse(json, _context->nowSeconds());
 }
 
@@ -389,7 +396,8 @@ QCoro::Task<ZAuthSession> ZAuthClient::refreshWith(bool announceRefresh)
             std::rethrow_exception(_lastRefreshError);
         if (!_session)
             throw AuthSessionMissingException();
-        co_return *_session;
+        // A copy: co_return of a member moves it out (see scripts/check-coroutines).
+        co_return ZAuthSession(*_session);
     }
     if (!_session || _session->refreshToken.isEmpty())
         throw AuthSessionMissingException();
@@ -472,13 +480,9 @@ QCoro::Task<ZAuthSession> ZAuthClient::exchangeLinkCode(QString code)
     if (!alive)
         throwClosed();
     ZAuthSession session = requireSession(parseAuthResponse(json, _context->nowSeconds()), "code exchange");
-    _codeVerifier.clear();
-    if (_persistent && _options.secretStore) {
-        auto store = _options.secretStore;
-        co_await store->remove(verifierKey());
-        if (!alive)
-            throwClosed();
-    }
+    co_await forgetCodeVerifier();
+    if (!alive)
+        throwClosed();
     co_return session;
 }
 
@@ -595,27 +599,65 @@ QCoro::Task<void> ZAuthClient::persistSession()
 QCoro::Task<QByteArray> ZAuthClient::createCodeChallenge()
 {
     const ZOwnerGuard alive(this);
+    const std::shared_ptr<ZBackendContext> context = _context;
     const QByteArray verifier = ZPkce::generateVerifier();
     _codeVerifier = verifier;
+    const QString key = verifierKey();
+    auto fallback = _options.verifierFallbackStore;
+    bool kept = false;
     if (_persistent && _options.secretStore) {
         auto store = _options.secretStore;
-        const ZSecretReadResult result = co_await store->write(verifierKey(), verifier);
+        const ZSecretReadResult result = co_await store->write(key, verifier);
+        kept = result.status == ZSecretStoreStatus::ok;
         if (alive && result.status == ZSecretStoreStatus::unavailable)
             noteStoreFailure(QStringLiteral("write"), result.errorText);
+    }
+    if (!kept && fallback) {
+        const ZSecretReadResult result = co_await fallback->write(key, verifier);
+        if (result.status != ZSecretStoreStatus::ok)
+            context->log(ZBackendLogLevel::warning,
+                         QStringLiteral("The code verifier is kept in memory only (%1): a link followed after a "
+                                        "restart will not open")
+                             .arg(result.errorText));
     }
     co_return ZPkce::challenge(verifier);
 }
 
 QCoro::Task<QByteArray> ZAuthClient::takeCodeVerifier()
 {
-    if (!_codeVerifier.isEmpty() || !_persistent || !_options.secretStore)
-        co_return _codeVerifier;
+    if (!_codeVerifier.isEmpty())
+        co_return QByteArray(_codeVerifier);
     const ZOwnerGuard alive(this);
-    auto store = _options.secretStore;
-    const ZSecretReadResult result = co_await store->read(verifierKey());
-    if (alive && result.status == ZSecretStoreStatus::unavailable)
-        noteStoreFailure(QStringLiteral("read"), result.errorText);
-    co_return result.status == ZSecretStoreStatus::ok ? result.value : QByteArray();
+    const QString key = verifierKey();
+    auto fallback = _options.verifierFallbackStore;
+    if (_persistent && _options.secretStore) {
+        auto store = _options.secretStore;
+        const ZSecretReadResult result = co_await store->read(key);
+        if (result.status == ZSecretStoreStatus::ok)
+            co_return result.value;
+        if (alive && result.status == ZSecretStoreStatus::unavailable)
+            noteStoreFailure(QStringLiteral("read"), result.errorText);
+    }
+    if (fallback) {
+        const ZSecretReadResult result = co_await fallback->read(key);
+        if (result.status == ZSecretStoreStatus::ok)
+            co_return result.value;
+    }
+    co_return QByteArray();
+}
+
+QCoro::Task<void> ZAuthClient::forgetCodeVerifier()
+{
+    _codeVerifier.clear();
+    const ZOwnerGuard alive(this);
+    const QString key = verifierKey();
+    auto fallback = _options.verifierFallbackStore;
+    if (_persistent && _options.secretStore) {
+        auto store = _options.secretStore;
+        co_await store->remove(key);
+    }
+    if (fallback)
+        co_await fallback->remove(key);
 }
 
 void ZAuthClient::setSession(std::optional<ZAuthSession> session)

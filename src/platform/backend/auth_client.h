@@ -27,9 +27,10 @@ enum class ZOtpType {
 
 // The authentication half of the backend client (/auth/v1): sign-in, sign-up, sign-out, recovery, one-time-token
 // verification, user updates, token refresh and the PKCE code exchange. The session lives in memory and in the
-// secret store under `storageKey` (the PKCE verifier under `storageKey` + "-code-verifier"); when the secret store
-// does not answer, both stay in memory only and a warning is logged. Every change of the session is announced
-// with authStateChanged; subscribe() also hands a new listener the latest event.
+// secret store under `storageKey` (the PKCE verifier under `storageKey` + "-code-verifier", removed once a link
+// used it); when the secret store does not answer, the session stays in memory only and a warning is logged, and
+// the verifier goes to `verifierFallbackStore`, so that a mailed link still opens after a restart. Every change of the
+// session is announced with authStateChanged; subscribe() also hands a new listener the latest event.
 //
 // Failures: AuthApiException / AuthWeakPasswordException / AuthUnknownException for answers of the service,
 // AuthRetryableFetchException when a request did not complete (5xx, transport failure, time-out),
@@ -39,6 +40,9 @@ class ZAuthClient : public QObject {
 public:
     struct Options {
         std::shared_ptr<ZSecretStore> secretStore;
+        // Where the PKCE verifier is kept when `secretStore` does not answer (a verifier opens nothing by itself: it
+        // only completes the token of a link mailed to the owner); null: in memory only.
+        std::shared_ptr<ZSecretStore> verifierFallbackStore;
         QString storageKey;
         bool autoRefresh = true;
         // The session is checked every tick and refreshed once it expires within `autoRefreshTicks` ticks.
@@ -113,6 +117,8 @@ private:
     QCoro::Task<void> persistSession();
     QCoro::Task<QByteArray> createCodeChallenge();
     QCoro::Task<QByteArray> takeCodeVerifier();
+    // Removes the verifier a link has used, from memory and from both stores.
+    QCoro::Task<void> forgetCodeVerifier();
     QCoro::Task<ZAuthResponse> redeemTokenHash(ZOtpType type, QString tokenHash);
     void setSession(std::optional<ZAuthSession> session);
     // The automatic check runs at least once per expiry margin of the session, so that a short-lived token is

@@ -14,9 +14,7 @@ QByteArray stringMember(const nlohmann::json &json, const char *name)
     return QByteArray::fromStdString(it->get<std::string>());
 }
 
-} // namespace
-
-std::optional<ZAuthSession> ZAuthSession::fromJson(const nlohmann::json &json, qint64 nowSeconds)
+std::optional<ZAuthSession> parseSession(const nlohmann::json &json, std::optional<qint64> receivedAtSeconds)
 {
     if (!json.is_object())
         return std::nullopt;
@@ -34,13 +32,29 @@ std::optional<ZAuthSession> ZAuthSession::fromJson(const nlohmann::json &json, q
     session.refreshToken = stringMember(json, "refresh_token");
     if (const auto type = stringMember(json, "token_type"); !type.isEmpty())
         session.tokenType = QString::fromUtf8(type);
-    session.expiresIn = ZJwt::numericDate(json, "expires_in").value_or(0);
+    const std::optional<qint64> expiresIn = ZJwt::numericDate(json, "expires_in");
+    session.expiresIn = expiresIn.value_or(0);
+    if (expiresIn && receivedAtSeconds) {
+        session.receivedAt = receivedAtSeconds;
+        session.expiresAt = *receivedAtSeconds + *expiresIn;
+        return session;
+    }
     session.expiresAt = ZJwt::expiry(session.accessToken);
     if (!session.expiresAt)
         session.expiresAt = ZJwt::numericDate(json, "expires_at");
-    if (!session.expiresAt && session.expiresIn > 0)
-        session.expiresAt = nowSeconds + session.expiresIn;
     return session;
+}
+
+} // namespace
+
+std::optional<ZAuthSession> ZAuthSession::fromJson(const nlohmann::json &json, qint64 receivedAtSeconds)
+{
+    return parseSession(json, receivedAtSeconds);
+}
+
+std::optional<ZAuthSession> ZAuthSession::fromStoredJson(const nlohmann::json &json)
+{
+    return parseSession(json, json.is_object() ? ZJwt::numericDate(json, "received_at") : std::nullopt);
 }
 
 nlohmann::json ZAuthSession::toJson() const
@@ -51,6 +65,8 @@ nlohmann::json ZAuthSession::toJson() const
     json["expires_in"] = expiresIn;
     if (expiresAt)
         json["expires_at"] = *expiresAt;
+    if (receivedAt)
+        json["received_at"] = *receivedAt;
     json["refresh_token"] = refreshToken.toStdString();
     json["user"] = user.raw;
     return json;

@@ -49,6 +49,7 @@ ZBackendClient::ZBackendClient(ZBackendClientOptions options) : _context(std::ma
     ZAuthClient::Options authOptions;
     authOptions.secretStore = options.secretStore ? std::move(options.secretStore)
                                                   : std::make_shared<ZKeychainSecretStore>(QStringLiteral("Quenlar"));
+    authOptions.verifierFallbackStore = std::move(options.verifierFallbackStore);
     authOptions.storageKey = options.storageKey.isEmpty() ? defaultStorageKey(base) : options.storageKey;
     authOptions.autoRefresh = options.autoRefresh;
     authOptions.autoRefreshTick = options.autoRefreshTick;

@@ -18,6 +18,8 @@ struct ZBackendClientOptions {
     std::shared_ptr<ZHttpClient> transport;
     // Where the session and the PKCE verifier are kept; nothing selects the operating system's credential store.
     std::shared_ptr<ZSecretStore> secretStore;
+    // Where the PKCE verifier goes when `secretStore` does not answer (ZAuthClient::Options); null: memory only.
+    std::shared_ptr<ZSecretStore> verifierFallbackStore;
     // Empty: "sb-<first label of the backend host>-auth-token".
     QString storageKey;
     ZBackendLogger logger;

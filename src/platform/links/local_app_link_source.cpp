@@ -11,7 +11,7 @@ ZLocalAppLinkSource::ZLocalAppLinkSource(std::optional<QUrl> initial, ZSingleIns
         connect(channel, &ZSingleInstanceChannel::messageReceived, this, &ZLocalAppLinkSource::_receive);
 }
 
-QCoro::Task<std::optional<QUrl>> ZLocalAppLinkSource::initialLink() { co_return _initial; }
+QCoro::Task<std::optional<QUrl>> ZLocalAppLinkSource::initialLink() { co_return std::optional<QUrl>(_initial); }
 
 void ZLocalAppLinkSource::_receive(const QByteArray &message)
 {

@@ -1,3 +1,4 @@
+#include "data/supabase/supabase_data_source.h"
 #include "features/ai_insights/data/ai_insights_repository.h"
 #include "features/ai_insights/domain/ai_insights_notifier.h"
 #include "features/authentication/data/authentication_repository.h"
@@ -12,6 +13,7 @@
 #include "features/qr_codes/ui/widgets/table_label_dialog.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "features/settings/ui/widgets/settings_value_tile.h"
+#include "platform/backend/auth_client.h"
 #include "providers/data_providers.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/error_state.h"
@@ -25,6 +27,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
 
 using test_support::Json;
@@ -498,5 +502,184 @@ TEST_F(BackendRecoveryTest, AWriteWhoseAnswerFailedAfterItWasAppliedIsReadAgain)
     EXPECT_ANY_THROW(runTask(tables->renameTable(tableId, QStringLiteral("Bar"))));
     EXPECT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Bar")}; }));
 }
+
+// Refusals that arrive together while the access token runs out under them: the feed's presets and its page (and
+// an edge function call beside them) answered 401 at once. They share one renewal; each request is sent again with
+// the renewed token and the session keeps its user; a renewal the service refuses ends the session with its notice.
+struct ConcurrentRefusalCase {
+    const char *name;
+    bool withFunctionCall; // an edge function call is refused beside the feed's two reads
+    bool renewalRefused;
+};
+
+void PrintTo(const ConcurrentRefusalCase &entry, std::ostream *out) { *out << entry.name; }
+
+class ConcurrentRefusalTest : public BackendRecoveryTest,
+                              public ::testing::WithParamInterface<ConcurrentRefusalCase> {};
+
+TEST_P(ConcurrentRefusalTest, RefusalsAtOnceShareOneRenewalAndKeepTheSession)
+{
+    const ConcurrentRefusalCase &entry = GetParam();
+    backend.insertRows(QStringLiteral("feedbacks"),
+                       Json::array({Json{{"restaurant_id", restaurantId.toStdString()}, {"rating", 4}}}));
+    test_support::AppContainer &app = openApp();
+    QWidget *page = show(QStringLiteral("/feedback"), QStringLiteral("feedbackFeedPage"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/rpc/feedback_feed_page")).empty(); }));
+    const QByteArray oldToken = app.dataSource().auth().currentSession()->accessToken;
+
+    const QString function = QStringLiteral("/functions/v1/summary-generate-weekly-trigger");
+    const QString feedPage = QStringLiteral("/rest/v1/rpc/feedback_feed_page");
+    QStringList refused{QStringLiteral("/rest/v1/restaurant_feedback_filter_presets"), feedPage};
+    if (entry.withFunctionCall)
+        refused << function;
+    backend.clearRequestLog();
+    for (const QString &path : refused)
+        backend.inject(failing(path, {}, 401,
+                               path == function ? QByteArray(R"({"code":401,"message":"Invalid JWT"})") : kJwtExpired,
+                               "application/json; charset=utf-8", 1));
+    // The renewal waits at the backend until every refused request has asked for it.
+    RouteInjection renewal{.path = QStringLiteral("/auth/v1/token"), .times = 1, .held = true};
+    if (entry.renewalRefused) {
+        renewal.status = 400;
+        renewal.body =
+            R"({"code":"refresh_token_not_found","message":"Invalid Refresh Token: Refresh Token Not Found"})";
+    }
+    const int held = backend.inject(renewal);
+
+    QTest::keyClick(page, Qt::Key_F5);
+    std::optional<QCoro::Task<void>> call;
+    if (entry.withFunctionCall) {
+        call = [](ZProviderContainer &container, QString restaurant) -> QCoro::Task<void> {
+            try {
+                const auto repository = container.read(aiInsightsRepositoryProvider);
+                QCoro::Task<WeeklySummaryGenerationResult> trigger =
+                    repository->triggerWeeklySummaryGeneration(restaurant);
+                co_await std::move(trigger);
+            } catch (...) {
+                // What the repeated call answers is not the point here.
+            }
+        }(app.container(), restaurantId);
+    }
+    const auto renewing = [&] {
+        int count = 0;
+        for (const QString &line : app.logEntries())
+            count += test_support::AppContainer::unframed(line).simplified().contains(
+                QStringLiteral("(HTTP 401); renewing the session"));
+        return count;
+    };
+    const auto requested = [&] {
+        std::string paths;
+        for (const Json &request : backend.requestLog())
+            paths += request["method"].get<std::string>() + ' ' + request["path"].get<std::string>() + ' ';
+        return paths;
+    };
+    ASSERT_TRUE(waitUntil([&] { return renewing() == int(refused.size()); })) << renewing() << ": " << requested();
+    backend.release(held);
+
+    if (entry.renewalRefused) {
+        EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() == QStringLiteral("/login"); }));
+        EXPECT_TRUE(waitForToast(QStringLiteral("Your session has ended. Please sign in again.")));
+        EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::unauthenticated);
+        EXPECT_FALSE(app.dataSource().auth().currentSession().has_value());
+        EXPECT_EQ(refreshRequests(), 1);
+        return;
+    }
+    // Every refused request is sent again, with the renewed token.
+    const auto sentAgain = [&] {
+        for (const QString &path : refused) {
+            if (backend.requestLog(path).size() < 2)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(sentAgain));
+    const std::optional<ZAuthSession> session = app.dataSource().auth().currentSession();
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->user.id, ownerId);
+    EXPECT_EQ(app.dataSource().currentUserId(), ownerId);
+    EXPECT_FALSE(session->refreshToken.isEmpty());
+    EXPECT_FALSE(session->accessToken.isEmpty());
+    EXPECT_NE(session->accessToken, oldToken);
+    const std::string renewed = "Bearer " + session->accessToken.toStdString();
+    for (const QString &path : refused) {
+        const Json log = backend.requestLog(path);
+        EXPECT_EQ(log.back()["headers"].value("authorization", std::string()), renewed) << path.toStdString();
+    }
+    EXPECT_EQ(refreshRequests(), 1);
+    if (call)
+        runTask(std::move(*call));
+
+    // Later requests carry the renewed token, and the session can be renewed again.
+    backend.clearRequestLog();
+    QTest::keyClick(page, Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return !backend.requestLog(feedPage).empty(); }));
+    EXPECT_EQ(backend.requestLog(feedPage).back()["headers"].value("authorization", std::string()), renewed);
+    runTask(app.dataSource().auth().refreshSession());
+    EXPECT_EQ(refreshRequests(), 1);
+    EXPECT_EQ(app.dataSource().currentUserId(), ownerId);
+    EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::authenticated);
+    EXPECT_EQ(engine().currentLocation(), QStringLiteral("/feedback"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TheFeed, ConcurrentRefusalTest,
+                         ::testing::Values(ConcurrentRefusalCase{"presets and page", false, false},
+                                           ConcurrentRefusalCase{"presets, page and an edge function", true, false},
+                                           ConcurrentRefusalCase{"a renewal that is refused", true, true}),
+                         [](const ::testing::TestParamInfo<ConcurrentRefusalCase> &info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("_"));
+                             return name.toStdString();
+                         });
+
+// A machine whose clock runs an hour or more ahead of the backend's: signing in, a restart, and the renewals ahead
+// of a short token's end go on as they do with a clock that is right.
+struct ClockAheadCase {
+    const char *name;
+    int aheadSeconds;
+    int tokenSeconds;
+};
+
+void PrintTo(const ClockAheadCase &entry, std::ostream *out) { *out << entry.name; }
+
+class ClockAheadTest : public BackendRecoveryTest, public ::testing::WithParamInterface<ClockAheadCase> {};
+
+TEST_P(ClockAheadTest, AClockAheadOfTheBackendSignsInAndStaysSignedIn)
+{
+    const ClockAheadCase &entry = GetParam();
+    backend.advanceClock(-entry.aheadSeconds);
+    backend.setTokenLifetimes(entry.tokenSeconds);
+    openApp();
+    show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage"));
+    ASSERT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Table 1")}; }));
+    const auto repository = appContainer()->read(authenticationRepositoryProvider);
+    ASSERT_TRUE(repository->hasCurrentSession());
+    if (entry.tokenSeconds < 60) {
+        EXPECT_TRUE(waitUntil([&] { return refreshRequests() >= 2; }));
+    }
+    EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::authenticated);
+
+    // A restart finds the stored session fresh: a long-lived one needs no renewal.
+    backend.clearRequestLog();
+    openApp();
+    show(QStringLiteral("/qr-codes"), QStringLiteral("qrManagementPage"));
+    ASSERT_TRUE(waitUntil([&] { return cardLabels() == QStringList{QStringLiteral("Table 1")}; }));
+    EXPECT_EQ(appContainer()->read(authNotifierProvider), ZAuthState::authenticated);
+    if (entry.tokenSeconds >= 60) {
+        EXPECT_EQ(refreshRequests(), 0);
+    }
+    EXPECT_EQ(engine().currentLocation(), QStringLiteral("/qr-codes"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Skew, ClockAheadTest,
+                         ::testing::Values(ClockAheadCase{"an hour ahead", 3600, 3600},
+                                           ClockAheadCase{"five hours ahead", 5 * 3600, 3600},
+                                           ClockAheadCase{"an hour ahead with tokens of 20 seconds", 3600, 20}),
+                         [](const ::testing::TestParamInfo<ClockAheadCase> &info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+                             return name.toStdString();
+                         });
 
 } // namespace

@@ -136,7 +136,8 @@ TEST_F(AuthClientTest, SignInStoresTheSessionAndAnnouncesIt)
 
     const auto session = auth().currentSession();
     ASSERT_TRUE(session.has_value());
-    EXPECT_EQ(session->expiresAt, startSeconds + 3600); // from the token, not from expires_at
+    // Its lifetime from when it arrived, not the token's `exp` nor `expires_at`.
+    EXPECT_EQ(session->expiresAt, startSeconds + 3600);
     EXPECT_EQ(auth().currentUser()->id, "user-1");
     EXPECT_EQ(auth().currentUser()->userMetadata["language"], "de-DE");
     EXPECT_EQ(storedSession()["access_token"], token.toStdString());
@@ -308,6 +309,8 @@ TEST_F(AuthClientTest, RefreshesShortlyBeforeExpiryOnTheClock)
     EXPECT_EQ(http->requests.size(), afterSignIn + 1);
 }
 
+// Callers that join a refresh already running each get the new session, and the client keeps it: its user, its
+// tokens, the one in the store, the bearer of the next request, and a refresh token for the next renewal.
 TEST_F(AuthClientTest, ConcurrentRefreshesShareOneRequest)
 {
     runTask(client->initialize());
@@ -318,13 +321,69 @@ TEST_F(AuthClientTest, ConcurrentRefreshesShareOneRequest)
 
     std::optional<ZAuthSession> first;
     std::optional<ZAuthSession> second;
+    std::optional<ZAuthSession> third;
     auto a = refreshInto(&auth(), &first);
     auto b = refreshInto(&auth(), &second);
+    auto c = refreshInto(&auth(), &third);
     gate->open();
-    ASSERT_TRUE(waitUntil([&] { return first && second; }));
-    EXPECT_EQ(first->accessToken, fresh);
-    EXPECT_EQ(second->accessToken, fresh);
+    ASSERT_TRUE(waitUntil([&] { return first && second && third; }));
+    for (const auto *session : {&first, &second, &third}) {
+        EXPECT_EQ((*session)->accessToken, fresh);
+        EXPECT_EQ((*session)->refreshToken, "refresh-2");
+        EXPECT_EQ((*session)->user.id, "user-1");
+    }
     EXPECT_EQ(http->requests.size(), 2); // the sign-in and one refresh
+    ASSERT_TRUE(auth().currentSession().has_value());
+    EXPECT_EQ(auth().currentSession()->accessToken, fresh);
+    EXPECT_EQ(auth().currentSession()->refreshToken, "refresh-2");
+    EXPECT_EQ(auth().currentUser()->id, "user-1");
+    EXPECT_EQ(client->authHeaders()[1].second, "Bearer " + fresh);
+    EXPECT_EQ(storedSession()["refresh_token"], "refresh-2");
+
+    http->replyJson(200, sessionJson(makeJwt(startSeconds + 10800), "refresh-3"));
+    runTask(auth().refreshSession());
+    EXPECT_EQ(http->requests.last().body, R"({"refresh_token":"refresh-2"})");
+    EXPECT_EQ(auth().currentSession()->refreshToken, "refresh-3");
+}
+
+// A clock that runs ahead of the server's (or behind it): a new session is fresh for its `expires_in` from when it
+// arrived, whatever its token's `exp` says on this clock, also once restored from the store. A session stored
+// without the time it arrived (by an earlier version) still expires at its token's `exp`.
+TEST_F(AuthClientTest, ASessionLastsItsLifetimeFromWhenItArrivedWhateverTheClockSays)
+{
+    for (const qint64 aheadSeconds : {qint64(3600), qint64(5 * 3600), qint64(-3600), qint64(0)}) {
+        SCOPED_TRACE(aheadSeconds);
+        store = std::make_shared<ZMemorySecretStore>();
+        nowMs = (startSeconds + aheadSeconds) * 1000;
+        createClient();
+        runTask(client->initialize());
+        // The token says it ends at startSeconds + 3600 on the server's clock; it lasts 3600 s.
+        signIn(makeJwt(startSeconds + 3600));
+        ASSERT_TRUE(auth().currentSession().has_value());
+        EXPECT_FALSE(auth().currentSession()->isExpired(nowMs / 1000));
+        EXPECT_EQ(auth().currentSession()->expiresAt, startSeconds + aheadSeconds + 3600);
+        EXPECT_EQ(storedSession()["received_at"], startSeconds + aheadSeconds);
+
+        // Ten minutes later a start restores it without a request; shortly before its end it is due again.
+        nowMs += 600 * 1000;
+        const qsizetype sent = http->requests.size();
+        createClient();
+        runTask(client->initialize());
+        ASSERT_TRUE(auth().currentSession().has_value());
+        EXPECT_EQ(http->requests.size(), sent);
+        EXPECT_FALSE(auth().currentSession()->isExpired(nowMs / 1000));
+        EXPECT_TRUE(auth().currentSession()->isExpired(nowMs / 1000 + 3000 - 10));
+    }
+
+    // Stored by an earlier version: no `received_at`, so the token's `exp` decides.
+    store = std::make_shared<ZMemorySecretStore>();
+    nowMs = startSeconds * 1000;
+    store->setValue(storageKey, QByteArray::fromStdString(sessionJson(makeJwt(startSeconds + 600), "old-refresh")));
+    createClient();
+    runTask(client->initialize());
+    ASSERT_TRUE(auth().currentSession().has_value());
+    EXPECT_EQ(auth().currentSession()->expiresAt, startSeconds + 600);
+    EXPECT_FALSE(auth().currentSession()->isExpired(nowMs / 1000));
 }
 
 // A refresh still running when the client is destroyed: the caller that started it and the one that joined it

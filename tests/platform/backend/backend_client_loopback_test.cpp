@@ -267,7 +267,7 @@ TEST_F(BackendClientLoopback, AStoredSessionTheServerNoLongerKnowsEndsAtStart)
 
     // The store still holds the old session (as after a sign-out on another machine); it has run out meanwhile.
     store->setValue(storageKey(), stored);
-    const qint64 expiresAt = *ZAuthSession::fromJson(json::parse(stored.toStdString()), 0)->expiresAt;
+    const qint64 expiresAt = *ZAuthSession::fromStoredJson(json::parse(stored.toStdString()))->expiresAt;
     clockOffsetMs = (expiresAt - QDateTime::currentSecsSinceEpoch() + 60) * 1000;
     server().advanceClock(double(expiresAt - QDateTime::currentSecsSinceEpoch() + 60));
     startClient();

@@ -15,7 +15,7 @@ public:
         if (_done)
             co_return std::nullopt;
         _done = true;
-        co_return _body;
+        co_return QByteArray(_body);
     }
     void abort() override { _done = true; }
 

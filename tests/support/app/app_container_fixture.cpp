@@ -66,7 +66,9 @@ AppContainer::AppContainer(LocalBackend &backend) : AppContainer(backend, Option
 
 AppContainer::AppContainer(LocalBackend &backend, Options options)
     : _log(std::make_shared<QStringList>()),
-      _secretStore(options.secretStore ? options.secretStore : std::make_shared<ZMemorySecretStore>())
+      _secretStore(options.secretStore ? options.secretStore : std::make_shared<ZMemorySecretStore>()),
+      _verifierFallbackStore(options.verifierFallbackStore ? options.verifierFallbackStore
+                                                           : std::make_shared<ZMemorySecretStore>())
 {
     auto log = _log;
     _logger = std::make_shared<QuenlarLogger>(
@@ -76,7 +78,8 @@ AppContainer::AppContainer(LocalBackend &backend, Options options)
         options.requestTimeout,
         ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(),
                                    .anonKey = options.anonKey.isEmpty() ? backend.anonKey() : options.anonKey,
-                                   .secretStore = _secretStore});
+                                   .secretStore = _secretStore,
+                                   .verifierFallbackStore = _verifierFallbackStore});
     runTask(_dataSource->initialize(_logger));
 
     _prefsPath = options.prefsFile.isEmpty() ? _dir.filePath(QStringLiteral("prefs.ini")) : options.prefsFile;

@@ -38,6 +38,9 @@ public:
         bool setAsAppContainer = true; // also set the process-wide appContainer()
         // Where the session is kept; pass another container's secretStorePointer() to model a restart.
         std::shared_ptr<ZMemorySecretStore> secretStore;
+        // Where the PKCE verifier goes when `secretStore` does not answer; pass another container's
+        // verifierFallbackStorePointer() to model a restart.
+        std::shared_ptr<ZMemorySecretStore> verifierFallbackStore;
         // The preferences file; empty: one in the container's own temporary folder. Give two containers the same
         // file (in a folder that outlives both) to model a restart.
         QString prefsFile;
@@ -59,6 +62,8 @@ public:
     std::shared_ptr<QuenlarLogger> logger() const { return _logger; }
     ZMemorySecretStore &secretStore() { return *_secretStore; }
     std::shared_ptr<ZMemorySecretStore> secretStorePointer() const { return _secretStore; }
+    ZMemorySecretStore &verifierFallbackStore() { return *_verifierFallbackStore; }
+    std::shared_ptr<ZMemorySecretStore> verifierFallbackStorePointer() const { return _verifierFallbackStore; }
     QString prefsPath() const;
 
     // Every line logged so far, one entry per log call (its framed lines joined by "\n").
@@ -74,6 +79,7 @@ private:
     std::shared_ptr<QStringList> _log;
     std::shared_ptr<QuenlarLogger> _logger;
     std::shared_ptr<ZMemorySecretStore> _secretStore;
+    std::shared_ptr<ZMemorySecretStore> _verifierFallbackStore;
     std::shared_ptr<ZSupabaseDataSource> _dataSource;
     std::shared_ptr<ZSharedPrefsDataSource> _prefs;
     std::shared_ptr<ZDesign> _design;

@@ -1,3 +1,4 @@
+#include "data/supabase/supabase_data_source.h"
 #include "features/app/domain/app_link_routes.h"
 #include "features/authentication/data/authentication_repository.h"
 #include "features/authentication/domain/auth_notifier.h"
@@ -6,6 +7,8 @@
 #include "features/authentication/ui/pages/login_page.h"
 #include "features/authentication/ui/pages/password_reset_page.h"
 #include "features/authentication/ui/pages/register_page.h"
+#include "platform/backend/auth_client.h"
+#include "platform/backend/memory_secret_store.h"
 #include "platform/errors/auth_exceptions.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
@@ -63,9 +66,10 @@ protected:
     {
         window.reset();
         std::shared_ptr<ZMemorySecretStore> store = app ? app->secretStorePointer() : nullptr;
+        std::shared_ptr<ZMemorySecretStore> fallback = app ? app->verifierFallbackStorePointer() : nullptr;
         app.reset();
-        app = std::make_unique<test_support::AppContainer>(backend,
-                                                           test_support::AppContainer::Options{.secretStore = store});
+        app = std::make_unique<test_support::AppContainer>(
+            backend, test_support::AppContainer::Options{.secretStore = store, .verifierFallbackStore = fallback});
         window = std::make_unique<QWidget>();
         window->resize(1280, 800);
         ZProviderContainer &container = app->container();
@@ -686,6 +690,39 @@ TEST(PasswordResetHelpers, TokenHashAndReusedPasswordErrors)
     EXPECT_EQ(
         passwordUpdateErrorMessage(error(AuthApiException(QStringLiteral("x"), 422, QStringLiteral("same_password")))),
         "The new password cannot be the same as your old password.");
+}
+
+// A reset asked for in one run of the console opens in the next: the link's code verifier was kept in the store of
+// the session, or where no credential store answers, in the console's own secrets. It is gone once the link opened.
+TEST_F(AccountFlows, ARecoveryLinkOpensAfterARestartAndItsVerifierIsThenGone)
+{
+    for (const bool credentialStore : {true, false}) {
+        SCOPED_TRACE(credentialStore ? "with a credential store" : "without one");
+        const QString email =
+            credentialStore ? QStringLiteral("owner@example.test") : QStringLiteral("other@example.test");
+        ASSERT_FALSE(backend.createUser(email, QStringLiteral("old-secret")).isEmpty());
+        app->secretStore().setAvailable(credentialStore);
+        go(QStringLiteral("/password-reset"));
+        type("passwordResetEmailField", email);
+        click("passwordResetSendButton");
+        ASSERT_TRUE(test_support::waitUntil([&] { return showing("passwordResetSentView"); }));
+        const QString link = appLocation(backend.outbox(email).back());
+
+        restart();
+        const QString verifierKey = app->dataSource().auth().storageKey() + QStringLiteral("-code-verifier");
+        go(link);
+        continueWithLinkAccount(email);
+        ASSERT_TRUE(test_support::waitUntil(
+            [&] { return showing("passwordResetUpdateForm") || showing("passwordResetLinkButtons"); }));
+        EXPECT_EQ(title(), "Choose a new password");
+        EXPECT_EQ(authState(), ZAuthState::passwordRecovery);
+        EXPECT_FALSE(app->secretStore().contains(verifierKey));
+        EXPECT_FALSE(app->verifierFallbackStore().contains(verifierKey));
+
+        test_support::runTask(app->container().readNotifier(authNotifierProvider)->signOut());
+        app->secretStore().setAvailable(true);
+        restart();
+    }
 }
 
 } // namespace

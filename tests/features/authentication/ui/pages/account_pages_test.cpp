@@ -340,8 +340,8 @@ TEST_F(RefusedKeyAccountPagesTest, EveryActionThatFailsSaysSo)
 namespace {
 
 // Sign-in answers in shapes the error parser does not expect: each one ends in a message, and the page is still
-// there to try again. A sign-in that "succeeds" with a session already expired on arrival (a stale answer, or a
-// clock far ahead) leaves the owner signed out: that is a failure too, and says so.
+// there to try again. A sign-in that "succeeds" with a session already expired on arrival (a lifetime of none left)
+// leaves the owner signed out: that is a failure too, and says so.
 using LoginOddAnswerTest = test_support::RoutedAppTest;
 
 TEST_F(LoginOddAnswerTest, EveryOddAnswerToASignInSaysSo)
@@ -366,7 +366,7 @@ TEST_F(LoginOddAnswerTest, EveryOddAnswerToASignInSaysSo)
         {"a success that is not JSON", 200, "<html>ok</html>", "text/html", failed},
         {"a gateway page", 502, "<html><body>Bad gateway</body></html>", "text/html", failed},
         {"a session expired on arrival", 200,
-         R"({"access_token":"opaque","token_type":"bearer","expires_in":3600,"expires_at":1000,)"
+         R"({"access_token":"opaque","token_type":"bearer","expires_in":0,"expires_at":1000,)"
          R"("refresh_token":"not-a-refresh-token","user":{"id":"00000000-0000-4000-8000-000000000001",)"
          R"("email":"owner@example.test"}})",
          "application/json", notSignedIn},
