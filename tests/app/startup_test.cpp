@@ -9,6 +9,7 @@
 #include "providers/container.h"
 
 #include "platform/crash/crash_reporter.h"
+#include "utils/quenlar_logger.h"
 #include "utils/sentry_filter.h"
 
 #include "support/backend_fixture.h"
@@ -17,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -36,6 +40,20 @@ ZStartupOptions failingStart(const QTemporaryDir &dir)
     };
     const QString path = dir.filePath(QStringLiteral("p.ini"));
     options.makePrefs = [path] { return std::make_shared<ZSharedPrefsDataSource>(path); };
+    return options;
+}
+
+// A start on `backend`, with a session kept in memory only.
+ZStartupOptions localStart(const test_support::LocalBackend &backend)
+{
+    ZStartupOptions options;
+    options.makeDataSource = [&backend] {
+        return std::make_shared<ZSupabaseDataSource>(
+            std::chrono::seconds(12),
+            ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(),
+                                       .anonKey = backend.anonKey(),
+                                       .secretStore = std::make_shared<ZMemorySecretStore>()});
+    };
     return options;
 }
 
@@ -104,14 +122,7 @@ TEST(Startup, ASuccessfulStartSetsTheContainerBeforeTheRootIsShown)
 {
     test_support::LocalBackend backend;
     QTemporaryDir dir;
-    ZStartupOptions options;
-    options.makeDataSource = [&] {
-        return std::make_shared<ZSupabaseDataSource>(
-            std::chrono::seconds(12),
-            ZSupabaseDataSourceOptions{.baseUrl = backend.baseUrl(),
-                                       .anonKey = backend.anonKey(),
-                                       .secretStore = std::make_shared<ZMemorySecretStore>()});
-    };
+    ZStartupOptions options = localStart(backend);
     options.makePrefs = [&] { return std::make_shared<ZSharedPrefsDataSource>(dir.filePath(QStringLiteral("p.ini"))); };
 
     QWidget *shown = runTask(_runApp(options));
@@ -124,4 +135,43 @@ TEST(Startup, ASuccessfulStartSetsTheContainerBeforeTheRootIsShown)
     ASSERT_NE(root->routerView(), nullptr);
     ASSERT_NE(root->routerView()->currentPage(), nullptr);
     EXPECT_EQ(root->routerView()->currentPage()->objectName(), QStringLiteral("loginPage"));
+}
+
+// A preferences file cut short (a crash or a full disk while it was written) starts the console with the defaults:
+// the file is kept aside, the sign-in page shows, and what is chosen next is stored in a new file.
+TEST(Startup, APreferencesFileCutShortIsKeptAsideAndTheDefaultsApply)
+{
+    // An earlier start in this process set the application container.
+    resetAppContainerForTesting();
+    test_support::LocalBackend backend;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Einstellungen ü/p.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile broken(path);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("[Gen");
+    }
+    ZStartupOptions options = localStart(backend);
+    std::shared_ptr<ZSharedPrefsDataSource> prefs;
+    options.makePrefs = [&] { return prefs = std::make_shared<ZSharedPrefsDataSource>(path); };
+
+    QWidget *shown = runTask(_runApp(options));
+    auto *root = qobject_cast<QuenlarApp *>(shown);
+    ASSERT_NE(root, nullptr) << "the start ended on " << (shown ? shown->metaObject()->className() : "nothing");
+    ASSERT_NE(root->routerView()->currentPage(), nullptr);
+    EXPECT_EQ(root->routerView()->currentPage()->objectName(), QStringLiteral("loginPage"));
+    EXPECT_EQ(prefs->getString(QStringLiteral("app_theme_mode")), std::nullopt);
+
+    // The broken file lies beside the new one, as it was.
+    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("p.ini.broken-*")});
+    ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+    QFile kept(QFileInfo(path).absoluteDir().filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "[Gen");
+    EXPECT_TRUE(runTask(prefs->setString(QStringLiteral("app_theme_mode"), QStringLiteral("dark"))));
+    ZSharedPrefsDataSource reread(path);
+    runTask(reread.initialize(QuenlarLogger()));
+    EXPECT_EQ(reread.getString(QStringLiteral("app_theme_mode")), QStringLiteral("dark"));
+    resetAppContainerForTesting();
 }

@@ -11,7 +11,9 @@ class QSettings;
 class QuenlarLogger;
 
 // The machine's local key-value preference store. Reads are served from memory once `initialize` has run;
-// writes complete with whether the store accepted them (a refused write reports false, never true).
+// writes complete with whether the store accepted them (a refused write reports false, never true). A store file that
+// cannot be parsed is renamed aside ("<file>.broken-<UTC time>") and a new one begins with the defaults; one that
+// cannot be read at all serves the defaults and refuses every write. Neither fails the start.
 class ZSharedPrefsDataSource {
 public:
     // Uses the user's preference store of this program.
@@ -31,5 +33,7 @@ private:
     bool _write(const QString &key, const QVariant &value);
 
     QString _path;
+    // None when the store could not be read: the defaults are served and every write is refused.
     std::unique_ptr<QSettings> _prefs;
+    bool _initialized = false;
 };

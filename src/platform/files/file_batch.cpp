@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -22,6 +23,18 @@ struct Written {
     QString temporary;
     QString target;
 };
+
+// The name the operating system knows the file by. Not `toStdWString()`: outside Windows a path made from wide
+// characters is converted through the C++ locale, which refuses every name beyond ASCII.
+std::filesystem::path nativePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    const QByteArray name = QFile::encodeName(path);
+    return std::filesystem::path(std::string(name.constData(), size_t(name.size())));
+#endif
+}
 
 void removeTemporaries(const QList<Written> &written, qsizetype from = 0)
 {
@@ -67,11 +80,17 @@ void ZFileBatch::write(const QList<File> &files)
     }
     for (qsizetype i = 0; i < written.size(); ++i) {
         std::error_code error;
-        std::filesystem::rename(std::filesystem::path(written[i].temporary.toStdWString()),
-                                std::filesystem::path(written[i].target.toStdWString()), error);
-        if (error) {
+        std::optional<QString> reason;
+        try {
+            std::filesystem::rename(nativePath(written[i].temporary), nativePath(written[i].target), error);
+            if (error)
+                reason = QString::fromLocal8Bit(error.message());
+        } catch (const std::exception &failure) {
+            reason = QString::fromLocal8Bit(failure.what());
+        }
+        if (reason) {
             removeTemporaries(written, i);
-            throw ZFileWriteFailure(Place::file, written[i].target, QString::fromStdString(error.message()));
+            throw ZFileWriteFailure(Place::file, written[i].target, *reason);
         }
     }
 }

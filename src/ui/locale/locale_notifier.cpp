@@ -1,5 +1,6 @@
 #include "ui/locale/locale_notifier.h"
 
+#include "features/settings/data/preference_write_exception.h"
 #include "features/settings/data/settings_repository.h"
 #include "platform/async/next_turn.h"
 #include "providers/data_providers.h"
@@ -55,9 +56,13 @@ QCoro::Task<bool> LocaleNotifier::_runChange(ZOwnerGuard alive, std::shared_ptr<
         co_return false;
 
     std::exception_ptr storeFailure;
+    std::exception_ptr refused;
     try {
         QCoro::Task<void> store = repository->setLanguage(target.tag());
         co_await std::move(store);
+    } catch (const ZPreferenceWriteException &) {
+        // The store kept the previous tag: nothing to put back.
+        refused = std::current_exception();
     } catch (...) {
         storeFailure = std::current_exception();
     }
@@ -88,8 +93,12 @@ QCoro::Task<bool> LocaleNotifier::_runChange(ZOwnerGuard alive, std::shared_ptr<
     if (apply) {
         setState(target);
         ZLocaleState::instance().setLocale(target);
+        if (refused)
+            std::rethrow_exception(refused);
         co_return true;
     }
+    if (refused)
+        co_return false;
     QCoro::Task<void> restore = repository->setLanguage(previousTag);
     co_await std::move(restore);
     co_return false;

@@ -22,8 +22,11 @@ class ZSettingsRepository;
 //
 // setLocale numbers every accepted change (generation()) and runs the changes one after another. Only the newest
 // accepted change may store and apply its tag, so overlapping calls end with the last one shown and stored. A
-// store that fails restores the previous tag and fails the call; a change that is not applied (shouldApply says
-// no, or the holder was rebuilt) stores the previous tag again, so the stored and the shown language never differ.
+// store that refuses the write (ZPreferenceWriteException: a read-only or full preference folder) keeps the previous
+// tag stored; the change is still applied for this run and the call then fails with that refusal, so the caller can
+// say that the choice will not be kept. Any other store failure restores the previous tag and fails the call; a change
+// that is not applied (shouldApply says no, or the holder was rebuilt) stores the previous tag again, so the stored and
+// the shown language never differ.
 class LocaleNotifier : public ZNotifier<ZAppLocale> {
 public:
     using PreferredLocales = std::function<QList<ZAppLocale>()>;

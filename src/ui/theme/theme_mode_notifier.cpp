@@ -1,5 +1,6 @@
 #include "ui/theme/theme_mode_notifier.h"
 
+#include "features/settings/data/preference_write_exception.h"
 #include "features/settings/data/settings_repository.h"
 #include "platform/async/next_turn.h"
 #include "providers/data_providers.h"
@@ -35,7 +36,14 @@ QCoro::Task<void> ThemeModeNotifier::_runChange(ZOwnerGuard alive, std::shared_p
     co_await nextTurn();
     if (_generation != number)
         co_return;
-    co_await repository->setThemeMode(mode);
+    std::exception_ptr refused;
+    try {
+        co_await repository->setThemeMode(mode);
+    } catch (const ZPreferenceWriteException &) {
+        refused = std::current_exception();
+    }
     if (_generation == number && alive)
         setState(mode);
+    if (refused)
+        std::rethrow_exception(refused);
 }

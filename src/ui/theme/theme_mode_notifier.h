@@ -14,10 +14,11 @@ class ZSettingsRepository;
 // The user's theme mode, from the preference "app_theme_mode" (system when nothing usable is stored or the read
 // fails). The application root hands each state to ZThemeController, which paints it.
 //
-// setThemeMode stores the mode first and shows it only once it is stored, so the shown and the stored mode never
-// differ: a failed store reaches the caller and the state stays. Overlapping calls run one after another and the
-// last call wins: a call overtaken by a newer one before its turn stores nothing, and one overtaken while storing
-// leaves the state to the newer call.
+// setThemeMode stores the mode first and shows it once it is stored. A store that refuses the write
+// (ZPreferenceWriteException: a read-only or full preference folder) still shows the mode for this run and then
+// fails the call with that refusal, so the caller can say that the choice will not be kept. Overlapping calls run one
+// after another and the last call wins: a call overtaken by a newer one before its turn stores nothing, and one
+// overtaken while storing leaves the state to the newer call.
 class ThemeModeNotifier : public ZNotifier<ThemeMode> {
 public:
     ThemeMode build() override;

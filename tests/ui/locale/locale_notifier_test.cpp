@@ -115,15 +115,16 @@ TEST_F(LocaleNotifierTest, ExpectedGenerationAndShouldApplyGiveWayToOtherChanges
     EXPECT_EQ(container->read(localeNotifierProvider).tag(), QStringLiteral("it-IT"));
 }
 
-TEST_F(LocaleNotifierTest, ARefusedStoreFailsTheChangeAndLeavesShownAndStoredAlike)
+TEST_F(LocaleNotifierTest, ARefusedStoreShowsTheChangeForThisRunAndFailsTheCall)
 {
     store(QStringLiteral("sv-SE"));
     auto container = makeContainer();
     auto notifier = container->readNotifier(localeNotifierProvider);
+    // A store that refuses the tag: the locale is shown for this run, and the call says that it was not stored.
     local.refuseWrites(true);
     EXPECT_THROW(runTask(notifier->setLocale(QStringLiteral("da"))), ZPreferenceWriteException);
-    EXPECT_EQ(container->read(localeNotifierProvider).tag(), QStringLiteral("sv-SE"));
-    EXPECT_EQ(ZLocaleState::instance().locale().tag(), QStringLiteral("sv-SE"));
+    EXPECT_EQ(container->read(localeNotifierProvider).tag(), QStringLiteral("da-DK"));
+    EXPECT_EQ(ZLocaleState::instance().locale().tag(), QStringLiteral("da-DK"));
 
     // The queue goes on after a failure.
     local.refuseWrites(false);

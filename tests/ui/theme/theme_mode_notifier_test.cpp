@@ -59,9 +59,10 @@ TEST_F(ThemeModeNotifierTest, ShowsAModeOnlyOnceItIsStoredAndTheLastCallWins)
     EXPECT_EQ(local.repository()->getThemeMode(), ThemeMode::system);
     EXPECT_EQ(seen, std::vector<ThemeMode>{ThemeMode::system});
 
+    // A store that refuses the mode: it is shown for this run, the store keeps the previous one, and the call says so.
     local.refuseWrites(true);
     EXPECT_THROW(runTask(notifier->setThemeMode(ThemeMode::light)), ZPreferenceWriteException);
-    EXPECT_EQ(container.read(themeModeNotifierProvider), ThemeMode::system);
+    EXPECT_EQ(container.read(themeModeNotifierProvider), ThemeMode::light);
     EXPECT_EQ(local.repository()->getThemeMode(), ThemeMode::system);
 }
 

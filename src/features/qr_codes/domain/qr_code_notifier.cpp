@@ -2,6 +2,7 @@
 
 #include "features/qr_codes/data/qr_code_repository.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
+#include "platform/errors/missing_row_failure.h"
 #include "providers/data_providers.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
@@ -118,9 +119,10 @@ void QRCodeNotifier::_finishChange(const ViewRequest &request, bool belongs, Cha
 QCoro::Task<void> QRCodeNotifier::_reported(std::shared_ptr<View> view, std::shared_ptr<QuenlarLogger> logger,
                                             QString context, std::exception_ptr failure, QString restaurantId)
 {
-    // The answer may have been lost after the change was stored: the tables are read again, so that what shows is
-    // what the backend holds (a table added twice would get two QR tokens).
-    if (ZAppError::mayHaveTakenEffect(failure))
+    // The answer may have been lost after the change was stored, or the change found its table gone (deleted by
+    // another console of the owner): the tables are read again, so that what shows is what the backend holds (a
+    // table added twice would get two QR tokens).
+    if (ZAppError::mayHaveTakenEffect(failure) || isMissingRowFailure(failure))
         _invalidateIfRestaurantIsActive(*view, restaurantId);
     if (view->mounted) {
         QCoro::Task<void> reporting = ZAppError::report(*logger, failure, {}, context);

@@ -23,7 +23,8 @@ class QuenlarLogger;
 // that restaurant still active). Otherwise their result is dropped, and the list reloads if that restaurant is the
 // active one. A change that finds no loaded list (still loading, or failed) reloads it too rather than showing
 // its own result alone. A failed change is reported under its context and rethrown; the list stays as it was, unless
-// the change may have taken effect all the same (a lost answer, a server failure): then it is read again.
+// the change may have taken effect all the same (a lost answer, a server failure) or found its row gone (a table
+// deleted by another console): then it is read again.
 class QRCodeNotifier : public ZAsyncNotifier<ZRowList<TableModel>> {
 public:
     QCoro::Task<ZRowList<TableModel>> build() override;

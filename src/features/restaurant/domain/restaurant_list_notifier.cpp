@@ -2,7 +2,9 @@
 
 #include "features/authentication/domain/auth_notifier.h"
 #include "features/restaurant/data/restaurant_repository.h"
+#include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "platform/async/with_timeout.h"
+#include "platform/errors/missing_row_failure.h"
 #include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
 
@@ -76,8 +78,23 @@ QCoro::Task<RestaurantModel> RestaurantListNotifier::updateRestaurant(QString re
     ZProviderContainer &container = ref().container();
     const ZOwnerGuard mounted = container.guard();
     const auto repository = ref().read(restaurantRepositoryProvider);
-    QCoro::Task<RestaurantModel> request = repository->updateRestaurant(restaurantId, values);
-    RestaurantModel updated = co_await std::move(request);
+    std::optional<RestaurantModel> answered;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<RestaurantModel> request = repository->updateRestaurant(restaurantId, values);
+        answered.emplace(co_await std::move(request));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Deleted meanwhile (by another console of the owner): the list and the selection are read again.
+        if (isMissingRowFailure(failure) && mounted) {
+            container.invalidate(restaurantListProvider);
+            container.invalidate(selectedRestaurantIdProvider);
+        }
+        std::rethrow_exception(failure);
+    }
+    const RestaurantModel updated = *answered;
     if (alive) {
         _applyToList([&](QList<RestaurantModel> &list) {
             for (RestaurantModel &entry : list) {

@@ -19,7 +19,8 @@
 // read is left out and counted (the list's `skipped`, of the last load; a change in place keeps it). Rebuilt when the
 // signed-in state changes. A failed load stays an error until the provider is invalidated (no automatic retry).
 //
-// The three changes rethrow the repository's failure unchanged and then leave the state alone. After a change
+// The three changes rethrow the repository's failure unchanged and then leave the state alone; a rename that finds
+// the restaurant gone (isMissingRowFailure) reads the list and the selection again first. After a change
 // the list is updated in place when it shows loaded data; when it is still loading, has failed or was rebuilt
 // meanwhile, it is reloaded instead, so it never shows the changed restaurant without the others.
 class RestaurantListNotifier : public ZAsyncNotifier<ZRowList<RestaurantModel>> {

@@ -7,6 +7,7 @@
 #include "features/settings/data/shared_settings_row.h"
 #include "platform/async/completion.h"
 #include "platform/async/fire_and_forget.h"
+#include "platform/errors/missing_row_failure.h"
 #include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
 
@@ -118,8 +119,19 @@ QCoro::Task<void> SelectedRestaurantIdNotifier::select(QString restaurantId)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
-        logger->e(QStringLiteral("SelectedRestaurantIdNotifier.select failed"), failure);
+    if (!failure)
+        co_return;
+    logger->e(QStringLiteral("SelectedRestaurantIdNotifier.select failed"), failure);
+    if (!isMissingRowFailure(failure))
+        co_return;
+    // The restaurant is gone (deleted by another console of the owner): the list is read again, and so is the
+    // selection, unless a newer choice replaced this one meanwhile.
+    if (alive && saves->latest == restaurantId) {
+        ZProviderContainer &container = ref().container();
+        container.invalidate(restaurantListProvider);
+        container.invalidate(selectedRestaurantIdProvider);
+    }
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> SelectedRestaurantIdNotifier::_save(std::shared_ptr<Saves> saves,

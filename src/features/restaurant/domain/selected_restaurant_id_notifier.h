@@ -26,7 +26,9 @@ public:
     QCoro::Task<std::optional<QString>> build() override;
 
     // Publishes `restaurantId` at once, then saves it. Completes when the save that carries it (or a later
-    // choice that replaced it) has finished; a failed save is only logged. Does nothing while nobody is signed in.
+    // choice that replaced it) has finished; a failed save is only logged, except one refused because the
+    // restaurant is gone (isMissingRowFailure): then the restaurants and the selection are read again and the call
+    // fails with that refusal. Does nothing while nobody is signed in.
     QCoro::Task<void> select(QString restaurantId);
 
     struct Saves;

@@ -5,3 +5,15 @@ ZPreferenceWriteException::ZPreferenceWriteException(QString key)
 {}
 
 QString ZPreferenceWriteException::typeName() const { return QStringLiteral("PreferenceWriteException"); }
+
+bool ZPreferenceWriteException::is(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ZPreferenceWriteException &) {
+        return true;
+    } catch (...) {}
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include "features/authentication/data/authentication_repository.h"
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/settings/data/preference_write_exception.h"
 #include "features/settings/data/settings_repository.h"
 #include "features/settings/data/shared_settings_row.h"
 #include "features/settings/domain/settings_mutation_pending_notifier.h"
@@ -612,7 +613,10 @@ QCoro::Task<void> SettingsNotifier::_updateLanguage(std::shared_ptr<Holder> hold
             } catch (...) {
                 applyFailure = std::current_exception();
             }
-            if (applyFailure && !isSuperseded(applyFailure)) {
+            // Shown but not stored on this machine: the row keeps the new language, so that the settings and what
+            // is shown agree for this run, and the caller hears that the choice will not be kept here.
+            const bool notKept = applyFailure && ZPreferenceWriteException::is(applyFailure);
+            if (applyFailure && !isSuperseded(applyFailure) && !notKept) {
                 // The language could not be applied on this machine: the row takes its previous language back, so
                 // that the change fails as a whole and no later reload brings it in after all.
                 nlohmann::ordered_json previous = nlohmann::ordered_json::object();
@@ -626,10 +630,14 @@ QCoro::Task<void> SettingsNotifier::_updateLanguage(std::shared_ptr<Holder> hold
                     // The row keeps the new language; the reload after the failure shows what it holds.
                 }
             }
-            if (applyFailure)
+            if (applyFailure && !notKept)
                 std::rethrow_exception(applyFailure);
             _publish(session, _mergeMutationResponse(holder, session, stored, {"language"}));
             holder->logger->d(QStringLiteral("SettingsNotifier.updateLanguage: done"));
+            if (notKept) {
+                written = false;
+                std::rethrow_exception(applyFailure);
+            }
         } else if (session->authState == ZAuthState::unauthenticated && !session->userId) {
             QCoro::Task<void> applying = _setLocaleForMutation(holder, session, tag);
             co_await std::move(applying);

@@ -192,4 +192,46 @@ TEST_F(RestaurantSwitcherTest, AFailedListLoadShowsANoticeAndNoDialog)
     EXPECT_TRUE(app->logged(QStringLiteral("runAddRestaurantFlow: restaurant preload failed")));
 }
 
+// Another console of the owner deleted a restaurant this one still offers: choosing it says so, the restaurants are
+// read again, the deleted one is offered no more and the restaurant shown before stays active.
+TEST_F(RestaurantSwitcherTest, ARestaurantAnotherConsoleDeletedIsReadAgainAndOfferedNoMore)
+{
+    signInAsDemoOwner();
+    const auto listed = app->container().read(restaurantListProvider).valueOrNullopt();
+    ASSERT_TRUE(listed && listed->rows.size() == 2);
+    const QString harbor = listed->rows[1].id();
+    ASSERT_EQ(listed->rows[1].name(), QStringLiteral("Harbor Bistro"));
+    const auto other = backend->signIn(backend->demoEmail(), backend->demoPassword());
+    const auto deleted =
+        backend->rest("POST", QStringLiteral("/rest/v1/rpc/delete_restaurant_with_billing_reconcile"),
+                      test_support::Json{{"p_restaurant_id", harbor.toStdString()}}, other.accessToken);
+    ASSERT_LT(deleted.status, 300) << deleted.body.toStdString();
+    backend->clearRequestLog();
+
+    RestaurantSwitcherSheet *sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto *entry = sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetEntry1"));
+    ASSERT_NE(entry, nullptr);
+    test_support::click(entry, Qt::LeftButton);
+    const auto toastText = [&] {
+        QWidget *toast = ZMessageToast::current(view);
+        auto *label = toast ? toast->findChild<QLabel *>(QStringLiteral("messageToastText")) : nullptr;
+        return label ? label->text() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return toastText() == QStringLiteral("This restaurant no longer exists. The restaurants were loaded again.");
+    })) << toastText().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto list = app->container().read(restaurantListProvider).valueOrNullopt();
+        return list && list->rows.size() == 1
+               && activeName() == std::optional<QString>(QStringLiteral("Trattoria Lumen"))
+               && pillName() == QLatin1String("Trattoria Lumen");
+    }));
+    EXPECT_FALSE(backend->requestLog(QStringLiteral("/rest/v1/restaurants")).empty()) << "the list was not read again";
+    sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetEntry1")), nullptr);
+    sheet->dismiss();
+}
+
 } // namespace

@@ -743,6 +743,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZQrCodesStrings key)
             "Изменение, возможно, сохранено. Столы загружены заново.",
             "Es posible que el cambio se haya guardado. Las mesas se han vuelto a cargar.",
             "Ändringen kan ha sparats. Borden har lästs in igen."};
+    case tableGoneToast:
+        return ZLocalizedTexts{
+            "Tento stůl už neexistuje. Stoly byly znovu načteny.",
+            "Dette bord findes ikke længere. Bordene er indlæst igen.",
+            "Deze tafel bestaat niet meer. De tafels zijn opnieuw geladen.",
+            "This table no longer exists. The tables were loaded again.",
+            "This table no longer exists. The tables were loaded again.",
+            "Cette table n'existe plus. Les tables ont été rechargées.",
+            "Dieser Tisch existiert nicht mehr. Die Tische wurden neu geladen.",
+            "Αυτό το τραπέζι δεν υπάρχει πια. Τα τραπέζια φορτώθηκαν ξανά.",
+            "Questo tavolo non esiste più. I tavoli sono stati ricaricati.",
+            "Ten stolik już nie istnieje. Stoliki zostały wczytane ponownie.",
+            "Esta mesa já não existe. As mesas foram carregadas novamente.",
+            "Esta mesa não existe mais. As mesas foram carregadas novamente.",
+            "Этого стола больше нет. Столы загружены заново.",
+            "Esta mesa ya no existe. Las mesas se han vuelto a cargar.",
+            "Det här bordet finns inte längre. Borden har lästs in igen."};
     case couldNotOpenQrLinkToast:
         return ZLocalizedTexts{
             "Odkaz QR kódu se teď nepodařilo otevřít. Zkuste to prosím znovu.",

@@ -54,6 +54,7 @@ enum class ZQrCodesStrings {
     bulkCreateTablesFailedToast,
     // A table change whose outcome is unknown (its answer was lost): the list was read again.
     tableChangeMayHaveBeenSavedToast,
+    tableGoneToast,
     couldNotOpenQrLinkToast,
     // The export flow of the table page.
     exportPreviewSaveImageTitle,

@@ -405,6 +405,19 @@ std::optional<ZQrCodeDesignState> capturedDesignState(ZProviderContainer &contai
     return designs.value();
 }
 
+// The saved designs the designer lists: the loaded ones, and while they are read again, the ones read before.
+std::optional<ZQrCodeDesignState> shownDesignState(ZProviderContainer &container,
+                                                   const std::optional<QString> &capturedId)
+{
+    if (!capturedId)
+        return std::nullopt;
+    const auto designs = container.read(qrCodeDesignNotifierProvider);
+    const ZQrCodeDesignState *shown = designs.valueOrNull();
+    if (!shown || designs.hasError() || shown->restaurantId() != capturedId)
+        return std::nullopt;
+    return *shown;
+}
+
 bool canMutateCapturedRestaurant(ZProviderContainer &container, const std::optional<QString> &capturedId)
 {
     return capturedId && activeRestaurantId(container) == capturedId
@@ -437,7 +450,7 @@ QCoro::Task<void> deleteNamedDesign(ZProviderContainer *container, std::optional
 // The designer's arguments as the restaurant and its saved designs stand now.
 QRExportPreviewPage::Arguments designerArguments(ZProviderContainer &container, const QrExportDesignerRequest &request)
 {
-    const std::optional<ZQrCodeDesignState> designs = capturedDesignState(container, request.restaurantId);
+    const std::optional<ZQrCodeDesignState> designs = shownDesignState(container, request.restaurantId);
     std::optional<ZQrCodeDesign> activeDesign;
     if (designs)
         activeDesign = designs->activeDesign();
@@ -622,6 +635,10 @@ QrExportFlow::openDesigner(ZProviderContainer &container, ZRouterEngine &router,
         const ZListenOptions later{.fireImmediately = false};
         zWatch(page, *owner, restaurantNotifierProvider, refresh, later);
         zWatch(page, *owner, qrCodeDesignNotifierProvider, refresh, later);
+        // Another console of the owner may have saved or deleted designs since they were read: each opening reads
+        // them again, and the designer lists the ones it has until the new list arrives.
+        if (request.restaurantId && activeRestaurantId(*owner) == request.restaurantId)
+            owner->invalidate(qrCodeDesignNotifierProvider);
     };
     QCoro::Task<std::optional<ZQrCodeExportOptions>> opening = QRExportPreviewPage::open(router, arguments, onShown);
     std::optional<ZQrCodeExportOptions> result = co_await std::move(opening);

@@ -11,6 +11,7 @@
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
+#include "platform/errors/missing_row_failure.h"
 #include "platform/errors/z_exception.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
@@ -368,8 +369,10 @@ QCoro::Task<void> QRManagementPage::_showRenameTableDialog(TableModel table)
     }
     if (!alive || grid != _gridEpoch)
         co_return;
+    // A table deleted meanwhile (by another console of the owner) is gone from the list read again.
     if (failure)
-        toast->showError(this, tableChangeFailureText(failure, renameTableFailedToast));
+        toast->showError(this, isMissingRowFailure(failure) ? ::tr(tableGoneToast)
+                                                            : tableChangeFailureText(failure, renameTableFailedToast));
     else
         toast->showSuccess(this, ::tr(tableRenamedToast));
 }

@@ -120,6 +120,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key)
             "У каждого ресторана свои QR-коды, лента отзывов и ИИ-аналитика.",
             "Cada restaurante tiene sus propios códigos\u00a0QR, su propio listado de opiniones y sus análisis con IA.",
             "Varje restaurang har egna QR-koder, ett eget omdömesflöde och egna AI-insikter."};
+    case restaurantGone:
+        return ZLocalizedTexts{
+            "Tato restaurace už neexistuje. Restaurace byly znovu načteny.",
+            "Denne restaurant findes ikke længere. Restauranterne er indlæst igen.",
+            "Dit restaurant bestaat niet meer. De restaurants zijn opnieuw geladen.",
+            "This restaurant no longer exists. The restaurants were loaded again.",
+            "This restaurant no longer exists. The restaurants were loaded again.",
+            "Ce restaurant n'existe plus. Les restaurants ont été rechargés.",
+            "Dieses Restaurant existiert nicht mehr. Die Restaurants wurden neu geladen.",
+            "Αυτό το εστιατόριο δεν υπάρχει πια. Τα εστιατόρια φορτώθηκαν ξανά.",
+            "Questo ristorante non esiste più. I ristoranti sono stati ricaricati.",
+            "Ta restauracja już nie istnieje. Restauracje zostały wczytane ponownie.",
+            "Este restaurante já não existe. Os restaurantes foram carregados novamente.",
+            "Este restaurante não existe mais. Os restaurantes foram carregados novamente.",
+            "Этого ресторана больше нет. Рестораны загружены заново.",
+            "Este restaurante ya no existe. Los restaurantes se han vuelto a cargar.",
+            "Den här restaurangen finns inte längre. Restaurangerna har lästs in igen."};
     }
     return std::nullopt;
 }

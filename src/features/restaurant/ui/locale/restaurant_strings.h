@@ -21,6 +21,8 @@ enum class ZRestaurantStrings {
     deleteFailed,
     restaurantsSectionTitle,
     restaurantsSectionSubtitle,
+    // A restaurant chosen after another console of the owner deleted it.
+    restaurantGone,
 };
 
 std::optional<ZLocalizedTexts> zCatalogueTexts(ZRestaurantStrings key);

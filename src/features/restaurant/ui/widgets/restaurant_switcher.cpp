@@ -5,6 +5,7 @@
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "features/restaurant/ui/widgets/add_restaurant_flow.h"
+#include "features/restaurant/ui/widgets/restaurant_choice.h"
 #include "features/restaurant/ui/widgets/restaurant_switcher_pill.h"
 #include "features/restaurant/ui/widgets/restaurant_switcher_sheet.h"
 #include "platform/async/fire_and_forget.h"
@@ -17,11 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QCoro::Task<void> selectRestaurant(std::shared_ptr<SelectedRestaurantIdNotifier> notifier, QString id)
-{
-    co_await notifier->select(id);
-}
 
 QCoro::Task<void> addRestaurant(QPointer<QWidget> context, ZProviderContainer *container)
 {
@@ -111,7 +107,7 @@ void RestaurantSwitcher::_choose(const QString &id)
     const std::optional<RestaurantModel> current = this->current();
     if (current && current->id() == id)
         return;
-    fireAndForget(selectRestaurant(_container.readNotifier(selectedRestaurantIdProvider), id),
+    fireAndForget(chooseRestaurant(QPointer<QWidget>(this), _container, id),
                   QStringLiteral("RestaurantSwitcher.select"));
 }
 

@@ -1131,6 +1131,23 @@ std::optional<ZLocalizedTexts> zCatalogueTexts(ZSettingsStrings key)
             "Сейчас не удалось изменить оформление.",
             "No hemos podido cambiar la apariencia en este momento.",
             "Vi kunde inte ändra utseendet just nu."};
+    case preferenceNotKept:
+        return ZLocalizedTexts{
+            "Tuto volbu se v tomto počítači nepodařilo uložit a po restartu Quenlaru nemusí zůstat zachována.",
+            "Valget kunne ikke gemmes på denne computer og bevares måske ikke, når Quenlar genstartes.",
+            "Deze keuze kon niet op deze computer worden opgeslagen en blijft misschien niet bewaard als Quenlar opnieuw start.",
+            "This choice could not be saved on this computer and may not be kept after Quenlar restarts.",
+            "This choice could not be saved on this computer and may not be kept after Quenlar restarts.",
+            "Ce choix n'a pas pu être enregistré sur cet ordinateur et pourrait ne pas être conservé au redémarrage de Quenlar.",
+            "Diese Auswahl konnte auf diesem Computer nicht gespeichert werden und bleibt nach einem Neustart von Quenlar möglicherweise nicht erhalten.",
+            "Αυτή η επιλογή δεν ήταν δυνατό να αποθηκευτεί σε αυτόν τον υπολογιστή και ίσως δεν διατηρηθεί μετά την επανεκκίνηση του Quenlar.",
+            "Non è stato possibile salvare questa scelta su questo computer: potrebbe non essere mantenuta al riavvio di Quenlar.",
+            "Nie udało się zapisać tego wyboru na tym komputerze i może on nie zostać zachowany po ponownym uruchomieniu Quenlar.",
+            "Não foi possível guardar esta escolha neste computador e poderá não ser mantida quando o Quenlar for reiniciado.",
+            "Não foi possível salvar esta escolha neste computador, e ela pode não ser mantida quando o Quenlar for reiniciado.",
+            "Не удалось сохранить этот выбор на этом компьютере, и после перезапуска Quenlar он может не сохраниться.",
+            "No se ha podido guardar esta elección en este equipo y es posible que no se conserve al reiniciar Quenlar.",
+            "Valet kunde inte sparas på den här datorn och kanske inte finns kvar när Quenlar startas om."};
     case signedInAs:
         return ZLocalizedTexts{
             "Přihlášeni jako",

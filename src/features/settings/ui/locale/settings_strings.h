@@ -79,6 +79,8 @@ enum class ZSettingsStrings {
     themeModeLight,
     themeModeDark,
     themeModeUpdateFailed,
+    // A language or appearance shown now that this computer could not store.
+    preferenceNotKept,
     // The account section.
     signedInAs,
     accountUnknown,

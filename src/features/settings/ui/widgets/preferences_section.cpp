@@ -1,5 +1,6 @@
 #include "features/settings/ui/widgets/preferences_section.h"
 
+#include "features/settings/data/preference_write_exception.h"
 #include "features/settings/domain/settings_mutation_pending_notifier.h"
 #include "features/settings/domain/settings_notifier.h"
 #include "features/settings/ui/locale/settings_strings.h"
@@ -12,11 +13,13 @@
 #include "platform/async/owner_guard.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
+#include "providers/data_providers.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
 #include "ui/theme/theme_mode_notifier.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/message_toast.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,6 +29,26 @@
 #include <algorithm>
 
 using enum ZSettingsStrings;
+
+namespace {
+
+// Waits for a change of this machine's preferences: one shown but refused by the preference store counts as done
+// and raises `notKept`.
+QCoro::Task<void> keptOrNoted(QCoro::Task<void> work, std::shared_ptr<bool> notKept)
+{
+    try {
+        co_await std::move(work);
+    } catch (const ZPreferenceWriteException &) {
+        *notKept = true;
+    }
+}
+
+void noteNotKept(QWidget *context, ZProviderContainer &container)
+{
+    ZMessageToast(*container.read(loggerProvider)).showInfo(context, ::tr(preferenceNotKept));
+}
+
+} // namespace
 
 PreferencesSection::PreferencesSection(ZProviderContainer &container, QWidget *parent)
     : QWidget(parent), _container(container), _languageCard(new SettingsSectionCard), _languageName(new QLabel),
@@ -111,14 +134,23 @@ QCoro::Task<void> PreferencesSection::_openLanguageDialog()
     if (!alive || !chosen)
         co_return;
     const auto notifier = container.readNotifier(settingsNotifierProvider);
-    co_await runSettingsAction(this, container, notifier, notifier->updateLanguage(chosen->toString()),
-                               ::tr(languageUpdateFailed));
+    const auto notKept = std::make_shared<bool>(false);
+    if (co_await runSettingsAction(this, container, notifier,
+                                   keptOrNoted(notifier->updateLanguage(chosen->toString()), notKept),
+                                   ::tr(languageUpdateFailed))
+        && *notKept)
+        noteNotKept(this, container);
 }
 
 QCoro::Task<void> PreferencesSection::_changeThemeMode(ThemeMode mode)
 {
-    const auto notifier = _container.readNotifier(themeModeNotifierProvider);
-    co_await runSettingsAction(this, _container, notifier, notifier->setThemeMode(mode), ::tr(themeModeUpdateFailed));
+    ZProviderContainer &container = _container;
+    const auto notifier = container.readNotifier(themeModeNotifierProvider);
+    const auto notKept = std::make_shared<bool>(false);
+    if (co_await runSettingsAction(this, container, notifier, keptOrNoted(notifier->setThemeMode(mode), notKept),
+                                   ::tr(themeModeUpdateFailed))
+        && *notKept)
+        noteNotKept(this, container);
 }
 
 #include "moc_preferences_section.cpp"

@@ -4,6 +4,7 @@
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
 #include "features/restaurant/ui/locale/restaurant_strings.h"
 #include "features/restaurant/ui/widgets/add_restaurant_flow.h"
+#include "features/restaurant/ui/widgets/restaurant_choice.h"
 #include "features/settings/ui/locale/settings_strings.h"
 #include "features/settings/ui/widgets/edit_restaurant_name_dialog.h"
 #include "features/settings/ui/widgets/restaurant_list_tile.h"
@@ -12,6 +13,7 @@
 #include "features/settings/ui/widgets/settings_section_card.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
+#include "platform/errors/missing_row_failure.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "providers/data_providers.h"
@@ -32,9 +34,17 @@
 
 namespace {
 
-QCoro::Task<void> selectRestaurant(std::shared_ptr<SelectedRestaurantIdNotifier> notifier, QString id)
+// Waits for a change of a restaurant; one that found the restaurant gone (deleted by another console, the list is
+// read again) raises `gone` instead of failing.
+QCoro::Task<void> goneOrFailed(QCoro::Task<RestaurantModel> change, std::shared_ptr<bool> gone)
 {
-    co_await notifier->select(id);
+    try {
+        co_await std::move(change);
+    } catch (...) {
+        if (!isMissingRowFailure(std::current_exception()))
+            throw;
+        *gone = true;
+    }
 }
 
 QCoro::Task<void> addRestaurant(QPointer<QWidget> context, ZProviderContainer *container)
@@ -153,7 +163,7 @@ RestaurantListTile *RestaurantsSection::_makeTile(const RestaurantModel &restaur
 
 void RestaurantsSection::_select(const RestaurantModel &restaurant)
 {
-    fireAndForget(selectRestaurant(_container.readNotifier(selectedRestaurantIdProvider), restaurant.id()),
+    fireAndForget(chooseRestaurant(QPointer<QWidget>(this), _container, restaurant.id()),
                   QStringLiteral("RestaurantsSection._select"));
 }
 
@@ -167,10 +177,12 @@ QCoro::Task<void> RestaurantsSection::_rename(RestaurantModel restaurant)
     const auto notifier = container.readNotifier(restaurantListProvider);
     nlohmann::ordered_json values;
     values["name"] = name->toStdString();
-    co_await runSettingsAction(
-        this, container, notifier,
-        notifier->updateRestaurant(restaurant.id(), std::move(values)).then([](RestaurantModel) {}),
-        ::tr(ZSettingsStrings::restaurantNameUpdateFailed));
+    const auto gone = std::make_shared<bool>(false);
+    co_await runSettingsAction(this, container, notifier,
+                               goneOrFailed(notifier->updateRestaurant(restaurant.id(), std::move(values)), gone),
+                               ::tr(ZSettingsStrings::restaurantNameUpdateFailed));
+    if (alive && *gone)
+        container.read(messageToastProvider)->showError(this, ::tr(ZRestaurantStrings::restaurantGone));
 }
 
 QCoro::Task<void> RestaurantsSection::_delete(RestaurantModel restaurant)

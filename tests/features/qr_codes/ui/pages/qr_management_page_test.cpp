@@ -5,6 +5,7 @@
 #include "features/qr_codes/ui/pages/qr_export_preview_page.h"
 #include "features/qr_codes/ui/pages/qr_management_page.h"
 #include "features/qr_codes/ui/widgets/bulk_create_tables_dialog.h"
+#include "features/qr_codes/ui/widgets/qr_designer_chip.h"
 #include "features/qr_codes/ui/widgets/qr_scan_warnings_panel.h"
 #include "features/qr_codes/ui/widgets/qr_table_card.h"
 #include "features/qr_codes/ui/widgets/qr_table_grid.h"
@@ -22,6 +23,7 @@
 #include "features/qr_codes/domain/fake_qr_export_dialogs.h"
 #include "features/settings/ui/settings_pages_fixture.h"
 #include "support/click.h"
+#include "support/file_size_limit.h"
 #include "support/pdf_raster.h"
 #include "support/qr_decoder.h"
 
@@ -488,6 +490,76 @@ TEST_F(QRManagementPageTest, AChangeWhoseAnswerWasLostIsReadAgainAndSaysItMayHav
     EXPECT_EQ(storedLabels(), (QStringList{"Table 2", "T5", "Table 3", "Table 4"}));
 }
 
+// Another console of the owner deleted a table this one still shows: renaming it says so, the tables are read again
+// and its card goes.
+TEST_F(QRManagementPageTest, RenamingATableAnotherConsoleDeletedReadsTheTablesAgainAndSaysSo)
+{
+    openWithTables({QStringLiteral("Table 1"), QStringLiteral("Terrace 4")});
+    const QString gone = card(QStringLiteral("Terrace 4"))->table().id();
+    const auto other = backend.signIn(QStringLiteral("owner@example.test"), password);
+    ASSERT_LT(
+        backend.rest("DELETE", QStringLiteral("/rest/v1/restaurant_tables?id=eq.") + gone, nullptr, other.accessToken)
+            .status,
+        300);
+    backend.clearRequestLog();
+
+    pickFromMenu(card(QStringLiteral("Terrace 4")), "rename");
+    QPointer<TableLabelDialog> rename = dialog<TableLabelDialog>();
+    ASSERT_NE(rename, nullptr);
+    typeInto(rename->field()->lineEdit(), QStringLiteral("Garden 2"));
+    EXPECT_TRUE(waitForToast(QStringLiteral("This table no longer exists. The tables were loaded again.")))
+        << toastText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return shownLabels() == QStringList{"Table 1"}; }))
+        << shownLabels().join(u'|').toStdString();
+    EXPECT_EQ(storedLabels(), QStringList{"Table 1"});
+    bool readAgain = false;
+    for (const Json &entry : backend.requestLog(QStringLiteral("/rest/v1/restaurant_tables")))
+        readAgain = readAgain || entry["method"] == "GET";
+    EXPECT_TRUE(readAgain);
+}
+
+// A saved design that another console of the owner deleted leaves the designer when it is opened again.
+TEST_F(QRManagementPageTest, ADesignAnotherConsoleDeletedIsGoneWhenTheDesignerOpensAgain)
+{
+    openWithTables({QStringLiteral("Table 1")}, 1280, fakeDialogs());
+    Json designs = Json::array();
+    for (const char *name : {"Terrace", "Garden"})
+        designs.push_back(Json{{"restaurant_id", restaurant.toStdString()},
+                               {"name", name},
+                               {"design", Json::parse(ZQrCodeTemplate::classicSafe().toDesign().toJson(false).dump())},
+                               {"is_default", false}});
+    const Json stored = backend.insertRows(QStringLiteral("restaurant_qr_designs"), designs);
+    ASSERT_EQ(stored.size(), 2u);
+    const auto savedChip = [&](const QString &name) -> QWidget * {
+        QRExportPreviewPage *designer = shown<QRExportPreviewPage>(QStringLiteral("qrExportPreviewPage"));
+        if (!designer)
+            return nullptr;
+        for (ZQrDesignerChip *chip :
+             designer->findChildren<ZQrDesignerChip *>(QStringLiteral("qrDesignerSavedDesignChip")))
+            if (chip->text() == name)
+                return chip;
+        return nullptr;
+    };
+    pickFromMenu(card(QStringLiteral("Table 1")), "saveImage");
+    ASSERT_TRUE(waitUntil([&] { return savedChip(QStringLiteral("Terrace")) && savedChip(QStringLiteral("Garden")); }));
+    confirmDesigner("qrDesignerCancelButton");
+    ASSERT_TRUE(waitUntil([&] { return shown<QRManagementPage>(QStringLiteral("qrManagementPage")) != nullptr; }));
+
+    const Json terrace = stored[0]["name"] == "Terrace" ? stored[0] : stored[1];
+    const auto other = backend.signIn(QStringLiteral("owner@example.test"), password);
+    const auto deleted = backend.rest(
+        "POST", QStringLiteral("/rest/v1/rpc/delete_restaurant_qr_design"),
+        Json{{"p_restaurant_id", restaurant.toStdString()}, {"p_design_id", terrace["id"].get<std::string>()}},
+        other.accessToken);
+    ASSERT_LT(deleted.status, 300) << deleted.body.toStdString();
+
+    pickFromMenu(card(QStringLiteral("Table 1")), "saveImage");
+    ASSERT_TRUE(waitUntil([&] { return savedChip(QStringLiteral("Garden")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return savedChip(QStringLiteral("Terrace")) == nullptr; }));
+    EXPECT_NE(savedChip(QStringLiteral("Garden")), nullptr);
+    confirmDesigner("qrDesignerCancelButton");
+}
+
 TEST_F(QRManagementPageTest, OpensTheGuestPageOfATableAndSaysWhenTheBrowserDeclines)
 {
     openWithTables({QStringLiteral("Table 1")});
@@ -816,6 +888,107 @@ TEST_F(QRManagementPageTest, AnExportWritesAllOfItsFilesOrNoneAndNamesWhatCouldN
                              + QStringLiteral(", so nothing was saved. Choose another folder.");
     EXPECT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(noFolder); }))
         << noticesAfter(shown).join(u'|').toStdString();
+}
+
+// Every export goes into a folder named in any language, under names in any language, and leaves nothing else there.
+TEST_F(QRManagementPageTest, ExportsIntoFoldersNamedInAnyLanguage)
+{
+    openWithTables({QStringLiteral("Tisch 🍕"), QStringLiteral("Table ü ✓")}, 1280, fakeDialogs());
+    const QStringList links = {card(QStringLiteral("Tisch 🍕"))->table().qrUrl(),
+                               card(QStringLiteral("Table ü ✓"))->table().qrUrl()};
+    for (const QString &name : {QStringLiteral("Ex port 🍕 ü ✓"), QStringLiteral("Téléchargements"),
+                                QStringLiteral("Загрузки"), QStringLiteral("Λήψεις")}) {
+        SCOPED_TRACE(name.toStdString());
+        QDir folder(files.path());
+        ASSERT_TRUE(folder.mkdir(name));
+        ASSERT_TRUE(folder.cd(name));
+
+        // One card as a PNG image.
+        dialogs->saveAnswer = folder.filePath(QStringLiteral("Karte für Tisch 🍕.png"));
+        qsizetype shown = notices().size();
+        pickFromMenu(card(QStringLiteral("Tisch 🍕")), "saveImage");
+        confirmDesigner();
+        ASSERT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(QStringLiteral("File saved.")); }))
+            << noticesAfter(shown).join(u'|').toStdString();
+        EXPECT_EQ(test_support::decodeQr(QImage::fromData(fileBytes(*dialogs->saveAnswer), "PNG")), links[0]);
+
+        // All cards as one PDF file.
+        dialogs->saveAnswer = folder.filePath(QStringLiteral("Karten für Tisch 🍕.pdf"));
+        shown = notices().size();
+        pickFromExportAll("saveAllPdf");
+        confirmDesigner();
+        ASSERT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(QStringLiteral("File saved.")); }))
+            << noticesAfter(shown).join(u'|').toStdString();
+        const QList<QImage> pages = test_support::rasterizePdf(fileBytes(*dialogs->saveAnswer), 150);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(test_support::decodeAllQr(pages[0]), links);
+
+        // Every card as an image of its own.
+        dialogs->folderAnswer = folder.path();
+        shown = notices().size();
+        pickFromExportAll("saveAllImages");
+        confirmDesigner();
+        ASSERT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(QStringLiteral("File saved.")); }))
+            << noticesAfter(shown).join(u'|').toStdString();
+        for (int i = 0; i < 2; ++i) {
+            const QString table = i == 0 ? QStringLiteral("Tisch 🍕") : QStringLiteral("Table ü ✓");
+            EXPECT_EQ(test_support::decodeQr(QImage::fromData(
+                          fileBytes(folder.filePath(ZQrCodeExportService::pngFileName(table))), "PNG")),
+                      links[i]);
+        }
+        const QStringList written = {QStringLiteral("Karte für Tisch 🍕.png"), QStringLiteral("Karten für Tisch 🍕.pdf"),
+                                     ZQrCodeExportService::pngFileName(QStringLiteral("Tisch 🍕")),
+                                     ZQrCodeExportService::pngFileName(QStringLiteral("Table ü ✓"))};
+        QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList expected = written;
+        entries.sort();
+        expected.sort();
+        EXPECT_EQ(entries, expected);
+    }
+}
+
+// A disk that fills up under a write: the notice names the folder and nothing is left there, whichever the export.
+TEST_F(QRManagementPageTest, AWriteThatRunsOutOfRoomLeavesNothingBehind)
+{
+    openWithTables({QStringLiteral("Tisch 🍕"), QStringLiteral("Bar")}, 1280, fakeDialogs());
+    QDir folder(files.path());
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("Téléchargements")));
+    ASSERT_TRUE(folder.cd(QStringLiteral("Téléchargements")));
+    const QString noRoom = QStringLiteral("Nothing can be written into ") + QDir::toNativeSeparators(folder.path())
+                           + QStringLiteral(", so nothing was saved. Choose another folder.");
+    struct Case {
+        const char *what;
+        std::function<void()> start;
+    };
+    const std::vector<Case> cases = {{"one card",
+                                      [&] {
+                                          dialogs->saveAnswer =
+                                              folder.filePath(QStringLiteral("Karte für Tisch 🍕.png"));
+                                          pickFromMenu(card(QStringLiteral("Tisch 🍕")), "saveImage");
+                                      }},
+                                     {"one PDF file",
+                                      [&] {
+                                          dialogs->saveAnswer =
+                                              folder.filePath(QStringLiteral("Karten für Tisch 🍕.pdf"));
+                                          pickFromExportAll("saveAllPdf");
+                                      }},
+                                     {"every card", [&] {
+                                          dialogs->folderAnswer = folder.path();
+                                          pickFromExportAll("saveAllImages");
+                                      }}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype shown = notices().size();
+        c.start();
+        {
+            // Past its first KiB no file of this process grows: the disk is full.
+            const test_support::FileSizeLimit full(1024);
+            confirmDesigner();
+            ASSERT_TRUE(waitUntil([&] { return noticesAfter(shown).contains(noRoom); }))
+                << noticesAfter(shown).join(u'|').toStdString();
+        }
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 TEST_F(QRManagementPageTest, AnExportThatCannotBeMadeSaysWhyAndAFailedPrintSendsNothingToThePrinter)

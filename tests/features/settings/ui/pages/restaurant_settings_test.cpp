@@ -279,6 +279,49 @@ TEST_F(RestaurantSettingsTest, AFailedRenameIsToldAndKeepsTheName)
     EXPECT_TRUE(waitUntil([&] { return activeName() == "Erste"; })) << activeName().toStdString();
 }
 
+// Another console of the owner deleted restaurants this one still lists: choosing or renaming one says so, the
+// restaurants are read again and its tile goes; the restaurant chosen before stays active.
+TEST_F(RestaurantSettingsTest, ARestaurantAnotherConsoleDeletedIsReadAgainWhenChosenOrRenamed)
+{
+    const QString owner = createOwner(QStringLiteral("owner@example.test"));
+    const QString first = insertRestaurant(owner, QStringLiteral("Erste"));
+    const QString second = insertRestaurant(owner, QStringLiteral("Zweite"));
+    const QString third = insertRestaurant(owner, QStringLiteral("Dritte"));
+    open(QStringLiteral("owner@example.test"));
+    show(QStringLiteral("/settings/restaurants"), QStringLiteral("settingsRestaurantsPage"));
+    ASSERT_TRUE(waitUntil([&] { return tile(first) && tile(first)->isSelected() && tile(third); }));
+    const auto other = backend.signIn(QStringLiteral("owner@example.test"), password);
+    const auto deleteElsewhere = [&](const QString &id) {
+        const auto deleted =
+            backend.rest("POST", QStringLiteral("/rest/v1/rpc/delete_restaurant_with_billing_reconcile"),
+                         Json{{"p_restaurant_id", id.toStdString()}}, other.accessToken);
+        ASSERT_LT(deleted.status, 300) << deleted.body.toStdString();
+    };
+    const QString gone = QStringLiteral("This restaurant no longer exists. The restaurants were loaded again.");
+    // How often the notice was shown so far.
+    const auto told = [&] {
+        qsizetype count = 0;
+        for (const QString &entry : apps.back()->logEntries())
+            count += test_support::AppContainer::unframed(entry).contains(QStringLiteral("[UI] error: ") + gone);
+        return count;
+    };
+    const auto tileShown = [&](const QString &id) {
+        return window->findChild<RestaurantListTile *>(QStringLiteral("restaurantTile-") + id) != nullptr;
+    };
+
+    deleteElsewhere(second);
+    test_support::click(tile(second), Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_TRUE(waitUntil([&] { return told() == 1; })) << toastText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !tileShown(second) && activeName() == "Erste"; })) << activeName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return tile(first) && tile(first)->isSelected() && tile(third); }));
+
+    deleteElsewhere(third);
+    rename(third, QStringLiteral("Neu"));
+    EXPECT_TRUE(waitUntil([&] { return told() == 2; })) << toastText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !tileShown(third); }));
+    EXPECT_EQ(activeName(), "Erste");
+}
+
 } // namespace
 
 // A theme switch while the list is open tints the tiles as a list built in the new theme: the selected tile's

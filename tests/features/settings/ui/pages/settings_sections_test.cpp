@@ -233,43 +233,70 @@ TEST_F(SettingsSectionsTest, TheLanguageDialogGoesAwayOnAClickOutsideAndEnterCho
     EXPECT_TRUE(waitUntil([&] { return ZLocaleState::instance().locale().tag() == "es-ES"; }));
 }
 
-// The row is written first; when the language then cannot be applied on this machine, the owner reads the failure
-// and the row takes the previous language back, so that neither a reload nor the next start brings it in after all.
-TEST_F(SettingsSectionsTest, ALanguageThatCannotBeAppliedIsTakenBackAsTheFailureSays)
+// A preferences folder that takes no file: a language or an appearance chosen on the page applies to this run, and
+// the notice says that this computer could not keep it. The account's row keeps the language, so that the settings
+// and what is shown agree; the next start finds it there once the owner is signed in.
+TEST_F(SettingsSectionsTest, AChoiceThisComputerCannotStoreAppliesForThisRunAndSaysSo)
 {
     open(QStringLiteral("owner@example.test"));
     show(QStringLiteral("/settings/preferences"), QStringLiteral("settingsPreferencesPage"));
     auto *button = shown<QPushButton>(QStringLiteral("settingsLanguageButton"));
     ASSERT_TRUE(waitUntil([&] { return button->isEnabled(); }));
     ASSERT_TRUE(storedAs("language", "en-US"));
-    backend.clearRequestLog();
     refusePreferenceWrites(true);
+
+    // The notices shown after the first `count`, each as one line.
+    const auto noticesAfter = [&](qsizetype count) {
+        QStringList lines;
+        for (const QString &entry : notices().mid(count))
+            lines << AppContainer::unframed(entry);
+        return lines.join(u'|');
+    };
+    qsizetype before = notices().size();
+    clickNamed("themeModeDark");
+    const QString notKept =
+        QStringLiteral("This choice could not be saved on this computer and may not be kept after Quenlar restarts.");
+    ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+    EXPECT_EQ(noticesAfter(before).count(QStringLiteral("[UI] ")), 1) << noticesAfter(before).toStdString();
+    EXPECT_TRUE(noticesAfter(before).contains(QStringLiteral("[UI] info: ") + notKept))
+        << noticesAfter(before).toStdString();
+    EXPECT_EQ(apps.back()->container().read(themeModeNotifierProvider), ThemeMode::dark);
+
+    backend.clearRequestLog();
+    before = notices().size();
     test_support::click(button, Qt::LeftButton);
     choose(QStringLiteral("Deutsch"));
-    EXPECT_TRUE(waitForToast(QStringLiteral("We could not update the language right now.")))
-        << toastText().toStdString();
+    const QString notKeptInGerman = QStringLiteral("Diese Auswahl konnte auf diesem Computer nicht gespeichert werden "
+                                                   "und bleibt nach einem Neustart von Quenlar möglicherweise nicht "
+                                                   "erhalten.");
+    ASSERT_TRUE(waitUntil([&] { return notices().size() > before; }));
+    EXPECT_TRUE(noticesAfter(before).contains(QStringLiteral("[UI] info: ") + notKeptInGerman))
+        << noticesAfter(before).toStdString();
     EXPECT_TRUE(waitUntil([&] { return button->isEnabled(); }));
+    EXPECT_EQ(ZLocaleState::instance().locale().tag(), "de-DE");
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("settingsLanguageName"))->text(), "Deutsch");
     // The language writes only: the start's own write of the selected restaurant may land in the same log.
     Json writes = Json::array();
     for (const Json &body : bodiesOf(QStringLiteral("/rest/v1/user_settings"), QStringLiteral("POST"))) {
         if (body.contains("language"))
             writes.push_back(body);
     }
-    ASSERT_EQ(writes.size(), 2u) << writes.dump();
+    ASSERT_EQ(writes.size(), 1u) << writes.dump();
     EXPECT_EQ(writes[0]["language"], "de-DE");
-    EXPECT_EQ(writes[1]["language"], "en-US");
-    EXPECT_EQ(settingsRow(ownerId)["language"], "en-US");
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("settingsLanguageName"))->text(), "English (US)");
+    EXPECT_EQ(settingsRow(ownerId)["language"], "de-DE");
+    EXPECT_EQ(apps.back()->container().read(settingsNotifierProvider).valueOrNullopt()->language, "de-DE");
 
-    // The next start, with a store that works again, stays in English.
+    // The next start, with a store that works again: the default appearance, and the account's language once the
+    // owner is signed in.
     refusePreferenceWrites(false);
     AppContainer &restarted = open(QStringLiteral("owner@example.test"));
     ASSERT_TRUE(waitUntil([&] {
         return restarted.container().read(settingsNotifierProvider).isData()
                && restarted.logged(QStringLiteral("AuthNotifier.build: language hydration ended"));
     }));
-    EXPECT_EQ(restarted.container().read(localeNotifierProvider).tag(), "en-US");
-    EXPECT_EQ(settingsRow(ownerId)["language"], "en-US");
+    EXPECT_EQ(restarted.container().read(themeModeNotifierProvider), ThemeMode::system);
+    EXPECT_EQ(restarted.container().read(localeNotifierProvider).tag(), "de-DE");
+    ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
 }
 
 TEST_F(SettingsSectionsTest, TheThemeLabelsFitTheirSegmentsInEveryLanguage)
@@ -373,8 +400,6 @@ TEST_F(SettingsSectionsTest, AFailedActionShowsItsNoticeAndChangesNothing)
              choose(QStringLiteral("Deutsch"));
          },
          kSaveFailed},
-        {"theme", "/settings/preferences", "settingsPreferencesPage", [&] { refusePreferenceWrites(true); },
-         [&] { clickNamed("themeModeDark"); }, QStringLiteral("We could not update the appearance right now.")},
         {"e-mail change", "/settings/account", "settingsAccountPage",
          failPath("/functions/v1/account-request-email-change"), confirmed("settingsChangeEmailButton"),
          QStringLiteral("We could not start the email change right now.")},
