@@ -32,11 +32,10 @@ InsightsHeader::InsightsHeader(bool wide, QWidget *parent)
     auto *headingColumn = new QVBoxLayout(_heading);
     headingColumn->setContentsMargins(0, 0, 0, 0);
     headingColumn->setSpacing(12);
-    if (wide) {
-        QLabel *title = summaryLabel([] { return ::tr(aiInsightsAppBarTitle); }, "headlineSmall");
-        title->setObjectName(QStringLiteral("insightsHeading"));
-        headingColumn->addWidget(title);
-    }
+    _title = summaryLabel([] { return ::tr(aiInsightsAppBarTitle); }, "headlineSmall");
+    _title->setObjectName(QStringLiteral("insightsHeading"));
+    _title->setVisible(wide);
+    headingColumn->addWidget(_title);
     headingColumn->addWidget(_banner);
     _heading->setMaximumWidth(kHeadingMaxWidth);
     _heading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -84,6 +83,15 @@ void InsightsHeader::setInputs(Inputs inputs)
     _spinner->setVisible(_inputs.generating);
     _periodSlot->setShown(_inputs.period.has_value());
     applyLook();
+    arrange(width());
+}
+
+void InsightsHeader::setWide(bool wide)
+{
+    if (wide == _inputs.wide)
+        return;
+    _inputs.wide = wide;
+    _title->setVisible(wide);
     arrange(width());
 }
 
