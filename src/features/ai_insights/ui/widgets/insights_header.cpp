@@ -128,6 +128,15 @@ bool InsightsHeader::wantsButton(const Inputs &inputs)
     return inputs.generating || inputs.statusComputing || !inputs.hasCurrentSummary || inputs.isStale;
 }
 
+bool InsightsHeader::event(QEvent *event)
+{
+    // A part asks for another size (the button's text, the caption wrapping at another width, the texts' fonts once
+    // polished): whether the button fits beside the heading is decided again before the layout places the parts.
+    if (event->type() == QEvent::LayoutRequest)
+        arrange(width());
+    return QWidget::event(event);
+}
+
 bool InsightsHeader::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _button && _inputs.generating && (event->type() == QEvent::Resize || event->type() == QEvent::Show))

@@ -54,6 +54,7 @@ public:
     ZButton *button() const { return _button; }
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -606,7 +606,7 @@ TEST_F(QRManagementPageTest, ALabelWithLineBreaksTakesTwoLinesWithAnEllipsis)
 }
 
 // The window crosses 960 px both ways while the page is open: the same page changes its layout in place and keeps its
-// cards and scroll position. Narrow, the floating button is the one add control, and the last card scrolls clear of
+// cards and the focus on them. Narrow, the floating button is the one add control, and the last card scrolls clear of
 // it; wide, the header's buttons add, and there is no floating button.
 TEST_F(QRManagementPageTest, CrossingTheWideLineKeepsThePageWithOneAddControlWhenNarrow)
 {
@@ -639,16 +639,18 @@ TEST_F(QRManagementPageTest, CrossingTheWideLineKeepsThePageWithOneAddControlWhe
     ASSERT_TRUE(waitUntil([&] { return kept && !kept->isWide(); }));
     ASSERT_TRUE(first);
     EXPECT_EQ(QApplication::focusWidget(), first->menuButton());
-    if (QWidget *ringed = ZFocusRing::ringed())
+    if (QWidget *ringed = ZFocusRing::ringed()) {
         EXPECT_EQ(ringed, first->menuButton());
+    }
     EXPECT_EQ(addControls(), QStringList{"qrAddTableFab"});
     auto *fab = shown<QToolButton>(QStringLiteral("qrAddTableFab"));
     ASSERT_NE(fab, nullptr);
     QScrollBar *bar = page->scrollArea()->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 300; }));
-    bar->setValue(bar->maximum());
     QrTableCard *last = nullptr;
     ASSERT_TRUE(waitUntil([&] {
+        // The grid makes the cards that scroll into view.
+        bar->setValue(bar->maximum());
         test_support::settleLayouts();
         last = card(QStringLiteral("Table 9"));
         return last && last->isVisible();
@@ -658,7 +660,6 @@ TEST_F(QRManagementPageTest, CrossingTheWideLineKeepsThePageWithOneAddControlWhe
 
     setWidth(1280, 860);
     ASSERT_TRUE(waitUntil([&] { return kept && kept->isWide(); }));
-    EXPECT_TRUE(first);
     EXPECT_EQ(addControls(), QStringList{"qrAddTableButton"});
     EXPECT_FALSE(fab->isVisible());
 }

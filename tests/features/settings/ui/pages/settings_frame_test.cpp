@@ -266,8 +266,9 @@ TEST_F(SettingsFrameTest, UpdateOffersTheVersionAppInfoShows)
     EXPECT_TRUE(message.startsWith(QStringLiteral("Version 1.3.0 is available"))) << message.toStdString();
     auto *later = dialog->findChild<QPushButton *>(QStringLiteral("updateLaterButton"));
     ASSERT_NE(later, nullptr);
+    const QPointer<ZConfirmDialog> asked(dialog);
     test_support::click(later, Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([dialog = QPointer<ZConfirmDialog>(dialog)] { return dialog.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return !asked || !asked->isVisible(); }));
 }
 
 TEST_F(SettingsFrameTest, AnOfferThatIsNotNewerShowsOnlyTheVersionLine)

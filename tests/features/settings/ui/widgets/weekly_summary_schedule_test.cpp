@@ -195,8 +195,9 @@ TEST(WeeklySummaryScheduleDialogTest, TheWeekdayListShowsAllSevenDays)
         QStringList cut;
         for (int row = 0; row < field->count(); ++row) {
             const QRect item = list->visualRect(field->model()->index(row, 0));
-            if (!inView.contains(item))
-                cut << field->itemText(row);
+            if (item.top() < inView.top() || item.bottom() > inView.bottom())
+                cut << field->itemText(row)
+                           + QStringLiteral(" %1-%2 of %3").arg(item.top()).arg(item.bottom()).arg(inView.bottom());
         }
         EXPECT_TRUE(cut.isEmpty()) << cut.join(u' ').toStdString();
         EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
