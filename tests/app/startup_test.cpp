@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using test_support::runTask;
@@ -135,6 +136,13 @@ TEST(Startup, ASuccessfulStartSetsTheContainerBeforeTheRootIsShown)
     ASSERT_NE(root->routerView(), nullptr);
     ASSERT_NE(root->routerView()->currentPage(), nullptr);
     EXPECT_EQ(root->routerView()->currentPage()->objectName(), QStringLiteral("loginPage"));
+    // The first window lies inside the screen's available area, whatever room the screen has (the offscreen one is
+    // smaller than the window's preferred 1280 x 800).
+    ASSERT_NE(root->screen(), nullptr);
+    const QRect available = root->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(root->frameGeometry()))
+        << root->frameGeometry().width() << "x" << root->frameGeometry().height() << " on " << available.width() << "x"
+        << available.height();
 }
 
 // A preferences file cut short (a crash or a full disk while it was written) starts the console with the defaults:

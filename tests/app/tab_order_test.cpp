@@ -1,25 +1,32 @@
 // Tab moves through the controls of a page in reading order: the table lists, per page, the controls that Tab
-// reaches from the page's first control, in order, by object name.
+// reaches from the page's first control, in order, by object name. With it the rest of the keyboard: where the focus
+// is when a page is shown, what Enter presses and how the focus shows.
 #include "data/supabase/supabase_data_source.h"
 #include "features/authentication/domain/auth_notifier.h"
+#include "features/dashboard/domain/dashboard_period_notifier.h"
 #include "features/qr_codes/domain/qr_code_template.h"
 #include "features/qr_codes/ui/locale/qr_codes_strings.h"
 #include "features/qr_codes/ui/pages/qr_export_preview_page.h"
 #include "features/restaurant/domain/restaurant_notifier.h"
 #include "platform/async/fire_and_forget.h"
 #include "providers/data_providers.h"
+#include "ui/design/colors.h"
 #include "ui/design/design.h"
 #include "ui/design/focus_ring.h"
 #include "ui/locale/strings/general_strings.h"
 #include "utils/deadline_http_client.h"
 
 #include "support/app/routed_app_fixture.h"
+#include "support/click.h"
 #include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QThreadPool>
 
@@ -181,6 +188,127 @@ TEST_F(TabOrder, FollowsTheReadingOrderOfEachPage)
                      "qrDesignerCopiesSlider", "qrDesignerCancelButton", "qrDesignerActionButton"})
             .join(u' ')
             .toStdString());
+}
+
+// Enter on a focused control that Space presses presses it as well: a period chip, a sidebar entry, a settings tile
+// and a check box, with the main Enter and the keypad's.
+TEST_F(TabOrder, EnterPressesWhatSpacePresses)
+{
+    signIn();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    settle();
+    const auto press = [](QWidget *control, Qt::Key key) {
+        ASSERT_NE(control, nullptr);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        QTest::keyClick(control, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    };
+
+    // A period chip of the dashboard.
+    const DashboardPeriod before = app->container().read(dashboardPeriodProvider);
+    const DashboardPeriod other =
+        before == DashboardPeriod::monthly ? DashboardPeriod::daily : DashboardPeriod::monthly;
+    QWidget *chip = nullptr;
+    for (QWidget *candidate : window.findChildren<QWidget *>(QStringLiteral("dashboardPeriodChip"))) {
+        if (candidate->isVisible() && candidate->property("period").toString() == dashboardPeriodName(other))
+            chip = candidate;
+    }
+    press(chip, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return app->container().read(dashboardPeriodProvider) == other; }));
+
+    // A sidebar entry.
+    const QString home = engine().currentLocation();
+    press(control("sidebarDestination1"), Qt::Key_Enter);
+    EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() != home; })) << home.toStdString();
+
+    // A settings tile.
+    engine().go(QStringLiteral("/settings"));
+    settle();
+    press(control("settingsTileRestaurants"), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return engine().currentLocation() != QLatin1String("/settings"); }));
+
+    // A check box toggles, and Enter in a text field still goes to its form.
+    runTask(app->container().readNotifier(authNotifierProvider)->signOut());
+    engine().go(QStringLiteral("/register"));
+    settle();
+    auto *terms = qobject_cast<QCheckBox *>(control("registerTermsCheckBox"));
+    ASSERT_NE(terms, nullptr);
+    ASSERT_FALSE(terms->isChecked());
+    press(terms, Qt::Key_Return);
+    EXPECT_TRUE(terms->isChecked());
+    press(terms, Qt::Key_Enter);
+    EXPECT_FALSE(terms->isChecked());
+}
+
+// A page with a form that comes to the top has the focus in its first field, so that typing goes there: the sign-in
+// page after a sign-out, the registration page, onboarding's first step.
+TEST_F(TabOrder, APageWithAFormHasTheFocusInItsFirstFieldWhenShown)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto focusedField = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? nameOf(focus) : QString();
+    };
+    signIn();
+    settle();
+    runTask(app->container().readNotifier(authNotifierProvider)->signOut());
+    ASSERT_TRUE(waitUntil([&] { return control("loginEmailField") != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return focusedField() == QLatin1String("loginEmailField"); }))
+        << focusedField().toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("owner@"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QStringLiteral("owner@"));
+
+    engine().go(QStringLiteral("/register"));
+    EXPECT_TRUE(waitUntil([&] { return focusedField() == QLatin1String("registerNameField"); }))
+        << focusedField().toStdString();
+
+    backend->createUser(QStringLiteral("new-owner@example.test"), QStringLiteral("secret-pass-1"));
+    runTask(app->signIn(QStringLiteral("new-owner@example.test"), QStringLiteral("secret-pass-1")));
+    ASSERT_TRUE(waitUntil([&] { return engine().currentLocation() == QLatin1String("/onboarding"); }))
+        << engine().currentLocation().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return focusedField() == QLatin1String("onboardingNameField"); }))
+        << focusedField().toStdString();
+}
+
+// The focus ring of a check box goes around its box, with the box's corners, and leaves what stands beside it alone.
+TEST_F(TabOrder, TheRingOfACheckBoxGoesAroundItsBox)
+{
+    engine().go(QStringLiteral("/register"));
+    settle();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *terms = qobject_cast<QCheckBox *>(control("registerTermsCheckBox"));
+    ASSERT_NE(terms, nullptr);
+    terms->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(ZFocusRing::ringed(), terms);
+    test_support::settleLayouts();
+    QStyleOptionButton option;
+    option.initFrom(terms);
+    const QRect box = terms->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, terms);
+    const QImage image = terms->grab().toImage();
+    const QColor primary = ZColors::primary(terms);
+    const auto isRing = [&](int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        return std::abs(pixel.red() - primary.red()) + std::abs(pixel.green() - primary.green())
+                   + std::abs(pixel.blue() - primary.blue())
+               < 60;
+    };
+    // The ring on all four sides of the box, just outside it.
+    const QPoint centre = box.center();
+    EXPECT_TRUE(isRing(box.left() - 2, centre.y()));
+    EXPECT_TRUE(isRing(box.right() + 2, centre.y()));
+    EXPECT_TRUE(isRing(centre.x(), box.top() - 2));
+    EXPECT_TRUE(isRing(centre.x(), box.bottom() + 2));
+    // Nothing of it further out.
+    int beyond = 0;
+    const QRect ring = box.adjusted(-4, -4, 4, 4);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            beyond += !ring.contains(x, y) && isRing(x, y);
+    }
+    EXPECT_EQ(beyond, 0);
 }
 
 } // namespace

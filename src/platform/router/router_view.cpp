@@ -1,11 +1,14 @@
 #include "platform/router/router_view.h"
 
+#include "platform/layout/text_input.h"
 #include "platform/layout/width_watcher.h"
 #include "platform/router/pushed_page.h"
 #include "platform/router/router_error_page.h"
 
+#include <QApplication>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -150,7 +153,30 @@ void ZRouterView::sync()
     } else {
         _stack->setCurrentWidget(page->widget);
     }
+    const bool newlyShown = page->id != _shownId;
     _shownId = page->id;
+    if (newlyShown)
+        focusFirstField(page->widget);
+}
+
+void ZRouterView::focusFirstField(QWidget *page)
+{
+    // Once the page is laid out and shown; a page that put the focus into a field of its own keeps it.
+    QTimer::singleShot(0, page, [this, page] {
+        if (page != currentPage() || !page->isVisible())
+            return;
+        const QWidget *focused = QApplication::focusWidget();
+        if (focused && page->isAncestorOf(focused) && ZTextInput::is(focused))
+            return;
+        QWidget *next = page;
+        while ((next = next->nextInFocusChain()) != page) {
+            if (page->isAncestorOf(next) && ZTextInput::is(next) && next->isVisible() && next->isEnabled()
+                && (next->focusPolicy() & Qt::TabFocus)) {
+                next->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
 }
 
 ZRouterView::Shell &ZRouterView::shellFor(const ZRouterStackEntry &entry)

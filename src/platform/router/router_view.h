@@ -11,7 +11,9 @@ class QStackedWidget;
 
 // Shows the top page of a router engine's stack, framed by its shell when it has one. Pages are built when they
 // first reach the top and kept until they leave the stack or their page key changes; width-dependent pages are
-// also rebuilt when the view's width crosses one of the engine's breakpoints (the view fills its window).
+// also rebuilt when the view's width crosses one of the engine's breakpoints (the view fills its window). A page
+// that comes to the top with a form gets the focus in its first text field (in Tab order), unless it has put the
+// focus into a field of its own.
 class ZRouterView : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +27,8 @@ public:
     int layoutBand() const { return _band; }
 
 private:
+    void focusFirstField(QWidget *page);
+
     struct Page {
         quint64 id = 0;
         QPointer<QWidget> widget;

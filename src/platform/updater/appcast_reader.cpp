@@ -152,15 +152,8 @@ std::optional<ZAppcastItem> ZAppcastReader::newest(const std::vector<ZAppcastIte
     return *best;
 }
 
-QStringList ZAppcastReader::currentOsMarkers()
+QStringList ZAppcastReader::osMarkersFor(const QString &platform)
 {
-#if defined(Q_OS_WIN)
-    const QString base = QStringLiteral("windows");
-#elif defined(Q_OS_MACOS)
-    const QString base = QStringLiteral("macos");
-#else
-    const QString base = QStringLiteral("linux");
-#endif
     const QString arch = QSysInfo::currentCpuArchitecture();
     QString suffix;
     if (arch == QLatin1String("x86_64"))
@@ -171,7 +164,7 @@ QStringList ZAppcastReader::currentOsMarkers()
         suffix = QStringLiteral("x86");
     QStringList markers;
     if (!suffix.isEmpty())
-        markers << base + QLatin1Char('-') + suffix;
-    markers << base;
+        markers << platform + QLatin1Char('-') + suffix;
+    markers << platform;
     return markers;
 }

@@ -24,6 +24,7 @@ public:
     // The newest item by version (document order decides between equal versions), or none.
     static std::optional<ZAppcastItem> newest(const std::vector<ZAppcastItem> &items);
 
-    // The sparkle:os markers of this machine, the exact architecture first ("windows-x64", "windows").
-    static QStringList currentOsMarkers();
+    // The sparkle:os markers of `platform` on this machine's architecture, the exact one first ("windows-x64",
+    // "windows").
+    static QStringList osMarkersFor(const QString &platform);
 };

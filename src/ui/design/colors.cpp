@@ -61,6 +61,10 @@ QColor ZColors::primarySoft(ZBrightness b) { return pick(kPrimarySoft, b); }
 QColor ZColors::pageBackground(ZBrightness b) { return pick(kPageBackground, b); }
 QColor ZColors::cardSurface(ZBrightness b) { return pick(kCardSurface, b); }
 QColor ZColors::panelSurface(ZBrightness b) { return pick(kPanelSurface, b); }
+QColor ZColors::insetSurface(ZBrightness b)
+{
+    return b == ZBrightness::dark ? blend(panelSurface(b), textPrimary(b), 0.06) : cardSurface(b);
+}
 QColor ZColors::border(ZBrightness b) { return pick(kBorder, b); }
 QColor ZColors::textPrimary(ZBrightness b) { return pick(kTextPrimary, b); }
 QColor ZColors::textSecondary(ZBrightness b) { return pick(kTextSecondary, b); }
@@ -75,6 +79,7 @@ QColor ZColors::primarySoft(const QWidget *c) { return primarySoft(brightness(c)
 QColor ZColors::pageBackground(const QWidget *c) { return pageBackground(brightness(c)); }
 QColor ZColors::cardSurface(const QWidget *c) { return cardSurface(brightness(c)); }
 QColor ZColors::panelSurface(const QWidget *c) { return panelSurface(brightness(c)); }
+QColor ZColors::insetSurface(const QWidget *c) { return insetSurface(brightness(c)); }
 QColor ZColors::border(const QWidget *c) { return border(brightness(c)); }
 QColor ZColors::textPrimary(const QWidget *c) { return textPrimary(brightness(c)); }
 QColor ZColors::textSecondary(const QWidget *c) { return textSecondary(brightness(c)); }

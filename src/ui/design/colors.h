@@ -21,6 +21,8 @@ public:
     static QColor pageBackground(const QWidget *context);
     static QColor cardSurface(const QWidget *context);
     static QColor panelSurface(const QWidget *context);
+    // A box on a panel: the card surface, which in the dark theme is the panel's own colour, set off there.
+    static QColor insetSurface(const QWidget *context);
     static QColor border(const QWidget *context);
     static QColor textPrimary(const QWidget *context);
     static QColor textSecondary(const QWidget *context);
@@ -33,6 +35,7 @@ public:
     static QColor pageBackground(ZBrightness brightness);
     static QColor cardSurface(ZBrightness brightness);
     static QColor panelSurface(ZBrightness brightness);
+    static QColor insetSurface(ZBrightness brightness);
     static QColor border(ZBrightness brightness);
     static QColor textPrimary(ZBrightness brightness);
     static QColor textSecondary(ZBrightness brightness);

@@ -3,6 +3,7 @@
 #include "platform/errors/z_exception.h"
 #include "ui/design/focus_ring.h"
 #include "ui/design/fonts.h"
+#include "ui/design/keyboard_activation.h"
 #include "ui/design/look.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ void ZDesign::apply(QApplication &app, ZBrightness brightness) const
     // whose own polish was skipped because they were hidden, and repaints what is on screen now.
     app.setStyleSheet(chosen.styleSheet);
     ZFocusRing::install(app);
+    ZKeyboardActivation::install(app);
     QList<QPointer<QWidget>> widgets;
     for (QWidget *widget : QApplication::allWidgets())
         widgets.append(widget);

@@ -1,18 +1,18 @@
 #include "ui/design/focus_ring.h"
 
+#include "platform/layout/text_input.h"
 #include "ui/design/colors.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
-#include <QTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,6 +21,36 @@ namespace {
 
 constexpr qreal kRingWidth = 2.0;
 constexpr qreal kLargestRadius = 20.0;
+// A check box's corners, and the room between an indicator and the ring around it.
+constexpr qreal kBoxRadius = 3.0;
+constexpr qreal kRingOffset = 3.0;
+
+struct RingShape {
+    QRectF outer;
+    qreal radius;
+};
+
+// The ring along the control's own shape: around the box of a check box or the circle of a radio button (not its
+// text), a pill around a switch, else along the control's edge with its corners.
+RingShape ringShape(const QWidget *target)
+{
+    const QRectF edge =
+        QRectF(target->rect()).adjusted(kRingWidth / 2, kRingWidth / 2, -kRingWidth / 2, -kRingWidth / 2);
+    const auto *check = qobject_cast<const QCheckBox *>(target);
+    const auto *radio = qobject_cast<const QRadioButton *>(target);
+    if (!check && !radio)
+        return {edge, std::min({edge.width() / 2, edge.height() / 2, kLargestRadius})};
+    QStyleOptionButton option;
+    option.initFrom(target);
+    const QRect indicator = target->style()->subElementRect(
+        check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, target);
+    // Just outside the indicator (the line's middle half its width inside the offset), as far as the control leaves
+    // room.
+    const qreal out = kRingOffset - kRingWidth / 2;
+    const QRectF outer = QRectF(indicator).adjusted(-out, -out, out, out) & edge;
+    const bool round = radio || target->property("variant").toString() == QLatin1String("switch");
+    return {outer, round ? std::min(outer.width(), outer.height()) / 2 : kBoxRadius + out};
+}
 
 // The ring itself: a child laid over the whole control, above its content, that lets every click through.
 class RingFrame : public QWidget {
@@ -41,8 +71,9 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF outer = QRectF(rect()).adjusted(kRingWidth / 2, kRingWidth / 2, -kRingWidth / 2, -kRingWidth / 2);
-        const qreal radius = std::min({outer.width() / 2, outer.height() / 2, kLargestRadius});
+        const RingShape shape = ringShape(parentWidget());
+        const QRectF outer = shape.outer;
+        const qreal radius = shape.radius;
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(ZColors::pageBackground(this), kRingWidth));
         const QRectF inner = outer.adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth);
@@ -59,15 +90,6 @@ void leaveOutOfTheTabOrder(QWidget *widget)
 {
     if (auto *scroll = qobject_cast<QScrollArea *>(widget); scroll && (scroll->focusPolicy() & Qt::TabFocus))
         scroll->setFocusPolicy(Qt::ClickFocus);
-}
-
-bool showsItsOwnFocus(const QWidget *widget)
-{
-    if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
-        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget))
-        return true;
-    const auto *combo = qobject_cast<const QComboBox *>(widget);
-    return combo && combo->isEditable();
 }
 
 } // namespace
@@ -98,7 +120,7 @@ bool ZFocusRing::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (widget && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !_pointing
-            && !showsItsOwnFocus(widget))
+            && !ZTextInput::is(widget))
             ring(widget);
         else if (widget)
             clear();

@@ -182,7 +182,8 @@ QComboBox QAbstractItemView { background-color: @menu@; border: 1px solid @borde
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 0px; border: none; }
 
 /* Check boxes, radio buttons, switches */
-QCheckBox, QRadioButton { spacing: 10px; background: transparent; }
+/* The padding leaves room for the focus ring around the indicator. */
+QCheckBox, QRadioButton { spacing: 10px; background: transparent; padding: 3px; }
 QCheckBox:disabled, QRadioButton:disabled { color: @disabledText@; }
 QCheckBox::indicator { width: 14px; height: 14px; border: 2px solid @textSecondary@; border-radius: 3px;
     background: transparent; }
@@ -222,7 +223,11 @@ QFrame[variant="card"] { background-color: @cardColor@; border: 1px solid @cardB
 QFrame[variant="panel"] { background-color: @panel@; border: 1px solid @border@; border-radius: 16px; }
 QFrame[variant="plainPanel"] { background-color: @panel@; border: none; border-radius: 16px; }
 QFrame[variant="tile"] { background-color: @cardSurface@; border: none; border-radius: 16px; }
-QFrame[variant="tile"][selected="true"] { background-color: @primarySoft@; }
+/* A box on a panel: the card surface is the panel's own colour in the dark theme, so it is set off there. */
+QFrame[variant="panel"] QFrame[variant="tile"], QFrame[variant="plainPanel"] QFrame[variant="tile"],
+QFrame[variant="sidebar"] QFrame[variant="tile"] { background-color: @insetSurface@; }
+QFrame[variant="tile"][selected="true"], QFrame[variant="panel"] QFrame[variant="tile"][selected="true"],
+QFrame[variant="plainPanel"] QFrame[variant="tile"][selected="true"] { background-color: @primarySoft@; }
 QFrame[variant="quoteTile"] { background-color: @cardSurface@; border: 1px solid @quoteOutline@;
     border-radius: 10px; }
 QFrame[variant="feedbackCard"] { background-color: @cardSurface@; border: 2px solid transparent;
@@ -379,6 +384,8 @@ QString ZStyleSheet::build(const ZTheme &t)
         {"panel", c(panel)},
         {"page", c(page)},
         {"cardSurface", c(ZColors::cardSurface(b))},
+        {"insetSurface",
+         c(t.isDark() ? ZColors::blend(ZColors::panelSurface(b), text, 0.06) : ZColors::cardSurface(b))},
         {"menu", c(t.menuBackground)},
         {"scrollHandle", c(s.outline)},
         {"listSelected", c(t.listTile.selected)},

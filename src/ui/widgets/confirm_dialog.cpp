@@ -9,7 +9,11 @@
 #include <QVBoxLayout>
 
 ZConfirmDialog::ZConfirmDialog(Options options, QWidget *parent)
-    : QDialog(parent), _cancelButton(new ZButton(::tr(ZGeneralStrings::cancel), ZButton::Variant::text)),
+    : QDialog(parent),
+      _cancelButton(options.withCancel ? new ZButton(options.cancelLabel.isEmpty() ? ::tr(ZGeneralStrings::cancel)
+                                                                                   : options.cancelLabel,
+                                                     ZButton::Variant::text)
+                                       : nullptr),
       _confirmButton(
           new ZButton(options.confirmLabel, options.destructive ? ZButton::Variant::danger : ZButton::Variant::filled))
 {
@@ -37,7 +41,9 @@ ZConfirmDialog::ZConfirmDialog(Options options, QWidget *parent)
         layout->addWidget(message);
     }
 
-    _cancelButton->setObjectName(QStringLiteral("confirmDialogCancelButton"));
+    if (_cancelButton)
+        _cancelButton->setObjectName(options.cancelObjectName.isEmpty() ? QStringLiteral("confirmDialogCancelButton")
+                                                                        : options.cancelObjectName);
     _confirmButton->setObjectName(options.confirmObjectName.isEmpty() ? QStringLiteral("confirmDialogConfirmButton")
                                                                       : options.confirmObjectName);
     ZDialog::addActionRow(this, layout, _cancelButton, _confirmButton);

@@ -28,13 +28,15 @@ void ZDialog::addActionRow(QDialog *dialog, QBoxLayout *layout, QPushButton *can
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    cancel->setAutoDefault(false);
     confirm->setAutoDefault(false);
-    actions->addWidget(cancel);
+    if (cancel) {
+        cancel->setAutoDefault(false);
+        actions->addWidget(cancel);
+        QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    }
     actions->addWidget(confirm);
     layout->addLayout(actions);
     confirm->setDefault(true);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
 QPushButton *ZDialog::defaultButton(const QWidget *inside)

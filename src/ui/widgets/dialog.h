@@ -24,8 +24,8 @@ class QPushButton;
 // own rule (ZSubmitOnEnter) answers first; Escape cancels (QDialog rejects).
 //
 // addActionRow() ends a dialog's layout with its two actions at the trailing side, 8 px apart: cancel, which
-// rejects the dialog, then confirm, whose click the dialog connects itself. Confirm is the dialog's default button;
-// the focus moving onto a button does not change that.
+// rejects the dialog, then confirm, whose click the dialog connects itself (a notice has no cancel: null). Confirm
+// is the dialog's default button; the focus moving onto a button does not change that.
 class ZDialog {
 public:
     static QCoro::Task<int> show(QDialog *dialog, bool deleteOnClose = true);

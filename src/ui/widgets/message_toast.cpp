@@ -10,11 +10,27 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBottomMargin = 24;
 constexpr int kSideMargin = 16;
 constexpr int kMaxWidth = 560;
+// The property that marks a bar notices keep clear of, and the space they keep above it.
+constexpr const char *kKeepClearProperty = "messageToastKeepsClear";
+constexpr int kBarGap = 12;
+
+// Where the bottom of a notice goes on `window`: above its bottom edge, and above every bar it keeps clear of.
+int noticeBottom(const QWidget *window)
+{
+    int bottom = window->height() - kBottomMargin;
+    for (const QWidget *bar : window->findChildren<QWidget *>()) {
+        if (bar->property(kKeepClearProperty).toBool() && bar->isVisible())
+            bottom = std::min(bottom, bar->mapTo(window, QPoint(0, 0)).y() - kBarGap);
+    }
+    return bottom;
+}
 
 // The notice itself: a child of the top-level window that follows its size and ignores the mouse.
 class ToastFrame final : public QFrame {
@@ -46,7 +62,7 @@ public:
             return;
         const int width = qMax(0, qMin(kMaxWidth, window->width() - 2 * kSideMargin));
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
-        setGeometry((window->width() - width) / 2, window->height() - kBottomMargin - height, width, height);
+        setGeometry((window->width() - width) / 2, noticeBottom(window) - height, width, height);
         raise();
     }
 
@@ -114,11 +130,13 @@ void ZMessageToast::show(Kind kind, QWidget *context, const QString &text) const
     present(kind, window, text, _displayTime);
 }
 
-void ZMessageToast::showPlain(QWidget *context, const QString &text, std::chrono::milliseconds displayTime)
+void ZMessageToast::showPlain(QWidget *context, const QString &text, Kind kind, std::chrono::milliseconds displayTime)
 {
     if (QWidget *window = context ? context->window() : nullptr)
-        present(Kind::info, window, text, displayTime);
+        present(kind, window, text, displayTime);
 }
+
+void ZMessageToast::keepClearOf(QWidget *bar) { bar->setProperty(kKeepClearProperty, true); }
 
 void ZMessageToast::present(Kind kind, QWidget *window, const QString &text, std::chrono::milliseconds displayTime)
 {

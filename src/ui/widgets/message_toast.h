@@ -35,9 +35,13 @@ public:
     void showSuccess(QWidget *context, const QString &text) const;
     void show(Kind kind, QWidget *context, const QString &text) const;
 
-    // A plain notice with the text alone, written to no log (pages whose notices are not the application's).
-    static void showPlain(QWidget *context, const QString &text,
+    // A plain notice with the text alone, in the colour of its kind, written to no log (pages whose notices are not
+    // the application's).
+    static void showPlain(QWidget *context, const QString &text, Kind kind = Kind::info,
                           std::chrono::milliseconds displayTime = kDefaultDisplayTime);
+    // Notices float above `bar` (a bar of actions at the bottom of a page) while it is shown, so that they never
+    // cover it.
+    static void keepClearOf(QWidget *bar);
 
     // "error", "info", "success": the label of the kind in the log line.
     static QString label(Kind kind);

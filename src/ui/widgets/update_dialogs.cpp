@@ -1,64 +1,55 @@
 #include "ui/widgets/update_dialogs.h"
 
-#include "platform/async/completion.h"
+#include "platform/async/fire_and_forget.h"
 #include "ui/locale/strings/update_strings.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 
 using UpdateText = ZTranslatableMixin<ZUpdateStrings>;
 
-QMessageBox *makeBox(QMessageBox::Icon icon, const QString &text)
+// The design's dialog over the active window. Version texts come from the feed: the dialog shows plain text.
+ZConfirmDialog *makeDialog(const QString &text, ZConfirmDialog::Options options)
 {
-    auto *box = new QMessageBox(icon, UpdateText::tr(ZUpdateStrings::updateTitle), text, QMessageBox::NoButton,
-                                QApplication::activeWindow());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    // Version texts come from the feed.
-    box->setTextFormat(Qt::PlainText);
-    box->setObjectName(QStringLiteral("updateDialog"));
-    return box;
+    options.title = UpdateText::tr(ZUpdateStrings::updateTitle);
+    options.paragraphs = {text};
+    auto *dialog = new ZConfirmDialog(std::move(options), QApplication::activeWindow());
+    dialog->setObjectName(QStringLiteral("updateDialog"));
+    return dialog;
 }
 
-void showMessage(QMessageBox::Icon icon, const QString &text)
+void showMessage(const QString &text)
 {
-    QMessageBox *box = makeBox(icon, text);
-    QPushButton *ok = box->addButton(UpdateText::tr(ZUpdateStrings::ok), QMessageBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("updateOkButton"));
-    box->setDefaultButton(ok);
-    box->open();
+    ZConfirmDialog::Options options;
+    options.confirmLabel = UpdateText::tr(ZUpdateStrings::ok);
+    options.confirmObjectName = QStringLiteral("updateOkButton");
+    options.withCancel = false;
+    fireAndForget(ZDialog::show(makeDialog(text, std::move(options))), QStringLiteral("ZUpdateDialogs.message"));
 }
 
 } // namespace
 
 QCoro::Task<bool> ZUpdateDialogs::confirmInstall(ZAppcastItem item, QString installedVersion)
 {
-    QMessageBox *box =
-        makeBox(QMessageBox::Question, UpdateText::trArgs(ZUpdateStrings::updateAvailableQuestion,
-                                                          {{QStringLiteral("version"), item.displayVersion()},
-                                                           {QStringLiteral("installed"), installedVersion}}));
-    QPushButton *install = box->addButton(UpdateText::tr(ZUpdateStrings::installNow), QMessageBox::AcceptRole);
-    install->setObjectName(QStringLiteral("updateInstallButton"));
-    QPushButton *later = box->addButton(UpdateText::tr(ZUpdateStrings::later), QMessageBox::RejectRole);
-    later->setObjectName(QStringLiteral("updateLaterButton"));
-    box->setDefaultButton(install);
-    box->setEscapeButton(later);
-    ZCompletion<bool> answer;
-    QObject::connect(box, &QMessageBox::buttonClicked, box,
-                     [answer, install](QAbstractButton *button) mutable { answer.complete(button == install); });
-    QObject::connect(box, &QObject::destroyed, [answer]() mutable { answer.complete(false); });
-    box->open();
-    QCoro::Task<bool> answered = answer.wait();
-    const bool accepted = co_await answered;
-    co_return accepted;
+    ZConfirmDialog::Options options;
+    options.confirmLabel = UpdateText::tr(ZUpdateStrings::installNow);
+    options.confirmObjectName = QStringLiteral("updateInstallButton");
+    options.cancelLabel = UpdateText::tr(ZUpdateStrings::later);
+    options.cancelObjectName = QStringLiteral("updateLaterButton");
+    ZConfirmDialog *dialog = makeDialog(
+        UpdateText::trArgs(ZUpdateStrings::updateAvailableQuestion, {{QStringLiteral("version"), item.displayVersion()},
+                                                                     {QStringLiteral("installed"), installedVersion}}),
+        std::move(options));
+    const int result = co_await ZDialog::show(dialog);
+    co_return result == QDialog::Accepted;
 }
 
 void ZUpdateDialogs::showUpToDate(const QString &installedVersion)
 {
-    showMessage(QMessageBox::Information,
-                UpdateText::trArgs(ZUpdateStrings::upToDate, {{QStringLiteral("installed"), installedVersion}}));
+    showMessage(UpdateText::trArgs(ZUpdateStrings::upToDate, {{QStringLiteral("installed"), installedVersion}}));
 }
 
 void ZUpdateDialogs::showFailure(ZUpdateFailure failure)
@@ -75,5 +66,5 @@ void ZUpdateDialogs::showFailure(ZUpdateFailure failure)
         text = ZUpdateStrings::updateNotStarted;
         break;
     }
-    showMessage(QMessageBox::Warning, UpdateText::tr(text));
+    showMessage(UpdateText::tr(text));
 }

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -278,6 +279,20 @@ TEST_F(AIInsightsPageTest, AGenerationThroughTheButtonShowsTheNewSummary)
         button = find<ZButton>("generateSummaryButton");
         return button && button->text() == QStringLiteral("Re-analyze current week");
     }));
+    // The header is laid out again for the longer text: the button stands clear of the analysis period under it and
+    // of the banner beside it.
+    const auto onPage = [&](const char *name) {
+        auto *part = find<QWidget>(name);
+        return part ? QRect(part->mapTo(page, QPoint(0, 0)), part->size()) : QRect();
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect pressed = onPage("generateSummaryButton");
+        const QRect caption = onPage("currentAnalysisPeriod");
+        const QRect banner = onPage("nextSummaryBanner");
+        return !pressed.isEmpty() && !caption.isEmpty() && !pressed.intersects(caption) && !pressed.intersects(banner)
+               && caption.height() >= find<QLabel>("currentAnalysisPeriod")->heightForWidth(caption.width());
+    })) << onPage("generateSummaryButton").y()
+        << "+" << onPage("generateSummaryButton").height() << " / " << onPage("currentAnalysisPeriod").y();
 }
 
 TEST_F(AIInsightsPageTest, DeletionAsksFirstThenRefreshesTheList)
@@ -1229,6 +1244,52 @@ TEST_F(RoutedInsightsTest, TheSummaryShownAfterADeletionOpensAtItsTop)
     view = shownView(newer);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+}
+
+// The window crosses 960 px both ways while the insights list is open: the same page changes its layout in place
+// (narrow: its app bar, the list alone; wide: the list beside the pane), keeping its cards and the list's scroll
+// position.
+TEST_F(RoutedInsightsTest, CrossingTheWideLineKeepsThePage)
+{
+    const QString restaurant = signInWithARestaurant();
+    ASSERT_FALSE(restaurant.isEmpty());
+    for (int week = 0; week < 8; ++week) {
+        const QDate start = QDate(2025, 11, 3).addDays(7 * week);
+        insertLongSummary(restaurant, start.toString(Qt::ISODate).toLatin1().constData(),
+                          start.addDays(6).toString(Qt::ISODate).toLatin1().constData());
+    }
+    engine().go(QStringLiteral("/insights"));
+    QPointer<AIInsightsPage> page;
+    ASSERT_TRUE(waitUntil([&] {
+        page = window.findChild<AIInsightsPage *>();
+        return page && page->isVisible() && page->findChildren<SummaryListCard *>().size() == 8;
+    }));
+    auto *list = page->findChild<QScrollArea *>(QStringLiteral("summaryList"));
+    ASSERT_NE(list, nullptr);
+    QPointer<SummaryListCard> first = page->findChildren<SummaryListCard *>().first();
+    const auto band = [&](int width) {
+        window.resize(width, 800);
+        view->resize(width, 800);
+        QCoreApplication::processEvents();
+        test_support::settleLayouts();
+    };
+    band(800);
+    ASSERT_TRUE(waitUntil([&] { return page && !page->isWide(); }));
+    EXPECT_EQ(engine().currentLocation(), QStringLiteral("/insights"));
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("summaryDetailPane"))->isVisible());
+    EXPECT_FALSE(page->findChild<QWidget *>(QStringLiteral("insightsHeading"))->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->maximum() > 200; }));
+    list->verticalScrollBar()->setValue(200);
+
+    band(1280);
+    ASSERT_TRUE(waitUntil([&] { return page && page->isWide(); }));
+    EXPECT_TRUE(first);
+    EXPECT_EQ(window.findChild<AIInsightsPage *>(), page.data());
+    EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("summaryDetailPane"))->isVisible());
+    EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("insightsHeading"))->isVisible());
+    EXPECT_EQ(list->width(), 360);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 200);
 }
 
 } // namespace

@@ -283,3 +283,29 @@ TEST_F(ZDesignTest, ASelectedTileShowsItsTintWhileShown)
     ZStyleVariant::setProperty(tile, ZStyleVariant::selectedProperty, false);
     EXPECT_EQ(middle(), ZColors::cardSurface(tile));
 }
+
+// A box on a panel (a section of the feedback pane, the language field of the preferences) stands out from the panel
+// in both themes, also in the dark one, where the card surface is the panel's own colour; selected, it is tinted.
+TEST_F(ZDesignTest, ATileOnAPanelStandsOutInBothThemes)
+{
+    for (const char *surface : {ZStyleVariant::panel, ZStyleVariant::plainPanel}) {
+        for (const ZBrightness brightness : {ZBrightness::light, ZBrightness::dark}) {
+            SCOPED_TRACE(std::string(surface) + (brightness == ZBrightness::dark ? " dark" : " light"));
+            _design.apply(*qApp, brightness);
+            QFrame panel;
+            ZStyleVariant::set(&panel, surface);
+            auto *layout = new QVBoxLayout(&panel);
+            layout->setContentsMargins(20, 20, 20, 20);
+            auto *tile = new QFrame;
+            tile->setFixedSize(120, 60);
+            ZStyleVariant::set(tile, ZStyleVariant::tile);
+            layout->addWidget(tile);
+            panel.show();
+            QApplication::processEvents();
+            EXPECT_EQ(pixelAt(panel, {10, 40}), ZColors::panelSurface(&panel));
+            EXPECT_NE(pixelAt(*tile, {60, 30}), ZColors::panelSurface(&panel));
+            ZStyleVariant::setProperty(tile, ZStyleVariant::selectedProperty, true);
+            EXPECT_EQ(pixelAt(*tile, {60, 30}), ZColors::primarySoft(tile));
+        }
+    }
+}

@@ -66,8 +66,9 @@ TEST(FocusRing, TheKeyboardFocusIsRingedAndAClickIsNot)
             ASSERT_EQ(ZFocusRing::ringed(), expected);
             QCoreApplication::processEvents();
             const QImage picture = expected->grab().toImage();
-            EXPECT_GT(pixelsOf(picture, ZColors::primary(expected)), expected->width())
-                << expected->metaObject()->className();
+            // Along the control's edge; a check box's around its box alone.
+            const int least = qobject_cast<QCheckBox *>(expected) ? 4 * expected->height() : expected->width();
+            EXPECT_GT(pixelsOf(picture, ZColors::primary(expected)), least) << expected->metaObject()->className();
         }
         QTest::keyClick(slider, Qt::Key_Backtab);
         EXPECT_EQ(ZFocusRing::ringed(), toggle);

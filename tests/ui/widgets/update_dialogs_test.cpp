@@ -1,4 +1,5 @@
 #include "ui/locale/locale_state.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/update_dialogs.h"
 
 #include "support/click.h"
@@ -7,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -17,13 +18,14 @@
 
 namespace {
 
-QMessageBox *openUpdateDialog()
+// The open update dialog: the design's own dialog, never a platform message box with its native icon.
+ZConfirmDialog *openUpdateDialog()
 {
-    QMessageBox *found = nullptr;
+    ZConfirmDialog *found = nullptr;
     (void)QTest::qWaitFor(
         [&found] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMessageBox *>(widget);
+                auto *box = qobject_cast<ZConfirmDialog *>(widget);
                 if (box && box->objectName() == QLatin1String("updateDialog") && box->isVisible())
                     found = box;
             }
@@ -31,6 +33,12 @@ QMessageBox *openUpdateDialog()
         },
         60000);
     return found;
+}
+
+QString messageOf(const QDialog *box)
+{
+    auto *message = box->findChild<QLabel *>(QStringLiteral("confirmDialogMessage"));
+    return message ? message->text() : QString();
 }
 
 QCoro::Task<void> answerOffer(ZUpdateDialogs &dialogs, ZAppcastItem item, std::shared_ptr<std::optional<bool>> result)
@@ -44,8 +52,13 @@ protected:
     void TearDown() override
     {
         ZLocaleState::instance().setLocale(ZLocalization::defaultLocale());
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            delete qobject_cast<QMessageBox *>(widget);
+        QList<QPointer<ZConfirmDialog>> open;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<ZConfirmDialog *>(widget))
+                open << dialog;
+        }
+        for (const QPointer<ZConfirmDialog> &dialog : open)
+            delete dialog.data();
     }
     ZUpdateDialogs dialogs;
 };
@@ -60,11 +73,12 @@ TEST_F(UpdateDialogsTest, theOfferIsAnsweredByItsButtonsInTheCurrentLanguage)
     for (const char *button : {"updateInstallButton", "updateLaterButton"}) {
         auto result = std::make_shared<std::optional<bool>>();
         auto task = answerOffer(dialogs, item, result);
-        QMessageBox *box = openUpdateDialog();
+        ZConfirmDialog *box = openUpdateDialog();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(),
+        EXPECT_EQ(messageOf(box),
                   QStringLiteral("Version <b>1.3.0</b> ist verfügbar (Sie haben 1.2.0). Jetzt installieren?"));
-        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("confirmDialogMessage"))->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->findChild<QPushButton *>(QStringLiteral("updateLaterButton"))->text(), QStringLiteral("Später"));
         auto *install = box->findChild<QPushButton *>(QStringLiteral("updateInstallButton"));
         ASSERT_NE(install, nullptr);
         EXPECT_EQ(install->text(), QStringLiteral("Jetzt installieren"));
@@ -85,12 +99,26 @@ TEST_F(UpdateDialogsTest, eachFailureKindHasItsOwnMessage)
     };
     for (const auto &[failure, text] : cases) {
         dialogs.showFailure(failure);
-        QMessageBox *box = openUpdateDialog();
+        ZConfirmDialog *box = openUpdateDialog();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), QString::fromUtf8(text));
+        EXPECT_EQ(messageOf(box), QString::fromUtf8(text));
+        // A notice: one button, which closes it.
+        EXPECT_EQ(box->cancelButton(), nullptr);
+        EXPECT_EQ(box->findChildren<QPushButton *>().size(), 1);
         test_support::click(box->findChild<QPushButton *>(QStringLiteral("updateOkButton")), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([box = QPointer<QMessageBox>(box)] { return box.isNull(); }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([box = QPointer<ZConfirmDialog>(box)] { return box.isNull(); }, 60000));
     }
+}
+
+TEST_F(UpdateDialogsTest, theNewestVersionIsToldByTheDesignsNotice)
+{
+    dialogs.showUpToDate(QStringLiteral("1.0.0"));
+    ZConfirmDialog *box = openUpdateDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(messageOf(box), QStringLiteral("You have the newest version (1.0.0)."));
+    EXPECT_EQ(box->findChild<QLabel *>(QStringLiteral("confirmDialogTitle"))->text(), box->windowTitle());
+    test_support::click(box->findChild<QPushButton *>(QStringLiteral("updateOkButton")), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([box = QPointer<ZConfirmDialog>(box)] { return box.isNull(); }, 60000));
 }
 
 } // namespace

@@ -63,7 +63,8 @@ const ZProvider<std::shared_ptr<ZDesktopUpdater>> desktopUpdaterProvider{
         ZDesktopUpdaterOptions options;
         options.installedVersion = ZBuildSettings::appVersion();
         options.installedBuild = ZBuildSettings::appBuildNumber();
-        options.osMarkers = ZAppcastReader::currentOsMarkers();
+        // The feed's installers for the platform whose published version app info shows.
+        options.osMarkers = ZAppcastReader::osMarkersFor(ref.read(appUpdatePlatformProvider));
         options.publicKeyBase64 = ZBuildSettings::updatePublicKey().toLatin1();
         options.transport = std::make_shared<ZBoundedUpdateTransport>(ref.read(boundedHttpClientProvider));
         options.userInterface = std::make_shared<ZUpdateDialogs>();

@@ -16,7 +16,8 @@
 class AutoUpdaterClient;
 class ZDesktopUpdater;
 
-// The platform name of this application: always "windows".
+// The platform name of this application: always "windows". The one platform of every update question: the
+// published version app info offers, the feed the updater reads and the installers it takes from it.
 extern const ZProvider<QString> appUpdatePlatformProvider;
 // The backend base URL the update feed is read from (the build setting).
 extern const ZProvider<QString> updateBackendUrlProvider;

@@ -83,13 +83,14 @@ TEST(RestaurantSwitcherSheetTest, BackdropClickAndEscapeDismissWithoutAChoice)
     }
 }
 
+// Up to three hundred restaurants.
 TEST(RestaurantSwitcherSheetTest, StopsGrowingAtSeventyTwoPercentAndScrolls)
 {
     struct Case {
         int count;
         bool capped;
     };
-    for (const Case c : {Case{2, false}, Case{30, true}}) {
+    for (const Case c : {Case{2, false}, Case{30, true}, Case{300, true}}) {
         Window w;
         auto *sheet = new RestaurantSwitcherSheet(&w.widget, restaurants(c.count), QStringLiteral("r0"));
         sheet->open();
@@ -100,6 +101,12 @@ TEST(RestaurantSwitcherSheetTest, StopsGrowingAtSeventyTwoPercentAndScrolls)
         EXPECT_EQ(sheet->panel()->geometry().bottom(), w.widget.rect().bottom()) << c.count;
         auto *scroll = sheet->findChild<QScrollArea *>(QStringLiteral("restaurantSheetScroll"));
         EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.capped) << c.count;
+        // Every entry keeps its full height: the list scrolls rather than squeezing them.
+        int squeezed = 0;
+        for (int i = 0; i < c.count; ++i)
+            squeezed +=
+                sheet->findChild<QPushButton *>(QStringLiteral("restaurantSheetEntry%1").arg(i))->height() != 52;
+        EXPECT_EQ(squeezed, 0) << c.count;
         sheet->dismiss();
     }
 }

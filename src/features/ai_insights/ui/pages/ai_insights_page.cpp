@@ -15,6 +15,7 @@
 #include "features/settings/domain/settings_notifier.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
+#include "platform/layout/width_watcher.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
@@ -105,10 +106,11 @@ AIInsightsPage::AIInsightsPage(ZProviderContainer &container, ZRouterEngine &rou
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("aiInsightsBody"));
     body->setLayout(_body);
-    _body->setContentsMargins(0, _wide ? 28 : 16, 0, 24);
     _body->setSpacing(0);
     root->addWidget(new ZContentConstraint(body, ZContentConstraint::kMainPageWidth), 1);
     _buildParts();
+    _applyWidth();
+    new ZWidthWatcher(this, [this] { _followWidth(); });
 
     const auto update = [this](const auto &) { _scheduleUpdate(); };
     const ZListenOptions later{.fireImmediately = false};
@@ -118,8 +120,43 @@ AIInsightsPage::AIInsightsPage(ZProviderContainer &container, ZRouterEngine &rou
     zWatch(this, _container, weeklySummaryTriggerNotifierProvider, update, later);
     zWatch(this, _container, currentWeeklySummaryStatusProvider, update, later);
     _watchLookup();
-    _renderAppBar();
     _showState();
+}
+
+void AIInsightsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (window() == this)
+        _followWidth();
+}
+
+void AIInsightsPage::_followWidth()
+{
+    const bool wide = ZWidthWatcher::isWide(this);
+    if (wide == _wide)
+        return;
+    _wide = wide;
+    _applyWidth();
+    _showState();
+}
+
+void AIInsightsPage::_applyWidth()
+{
+    _body->setContentsMargins(0, _wide ? 28 : 16, 0, 24);
+    _renderAppBar();
+    _header->setWide(_wide);
+    // Wide, the list is a column beside the pane; narrow, it takes the width and the pane goes.
+    if (_wide) {
+        _listScroll->setFixedWidth(kListWidth);
+    } else {
+        _listScroll->setMinimumWidth(0);
+        _listScroll->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    _pane->setVisible(_wide);
+    if (!_wide) {
+        for (SummaryListCard *card : _cards->widgets())
+            card->setSelected(false);
+    }
 }
 
 void AIInsightsPage::showSummary(std::optional<QString> summaryId)
@@ -145,11 +182,14 @@ void AIInsightsPage::_watchLookup()
 
 void AIInsightsPage::_renderAppBar()
 {
-    // The narrow layout's app bar: its title follows a language switch by itself.
-    if (_wide || _appBar)
-        return;
-    _appBar = buildBrandedAppBar([] { return ::tr(aiInsightsAppBarTitle); });
-    _root->insertWidget(0, _appBar);
+    // The narrow layout's app bar, made the first time the page is narrow, then shown or hidden: its title follows a
+    // language switch by itself.
+    if (!_wide && !_appBar) {
+        _appBar = buildBrandedAppBar([] { return ::tr(aiInsightsAppBarTitle); });
+        _root->insertWidget(0, _appBar);
+    }
+    if (_appBar)
+        _appBar->setVisible(!_wide);
 }
 
 void AIInsightsPage::_buildParts()
@@ -192,15 +232,10 @@ void AIInsightsPage::_buildParts()
             return card;
         },
         [](SummaryListCard *card, const AISummaryModel &summary) { card->setSummary(summary); });
-    if (!_wide) {
-        _list = _listViews->add(_listScroll);
-        return;
-    }
     _list = new QWidget;
     auto *row = new QHBoxLayout(_list);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kGap);
-    _listScroll->setFixedWidth(kListWidth);
     row->addWidget(_listScroll);
     _listViews->add(_list);
 

@@ -29,10 +29,11 @@ class ZWatch;
 // The AI insights page (/insights, and /insights/:id on a wide window): the header with the next-summary banner and
 // the button that analyses the current week, then the summaries of the active restaurant. Wide, the 360-pixel list
 // stands beside the selected summary (the route's id, else the first one); narrow, the list alone, and a card opens
-// the summary's own page. The page keeps no state: it shows the insights state holders as they change, on one view
-// per state made once, with one card per listed summary kept while it is listed. Object
-// names: "aiInsightsPage", "summaryList", "summaryDetailPane", "noInsightsCard", "summaryNotFoundCard",
-// "summarySelectionHintCard", "deleteSummaryButton".
+// the summary's own page. `wide` is the layout it is built in; it then follows its window's width in place (the list,
+// its scroll position and the focus stay when the window crosses the line). The page keeps no state: it shows the
+// insights state holders as they change, on one view per state made once, with one card per listed summary kept while
+// it is listed. Object names: "aiInsightsPage", "summaryList", "summaryDetailPane", "noInsightsCard",
+// "summaryNotFoundCard", "summarySelectionHintCard", "deleteSummaryButton".
 class AIInsightsPage : public QWidget {
     Q_OBJECT
 public:
@@ -45,7 +46,13 @@ public:
     // position and the detail's widgets stay.
     void showSummary(std::optional<QString> summaryId);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void _followWidth();
+    // Arranges the parts for the layout of `_wide`.
+    void _applyWidth();
     void _renderAppBar();
     void _buildParts();
     void _scheduleUpdate();

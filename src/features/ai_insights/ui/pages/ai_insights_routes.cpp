@@ -26,7 +26,6 @@ ZRoute insightsRoute(ZProviderContainer &container, std::function<ZRouterEngine 
                         return new AIInsightsPage(container, *router(), std::nullopt,
                                                   ZWidthWatcher::isWideWidth(state.hostWidth));
                     }};
-    insights.widthDependent = true;
     insights.children.push_back(std::move(summary));
     return insights;
 }

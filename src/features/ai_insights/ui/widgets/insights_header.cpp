@@ -32,11 +32,10 @@ InsightsHeader::InsightsHeader(bool wide, QWidget *parent)
     auto *headingColumn = new QVBoxLayout(_heading);
     headingColumn->setContentsMargins(0, 0, 0, 0);
     headingColumn->setSpacing(12);
-    if (wide) {
-        QLabel *title = summaryLabel([] { return ::tr(aiInsightsAppBarTitle); }, "headlineSmall");
-        title->setObjectName(QStringLiteral("insightsHeading"));
-        headingColumn->addWidget(title);
-    }
+    _title = summaryLabel([] { return ::tr(aiInsightsAppBarTitle); }, "headlineSmall");
+    _title->setObjectName(QStringLiteral("insightsHeading"));
+    _title->setVisible(wide);
+    headingColumn->addWidget(_title);
     headingColumn->addWidget(_banner);
     _heading->setMaximumWidth(kHeadingMaxWidth);
     _heading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -87,6 +86,15 @@ void InsightsHeader::setInputs(Inputs inputs)
     arrange(width());
 }
 
+void InsightsHeader::setWide(bool wide)
+{
+    if (wide == _inputs.wide)
+        return;
+    _inputs.wide = wide;
+    _title->setVisible(wide);
+    arrange(width());
+}
+
 void InsightsHeader::applyLook()
 {
     if (_inputs.generating) {
@@ -118,6 +126,15 @@ void InsightsHeader::placeSpinner()
 bool InsightsHeader::wantsButton(const Inputs &inputs)
 {
     return inputs.generating || inputs.statusComputing || !inputs.hasCurrentSummary || inputs.isStale;
+}
+
+bool InsightsHeader::event(QEvent *event)
+{
+    // A part asks for another size (the button's text, the caption wrapping at another width, the texts' fonts once
+    // polished): whether the button fits beside the heading is decided again before the layout places the parts.
+    if (event->type() == QEvent::LayoutRequest)
+        arrange(width());
+    return QWidget::event(event);
 }
 
 bool InsightsHeader::eventFilter(QObject *watched, QEvent *event)

@@ -46,12 +46,15 @@ public:
 
     // Shows the header for these inputs (`wide` is the header's own).
     void setInputs(Inputs inputs);
+    // The page's layout changed: the heading shows in the wide one only.
+    void setWide(bool wide);
 
     // Whether the button is wanted for these inputs.
     static bool wantsButton(const Inputs &inputs);
     ZButton *button() const { return _button; }
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -62,6 +65,7 @@ private:
 
     Inputs _inputs;
     QWidget *_heading;
+    QLabel *_title;
     NextSummaryBanner *_banner;
     QWidget *_action;
     ZPartSlot *_actionSlot;

@@ -4,6 +4,7 @@
 #include "features/app/domain/app_update_providers.h"
 #include "features/app/ui/router/router.h"
 #include "features/restaurant/ui/widgets/restaurant_switcher.h"
+#include "platform/layout/window_placement.h"
 #include "platform/router/router_engine.h"
 #include "platform/router/router_view.h"
 #include "platform/state/provider_container.h"
@@ -26,7 +27,7 @@ QuenlarApp::QuenlarApp(ZProviderContainer &container, QWidget *parent) : QWidget
     _container.read(loggerProvider)->d(QStringLiteral("QuenlarApp.build: start"));
     setObjectName(QStringLiteral("quenlarApp"));
     setWindowTitle(en(ZGeneralStrings::appName));
-    resize(1280, 800);
+    ZWindowPlacement::openOnScreen(this, QSize(1280, 800));
 
     // App links are followed from start on, for as long as the window lives.
     const std::shared_ptr<AppLinkNotifier> links = _container.readNotifier(appLinkProvider);

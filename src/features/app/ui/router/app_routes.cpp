@@ -51,13 +51,12 @@ void addAccountRoutes(std::vector<ZRouteNode> &routes, ZProviderContainer &conta
         routes.emplace_back(std::move(route));
 }
 
-// The tables and their QR cards; the page has a wide and a narrow layout.
+// The tables and their QR cards; the page changes between its wide and narrow layouts in place.
 ZRoute qrCodesRoute(ZProviderContainer &container, const RouterAccess &router)
 {
     ZRoute route{QStringLiteral("qr-codes"), [&container, router](const ZRouterState &state) -> QWidget * {
                      return new QRManagementPage(container, *router(), ZWidthWatcher::isWideWidth(state.hostWidth));
                  }};
-    route.widthDependent = true;
     return route;
 }
 

@@ -191,6 +191,7 @@ void QRExportPreviewPage::_buildUi()
     connect(_actionButton, &QPushButton::clicked, this, &QRExportPreviewPage::_submit);
     actions->addWidget(_actionButton);
     root->addWidget(_bottomBar);
+    ZMessageToast::keepClearOf(_bottomBar);
     _relayout();
 }
 
@@ -320,7 +321,10 @@ void QRExportPreviewPage::_submit() { _handle.close(_state->currentOptions()); }
 
 void QRExportPreviewPage::_cancel() { _handle.dismiss(); }
 
-void QRExportPreviewPage::_showNotice(const QString &text) { ZMessageToast::showPlain(this, text); }
+void QRExportPreviewPage::_showNotice(const QString &text, ZMessageToast::Kind kind)
+{
+    ZMessageToast::showPlain(this, text, kind);
+}
 
 QCoro::Task<void> QRExportPreviewPage::_saveCurrentDesign()
 {
@@ -352,9 +356,9 @@ QCoro::Task<void> QRExportPreviewPage::_saveCurrentDesign()
         co_return;
     if (record) {
         _state->designSaved(*record);
-        _showNotice(::tr(ZQrCodesStrings::qrDesignerDesignSavedToast));
+        _showNotice(::tr(ZQrCodesStrings::qrDesignerDesignSavedToast), ZMessageToast::Kind::success);
     } else if (failed) {
-        _showNotice(::tr(ZQrCodesStrings::qrDesignerDesignSaveFailedToast));
+        _showNotice(::tr(ZQrCodesStrings::qrDesignerDesignSaveFailedToast), ZMessageToast::Kind::error);
     }
     _isSavingDesign = false;
     _refresh();
@@ -387,7 +391,7 @@ QCoro::Task<void> QRExportPreviewPage::_deleteSavedDesign(ZQrCodeDesignRecord re
     if (!alive)
         co_return;
     if (failed) {
-        _showNotice(::tr(ZQrCodesStrings::qrDesignerDesignDeleteFailedToast));
+        _showNotice(::tr(ZQrCodesStrings::qrDesignerDesignDeleteFailedToast), ZMessageToast::Kind::error);
     } else {
         _state->savedDesignDeleted(record);
     }

@@ -7,6 +7,7 @@
 #include "features/qr_codes/domain/table_model.h"
 #include "features/qr_codes/ui/widgets/qr_export_preview.h"
 #include "platform/router/page_handle.h"
+#include "ui/widgets/message_toast.h"
 
 #include <QList>
 #include <QPointer>
@@ -112,7 +113,7 @@ private:
     void _togglePreviewFullscreen();
     QCoro::Task<void> _saveCurrentDesign();
     QCoro::Task<void> _deleteSavedDesign(ZQrCodeDesignRecord record);
-    void _showNotice(const QString &text);
+    void _showNotice(const QString &text, ZMessageToast::Kind kind);
 
     Arguments _arguments;
     ZPageHandle<ZQrCodeExportOptions> _handle;

@@ -13,6 +13,7 @@
 #include "platform/async/owner_guard.h"
 #include "platform/errors/missing_row_failure.h"
 #include "platform/errors/z_exception.h"
+#include "platform/layout/width_watcher.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
@@ -100,18 +101,6 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
-    if (!_wide) {
-        ZBrandedAppBarOptions options;
-        QToolButton *add = appBarAction("qrAppBarAddButton", "add", addTableDialogTitle);
-        _appBarAddMultiple = appBarAction("qrAppBarAddMultipleButton", "playlist_add", createMultipleTablesTitle);
-        connect(add, &QToolButton::clicked, this,
-                [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); });
-        connect(_appBarAddMultiple, &QToolButton::clicked, this,
-                [this] { fireAndForget(_showBulkCreateDialog(), QStringLiteral("QRManagementPage.bulk")); });
-        options.actions = {add, _appBarAddMultiple};
-        root->addWidget(buildBrandedAppBar([] { return ::tr(qrCodesAppBarTitle); }, std::move(options)));
-    }
-
     _scroll = new QScrollArea;
     _scroll->setObjectName(QStringLiteral("qrManagementScroll"));
     _scroll->setWidgetResizable(true);
@@ -122,14 +111,57 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
     body->setObjectName(QStringLiteral("qrManagementBody"));
     body->setAutoFillBackground(false);
     _column = new QVBoxLayout(body);
-    _column->setContentsMargins(0, _wide ? 28 : 16, 0, 24);
     _column->setSpacing(0);
     auto *constraint = new ZContentConstraint(body, ZContentConstraint::kMainPageWidth);
     constraint->setAutoFillBackground(false);
     _scroll->setWidget(constraint);
     root->addWidget(_scroll, 1);
 
-    if (!_wide) {
+    _buildViews();
+    _applyWidth();
+    new ZWidthWatcher(this, [this] { _followWidth(); });
+    const auto follow = [this](const auto &) { _scheduleStateUpdate(); };
+    const ZListenOptions later{.fireImmediately = false};
+    zWatch(this, _container, qrCodeNotifierProvider, follow, later);
+    zWatch(this, _container, restaurantNotifierProvider, follow, later);
+    _showState();
+}
+
+QRManagementPage::~QRManagementPage() = default;
+
+void QRManagementPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (window() == this)
+        _followWidth();
+    _placeFloatingButton();
+}
+
+void QRManagementPage::_followWidth()
+{
+    const bool wide = ZWidthWatcher::isWide(this);
+    if (wide == _wide)
+        return;
+    _wide = wide;
+    _applyWidth();
+}
+
+void QRManagementPage::_applyWidth()
+{
+    // Narrow, the list ends with room for the floating button below its last card.
+    _column->setContentsMargins(0, _wide ? 28 : 16, 0, _wide ? 24 : 24 + kFloatingButtonSize + kFloatingButtonMargin);
+    _header->setCompact(!_wide);
+    // The app bar and the floating button are made the first time the page is narrow, then shown or hidden.
+    if (!_wide && !_appBar) {
+        ZBrandedAppBarOptions options;
+        _appBarAddMultiple = appBarAction("qrAppBarAddMultipleButton", "playlist_add", createMultipleTablesTitle);
+        _appBarAddMultiple->setEnabled(_hasLoadedTables());
+        connect(_appBarAddMultiple, &QToolButton::clicked, this,
+                [this] { fireAndForget(_showBulkCreateDialog(), QStringLiteral("QRManagementPage.bulk")); });
+        options.actions = {_appBarAddMultiple};
+        _appBar = buildBrandedAppBar([] { return ::tr(qrCodesAppBarTitle); }, std::move(options));
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, _appBar);
+
         _floatingAdd = new QToolButton(this);
         _floatingAdd->setObjectName(QStringLiteral("qrAddTableFab"));
         _floatingAdd->setIconSize(QSize(24, 24));
@@ -144,23 +176,13 @@ QRManagementPage::QRManagementPage(ZProviderContainer &container, ZRouterEngine 
         });
         connect(_floatingAdd, &QToolButton::clicked, this,
                 [this] { fireAndForget(_showAddTableDialog(), QStringLiteral("QRManagementPage.add")); });
-        _floatingAdd->raise();
     }
-
-    _buildViews();
-    const auto follow = [this](const auto &) { _scheduleStateUpdate(); };
-    const ZListenOptions later{.fireImmediately = false};
-    zWatch(this, _container, qrCodeNotifierProvider, follow, later);
-    zWatch(this, _container, restaurantNotifierProvider, follow, later);
-    _showState();
-}
-
-QRManagementPage::~QRManagementPage() = default;
-
-void QRManagementPage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    _placeFloatingButton();
+    if (_appBar)
+        _appBar->setVisible(!_wide);
+    if (_floatingAdd) {
+        _floatingAdd->setVisible(!_wide);
+        _placeFloatingButton();
+    }
 }
 
 void QRManagementPage::_placeFloatingButton()

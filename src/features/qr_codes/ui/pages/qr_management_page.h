@@ -30,13 +30,14 @@ class ZStateViews;
 // The QR codes page (/qr-codes): the active restaurant's tables as cards with live QR codes of their guest links,
 // and the controls that add, rename and delete tables, create a numbered batch, open a table's guest page in the
 // browser and export cards. Wide, the page sits inside the navigation shell; narrow, it has the branded app bar
-// with add and add-multiple actions and a floating add button. The body follows the table list: a spinner while
-// it loads, the error view with "Try Again" when it failed, the empty card, or the grid. Each of these views is
-// built once and the list's state only switches between them; the header and the grid change in place, so the
-// scroll position, the focus and the cards of the tables that stay survive every change. The page never edits the
-// list itself: every change goes through QRCodeNotifier, and a notice after a wait shows only while the view that
-// started it is still shown. Object names: "qrManagementPage", "qrManagementScroll", "qrTablesSpinner",
-// "qrTablesEmptyCard", "qrAppBarAddButton", "qrAppBarAddMultipleButton", "qrAddTableFab".
+// with the add-multiple action and a floating add button (the one add control there; the list leaves room below its
+// last card for it). `wide` is the layout it is built in; it then follows its window's width in place. The body follows
+// the table list: a spinner while it loads, the error view with "Try Again" when it failed, the empty card, or the
+// grid. Each of these views is built once and the list's state only switches between them; the header and the grid
+// change in place, so the scroll position, the focus and the cards of the tables that stay survive every change. The
+// page never edits the list itself: every change goes through QRCodeNotifier, and a notice after a wait shows only
+// while the view that started it is still shown. Object names: "qrManagementPage", "qrManagementScroll",
+// "qrTablesSpinner", "qrTablesEmptyCard", "qrAppBarAddMultipleButton", "qrAddTableFab".
 class QRManagementPage : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +62,9 @@ private:
     void _showState();
     void _buildViews();
     void _placeFloatingButton();
+    void _followWidth();
+    // Arranges the parts for the layout of `_wide`.
+    void _applyWidth();
     // Whether the view an operation started from is still shown: the heading (and the add controls) while the page
     // stays (no `gridEpoch`); a card while the grid of `gridEpoch` is shown, without a loading or failed list in
     // between.
@@ -80,6 +84,7 @@ private:
     ZProviderContainer &_container;
     ZRouterEngine &_router;
     bool _wide;
+    QWidget *_appBar = nullptr;
     QScrollArea *_scroll = nullptr;
     QVBoxLayout *_column = nullptr;
     QrTablesHeader *_header = nullptr;

@@ -129,14 +129,21 @@ QMenu *QrTableCard::menu() const { return QrActionMenu::shown(this, QStringLiter
 
 QString QrTableCard::twoLineLabel(const QString &label, const QFont &font, int width)
 {
+    // A line break in the label ends its line there; beyond the second line the label is cut with an ellipsis.
+    QString text = label;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QChar breakChar : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        text.replace(breakChar, u'\n');
     if (width <= 0)
-        return label;
-    QTextLayout layout(label, font);
+        return text;
+    QString laidOut = text;
+    laidOut.replace(u'\n', QChar(QChar::LineSeparator));
+    QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    QStringList lines;
+    QString first;
     int secondStart = -1;
     for (int index = 0;; ++index) {
         QTextLine line = layout.createLine();
@@ -144,7 +151,7 @@ QString QrTableCard::twoLineLabel(const QString &label, const QFont &font, int w
             break;
         line.setLineWidth(width);
         if (index == 0) {
-            lines << label.mid(line.textStart(), line.textLength()).trimmed();
+            first = text.mid(line.textStart(), line.textLength()).trimmed();
         } else {
             secondStart = line.textStart();
             break;
@@ -152,11 +159,16 @@ QString QrTableCard::twoLineLabel(const QString &label, const QFont &font, int w
     }
     layout.endLayout();
     if (secondStart < 0)
-        return label;
-    // The rest of the text goes on the second line, cut where it no longer fits.
-    const QString rest = label.mid(secondStart).trimmed();
-    lines << ZElidedText::elideRight(QFontMetrics(font), rest, width);
-    return lines.join(u'\n');
+        return text.contains(u'\n') ? first : text;
+    // The rest of the text goes on the second line, cut where it no longer fits or where another line would begin.
+    const QString rest = text.mid(secondStart).trimmed();
+    const qsizetype end = rest.indexOf(u'\n');
+    const QFontMetrics metrics(font);
+    if (rest.isEmpty())
+        return first;
+    if (end < 0)
+        return first + u'\n' + ZElidedText::elideRight(metrics, rest, width);
+    return first + u'\n' + ZElidedText::elideRight(metrics, rest.left(end).trimmed() + QChar(0x2026), width);
 }
 
 void QrTableCard::resizeEvent(QResizeEvent *event)

@@ -120,6 +120,13 @@ void QrTablesHeader::_enableControls()
     _addTable->setEnabled(bool(_actions.addTable));
 }
 
+void QrTablesHeader::setCompact(bool compact)
+{
+    _addMultiple->setVisible(!compact);
+    _addTable->setVisible(!compact);
+    _arrange(width());
+}
+
 QMenu *QrTablesHeader::menu() const { return QrActionMenu::shown(this, QStringLiteral("qrExportAllMenu")); }
 
 void QrTablesHeader::resizeEvent(QResizeEvent *event)

@@ -13,7 +13,8 @@ class QToolButton;
 class ZButton;
 
 // The heading of the table page: "Your tables" with its subtitle, and the controls export all (a menu),
-// "Add Multiple" and "Add Table". A control whose action is missing is disabled, never hidden. Title and controls
+// "Add Multiple" and "Add Table" (the narrow page has these two elsewhere: compact, the header shows export all
+// alone). A control whose action is missing is disabled, never hidden. Title and controls
 // share one row with the free space between them and wrap onto two rows, 16 pixels apart, when the width is too
 // small. Object names: "qrTablesHeader", "qrTablesTitle", "qrTablesSubtitle", "qrExportAllButton",
 // "qrAddMultipleButton", "qrAddTableButton", and "qrExportAllMenu" with the actions
@@ -31,6 +32,8 @@ public:
 
     // Other actions for the same controls, enabling and disabling them in place.
     void setActions(Actions actions);
+    // Compact: "Add Multiple" and "Add Table" are not shown.
+    void setCompact(bool compact);
 
     QToolButton *exportAllButton() const { return _exportAll; }
     ZButton *addMultipleButton() const { return _addMultiple; }

@@ -88,7 +88,7 @@ void RestaurantSwitcherPill::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = _compact ? box.height() / 2 : 16;
-    QColor fill = ZColors::cardSurface(this);
+    QColor fill = ZColors::insetSurface(this);
     if (isDown())
         fill = ZColors::blend(fill, ZColors::textPrimary(this), 0.12);
     else if (_hovered)

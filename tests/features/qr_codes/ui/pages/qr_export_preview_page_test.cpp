@@ -365,6 +365,13 @@ TEST_F(QrExportPreviewPageTest, NamedDesignsAreSavedKeptPerRestaurantAndDeleted)
     EXPECT_TRUE(chip(QStringLiteral("qrDesignerSavedDesignChip"), "Terrace")->isSelected());
     EXPECT_FALSE(chip(QStringLiteral("qrDesignerTemplateChip"), "Dots Bistro")->isSelected());
     ASSERT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Design saved."); }));
+    // In the colour of every success notice, above the bar of the designer's actions (never over it).
+    QWidget *notice = ZMessageToast::current(&window);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->property("toastKind").toString(), QStringLiteral("success"));
+    const QWidget *bottomBar = find<QWidget>(QStringLiteral("qrDesignerBottomBar"));
+    ASSERT_NE(bottomBar, nullptr);
+    EXPECT_LT(notice->geometry().bottom(), bottomBar->mapTo(&window, QPoint(0, 0)).y());
     const Json stored =
         rows(QStringLiteral("/rest/v1/restaurant_qr_designs?select=name,design&restaurant_id=eq.") + restaurantA);
     ASSERT_EQ(stored.size(), 1u);

@@ -12,6 +12,7 @@
 #include "features/qr_codes/ui/widgets/qr_tables_header.h"
 #include "features/qr_codes/ui/widgets/table_label_dialog.h"
 #include "features/restaurant/domain/selected_restaurant_id_notifier.h"
+#include "ui/design/focus_ring.h"
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 using test_support::Json;
@@ -656,8 +658,82 @@ TEST_F(QRManagementPageTest, ALanguageSwitchRetextsThePageWithoutBuildingItAnew)
     EXPECT_EQ(header->addTableButton()->text(), QStringLiteral("Tisch hinzufügen"));
     EXPECT_EQ(page->findChild<QToolButton *>(QStringLiteral("qrAddTableFab"))->toolTip(),
               QStringLiteral("Tisch hinzufügen"));
-    EXPECT_EQ(page->findChild<QToolButton *>(QStringLiteral("qrAppBarAddButton"))->toolTip(),
-              QStringLiteral("Tisch hinzufügen"));
+    EXPECT_EQ(page->findChild<QToolButton *>(QStringLiteral("qrAppBarAddMultipleButton"))->toolTip(),
+              QStringLiteral("Mehrere Tische erstellen"));
+}
+
+// A label with line breaks takes two lines on its card, the second cut with an ellipsis where more follows; a short
+// one stays as it is.
+TEST_F(QRManagementPageTest, ALabelWithLineBreaksTakesTwoLinesWithAnEllipsis)
+{
+    const QString broken = QStringLiteral("Window\nseat\nby the door");
+    openWithTables({broken, QStringLiteral("Bar\r\nleft"), QStringLiteral("Terrace")}, 1280);
+    const auto shownText = [&](const QString &label) {
+        QrTableCard *shownCard = card(label);
+        return shownCard ? shownCard->findChild<QLabel *>(QStringLiteral("qrTableLabel"))->text() : QString();
+    };
+    EXPECT_EQ(shownText(broken), QStringLiteral("Window\nseat…"));
+    EXPECT_EQ(shownText(QStringLiteral("Bar\r\nleft")), QStringLiteral("Bar\nleft"));
+    EXPECT_EQ(shownText(QStringLiteral("Terrace")), QStringLiteral("Terrace"));
+}
+
+// The window crosses 960 px both ways while the page is open: the same page changes its layout in place and keeps its
+// cards and the focus on them. Narrow, the floating button is the one add control, and the last card scrolls clear of
+// it; wide, the header's buttons add, and there is no floating button.
+TEST_F(QRManagementPageTest, CrossingTheWideLineKeepsThePageWithOneAddControlWhenNarrow)
+{
+    QStringList labels;
+    for (int i = 1; i <= 9; ++i)
+        labels << QStringLiteral("Table %1").arg(i);
+    openWithTables(labels, 1280);
+    QPointer<QRManagementPage> kept = page;
+    QPointer<QrTableCard> first = card(QStringLiteral("Table 1"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(page->isWide());
+    const auto addControls = [&] {
+        QStringList names;
+        for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+            const QString name = button->objectName();
+            if (button->isVisible()
+                && (name == "qrAddTableButton" || name == "qrAddTableFab" || name == "qrAppBarAddButton"))
+                names << name;
+        }
+        return names;
+    };
+    EXPECT_EQ(addControls(), QStringList{"qrAddTableButton"});
+    // The keyboard focus on a card stays there (no other control takes it, nor its ring).
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    first->menuButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), first->menuButton());
+
+    setWidth(420, 860);
+    ASSERT_TRUE(waitUntil([&] { return kept && !kept->isWide(); }));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(QApplication::focusWidget(), first->menuButton());
+    if (QWidget *ringed = ZFocusRing::ringed()) {
+        EXPECT_EQ(ringed, first->menuButton());
+    }
+    EXPECT_EQ(addControls(), QStringList{"qrAddTableFab"});
+    auto *fab = shown<QToolButton>(QStringLiteral("qrAddTableFab"));
+    ASSERT_NE(fab, nullptr);
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 300; }));
+    QrTableCard *last = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        // The grid makes the cards that scroll into view.
+        bar->setValue(bar->maximum());
+        test_support::settleLayouts();
+        last = card(QStringLiteral("Table 9"));
+        return last && last->isVisible();
+    }));
+    const QRect lastOnPage(last->mapTo(page, QPoint()), last->size());
+    EXPECT_LE(lastOnPage.bottom(), fab->geometry().top()) << lastOnPage.bottom() << " " << fab->geometry().top();
+
+    setWidth(1280, 860);
+    ASSERT_TRUE(waitUntil([&] { return kept && kept->isWide(); }));
+    EXPECT_EQ(addControls(), QStringList{"qrAddTableButton"});
+    EXPECT_FALSE(fab->isVisible());
 }
 
 TEST_F(QRManagementPageTest, MakesOnlyTheCardsInViewOfFiveHundredTablesAndPaintsEachCodeOnce)

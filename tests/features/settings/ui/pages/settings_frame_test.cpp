@@ -6,12 +6,15 @@
 #include "features/settings/ui/widgets/settings_list_tile.h"
 #include "features/settings/ui/widgets/settings_scaffold.h"
 #include "platform/config/build_settings.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "utils/url_launcher.h"
 
 #include "features/settings/ui/settings_pages_fixture.h"
 #include "support/click.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -218,6 +221,54 @@ TEST_F(SettingsFrameTest, AppInfoShowsTheVersionTheUpdateOfferAndTheLicences)
     EXPECT_EQ(engine().currentLocation(), "/settings/help/app-info");
     test_support::click(licences->backButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return page->licensesPage() == nullptr && version->isVisible(); }));
+}
+
+// The owner sees the offer of the published version on app info and presses "Update": the updater reads the feed of
+// the same platform and offers that version in the design's dialog (not "You have the newest version" in a platform
+// message box).
+TEST_F(SettingsFrameTest, UpdateOffersTheVersionAppInfoShows)
+{
+    const Json published = backend.insertRows(QStringLiteral("app_versions"),
+                                              Json::array({Json{{"platform", "windows"},
+                                                                {"version", "1.3.0"},
+                                                                {"build_number", 7},
+                                                                {"is_public", true},
+                                                                {"released_at", "2026-01-01T00:00:00Z"}}}));
+    ASSERT_EQ(published.size(), 1u) << published.dump();
+    const QByteArray feed =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">"
+        "<channel><title>Quenlar</title><item><title>Version 1.3.0</title>"
+        "<sparkle:version>1.3.0.7</sparkle:version>"
+        "<sparkle:shortVersionString>1.3.0</sparkle:shortVersionString>"
+        "<enclosure url=\""
+        + backend.baseUrl().toUtf8()
+        + "/storage/v1/object/public/quenlar_public/downloads/Quenlar-1.3.0-setup.exe\" "
+          "sparkle:os=\"windows\" length=\"0\" type=\"application/octet-stream\"/>"
+          "</item></channel></rss>\n";
+    ASSERT_TRUE(backend.writeStorageFile(QStringLiteral("quenlar_public/downloads/appcast-windows.xml"), feed));
+    open(QStringLiteral("owner@example.test"), {updateBackendUrlProvider.overrideWithValue(backend.baseUrl())});
+    auto *page = show(QStringLiteral("/settings/help/app-info"), QStringLiteral("settingsAppInfoPage"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shown<QLabel>(QStringLiteral("settingsAppInfoNewVersion")) != nullptr; }));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("settingsAppInfoNewVersion"))->text(), "New version available: 1.3.0+7");
+    click("settingsAppInfoUpdateButton");
+    ZConfirmDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *shownDialog = qobject_cast<ZConfirmDialog *>(widget);
+                shownDialog && shownDialog->isVisible() && shownDialog->objectName() == "updateDialog")
+                dialog = shownDialog;
+        }
+        return dialog != nullptr;
+    }));
+    const QString message = dialog->findChild<QLabel *>(QStringLiteral("confirmDialogMessage"))->text();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Version 1.3.0 is available"))) << message.toStdString();
+    auto *later = dialog->findChild<QPushButton *>(QStringLiteral("updateLaterButton"));
+    ASSERT_NE(later, nullptr);
+    const QPointer<ZConfirmDialog> asked(dialog);
+    test_support::click(later, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !asked || !asked->isVisible(); }));
 }
 
 TEST_F(SettingsFrameTest, AnOfferThatIsNotNewerShowsOnlyTheVersionLine)

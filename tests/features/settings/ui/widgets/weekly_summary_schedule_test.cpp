@@ -3,11 +3,15 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/time_picker_dialog.h"
 
+#include "../../../../ui/widgets/themed_test.h"
 #include "features/settings/ui/settings_pages_fixture.h"
 #include "support/click.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimeEdit>
 
 using test_support::Json;
@@ -169,3 +173,38 @@ TEST_F(WeeklySummaryScheduleFlowTest, SavesWeekdayTimeAndTheZoneOfAMachineWithDa
 }
 
 } // namespace
+
+// The weekday list opens with all seven days in full view, nothing behind a scroll arrow, in both themes.
+TEST(WeeklySummaryScheduleDialogTest, TheWeekdayListShowsAllSevenDays)
+{
+    for (const ZBrightness brightness : {ZBrightness::light, ZBrightness::dark}) {
+        widget_test::ScopedTheme theme(brightness);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto *dialog = new WeeklySummaryScheduleDialog(QStringLiteral("sunday"), 540, &window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        auto *field = dialog->findChild<QComboBox *>(QStringLiteral("scheduleWeekdayField"));
+        ASSERT_NE(field, nullptr);
+        test_support::click(field, Qt::LeftButton);
+        QAbstractItemView *list = field->view();
+        ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+        test_support::settleLayouts();
+        const QRect inView = list->viewport()->rect();
+        QStringList cut;
+        for (int row = 0; row < field->count(); ++row) {
+            const QRect item = list->visualRect(field->model()->index(row, 0));
+            if (item.top() < inView.top() || item.bottom() > inView.bottom())
+                cut << field->itemText(row)
+                           + QStringLiteral(" %1-%2 of %3").arg(item.top()).arg(item.bottom()).arg(inView.bottom());
+        }
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u' ').toStdString();
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+        // The list lies inside its window, above or below the field.
+        const QRect popup(list->window()->mapToGlobal(QPoint(0, 0)), list->window()->size());
+        EXPECT_TRUE(list->window()->screen()->availableGeometry().contains(popup));
+        field->hidePopup();
+        dialog->reject();
+    }
+}
