@@ -198,13 +198,13 @@ std::string analysisSummary(const std::vector<const Phrase *> &said)
 
 // One guest's feedback that tells one story: the rating, what the guest wrote, the categories ticked and the
 // analysis agree. A guest who writes ticks now and then what the comment speaks of, the way it does; one who writes
-// nothing ticks a category now and then the way the rating goes. A guest who `speaks` writes two remarks, analysed.
+// nothing ticks a category now and then the way the rating goes.
 void insertFeedback(BackendContext &context, DemoRandom &random, const std::string &restaurantId,
-                    const std::vector<std::string> &tables, std::int64_t createdAt, bool speaks = false)
+                    const std::vector<std::string> &tables, std::int64_t createdAt)
 {
     const std::int64_t rating = pickRating(random);
     std::vector<const Phrase *> said;
-    const int remarks = speaks ? 2 : static_cast<int>(random.below(3)); // 0, 1 or 2 remarks
+    const int remarks = static_cast<int>(random.below(3)); // 0, 1 or 2 remarks
     std::vector<const Phrase *> candidates;
     for (int i = 0; i < remarks; ++i) {
         const Tone tone = pickTone(random, rating, i);
@@ -238,7 +238,7 @@ void insertFeedback(BackendContext &context, DemoRandom &random, const std::stri
         }
     }
     Json analysis = nullptr;
-    if (!said.empty() && (random.chance(0.9) || speaks)) {
+    if (!said.empty() && random.chance(0.9)) {
         Json categories = Json::object();
         for (const char *category : kCategoryIds) {
             const auto remark = std::find_if(
@@ -338,15 +338,21 @@ void seedDemo(BackendContext &context)
                 {tableId, restaurantId, "Table " + std::to_string(t), random.uuid(), createdAt + t * kMicrosPerSecond});
             tables.push_back(tableId);
         }
-        // Spread over the last 90 days, with microseconds like the hosted database writes them. The newest guest
-        // wrote and was analysed, so that the feed opens on a feedback with something to read.
-        std::vector<std::int64_t> ages;
         for (int f = 0; f < demo.feedbacks; ++f) {
-            ages.push_back(random.below(90 * kMicrosPerDay));
+            // Spread over the last 90 days, with microseconds like the hosted database writes them.
+            const std::int64_t age = random.below(90 * kMicrosPerDay);
+            insertFeedback(context, random, restaurantId, tables, now - age);
         }
-        const auto newest = std::min_element(ages.begin(), ages.end()) - ages.begin();
-        for (int f = 0; f < demo.feedbacks; ++f) {
-            insertFeedback(context, random, restaurantId, tables, now - ages[static_cast<std::size_t>(f)], f == newest);
+        // The feed opens on the newest feedback: the newest one that has a comment and its analysis takes its time.
+        const auto newest =
+            db.query("SELECT id, created_at FROM feedbacks WHERE restaurant_id = ? ORDER BY created_at DESC LIMIT 1",
+                     {restaurantId});
+        const auto spoken = db.query("SELECT id, created_at FROM feedbacks WHERE restaurant_id = ? AND comment IS NOT "
+                                     "NULL AND ai_analysis IS NOT NULL ORDER BY created_at DESC LIMIT 1",
+                                     {restaurantId});
+        if (!newest.empty() && !spoken.empty() && newest[0][0] != spoken[0][0]) {
+            db.run("UPDATE feedbacks SET created_at = ? WHERE id = ?", {spoken[0][1], newest[0][0]});
+            db.run("UPDATE feedbacks SET created_at = ? WHERE id = ?", {newest[0][1], spoken[0][0]});
         }
         const std::int64_t presetAt = createdAt + 3600 * kMicrosPerSecond;
         db.run(
