@@ -343,6 +343,17 @@ void seedDemo(BackendContext &context)
             const std::int64_t age = random.below(90 * kMicrosPerDay);
             insertFeedback(context, random, restaurantId, tables, now - age);
         }
+        // The feed opens on the newest feedback: the newest one that has a comment and its analysis takes its time.
+        const auto newest =
+            db.query("SELECT id, created_at FROM feedbacks WHERE restaurant_id = ? ORDER BY created_at DESC LIMIT 1",
+                     {restaurantId});
+        const auto spoken = db.query("SELECT id, created_at FROM feedbacks WHERE restaurant_id = ? AND comment IS NOT "
+                                     "NULL AND ai_analysis IS NOT NULL ORDER BY created_at DESC LIMIT 1",
+                                     {restaurantId});
+        if (!newest.empty() && !spoken.empty() && newest[0][0] != spoken[0][0]) {
+            db.run("UPDATE feedbacks SET created_at = ? WHERE id = ?", {spoken[0][1], newest[0][0]});
+            db.run("UPDATE feedbacks SET created_at = ? WHERE id = ?", {newest[0][1], spoken[0][0]});
+        }
         const std::int64_t presetAt = createdAt + 3600 * kMicrosPerSecond;
         db.run(
             "INSERT INTO restaurant_feedback_filter_presets (id, restaurant_id, name, filters, created_at, updated_at) "
