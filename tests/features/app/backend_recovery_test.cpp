@@ -527,7 +527,8 @@ TEST_P(ConcurrentRefusalTest, RefusalsAtOnceShareOneRenewalAndKeepTheSession)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(
         waitUntil([&] { return !backend.requestLog(QStringLiteral("/rest/v1/rpc/feedback_feed_page")).empty(); }));
-    const QByteArray oldToken = app.dataSource().auth().currentSession()->accessToken;
+    // (Within the same second the server may sign the same access token again; the refresh token is new.)
+    const QByteArray oldRefreshToken = app.dataSource().auth().currentSession()->refreshToken;
 
     const QString function = QStringLiteral("/functions/v1/summary-generate-weekly-trigger");
     const QString feedPage = QStringLiteral("/rest/v1/rpc/feedback_feed_page");
@@ -600,8 +601,8 @@ TEST_P(ConcurrentRefusalTest, RefusalsAtOnceShareOneRenewalAndKeepTheSession)
     EXPECT_EQ(session->user.id, ownerId);
     EXPECT_EQ(app.dataSource().currentUserId(), ownerId);
     EXPECT_FALSE(session->refreshToken.isEmpty());
+    EXPECT_NE(session->refreshToken, oldRefreshToken);
     EXPECT_FALSE(session->accessToken.isEmpty());
-    EXPECT_NE(session->accessToken, oldToken);
     const std::string renewed = "Bearer " + session->accessToken.toStdString();
     for (const QString &path : refused) {
         const Json log = backend.requestLog(path);
