@@ -140,8 +140,9 @@ QPushButton[variant="filterChip"][selected="true"] { border-color: transparent; 
 QPushButton[variant="periodChip"][selected="true"] { border: none; }
 
 QPushButton[variant="listTile"] { padding: 0px; border-radius: 14px; text-align: left; }
+/* A sheet's entries keep their 52 px in a long list (the buttons' 20 px minimum would let its layout squeeze them). */
 QPushButton[variant="sheetEntry"], QPushButton[variant="sheetEntry"]:pressed { border-radius: 0px; padding: 0px;
-    background: transparent; }
+    background: transparent; min-height: 52px; }
 QPushButton[variant="sheetEntry"]:hover { background-color: @neutralHover@; }
 QPushButton[variant="tonalOutlined"], QPushButton[variant="tonalOutlined"]:hover,
 QPushButton[variant="tonalOutlined"]:pressed { border-radius: 18px; color: @primary@; background: @primarySoft@;

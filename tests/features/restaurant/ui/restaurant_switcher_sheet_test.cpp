@@ -1,3 +1,4 @@
+#include "../../../ui/widgets/themed_test.h"
 #include "features/restaurant/ui/widgets/restaurant_switcher_pill.h"
 #include "features/restaurant/ui/widgets/restaurant_switcher_sheet.h"
 #include "support/click.h"
@@ -90,6 +91,8 @@ TEST(RestaurantSwitcherSheetTest, StopsGrowingAtSeventyTwoPercentAndScrolls)
         int count;
         bool capped;
     };
+    // With the design's style sheet, whose buttons have a smaller minimum height.
+    widget_test::ScopedTheme theme(ZBrightness::light);
     for (const Case c : {Case{2, false}, Case{30, true}, Case{300, true}}) {
         Window w;
         auto *sheet = new RestaurantSwitcherSheet(&w.widget, restaurants(c.count), QStringLiteral("r0"));
