@@ -1,5 +1,6 @@
 #include "ui/widgets/message_toast.h"
 
+#include "providers/data_providers.h"
 #include "ui/design/style_variant.h"
 
 #include <QEvent>
@@ -9,6 +10,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+const ZProvider<std::shared_ptr<ZMessageToast>> messageToastProvider{
+    QStringLiteral("messageToastProvider"),
+    [](ZRef &ref) { return std::make_shared<ZMessageToast>(*ref.watch(loggerProvider)); }};
 
 namespace {
 
