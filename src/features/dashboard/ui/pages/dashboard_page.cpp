@@ -48,7 +48,6 @@
 
 namespace {
 
-const QColor kStarColor(0xF4, 0xB4, 0x00);
 constexpr DashboardPeriod kPeriods[] = {DashboardPeriod::daily, DashboardPeriod::weekly, DashboardPeriod::monthly,
                                         DashboardPeriod::allTime};
 
@@ -628,7 +627,7 @@ void DashboardPage::applyMetrics(const DashboardStats &stats)
                             QStringLiteral("feedback"), ZColors::primary(this),
                             ::tr(ZDashboardStrings::acrossSelectedPeriod)});
     _metrics[1]->setMetric({::tr(ZDashboardStrings::averageRatingMetric), formatDecimal(stats.averageRating, 1),
-                            QStringLiteral("star_outline"), kStarColor, ::tr(ZDashboardStrings::outOfFiveStars)});
+                            QStringLiteral("star_outline"), ZColors::star(), ::tr(ZDashboardStrings::outOfFiveStars)});
 }
 
 #include "moc_dashboard_page.cpp"
