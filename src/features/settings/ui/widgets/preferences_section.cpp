@@ -3,7 +3,6 @@
 #include "features/settings/domain/settings_mutation_pending_notifier.h"
 #include "features/settings/domain/settings_notifier.h"
 #include "features/settings/ui/locale/settings_strings.h"
-#include "features/settings/ui/widgets/settings_action.h"
 #include "features/settings/ui/widgets/settings_async_content.h"
 #include "features/settings/ui/widgets/settings_choice_dialog.h"
 #include "features/settings/ui/widgets/settings_section_card.h"
@@ -17,6 +16,7 @@
 #include "ui/locale/localization.h"
 #include "ui/theme/theme_mode_notifier.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/page_action.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -111,14 +111,19 @@ QCoro::Task<void> PreferencesSection::_openLanguageDialog()
     if (!alive || !chosen)
         co_return;
     const auto notifier = container.readNotifier(settingsNotifierProvider);
-    co_await runSettingsAction(this, container, notifier, notifier->updateLanguage(chosen->toString()),
-                               ::tr(languageUpdateFailed));
+    auto acting = runPageAction(
+        {.page = this, .container = &container, .fallback = ::tr(languageUpdateFailed), .keepAlive = notifier},
+        notifier->updateLanguage(chosen->toString()));
+    co_await std::move(acting);
 }
 
 QCoro::Task<void> PreferencesSection::_changeThemeMode(ThemeMode mode)
 {
     const auto notifier = _container.readNotifier(themeModeNotifierProvider);
-    co_await runSettingsAction(this, _container, notifier, notifier->setThemeMode(mode), ::tr(themeModeUpdateFailed));
+    auto acting = runPageAction(
+        {.page = this, .container = &_container, .fallback = ::tr(themeModeUpdateFailed), .keepAlive = notifier},
+        notifier->setThemeMode(mode));
+    co_await std::move(acting);
 }
 
 #include "moc_preferences_section.cpp"
