@@ -9,7 +9,7 @@
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/message_toast.h"
-#include "ui/widgets/page_action.h"
+#include "utils/app_error.h"
 
 QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderContainer &container, ZRouterEngine &router,
                                                  QString feedbackId)
@@ -29,13 +29,18 @@ QCoro::Task<void> showFeedbackDeleteConfirmation(QWidget *caller, ZProviderConta
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !alive)
         co_return;
-    auto acting =
-        runPageAction({.page = caller, .container = &container, .fallback = failed}, [&container, feedbackId] {
-            return container.readNotifier(feedbackDeletionsProvider)->deleteFeedback(feedbackId);
-        });
-    const bool deleted = co_await std::move(acting);
-    if (!deleted || !routerAlive)
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> deleting = container.readNotifier(feedbackDeletionsProvider)->deleteFeedback(feedbackId);
+        co_await std::move(deleting);
+        if (!alive || !routerAlive)
+            co_return;
+        toast->showSuccess(caller, success);
+        router.go(QStringLiteral("/feedback"));
         co_return;
-    toast->showSuccess(caller, success);
-    router.go(QStringLiteral("/feedback"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive)
+        toast->showError(caller, ZAppError::message(failure, failed));
 }
