@@ -26,7 +26,8 @@ class ZFeedbackFilterPresetRepository;
 // The shared infrastructure of the application, one provider each. The first five have no value of their own:
 // start-up supplies them when it creates the container; read without an override they fail with
 // "<name> must be overridden at ZProviderContainer creation". The repositories' providers are declared beside
-// their repositories' owners below as they join.
+// their repositories' owners below as they join; each is built in its repository's source, and the notices' in
+// ui/widgets/message_toast.cpp, so that this table knows no feature.
 
 inline const auto loggerProvider =
     ZProvider<std::shared_ptr<QuenlarLogger>>::mustBeOverridden(QStringLiteral("loggerProvider"));

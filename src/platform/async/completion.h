@@ -35,7 +35,6 @@ public:
     ZCompletion() : _state(std::make_shared<State>()) {}
 
     bool isDone() const { return _state->done; }
-    int waiterCount() const { return int(_state->waiters.size()); }
 
     template <typename... Args>
     bool complete(Args &&...args)

@@ -20,8 +20,6 @@ public:
     ZScheduledTask &operator=(const ZScheduledTask &) = delete;
     ~ZScheduledTask();
 
-    // True while the callback has neither run nor been cancelled.
-    bool isActive() const { return _slot && _slot->active; }
     void cancel();
 
 private:

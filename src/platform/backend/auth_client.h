@@ -92,7 +92,6 @@ public:
 
     std::optional<ZAuthSession> currentSession() const { return _session; }
     std::optional<ZAuthUser> currentUser() const;
-    std::optional<ZAuthStateChange> lastEvent() const { return _lastEvent; }
     // True while sessions reach the secret store; false once it failed to answer (memory only).
     bool isPersistent() const { return _persistent; }
     const QString &storageKey() const { return _options.storageKey; }

@@ -23,8 +23,6 @@ public:
     // The page and the shell shown now (none before the first navigation, or without a shell).
     QWidget *currentPage() const;
     QWidget *currentShell() const;
-    // How many breakpoints the current width reaches (0: narrower than every one).
-    int layoutBand() const { return _band; }
 
 private:
     void focusFirstField(QWidget *page);

@@ -41,7 +41,6 @@ public:
     }
     const ZAsyncValue<S> &currentState() const { return _state; }
     std::exception_ptr currentError() const override { return _state.error(); }
-    int retryCount() const { return _retryCount; }
 
     // Replaces the state; listeners and watchers hear of it only when it differs. A settled state (data or
     // error) completes the pending future.

@@ -29,7 +29,6 @@ public:
     // The widest line and the height of all lines, in the unit of the style's size.
     double width() const { return _width * _scale; }
     double height() const { return _height * _scale; }
-    int lineCount() const { return int(_lines.size()); }
     // The texts of the lines as drawn (the last one with "..." when the text was cut).
     QStringList lineTexts() const;
 

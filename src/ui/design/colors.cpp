@@ -22,6 +22,7 @@ constexpr ColorPair kBorder{0xFFE6EAF2, 0xFF2E2F4A};
 constexpr ColorPair kTextPrimary{0xFF1A1A1A, 0xFFF0F0F5};
 constexpr ColorPair kTextSecondary{0xFF6B7280, 0xFF9A9AB0};
 constexpr ColorPair kPositive{0xFF22C55E, 0xFF66D98A};
+constexpr ColorPair kCaution{0xFFEAB308, 0xFFF5C842};
 
 QColor pick(const ColorPair &pair, ZBrightness brightness)
 {
@@ -73,6 +74,12 @@ QColor ZColors::error(ZBrightness b)
 {
     return (b == ZBrightness::dark ? ZColorScheme::dark() : ZColorScheme::light()).error;
 }
+QColor ZColors::caution(ZBrightness b) { return pick(kCaution, b); }
+
+QColor ZColors::goodTone() { return positive(ZBrightness::light); }
+QColor ZColors::middlingTone() { return caution(ZBrightness::light); }
+QColor ZColors::poorTone() { return error(ZBrightness::light); }
+QColor ZColors::star() { return QColor(0xF4, 0xB4, 0x00); }
 
 QColor ZColors::primary(const QWidget *c) { return primary(brightness(c)); }
 QColor ZColors::primarySoft(const QWidget *c) { return primarySoft(brightness(c)); }
@@ -85,6 +92,7 @@ QColor ZColors::textPrimary(const QWidget *c) { return textPrimary(brightness(c)
 QColor ZColors::textSecondary(const QWidget *c) { return textSecondary(brightness(c)); }
 QColor ZColors::positive(const QWidget *c) { return positive(brightness(c)); }
 QColor ZColors::error(const QWidget *c) { return error(brightness(c)); }
+QColor ZColors::caution(const QWidget *c) { return caution(brightness(c)); }
 
 QColor ZColors::brandStart() { return QColor(0x0F, 0x4B, 0xCF); }
 QColor ZColors::brandEnd() { return QColor(0x2D, 0x78, 0xF6); }

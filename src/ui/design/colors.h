@@ -29,6 +29,8 @@ public:
     static QColor positive(const QWidget *context);
     // The theme's error colour (destructive actions, failure icons and texts).
     static QColor error(const QWidget *context);
+    // Between positive and error: mixed feelings, middling ratings.
+    static QColor caution(const QWidget *context);
 
     static QColor primary(ZBrightness brightness);
     static QColor primarySoft(ZBrightness brightness);
@@ -41,6 +43,15 @@ public:
     static QColor textSecondary(ZBrightness brightness);
     static QColor positive(ZBrightness brightness);
     static QColor error(ZBrightness brightness);
+    static QColor caution(ZBrightness brightness);
+
+    // The tones of ratings, scores and tagged categories (good, middling, poor), the same in both themes: the
+    // light theme's positive, caution and error.
+    static QColor goodTone();
+    static QColor middlingTone();
+    static QColor poorTone();
+    // The stars of an average rating, the same in both themes.
+    static QColor star();
 
     // The brand gradient's two ends (top left, bottom right) and white on it at `opacity` (0 to 1): the same in
     // both themes.

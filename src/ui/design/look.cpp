@@ -24,15 +24,6 @@ void ZLook::bind(QWidget *widget, std::function<void()> apply)
     connect(&instance(), &ZLook::switched, widget, [apply = std::move(apply)] { apply(); });
 }
 
-void ZLook::bindStyleSheet(QWidget *widget, std::function<QString(const QWidget *)> sheet)
-{
-    bind(widget, [widget, sheet = std::move(sheet)] {
-        const QString style = sheet(widget);
-        if (widget->styleSheet() != style)
-            widget->setStyleSheet(style);
-    });
-}
-
 void ZLook::notifySwitched() { emit instance().switched(); }
 
 void ZLook::notifyLanguageSwitched()

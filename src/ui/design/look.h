@@ -34,9 +34,6 @@ public:
 
     // Runs `apply` now and again after every theme or language switch, for as long as `widget` lives.
     static void bind(QWidget *widget, std::function<void()> apply);
-    // Binds the widget's own style sheet, made by `sheet` from the widget; it is set only when it differs (setting
-    // one polishes the widget again).
-    static void bindStyleSheet(QWidget *widget, std::function<QString(const QWidget *)> sheet);
 
     // Called by the design system when a theme switch is complete.
     static void notifySwitched();

@@ -113,7 +113,6 @@ ZTheme ZTheme::build(ZBrightness brightness, const QString &fontFamily)
     const QColor navBackground = dark ? QColor::fromRgb(0xFF1A1B2E) : QColor(Qt::white);
     t.navigationBar = NavigationTheme{
         .background = navBackground, .indicator = primarySoft, .selected = primary, .unselected = textSecondary};
-    t.navigationRail = t.navigationBar;
     t.bottomNavigationBar = t.navigationBar;
     t.bottomNavigationBar.indicator = QColor();
 

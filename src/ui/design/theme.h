@@ -90,7 +90,6 @@ struct ZTheme {
     AppBarTheme appBar;
     ListTileTheme listTile;
     NavigationTheme navigationBar;
-    NavigationTheme navigationRail;
     SwitchTheme switchTheme;
     ChipTheme chip;
     NavigationTheme bottomNavigationBar;

@@ -27,7 +27,6 @@ public:
     ZEmptyStateCard(QString iconName, Text title, Text message, Spacing spacing, QWidget *parent = nullptr);
 
     QLabel *titleLabel() const { return _title; }
-    QLabel *messageLabel() const { return _message; }
 
 private:
     QLabel *_icon;

@@ -43,9 +43,6 @@ public:
     void setValues(QList<double> values, QStringList hoverTexts = {});
 
     const QList<double> &values() const { return _values; }
-    bool isSmooth() const { return _smooth; }
-    bool showsMarks() const { return _showMarks; }
-    bool fillsArea() const { return _fillArea; }
     const Colors &colors() const { return _colors; }
     // Where the points are drawn once the animation has ended, and the line through them.
     QRectF plotRect() const;

@@ -1,5 +1,6 @@
 #include "ui/widgets/message_toast.h"
 
+#include "providers/data_providers.h"
 #include "ui/design/style_variant.h"
 
 #include <QEvent>
@@ -11,6 +12,9 @@
 #include <QWidget>
 
 #include <algorithm>
+const ZProvider<std::shared_ptr<ZMessageToast>> messageToastProvider{
+    QStringLiteral("messageToastProvider"),
+    [](ZRef &ref) { return std::make_shared<ZMessageToast>(*ref.watch(loggerProvider)); }};
 
 namespace {
 

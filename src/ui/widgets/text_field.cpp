@@ -70,7 +70,6 @@ void ZTextField::setLeadingIcon(const QString &iconName)
 
 void ZTextField::setPassword(bool password)
 {
-    _password = password;
     if (password && !_toggleAction) {
         _toggleAction = _input->addAction(QIcon(), QLineEdit::TrailingPosition);
         connect(_toggleAction, &QAction::triggered, this, [this] { setObscured(!isObscured()); });

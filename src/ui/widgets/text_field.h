@@ -34,7 +34,6 @@ public:
     // A password field hides its text and gets a toggle at its end (an open eye while hidden, a crossed-out eye
     // while shown).
     void setPassword(bool password);
-    bool isPassword() const { return _password; }
     bool isObscured() const;
     void setObscured(bool obscured);
     QToolButton *passwordToggle() const;
@@ -62,5 +61,4 @@ private:
     QString _leadingIconName;
     QString _error;
     Validator _validator;
-    bool _password = false;
 };

@@ -5,11 +5,18 @@
 #include "platform/backend/function_call.h"
 #include "platform/backend/skipped_rows.h"
 #include "platform/errors/z_exception.h"
+#include "providers/data_providers.h"
 #include "utils/bounded_http_client.h"
 #include "utils/code_points.h"
 #include "utils/quenlar_logger.h"
 
 #include <QMap>
+
+const ZProvider<std::shared_ptr<ZAIInsightsRepository>> aiInsightsRepositoryProvider{
+    QStringLiteral("aiInsightsRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZAIInsightsRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider),
+                                                       ref.watch(boundedHttpClientProvider));
+    }};
 
 namespace {
 

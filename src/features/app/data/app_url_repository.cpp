@@ -4,6 +4,7 @@
 #include "platform/backend/backend_client.h"
 #include "platform/errors/z_exception.h"
 #include "platform/http/http_request.h"
+#include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
 
 #include <QUrl>
@@ -11,6 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+
+const ZProvider<std::shared_ptr<ZAppUrlRepository>> appUrlRepositoryProvider{
+    QStringLiteral("appUrlRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZAppUrlRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider));
+    }};
 
 namespace {
 

@@ -2,6 +2,11 @@
 
 #include "data/supabase/supabase_data_source.h"
 #include "platform/backend/backend_client.h"
+#include "providers/data_providers.h"
+
+const ZProvider<std::shared_ptr<ZAppVersionRepository>> appVersionRepositoryProvider{
+    QStringLiteral("appVersionRepositoryProvider"),
+    [](ZRef &ref) { return std::make_shared<ZAppVersionRepository>(ref.watch(supabaseDataSourceProvider)); }};
 
 ZAppVersionRepository::ZAppVersionRepository(std::shared_ptr<ZSupabaseDataSource> dataSource)
     : _dataSource(std::move(dataSource))

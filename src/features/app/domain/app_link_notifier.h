@@ -31,7 +31,6 @@ public:
 
     // Follows one link (also called by the source's stream). Failures are logged, never thrown.
     void handleIncomingLink(const QUrl &link);
-    std::optional<QString> lastRoute() const { return _lastRoute; }
     // Where the link the program was started with leads, once the source has handed it over (the desktop source
     // does so while this holder is built); none without such a link. The router starts there, so that no page is
     // built for a location that the link would replace at once; the link is still followed after the next frame.

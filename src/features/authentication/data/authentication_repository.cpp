@@ -6,6 +6,7 @@
 #include "platform/backend/function_call.h"
 #include "platform/config/build_settings.h"
 #include "platform/errors/z_exception.h"
+#include "providers/data_providers.h"
 #include "utils/bounded_http_client.h"
 #include "utils/quenlar_logger.h"
 
@@ -13,6 +14,12 @@
 #include <QMap>
 #include <QUrl>
 #include <QUrlQuery>
+
+const ZProvider<std::shared_ptr<ZAuthenticationRepository>> authenticationRepositoryProvider{
+    QStringLiteral("authenticationRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZAuthenticationRepository>(
+            ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider), ref.watch(boundedHttpClientProvider));
+    }};
 
 namespace {
 

@@ -8,11 +8,17 @@
 #include "platform/errors/z_exception.h"
 #include "platform/http/abort_trigger.h"
 #include "platform/time/instant.h"
+#include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
 
 #include <QHash>
 
 #include <optional>
+
+const ZProvider<std::shared_ptr<ZDashboardRepository>> dashboardRepositoryProvider{
+    QStringLiteral("dashboardRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZDashboardRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider));
+    }};
 
 namespace {
 

@@ -4,12 +4,19 @@
 #include "features/dashboard/domain/issue_theme_exception.h"
 #include "platform/backend/function_call.h"
 #include "platform/errors/z_exception.h"
+#include "providers/data_providers.h"
 #include "utils/bounded_http_client.h"
 #include "utils/quenlar_logger.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QMap>
+
+const ZProvider<std::shared_ptr<ZIssueThemeRepository>> issueThemeRepositoryProvider{
+    QStringLiteral("issueThemeRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZIssueThemeRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider),
+                                                       ref.watch(boundedHttpClientProvider));
+    }};
 
 namespace {
 

@@ -4,7 +4,13 @@
 #include "platform/backend/backend_client.h"
 #include "platform/backend/skipped_rows.h"
 #include "platform/errors/z_exception.h"
+#include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
+
+const ZProvider<std::shared_ptr<ZFeedbackRepository>> feedbackRepositoryProvider{
+    QStringLiteral("feedbackRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZFeedbackRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider));
+    }};
 
 namespace {
 

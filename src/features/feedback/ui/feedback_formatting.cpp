@@ -31,11 +31,11 @@ QColor FeedbackCategoryBadge::color() const
 {
     switch (tone) {
     case FeedbackBadgeTone::positive:
-        return QColor(0xFF22C55E);
+        return ZColors::goodTone();
     case FeedbackBadgeTone::negative:
-        return QColor(0xFFEF4444);
+        return ZColors::poorTone();
     case FeedbackBadgeTone::mixed:
-        return QColor(0xFFEAB308);
+        return ZColors::middlingTone();
     }
     return {};
 }
@@ -68,15 +68,16 @@ QList<FeedbackCategory> analysisOnlyCategories(const FeedbackModel &feedback)
 
 QColor feedbackPolarityColor(FeedbackPolarity polarity, bool dark)
 {
+    const ZBrightness brightness = dark ? ZBrightness::dark : ZBrightness::light;
     switch (polarity) {
     case FeedbackPolarity::positive:
-        return QColor(dark ? 0xFF66D98A : 0xFF22C55E);
+        return ZColors::positive(brightness);
     case FeedbackPolarity::negative:
-        return QColor(dark ? 0xFFF56565 : 0xFFEF4444);
+        return ZColors::error(brightness);
     case FeedbackPolarity::mixed:
-        return QColor(dark ? 0xFFF5C842 : 0xFFEAB308);
+        return ZColors::caution(brightness);
     case FeedbackPolarity::none:
-        return QColor(dark ? 0xFF9A9AB0 : 0xFF6B7280);
+        return ZColors::textSecondary(brightness);
     }
     return {};
 }

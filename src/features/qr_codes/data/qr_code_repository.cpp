@@ -4,9 +4,15 @@
 #include "platform/backend/backend_client.h"
 #include "platform/backend/paged_read.h"
 #include "platform/errors/z_exception.h"
+#include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
 
 #include <QUuid>
+
+const ZProvider<std::shared_ptr<ZQRCodeRepository>> qrCodeRepositoryProvider{
+    QStringLiteral("qrCodeRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZQRCodeRepository>(ref.watch(supabaseDataSourceProvider), ref.watch(loggerProvider));
+    }};
 
 namespace {
 

@@ -171,7 +171,6 @@ ZQrCardLayout ZQrCardLayout::designed(const ZQrCodeDesign &source, const QString
     }
 
     ZQrCardLayout layout;
-    layout._designed = true;
     layout._size = QSizeF(W, H);
     layout._sizeMm = QSizeF(design.frameWidthMm(), design.frameHeightMm());
     layout._background = design.cardBackgroundColor();

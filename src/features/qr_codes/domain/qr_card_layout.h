@@ -59,17 +59,13 @@ public:
     // The card's size in the layout's units, and the physical size in millimetres.
     QSizeF size() const { return _size; }
     QSizeF sizeMm() const { return _sizeMm; }
-    bool isDesigned() const { return _designed; }
     QRgb backgroundColor() const { return _background; }
     const std::optional<Border> &border() const { return _border; }
-    // In painting order: top and left blocks, then (from blocksBeforeQr() on) the right and bottom blocks, which are
-    // drawn after the code.
+    // In painting order: top and left blocks, then the right and bottom blocks, which are drawn after the code.
     const QList<Block> &blocks() const { return _blocks; }
-    qsizetype blocksBeforeQr() const { return _blocksBeforeQr; }
     QRectF qrRect() const { return _qrRect; }
-    // The edge the QR code keeps, and the edge the card asks for, in millimetres.
+    // The edge the QR code keeps, in millimetres.
     double qrEdgeMm() const { return _qrEdgeMm; }
-    double requestedQrEdgeMm() const { return _requestedQrEdgeMm; }
     // The texts leave the QR code less than the scannable minimum.
     bool isQrTooSmall() const;
     // Every pixel of the painted card is opaque: an opaque background fills the whole card in whole pixels, and
@@ -83,7 +79,6 @@ public:
 private:
     QSizeF _size;
     QSizeF _sizeMm;
-    bool _designed = false;
     QRgb _background = 0xFFFFFFFF;
     double _backgroundRadius = 0;
     bool _opaque = false;

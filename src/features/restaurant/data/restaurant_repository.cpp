@@ -4,7 +4,14 @@
 #include "platform/backend/backend_client.h"
 #include "platform/backend/paged_read.h"
 #include "platform/errors/z_exception.h"
+#include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
+
+const ZProvider<std::shared_ptr<ZRestaurantRepository>> restaurantRepositoryProvider{
+    QStringLiteral("restaurantRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZRestaurantRepository>(ref.watch(supabaseDataSourceProvider),
+                                                       ref.watch(loggerProvider));
+    }};
 
 namespace {
 

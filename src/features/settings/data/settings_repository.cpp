@@ -5,9 +5,16 @@
 #include "features/settings/data/preference_write_exception.h"
 #include "platform/backend/backend_client.h"
 #include "platform/time/instant.h"
+#include "providers/data_providers.h"
 #include "utils/quenlar_logger.h"
 
 #include <QScopeGuard>
+
+const ZProvider<std::shared_ptr<ZSettingsRepository>> settingsRepositoryProvider{
+    QStringLiteral("settingsRepositoryProvider"), [](ZRef &ref) {
+        return std::make_shared<ZSettingsRepository>(
+            ref.watch(supabaseDataSourceProvider), ref.watch(sharedPrefsDataSourceProvider), ref.watch(loggerProvider));
+    }};
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/dialog.h"
 #include "ui/widgets/message_toast.h"
-#include "utils/app_error.h"
+#include "ui/widgets/page_action.h"
 #include "utils/quenlar_logger.h"
 
 #include <QLabel>
@@ -82,20 +82,13 @@ QCoro::Task<void> showSummaryDeleteConfirmation(QWidget *context, ZProviderConta
     const int answer = co_await std::move(asking);
     if (!alive || answer != QDialog::Accepted)
         co_return;
-    std::exception_ptr failure;
-    try {
-        // The deletion and what it refreshes belong to the state holder; the dialog only says how it went.
-        QCoro::Task<void> deleting = container.readNotifier(summaryDeletionNotifierProvider)->deleteSummary(summaryId);
-        co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (alive)
-            toast.showError(context, ZAppError::message(failure, failedText));
-        co_return;
-    }
-    if (!alive)
+    // The deletion and what it refreshes belong to the state holder; the dialog only says how it went.
+    auto acting =
+        runPageAction({.page = context, .container = &container, .fallback = failedText}, [&container, summaryId] {
+            return container.readNotifier(summaryDeletionNotifierProvider)->deleteSummary(summaryId);
+        });
+    const bool deleted = co_await std::move(acting);
+    if (!deleted)
         co_return;
     toast.showSuccess(context, successText);
     if (routerAlive)

@@ -26,9 +26,6 @@ using enum ZInsightsStrings;
 
 namespace {
 
-// Fixed in both themes.
-const QColor kProblemColor(0xEF, 0x44, 0x44);
-const QColor kRecognitionColor(0x22, 0xC5, 0x5E);
 // How many highlights and topics a list shows at first and adds on each "Show more".
 constexpr int kHighlightStep = 10;
 constexpr int kTopicStep = 24;
@@ -89,9 +86,9 @@ SummaryDetailView::SummaryDetailView(QWidget *trailingAction, QWidget *parent) :
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(buildSummaryCard(trailingAction));
-    column->addWidget(buildHighlightsCard(_problems, kProblemColor, QStringLiteral("warning"), problemsTitle,
+    column->addWidget(buildHighlightsCard(_problems, ZColors::poorTone(), QStringLiteral("warning"), problemsTitle,
                                           problemsSubtitle, "summaryProblemsCard", "summaryProblemsInPart"));
-    column->addWidget(buildHighlightsCard(_recognitions, kRecognitionColor, QStringLiteral("trending_up"),
+    column->addWidget(buildHighlightsCard(_recognitions, ZColors::goodTone(), QStringLiteral("trending_up"),
                                           recognitionsTitle, recognitionsSubtitle, "summaryRecognitionsCard",
                                           "summaryRecognitionsInPart"));
     column->addWidget(buildTopicsCard());

@@ -18,7 +18,6 @@ public:
 
     SummaryListInPart(int step, Show show, const char *objectName, QWidget *parent = nullptr);
 
-    int shownCount() const { return _shown; }
     int totalCount() const { return _total; }
     // The list now has `total` entries: its first `step` show, or with `keepShown` as many as showed before (at least
     // `step`, at most `total`).

@@ -28,9 +28,6 @@ public:
     QString fullText() const { return _text; }
     // Shows `text` instead: its first part, or with `keepShown` at least as much of it as was shown.
     void setText(const QString &text, bool keepShown);
-    // How many characters of the text the labels hold now.
-    qsizetype shownLength() const { return _shown; }
-    ZWrapAnywhereLabel *firstLabel() const { return _first; }
     // Text selection with the mouse in every label, those added later included.
     void setSelectable(bool selectable);
     // Adds the next part (what the button does).

@@ -5,7 +5,6 @@
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "features/authentication/ui/widgets/auth_status_card.h"
 #include "platform/async/fire_and_forget.h"
-#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "providers/data_providers.h"
@@ -13,7 +12,7 @@
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/message_toast.h"
-#include "utils/app_error.h"
+#include "ui/widgets/page_action.h"
 #include "utils/quenlar_logger.h"
 
 #include <QVBoxLayout>
@@ -74,7 +73,6 @@ void EmailVerificationPage::_applyTexts()
 
 QCoro::Task<void> EmailVerificationPage::_resend()
 {
-    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const QString address = trimmedEmail();
     const auto toast = ZMessageToast(*container.read(loggerProvider));
@@ -83,41 +81,22 @@ QCoro::Task<void> EmailVerificationPage::_resend()
         co_return;
     }
     const auto notifier = container.readNotifier(authNotifierProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> work = notifier->resendSignupConfirmation(address);
-        co_await std::move(work);
-    } catch (...) {
-        // The state holder has reported it.
-        failure = std::current_exception();
-    }
-    if (!alive)
-        co_return;
-    if (failure)
-        toast.showError(this, ZAppError::message(failure, ::tr(resendVerificationFailed)));
-    else
+    // The state holder reports a failure.
+    auto acting = runPageAction({.page = this, .container = &container, .fallback = ::tr(resendVerificationFailed)},
+                                [notifier, address] { return notifier->resendSignupConfirmation(address); });
+    const bool resent = co_await std::move(acting);
+    if (resent)
         toast.showSuccess(this, ::tr(verificationEmailResent));
 }
 
 QCoro::Task<void> EmailVerificationPage::_backToSignIn()
 {
-    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> work = notifier->signOut();
-        co_await std::move(work);
-    } catch (...) {
-        // The state holder has reported it.
-        failure = std::current_exception();
-    }
-    if (!alive)
-        co_return;
-    if (failure)
-        ZMessageToast(*container.read(loggerProvider))
-            .showError(this, ZAppError::message(failure, ::tr(signOutFailedToast)));
-    else
+    // The state holder reports a failure.
+    auto acting = runPageAction({.page = this, .container = &container, .fallback = ::tr(signOutFailedToast)},
+                                [notifier] { return notifier->signOut(); });
+    if (co_await std::move(acting))
         _router.go(QStringLiteral("/login"));
 }
 

@@ -5,7 +5,6 @@
 #include "features/authentication/ui/widgets/account_field_rules.h"
 #include "features/authentication/ui/widgets/auth_frame.h"
 #include "platform/async/fire_and_forget.h"
-#include "platform/async/owner_guard.h"
 #include "platform/router/router_engine.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
@@ -14,8 +13,8 @@
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/page_action.h"
 #include "ui/widgets/text_field.h"
-#include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
 #include <QHBoxLayout>
@@ -128,23 +127,15 @@ QCoro::Task<void> LoginPage::_submit()
 {
     if (!_form.validate())
         co_return;
-    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    std::exception_ptr failure;
-    try {
-        co_await notifier->signIn(_emailField->text().trimmed(), _passwordField->text());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive)
+    // The state holder logs and reports a failure.
+    auto acting = runPageAction({.page = this, .container = &container, .fallback = ::tr(loginFailedToast)},
+                                [notifier, email = _emailField->text().trimmed(), password = _passwordField->text()] {
+                                    return notifier->signIn(email, password);
+                                });
+    if (!co_await std::move(acting))
         co_return;
-    if (failure) {
-        // The state holder has logged and reported the failure.
-        ZMessageToast(*container.read(loggerProvider))
-            .showError(this, ZAppError::message(failure, ::tr(loginFailedToast)));
-        co_return;
-    }
     if (container.read(authNotifierProvider) != ZAuthState::authenticated) {
         // The answer brought no usable session (one already expired on arrival, say): the owner is still signed
         // out, and is told so instead of seeing nothing happen.

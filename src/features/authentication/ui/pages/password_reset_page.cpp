@@ -18,8 +18,8 @@
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
-#include "ui/widgets/message_toast.h"
 #include "ui/widgets/navigation_actions.h"
+#include "ui/widgets/page_action.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/state_views.h"
 #include "ui/widgets/text_field.h"
@@ -417,19 +417,13 @@ QCoro::Task<void> PasswordResetPage::_submit()
     _isSubmitting = true;
     _render();
     const auto notifier = container.readNotifier(authNotifierProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> work = notifier->resetPassword(_emailField->text().trimmed());
-        co_await std::move(work);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto acting =
+        runPageAction({.page = this, .container = &container, .fallback = ::tr(resetEmailSendFailed)},
+                      [notifier, email = _emailField->text().trimmed()] { return notifier->resetPassword(email); });
+    const bool sent = co_await std::move(acting);
     if (!alive)
         co_return;
-    if (failure)
-        ZMessageToast(*container.read(loggerProvider))
-            .showError(this, ZAppError::message(failure, ::tr(resetEmailSendFailed)));
-    else
+    if (sent)
         _isComplete = true;
     _isSubmitting = false;
     _render();
@@ -516,18 +510,13 @@ QCoro::Task<void> PasswordResetPage::_updatePassword()
     _isSubmitting = true;
     _render();
     const auto notifier = container.readNotifier(authNotifierProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> work = notifier->updatePassword(_passwordField->text());
-        co_await std::move(work);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto acting =
+        runPageAction({.page = this, .container = &container, .message = passwordUpdateErrorMessage},
+                      [notifier, password = _passwordField->text()] { return notifier->updatePassword(password); });
+    const bool updated = co_await std::move(acting);
     if (!alive)
         co_return;
-    if (failure)
-        ZMessageToast(*container.read(loggerProvider)).showError(this, passwordUpdateErrorMessage(failure));
-    else
+    if (updated)
         _isComplete = true;
     _isSubmitting = false;
     _render();

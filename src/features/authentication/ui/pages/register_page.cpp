@@ -20,6 +20,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/message_toast.h"
 #include "ui/widgets/navigation_actions.h"
+#include "ui/widgets/page_action.h"
 #include "ui/widgets/text_field.h"
 #include "utils/app_error.h"
 #include "utils/app_urls.h"
@@ -249,24 +250,18 @@ QCoro::Task<void> RegisterPage::_submit()
         toast.showInfo(this, ::tr(pleaseAcceptTerms));
         co_return;
     }
-    const ZOwnerGuard alive(this);
     const QString address = _emailField->text().trimmed();
     const QString languageTag =
         ZLocalization::localeTag(ZLocalization::localeForLanguageCode(ZLocaleState::instance().locale().tag()));
     const auto notifier = container.readNotifier(authNotifierProvider);
-    std::exception_ptr failure;
-    try {
-        co_await notifier->signUp(address, _passwordField->text(), _nameField->text().trimmed(), languageTag,
-                                  _newsletterCheckBox->isChecked());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive)
+    auto acting =
+        runPageAction({.page = this, .container = &container, .fallback = ::tr(accountCreationFailed)},
+                      [notifier, address, password = _passwordField->text(), name = _nameField->text().trimmed(),
+                       languageTag, newsletter = _newsletterCheckBox->isChecked()] {
+                          return notifier->signUp(address, password, name, languageTag, newsletter);
+                      });
+    if (!co_await std::move(acting))
         co_return;
-    if (failure) {
-        toast.showError(this, ZAppError::message(failure, ::tr(accountCreationFailed)));
-        co_return;
-    }
     if (container.read(authNotifierProvider) == ZAuthState::authenticated) {
         _router.go(QStringLiteral("/"));
         co_return;

@@ -13,7 +13,6 @@ public:
 
     void setTexts(const QString &title, const QString &subtitle);
     QLabel *titleLabel() const { return _title; }
-    QLabel *subtitleLabel() const { return _subtitle; }
 
 private:
     QLabel *_title;

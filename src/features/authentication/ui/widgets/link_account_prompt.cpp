@@ -11,8 +11,7 @@
 #include "ui/locale/locale_state.h"
 #include "ui/locale/strings/general_strings.h"
 #include "ui/widgets/button.h"
-#include "ui/widgets/message_toast.h"
-#include "utils/app_error.h"
+#include "ui/widgets/page_action.h"
 #include "utils/quenlar_logger.h"
 
 #include <QVBoxLayout>
@@ -70,24 +69,18 @@ QCoro::Task<void> LinkAccountPrompt::_accept()
         co_return;
     const ZOwnerGuard alive(this);
     const auto notifier = _notifier;
-    const auto logger = _container.read(loggerProvider);
     const ZAuthSession session = *_session;
     _setBusy(true);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> work = notifier->acceptLinkSession(session, _recovery);
-        co_await std::move(work);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // The state holder reports a failure; the session stays held, so that the owner can try again or cancel.
+    auto acting = runPageAction(
+        {.page = this, .container = &_container, .fallback = ::tr(linkSignInUnavailableBody)},
+        [notifier, session, recovery = _recovery] { return notifier->acceptLinkSession(session, recovery); });
+    const bool taken = co_await std::move(acting);
     if (!alive)
         co_return;
     _setBusy(false);
-    if (failure) {
-        // The state holder has reported it; the session stays held, so that the owner can try again or cancel.
-        ZMessageToast(*logger).showError(this, ZAppError::message(failure, ::tr(linkSignInUnavailableBody)));
+    if (!taken)
         co_return;
-    }
     _session.reset();
     Q_EMIT accepted();
 }

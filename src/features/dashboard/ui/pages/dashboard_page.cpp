@@ -30,6 +30,7 @@
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/layout_clearing.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/page_action.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
 #include "utils/app_error.h"
@@ -48,7 +49,6 @@
 
 namespace {
 
-const QColor kStarColor(0xF4, 0xB4, 0x00);
 constexpr DashboardPeriod kPeriods[] = {DashboardPeriod::daily, DashboardPeriod::weekly, DashboardPeriod::monthly,
                                         DashboardPeriod::allTime};
 
@@ -578,26 +578,36 @@ void DashboardPage::startRefresh()
     fireAndForget(refreshDashboard(true), QStringLiteral("DashboardPage.refreshDashboard"));
 }
 
+namespace {
+
+QCoro::Task<void> refreshDashboardState(ZProviderContainer &container)
+{
+    QCoro::Task<void> refreshing = container.readNotifier(dashboardNotifierProvider)->refresh();
+    co_await std::move(refreshing);
+}
+
+} // namespace
+
 QCoro::Task<void> DashboardPage::refreshDashboard(bool tellFailure)
 {
-    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> refreshing = container.readNotifier(dashboardNotifierProvider)->refresh();
-        co_await std::move(refreshing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A page that is gone says nothing (its container may be gone as well).
-    if (!failure || !tellFailure || !alive)
+    QCoro::Task<void> refreshing = refreshDashboardState(container);
+    if (!tellFailure) {
+        try {
+            co_await std::move(refreshing);
+        } catch (...) {
+            // Told by the dashboard's own error view.
+        }
         co_return;
-    QCoro::Task<void> reporting =
-        ZAppError::report(container, failure, {}, QStringLiteral("DashboardPage.refreshDashboard failed"));
-    co_await std::move(reporting);
-    if (alive && isVisible())
-        container.read(messageToastProvider)
-            ->showError(this, ZAppError::loadMessage(failure, ::tr(ZDashboardStrings::couldNotLoadDashboard)));
+    }
+    auto acting = runPageAction({.page = this,
+                                 .container = &container,
+                                 .reportContext = QStringLiteral("DashboardPage.refreshDashboard failed"),
+                                 .fallback = ::tr(ZDashboardStrings::couldNotLoadDashboard),
+                                 .isRead = true,
+                                 .stillShown = [this] { return isVisible(); }},
+                                std::move(refreshing));
+    co_await std::move(acting);
 }
 
 void DashboardPage::showContent(const DashboardStats &stats)
@@ -628,7 +638,7 @@ void DashboardPage::applyMetrics(const DashboardStats &stats)
                             QStringLiteral("feedback"), ZColors::primary(this),
                             ::tr(ZDashboardStrings::acrossSelectedPeriod)});
     _metrics[1]->setMetric({::tr(ZDashboardStrings::averageRatingMetric), formatDecimal(stats.averageRating, 1),
-                            QStringLiteral("star_outline"), kStarColor, ::tr(ZDashboardStrings::outOfFiveStars)});
+                            QStringLiteral("star_outline"), ZColors::star(), ::tr(ZDashboardStrings::outOfFiveStars)});
 }
 
 #include "moc_dashboard_page.cpp"

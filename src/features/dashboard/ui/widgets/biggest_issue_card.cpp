@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kThemeThreshold = 3;
 constexpr int kShownQuotes = 3;
-const QColor kIssueRed(0xEF, 0x44, 0x44);
-const QColor kIssueAmber(0xEA, 0xB3, 0x08);
 
 bool isInsufficientEvidence(const std::exception_ptr &error)
 {
@@ -81,7 +79,7 @@ void BiggestIssueCard::buildParts()
     _symbol = new QLabel(_card);
     _symbol->setObjectName(QStringLiteral("biggestIssueSymbol"));
     ZStyleVariant::set(_symbol, ZStyleVariant::symbolTile);
-    ZStyleVariant::setAccent(_symbol, {}, ZColors::withOpacity(kIssueRed, 0.12));
+    ZStyleVariant::setAccent(_symbol, {}, ZColors::withOpacity(ZColors::poorTone(), 0.12));
     header->addWidget(_symbol, 0, Qt::AlignVCenter);
     _badge = dashboardTextLabel("biggestIssueBadge", "labelLarge", _card);
     ZStyleVariant::setProperty(_badge, ZStyleVariant::toneProperty, "secondary");
@@ -117,7 +115,7 @@ void BiggestIssueCard::buildParts()
     _descriptionSlot = addSlot(_description, {0, 6, 0, 0});
     _notice = dashboardTextLabel("biggestIssueNotice", "bodySmall", nullptr);
     ZStyleVariant::set(_notice, ZStyleVariant::notice);
-    ZStyleVariant::setAccent(_notice, {}, ZColors::withOpacity(kIssueAmber, 0.10));
+    ZStyleVariant::setAccent(_notice, {}, ZColors::withOpacity(ZColors::middlingTone(), 0.10));
     _noticeSlot = addSlot(_notice, {0, 10, 0, 0});
 
     _quotesLabel = dashboardTextLabel("biggestIssueQuotesLabel", "titleSmall", nullptr);
@@ -250,7 +248,7 @@ void BiggestIssueCard::showState()
 
 void BiggestIssueCard::applyLook()
 {
-    _symbol->setPixmap(ZIcons::pixmap(QStringLiteral("warning"), kIssueRed, 20));
+    _symbol->setPixmap(ZIcons::pixmap(QStringLiteral("warning"), ZColors::poorTone(), 20));
     _spinner->setColor(ZColors::primary(this));
     _generatingLabel->setText(::tr(ZDashboardStrings::biggestIssueGeneratingHeadline));
     _generatingHelper->setText(::tr(ZDashboardStrings::biggestIssueGeneratingHelper));

@@ -5,6 +5,7 @@
 #include "features/dashboard/ui/widgets/breakdown_row.h"
 #include "features/dashboard/ui/widgets/dashboard_text_label.h"
 #include "features/feedback/ui/feedback_category_localization.h"
+#include "ui/design/colors.h"
 #include "ui/design/style_variant.h"
 #include "ui/locale/locale_state.h"
 #include "ui/locale/localization.h"
@@ -16,23 +17,15 @@
 #include <cmath>
 #include <functional>
 
-namespace {
-
-const QColor kGreen(0x22, 0xC5, 0x5E);
-const QColor kAmber(0xEA, 0xB3, 0x08);
-const QColor kRed(0xEF, 0x44, 0x44);
-
-} // namespace
-
 QColor categoryScoreColor(double score)
 {
     if (std::isnan(score))
-        return kRed;
+        return ZColors::poorTone();
     if (score >= 70.0)
-        return kGreen;
+        return ZColors::goodTone();
     if (score >= 45.0)
-        return kAmber;
-    return kRed;
+        return ZColors::middlingTone();
+    return ZColors::poorTone();
 }
 
 CategoryOverviewCard::CategoryOverviewCard(CategoryViewModeSwitch::ModeAction onMode, QWidget *parent)

@@ -48,7 +48,6 @@ public:
     State state() const { return _state; }
     const QList<RatingTrendPoint> &points() const { return _points; }
     ZLineChart *chart() const { return _chart; }
-    QLabel *messageLabel() const { return _message; }
 
 private:
     void showTrend(const ZAsyncValue<QList<RatingTrendPoint>> &state);

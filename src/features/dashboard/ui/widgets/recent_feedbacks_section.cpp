@@ -108,10 +108,10 @@ private:
 QColor ratingColor(qint64 rating)
 {
     if (rating >= 4)
-        return QColor(0x22, 0xC5, 0x5E);
+        return ZColors::goodTone();
     if (rating == 3)
-        return QColor(0xEA, 0xB3, 0x08);
-    return QColor(0xEF, 0x44, 0x44);
+        return ZColors::middlingTone();
+    return ZColors::poorTone();
 }
 
 RecentFeedbacksSection::RecentFeedbacksSection(ZProviderContainer &container, ZRouterEngine &router, QWidget *parent)

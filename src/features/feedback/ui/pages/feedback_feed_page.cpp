@@ -32,6 +32,7 @@
 #include "ui/widgets/content_constraint.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/page_action.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/state_views.h"
 #include "utils/app_error.h"
@@ -655,29 +656,46 @@ void FeedbackFeedPage::triggerRefresh()
     fireAndForget(_refresh(), QStringLiteral("FeedbackFeedPage.refreshFeedback"));
 }
 
+namespace {
+
+// The page's actions on the feed and its saved filters; reading a state holder may fail as the call itself may.
+QCoro::Task<void> refreshFeed(ZProviderContainer &container)
+{
+    container.readNotifier(feedbackNotifierProvider)->refresh();
+    co_return;
+}
+
+QCoro::Task<std::optional<FeedbackFilterPreset>> saveFilterPreset(ZProviderContainer &container, QString name)
+{
+    const FeedbackFiltersState filters = container.read(feedbackFiltersNotifierProvider);
+    QCoro::Task<std::optional<FeedbackFilterPreset>> saving =
+        container.readNotifier(feedbackFilterPresetsNotifierProvider)->savePreset(name, filters);
+    co_return co_await std::move(saving);
+}
+
+QCoro::Task<void> deleteFilterPreset(ZProviderContainer &container, FeedbackFilterPreset preset)
+{
+    QCoro::Task<void> deleting = container.readNotifier(feedbackFilterPresetsNotifierProvider)->deletePreset(preset);
+    co_await std::move(deleting);
+}
+
+} // namespace
+
 QCoro::Task<void> FeedbackFeedPage::_refresh()
 {
-    const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     container.invalidate(feedbackFilterPresetsNotifierProvider);
     // What the cards and the detail pane derive from the list is read again when it failed or may be outdated.
     container.retryIfFailed(qrCodeNotifierProvider);
     if (_args.selectedFeedbackId)
         container.invalidate(feedbackDetailNotifierProvider(*_args.selectedFeedbackId));
-    std::exception_ptr failure;
-    try {
-        container.readNotifier(feedbackNotifierProvider)->refresh();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    QCoro::Task<void> reporting =
-        ZAppError::report(container, failure, {}, QStringLiteral("FeedbackFeedPage.refreshFeedback failed"));
-    co_await std::move(reporting);
-    if (alive)
-        container.read(messageToastProvider)
-            ->showError(this, ZAppError::loadMessage(failure, ::tr(ZFeedbackStrings::couldNotLoadFeedback)));
+    auto acting = runPageAction({.page = this,
+                                 .container = &container,
+                                 .reportContext = QStringLiteral("FeedbackFeedPage.refreshFeedback failed"),
+                                 .fallback = ::tr(ZFeedbackStrings::couldNotLoadFeedback),
+                                 .isRead = true},
+                                refreshFeed(container));
+    co_await std::move(acting);
 }
 
 QCoro::Task<void> FeedbackFeedPage::_saveCurrentFilter()
@@ -692,26 +710,18 @@ QCoro::Task<void> FeedbackFeedPage::_saveCurrentFilter()
     if (name.isEmpty() || !alive)
         co_return;
     const auto toast = container.read(messageToastProvider);
-    std::exception_ptr failure;
-    try {
-        const FeedbackFiltersState filters = container.read(feedbackFiltersNotifierProvider);
-        QCoro::Task<std::optional<FeedbackFilterPreset>> saving =
-            container.readNotifier(feedbackFilterPresetsNotifierProvider)->savePreset(name, filters);
-        const std::optional<FeedbackFilterPreset> saved = co_await std::move(saving);
-        if (!alive)
-            co_return;
-        if (saved)
-            toast->showSuccess(this, ::tr(ZFeedbackStrings::feedbackFilterSavedToast));
-        else
-            toast->showError(this, ::tr(ZFeedbackStrings::feedbackFilterSaveFailedToast));
+    auto acting = runPageAction(
+        {.page = this,
+         .container = &container,
+         .reportContext = QStringLiteral("FeedbackFeedPage.saveCurrentFilter failed"),
+         .message = [](const std::exception_ptr &) { return ::tr(ZFeedbackStrings::feedbackFilterSaveFailedToast); }},
+        saveFilterPreset(container, name));
+    const std::optional<std::optional<FeedbackFilterPreset>> saved = co_await std::move(acting);
+    if (!saved)
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    QCoro::Task<void> reporting =
-        ZAppError::report(container, failure, {}, QStringLiteral("FeedbackFeedPage.saveCurrentFilter failed"));
-    co_await std::move(reporting);
-    if (alive)
+    if (*saved)
+        toast->showSuccess(this, ::tr(ZFeedbackStrings::feedbackFilterSavedToast));
+    else
         toast->showError(this, ::tr(ZFeedbackStrings::feedbackFilterSaveFailedToast));
 }
 
@@ -739,21 +749,13 @@ QCoro::Task<void> FeedbackFeedPage::_deleteSavedFilter(FeedbackFilterPreset pres
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !alive)
         co_return;
-    const auto toast = container.read(messageToastProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> deleting =
-            container.readNotifier(feedbackFilterPresetsNotifierProvider)->deletePreset(preset);
-        co_await std::move(deleting);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    QCoro::Task<void> reporting =
-        ZAppError::report(container, failure, {}, QStringLiteral("FeedbackFeedPage.deleteSavedFilter failed"));
-    co_await std::move(reporting);
-    if (alive)
-        toast->showError(this, ::tr(ZFeedbackStrings::feedbackFilterDeleteFailedToast));
+    auto acting = runPageAction(
+        {.page = this,
+         .container = &container,
+         .reportContext = QStringLiteral("FeedbackFeedPage.deleteSavedFilter failed"),
+         .message = [](const std::exception_ptr &) { return ::tr(ZFeedbackStrings::feedbackFilterDeleteFailedToast); }},
+        deleteFilterPreset(container, std::move(preset)));
+    co_await std::move(acting);
 }
 
 void FeedbackFeedPage::_followWidth()

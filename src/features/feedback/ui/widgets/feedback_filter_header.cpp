@@ -1,6 +1,5 @@
 #include "features/feedback/ui/widgets/feedback_filter_header.h"
 
-#include "features/feedback/domain/feedback_table_label.h"
 #include "features/feedback/ui/feedback_category_localization.h"
 #include "features/feedback/ui/feedback_formatting.h"
 #include "features/feedback/ui/locale/feedback_strings.h"
@@ -286,24 +285,6 @@ QString FeedbackFilterHeader::polarityLabel(FeedbackPolarityScope polarity)
     return {};
 }
 
-QStringList FeedbackFilterHeader::activeFilterLabels(const FeedbackFiltersState &filters,
-                                                     const QList<TableModel> &tables)
-{
-    QStringList labels;
-    if (filters.period() != FeedbackPeriodScope::all)
-        labels << periodLabel(filters.period());
-    if (filters.rating() != FeedbackRatingScope::all)
-        labels << ratingLabel(filters.rating());
-    if (filters.tableId())
-        labels
-            << resolveFeedbackTableLabel(filters.tableId(), tables).value_or(::tr(ZFeedbackStrings::tableUnavailable));
-    if (filters.category() != FeedbackFilter::all)
-        labels << categoryLabel(filters.category());
-    if (filters.polarity() != FeedbackPolarityScope::all)
-        labels << polarityLabel(filters.polarity());
-    return labels;
-}
-
 QWidget *FeedbackFilterHeader::_section(Text title, QWidget *content)
 {
     auto *section = new QWidget(_content);
@@ -346,7 +327,7 @@ QWidget *FeedbackFilterHeader::_chipRow(const QList<E> &values, E (FeedbackFilte
 void FeedbackFilterHeader::_showToggle()
 {
     const bool expanded = _presented && _presented->expanded;
-    const int active = _presented ? int(activeFilterLabels(_presented->filters, _presented->tables).size()) : 0;
+    const int active = _presented ? _presented->filters.activeCount() : 0;
     _toggle->setText(active == 0 ? ::tr(ZFeedbackStrings::feedbackFiltersButton)
                                  : trArgs(ZFeedbackStrings::feedbackFiltersButtonActive,
                                           {{QStringLiteral("count"), QString::number(active)}}));

@@ -60,8 +60,6 @@ public:
     // Shows `state`; the state already shown leaves every control in place (a click under way lands where it began).
     void present(const State &state);
 
-    // The labels of the active filters in the order period, stars, table, category, sentiment.
-    static QStringList activeFilterLabels(const FeedbackFiltersState &filters, const QList<TableModel> &tables);
     static QString periodLabel(FeedbackPeriodScope period);
     static QString ratingLabel(FeedbackRatingScope rating);
     static QString categoryLabel(FeedbackFilter category);

@@ -11,7 +11,6 @@ public:
     explicit FeedbackFilterNameDialog(const QString &initialName, QWidget *parent = nullptr);
 
     QString name() const { return text(); }
-    ZButton *saveButton() const { return confirmButton(); }
 
     // Opens the dialog over `context`'s window; the trimmed name, or none when it was cancelled.
     static QCoro::Task<std::optional<QString>> ask(QWidget *context, QString initialName);

@@ -31,10 +31,10 @@
 #include "ui/widgets/empty_state_card.h"
 #include "ui/widgets/error_state.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/page_action.h"
 #include "ui/widgets/skipped_rows_notice.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/state_views.h"
-#include "utils/app_error.h"
 #include "utils/app_urls.h"
 
 #include <QLabel>
@@ -46,6 +46,15 @@
 using enum ZQrCodesStrings;
 
 namespace {
+
+// Hands a table's link to the browser: only http and https links with a host are.
+QCoro::Task<void> openQrLink(QString link)
+{
+    QCoro::Task<bool> launching = launchExternalURL(QUrl(link, QUrl::StrictMode));
+    const bool opened = co_await std::move(launching);
+    if (!opened)
+        throw ZException(QStringLiteral("Could not launch QR link"));
+}
 
 constexpr int kFloatingButtonSize = 56;
 constexpr int kFloatingButtonMargin = 16;
@@ -354,18 +363,14 @@ QCoro::Task<void> QRManagementPage::_showAddTableDialog()
         co_return;
     const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
     const auto notifier = container.readNotifier(qrCodeNotifierProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> adding = notifier->addTable(*label);
-        co_await std::move(adding);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive)
-        co_return;
-    if (failure)
-        toast->showError(this, tableChangeFailureText(failure, addTableFailedToast));
-    else
+    auto acting = runPageAction(
+        {.page = this,
+         .container = &container,
+         .message =
+             [](const std::exception_ptr &failure) { return tableChangeFailureText(failure, addTableFailedToast); }},
+        [notifier, label = *label] { return notifier->addTable(label); });
+    const bool added = co_await std::move(acting);
+    if (added)
         toast->showSuccess(this, ::tr(tableAddedToast));
 }
 
@@ -382,20 +387,20 @@ QCoro::Task<void> QRManagementPage::_showRenameTableDialog(TableModel table)
         co_return;
     const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
     const auto notifier = container.readNotifier(qrCodeNotifierProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> renaming = notifier->renameTable(table.id(), *label);
-        co_await std::move(renaming);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive || grid != _gridEpoch)
-        co_return;
     // A table deleted meanwhile (by another console of the owner) is gone from the list read again.
-    if (failure)
-        toast->showError(this, isMissingRowFailure(failure) ? ::tr(tableGoneToast)
-                                                            : tableChangeFailureText(failure, renameTableFailedToast));
-    else
+    auto acting =
+        runPageAction({.page = this,
+                       .container = &container,
+                       .message =
+                           [](const std::exception_ptr &failure) {
+                               return isMissingRowFailure(failure)
+                                          ? ::tr(tableGoneToast)
+                                          : tableChangeFailureText(failure, renameTableFailedToast);
+                           },
+                       .stillShown = [this, grid] { return grid == _gridEpoch; }},
+                      [notifier, id = table.id(), label = *label] { return notifier->renameTable(id, label); });
+    const bool renamed = co_await std::move(acting);
+    if (renamed)
         toast->showSuccess(this, ::tr(tableRenamedToast));
 }
 
@@ -416,18 +421,15 @@ QCoro::Task<void> QRManagementPage::_confirmDelete(TableModel table)
         co_return;
     const std::shared_ptr<ZMessageToast> toast = container.read(messageToastProvider);
     const auto notifier = container.readNotifier(qrCodeNotifierProvider);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> removing = notifier->removeTable(table.id());
-        co_await std::move(removing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive || grid != _gridEpoch)
-        co_return;
-    if (failure)
-        toast->showError(this, tableChangeFailureText(failure, deleteTableFailedToast));
-    else
+    auto acting = runPageAction(
+        {.page = this,
+         .container = &container,
+         .message =
+             [](const std::exception_ptr &failure) { return tableChangeFailureText(failure, deleteTableFailedToast); },
+         .stillShown = [this, grid] { return grid == _gridEpoch; }},
+        [notifier, id = table.id()] { return notifier->removeTable(id); });
+    const bool removed = co_await std::move(acting);
+    if (removed)
         toast->showSuccess(this, ::tr(tableDeletedToast));
 }
 
@@ -456,21 +458,13 @@ QCoro::Task<void> QRManagementPage::_showBulkCreateDialog()
 
 QCoro::Task<void> QRManagementPage::_openQrLink(QString link)
 {
-    const ZOwnerGuard alive(this);
     const int grid = _gridEpoch;
-    const std::shared_ptr<ZMessageToast> toast = _container.read(messageToastProvider);
-    std::exception_ptr failure;
-    try {
-        // Only http and https links with a host are handed to the browser.
-        QCoro::Task<bool> launching = launchExternalURL(QUrl(link, QUrl::StrictMode));
-        const bool opened = co_await std::move(launching);
-        if (!opened)
-            throw ZException(QStringLiteral("Could not launch QR link"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && alive && grid == _gridEpoch)
-        toast->showError(this, ZAppError::message(failure, ::tr(couldNotOpenQrLinkToast)));
+    auto acting = runPageAction({.page = this,
+                                 .container = &_container,
+                                 .fallback = ::tr(couldNotOpenQrLinkToast),
+                                 .stillShown = [this, grid] { return grid == _gridEpoch; }},
+                                openQrLink(std::move(link)));
+    co_await std::move(acting);
 }
 
 #include "moc_qr_management_page.cpp"

@@ -27,7 +27,6 @@ public:
     void setDeletable(bool deletable, const QString &toolTip = {});
     void setDeleting(bool deleting);
     QToolButton *deleteButton() const { return _delete; }
-    bool isDeleting() const { return _deleting; }
 
 Q_SIGNALS:
     void clicked();

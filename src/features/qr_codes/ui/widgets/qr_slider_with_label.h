@@ -19,7 +19,6 @@ public:
     void setValue(int value);
     int value() const;
     QSlider *slider() const { return _slider; }
-    QLabel *valueLabel() const { return _value; }
 
 Q_SIGNALS:
     void valueChanged(int value);

@@ -43,7 +43,6 @@ public:
     void setTables(QList<TableModel> tables);
     // The cards that exist now, in the order of the list.
     QList<QrTableCard *> cards() const;
-    QrTableCard *cardFor(const QString &tableId) const { return _cards.value(tableId); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -9,6 +9,7 @@
 #include "providers/data_providers.h"
 #include "ui/widgets/dialog.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/page_action.h"
 #include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
@@ -55,22 +56,14 @@ QCoro::Task<std::optional<RestaurantModel>> runAddRestaurantFlow(QWidget *contex
     ZProviderContainer *container = &containerRef;
     container->read(loggerProvider)->d(QStringLiteral("runAddRestaurantFlow: start"));
 
-    std::exception_ptr failure;
-    try {
-        auto preload = _readRestaurantsForFlow(container);
-        co_await preload;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        auto report = ZAppError::report(*container, failure, {},
-                                        QStringLiteral("runAddRestaurantFlow: restaurant preload failed"));
-        co_await report;
-        if (alive)
-            showFailure(contextWidget, container, failure);
-        co_return std::nullopt;
-    }
-    if (!alive)
+    auto acting = runPageAction({.page = contextWidget,
+                                 .container = container,
+                                 .reportContext = QStringLiteral("runAddRestaurantFlow: restaurant preload failed"),
+                                 .fallback = ::tr(ZRestaurantStrings::addRestaurantFailed)},
+                                [container] { return _readRestaurantsForFlow(container); });
+
+    const bool preloaded = co_await std::move(acting);
+    if (!preloaded)
         co_return std::nullopt;
 
     auto prompt = _promptForName(contextWidget, container, ::tr(ZRestaurantStrings::addRestaurantTitle),
@@ -79,6 +72,7 @@ QCoro::Task<std::optional<RestaurantModel>> runAddRestaurantFlow(QWidget *contex
     if (!name)
         co_return std::nullopt;
 
+    std::exception_ptr failure;
     std::optional<RestaurantModel> created;
     try {
         auto list = container->readNotifier(restaurantListProvider);

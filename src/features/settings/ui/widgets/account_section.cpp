@@ -5,7 +5,6 @@
 #include "features/authentication/ui/locale/authentication_strings.h"
 #include "features/settings/ui/locale/settings_strings.h"
 #include "features/settings/ui/widgets/current_account_card.h"
-#include "features/settings/ui/widgets/settings_action.h"
 #include "features/settings/ui/widgets/settings_section_card.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/owner_guard.h"
@@ -22,6 +21,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/page_action.h"
 #include "utils/app_urls.h"
 #include "utils/quenlar_logger.h"
 
@@ -190,8 +190,10 @@ QCoro::Task<void> AccountSection::_requestEmailChange()
     if (!alive || !confirmed)
         co_return;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    if (!co_await runSettingsAction(this, container, notifier, notifier->requestEmailChange(currentLocaleTag()),
-                                    ::tr(emailChangeFailed)))
+    auto acting = runPageAction(
+        {.page = this, .container = &container, .fallback = ::tr(emailChangeFailed), .keepAlive = notifier},
+        notifier->requestEmailChange(currentLocaleTag()));
+    if (!co_await std::move(acting))
         co_return;
     ZMessageToast(*container.read(loggerProvider)).showSuccess(this, withEmail(emailChangeVerificationSent, email));
 }
@@ -210,8 +212,10 @@ QCoro::Task<void> AccountSection::_requestPasswordChange()
     if (!alive || !confirmed)
         co_return;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    if (!co_await runSettingsAction(this, container, notifier, notifier->resetPassword(email),
-                                    ::tr(passwordChangeFailed)))
+    auto acting = runPageAction(
+        {.page = this, .container = &container, .fallback = ::tr(passwordChangeFailed), .keepAlive = notifier},
+        notifier->resetPassword(email));
+    if (!co_await std::move(acting))
         co_return;
     ZMessageToast(*container.read(loggerProvider)).showSuccess(this, ::tr(passwordChangeEmailSent));
 }
@@ -221,8 +225,12 @@ QCoro::Task<void> AccountSection::_logout()
     const ZOwnerGuard alive(this);
     ZProviderContainer &container = _container;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    if (!co_await runSettingsAction(this, container, notifier, notifier->signOut(),
-                                    ::tr(ZAuthenticationStrings::signOutFailedToast)))
+    auto acting = runPageAction({.page = this,
+                                 .container = &container,
+                                 .fallback = ::tr(ZAuthenticationStrings::signOutFailedToast),
+                                 .keepAlive = notifier},
+                                notifier->signOut());
+    if (!co_await std::move(acting))
         co_return;
     if (alive && _router)
         _router->go(QStringLiteral("/login"));
@@ -239,8 +247,10 @@ QCoro::Task<void> AccountSection::_requestAccountDeletion()
     if (!alive || !confirmed)
         co_return;
     const auto notifier = container.readNotifier(authNotifierProvider);
-    if (!co_await runSettingsAction(this, container, notifier, notifier->requestAccountDeletion(currentLocaleTag()),
-                                    ::tr(deleteAccountRequestFailed)))
+    auto acting = runPageAction(
+        {.page = this, .container = &container, .fallback = ::tr(deleteAccountRequestFailed), .keepAlive = notifier},
+        notifier->requestAccountDeletion(currentLocaleTag()));
+    if (!co_await std::move(acting))
         co_return;
     ZMessageToast(*container.read(loggerProvider)).showSuccess(this, ::tr(deleteAccountEmailSent));
 }

@@ -3,7 +3,6 @@
 #include "features/settings/domain/settings_mutation_pending_notifier.h"
 #include "features/settings/domain/weekly_summary_schedule.h"
 #include "features/settings/ui/locale/settings_strings.h"
-#include "features/settings/ui/widgets/settings_action.h"
 #include "features/settings/ui/widgets/settings_async_content.h"
 #include "features/settings/ui/widgets/settings_choice_dialog.h"
 #include "features/settings/ui/widgets/settings_section_card.h"
@@ -16,6 +15,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/watch.h"
 #include "ui/locale/locale_state.h"
+#include "ui/widgets/page_action.h"
 
 #include <QVBoxLayout>
 
@@ -123,8 +123,10 @@ void NotificationsSection::_refresh()
 QCoro::Task<void> NotificationsSection::_updateNotifications(SettingsNotifier::NotificationChanges changes)
 {
     const auto notifier = _container.readNotifier(settingsNotifierProvider);
-    co_await runSettingsAction(this, _container, notifier, notifier->updateNotificationSettings(std::move(changes)),
-                               ::tr(notificationUpdateFailed));
+    auto acting = runPageAction(
+        {.page = this, .container = &_container, .fallback = ::tr(notificationUpdateFailed), .keepAlive = notifier},
+        notifier->updateNotificationSettings(std::move(changes)));
+    co_await std::move(acting);
 }
 
 QCoro::Task<void> NotificationsSection::_openSchedule(UserSettings current)
@@ -158,8 +160,10 @@ QCoro::Task<void> NotificationsSection::_openThreshold(int current)
     if (!alive || !chosen || chosen->toInt() == current)
         co_return;
     const auto notifier = container.readNotifier(settingsNotifierProvider);
-    co_await runSettingsAction(this, container, notifier, notifier->updateThreshold(chosen->toInt()),
-                               ::tr(criticalThresholdUpdateFailed));
+    auto acting = runPageAction(
+        {.page = this, .container = &container, .fallback = ::tr(criticalThresholdUpdateFailed), .keepAlive = notifier},
+        notifier->updateThreshold(chosen->toInt()));
+    co_await std::move(acting);
 }
 
 #include "moc_notifications_section.cpp"

@@ -4,7 +4,6 @@
 #include "features/settings/domain/settings_mutation_pending_notifier.h"
 #include "features/settings/domain/settings_notifier.h"
 #include "features/settings/ui/locale/settings_strings.h"
-#include "features/settings/ui/widgets/settings_action.h"
 #include "features/settings/ui/widgets/settings_async_content.h"
 #include "features/settings/ui/widgets/settings_choice_dialog.h"
 #include "features/settings/ui/widgets/settings_section_card.h"
@@ -20,6 +19,7 @@
 #include "ui/theme/theme_mode_notifier.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/message_toast.h"
+#include "ui/widgets/page_action.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -135,22 +135,22 @@ QCoro::Task<void> PreferencesSection::_openLanguageDialog()
         co_return;
     const auto notifier = container.readNotifier(settingsNotifierProvider);
     const auto notKept = std::make_shared<bool>(false);
-    if (co_await runSettingsAction(this, container, notifier,
-                                   keptOrNoted(notifier->updateLanguage(chosen->toString()), notKept),
-                                   ::tr(languageUpdateFailed))
-        && *notKept)
+    auto acting = runPageAction(
+        {.page = this, .container = &container, .fallback = ::tr(languageUpdateFailed), .keepAlive = notifier},
+        keptOrNoted(notifier->updateLanguage(chosen->toString()), notKept));
+    if (co_await std::move(acting) && *notKept)
         noteNotKept(this, container);
 }
 
 QCoro::Task<void> PreferencesSection::_changeThemeMode(ThemeMode mode)
 {
-    ZProviderContainer &container = _container;
-    const auto notifier = container.readNotifier(themeModeNotifierProvider);
+    const auto notifier = _container.readNotifier(themeModeNotifierProvider);
     const auto notKept = std::make_shared<bool>(false);
-    if (co_await runSettingsAction(this, container, notifier, keptOrNoted(notifier->setThemeMode(mode), notKept),
-                                   ::tr(themeModeUpdateFailed))
-        && *notKept)
-        noteNotKept(this, container);
+    auto acting = runPageAction(
+        {.page = this, .container = &_container, .fallback = ::tr(themeModeUpdateFailed), .keepAlive = notifier},
+        keptOrNoted(notifier->setThemeMode(mode), notKept));
+    if (co_await std::move(acting) && *notKept)
+        noteNotKept(this, _container);
 }
 
 #include "moc_preferences_section.cpp"

@@ -8,7 +8,6 @@
 #include "features/settings/ui/locale/settings_strings.h"
 #include "features/settings/ui/widgets/edit_restaurant_name_dialog.h"
 #include "features/settings/ui/widgets/restaurant_list_tile.h"
-#include "features/settings/ui/widgets/settings_action.h"
 #include "features/settings/ui/widgets/settings_async_content.h"
 #include "features/settings/ui/widgets/settings_section_card.h"
 #include "platform/async/fire_and_forget.h"
@@ -23,9 +22,8 @@
 #include "ui/locale/locale_state.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/confirm_dialog.h"
-#include "ui/widgets/message_toast.h"
+#include "ui/widgets/page_action.h"
 #include "ui/widgets/skipped_rows_notice.h"
-#include "utils/app_error.h"
 #include "utils/quenlar_logger.h"
 
 #include <QLabel>
@@ -65,6 +63,20 @@ ZConfirmDialog::Options deleteConfirmation()
 }
 
 QString deleteFailureContext() { return QStringLiteral("settings: delete restaurant failed"); }
+
+// Deletes the restaurant and, when it was the selected one, selects the first that remains.
+QCoro::Task<void> deleteAndReselect(ZProviderContainer &container, QString restaurantId, bool wasSelected)
+{
+    const auto list = container.readNotifier(restaurantListProvider);
+    co_await list->delete_(restaurantId);
+    if (wasSelected) {
+        const auto remaining = container.read(restaurantListProvider);
+        if (remaining.isData() && !remaining.value().rows.isEmpty()) {
+            const auto selection = container.readNotifier(selectedRestaurantIdProvider);
+            co_await selection->select(remaining.value().rows.first().id());
+        }
+    }
+}
 
 } // namespace
 
@@ -178,9 +190,12 @@ QCoro::Task<void> RestaurantsSection::_rename(RestaurantModel restaurant)
     nlohmann::ordered_json values;
     values["name"] = name->toStdString();
     const auto gone = std::make_shared<bool>(false);
-    co_await runSettingsAction(this, container, notifier,
-                               goneOrFailed(notifier->updateRestaurant(restaurant.id(), std::move(values)), gone),
-                               ::tr(ZSettingsStrings::restaurantNameUpdateFailed));
+    auto acting = runPageAction({.page = this,
+                                 .container = &container,
+                                 .fallback = ::tr(ZSettingsStrings::restaurantNameUpdateFailed),
+                                 .keepAlive = notifier},
+                                goneOrFailed(notifier->updateRestaurant(restaurant.id(), std::move(values)), gone));
+    co_await std::move(acting);
     if (alive && *gone)
         container.read(messageToastProvider)->showError(this, ::tr(ZRestaurantStrings::restaurantGone));
 }
@@ -197,29 +212,12 @@ QCoro::Task<void> RestaurantsSection::_delete(RestaurantModel restaurant)
     const bool wasSelected = selected.isData() && selected.value() == restaurant.id();
     // Once the deletion has started it runs to its end, with the reselection and the report, also when the page
     // was left meanwhile.
-    std::exception_ptr failure;
-    try {
-        const auto list = container.readNotifier(restaurantListProvider);
-        co_await list->delete_(restaurant.id());
-        if (wasSelected) {
-            const auto remaining = container.read(restaurantListProvider);
-            if (remaining.isData() && !remaining.value().rows.isEmpty()) {
-                const auto selection = container.readNotifier(selectedRestaurantIdProvider);
-                co_await selection->select(remaining.value().rows.first().id());
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    // Reported also when the page is gone.
-    auto report = ZAppError::report(container, failure, {}, deleteFailureContext());
-    co_await report;
-    if (!alive)
-        co_return;
-    ZMessageToast(*container.read(loggerProvider))
-        .showError(this, ZAppError::message(failure, ::tr(ZRestaurantStrings::deleteFailed)));
+    auto acting = runPageAction({.page = this,
+                                 .container = &container,
+                                 .reportContext = deleteFailureContext(),
+                                 .fallback = ::tr(ZRestaurantStrings::deleteFailed)},
+                                deleteAndReselect(container, restaurant.id(), wasSelected));
+    co_await std::move(acting);
 }
 
 #include "moc_restaurants_section.cpp"
